@@ -1,0 +1,273 @@
+#include "base/lumps.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "base/debuglog.h"
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+constexpr size_t copychunk = 16384;
+// A name is read up to this many bytes before its length is judged.
+constexpr int namereadlimit = 64;
+
+FilePtr openfile(const std::string& path, const char* mode) {
+  return FilePtr(std::fopen(path.c_str(), mode));
+}
+
+uint64_t filesize(std::FILE* f) {
+  long here = std::ftell(f);
+  std::fseek(f, 0, SEEK_END);
+  long end = std::ftell(f);
+  std::fseek(f, here, SEEK_SET);
+  return end < 0 ? 0 : static_cast<uint64_t>(end);
+}
+
+char lowerchar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char upperchar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool charsallowed(const std::string& name, const char* allowed) {
+  for (char c : name)
+    if (c == '\0' || std::string_view(allowed).find(c) == std::string_view::npos) return false;
+  return true;
+}
+
+std::string withslash(const std::string& folder) {
+  if (!folder.empty() && folder.back() != '/') return folder + "/";
+  return folder;
+}
+
+bool isreservedname(const std::string& name) { return name.empty() || name == "." || name == ".."; }
+
+// One step of the walk over an archive's entries.
+struct ArchiveEntry {
+  std::string name;    // lower-cased
+  uint32_t length = 0;
+  uint64_t start = 0;  // 0-based position of the data
+};
+enum class WalkStep { entry, end, fail };
+
+// Reads the next entry header at `pos`, checking everything a header can
+// get wrong: names too long or unusable as file names, a cut-off length
+// field, and data that would run past the end of the archive.
+WalkStep readentry(std::FILE* f, const std::string& archive, uint64_t size, uint64_t& pos,
+                   ArchiveEntry& e) {
+  e.name.clear();
+  int c = 0;
+  while (static_cast<int>(e.name.size()) < namereadlimit) {
+    c = std::fgetc(f);
+    if (c == EOF) break;
+    ++pos;
+    if (c == 0) break;
+    e.name.push_back(static_cast<char>(c));
+  }
+  if (static_cast<int>(e.name.size()) > maxlumpnamelength) {
+    debug("corrupt lump file " + archive + " : lump name too long");
+    return WalkStep::fail;
+  }
+  for (char& ch : e.name) ch = lowerchar(ch);
+  if (!charsallowed(e.name, "abcdefghijklmnopqrstuvwxyz0123456789_-.")) {
+    debug("corrupt lump file " + archive + " : unallowable lump name '" + e.name + "'");
+    return WalkStep::fail;
+  }
+  // A last entry cut off right after its name is ignored.
+  if (pos >= size) return WalkStep::end;
+  if (isreservedname(e.name)) {
+    debug("corrupt lump file " + archive + " : unallowable lump name '" + e.name + "'");
+    return WalkStep::fail;
+  }
+  uint8_t len[4];
+  if (std::fread(len, 1, 4, f) != 4) {
+    debug("corrupt lump file " + archive + " : garbage");
+    return WalkStep::fail;
+  }
+  pos += 4;
+  e.length = decodelumplength(len);
+  e.start = pos;
+  // Data running past the end would give a silently shortened lump.
+  if (e.length > size || pos + e.length > size) {
+    debug(archive + ": corrupt lump size " + std::to_string(e.length) + " exceeds source size " +
+          std::to_string(size));
+    return WalkStep::fail;
+  }
+  return WalkStep::entry;
+}
+
+bool skipdata(std::FILE* f, uint64_t& pos, const ArchiveEntry& e) {
+  pos = e.start + e.length;
+  return std::fseek(f, static_cast<long>(pos), SEEK_SET) == 0;
+}
+
+bool copydata(std::FILE* from, std::FILE* to, uint64_t length, std::vector<char>& buffer) {
+  while (length > 0) {
+    size_t n = length < buffer.size() ? static_cast<size_t>(length) : buffer.size();
+    if (std::fread(buffer.data(), 1, n, from) != n) return false;
+    if (std::fwrite(buffer.data(), 1, n, to) != n) return false;
+    length -= n;
+  }
+  return true;
+}
+
+bool hasjoker(const std::string& mask) { return mask.find_first_of("*?") != std::string::npos; }
+
+std::string lowered(std::string s) {
+  for (char& c : s) c = lowerchar(c);
+  return s;
+}
+
+}  // namespace
+
+uint32_t decodelumplength(const uint8_t b[4]) {
+  return (static_cast<uint32_t>(b[0]) << 16) | (static_cast<uint32_t>(b[1]) << 24) |
+         static_cast<uint32_t>(b[2]) | (static_cast<uint32_t>(b[3]) << 8);
+}
+
+void encodelumplength(uint32_t length, uint8_t b[4]) {
+  b[0] = static_cast<uint8_t>(length >> 16);
+  b[1] = static_cast<uint8_t>(length >> 24);
+  b[2] = static_cast<uint8_t>(length);
+  b[3] = static_cast<uint8_t>(length >> 8);
+}
+
+bool lumpnameallowed(const std::string& lowername) {
+  return static_cast<int>(lowername.size()) <= maxlumpnamelength && !isreservedname(lowername) &&
+         charsallowed(lowername, "abcdefghijklmnopqrstuvwxyz0123456789_-.");
+}
+
+bool unlumpall(const std::string& archive, const std::string& folder) {
+  return unlumpmatching(archive, "", folder);
+}
+
+bool unlumpmatching(const std::string& archive, const std::string& mask,
+                    const std::string& folder) {
+  FilePtr f = openfile(archive, "rb");
+  if (!f) return false;
+  uint64_t size = filesize(f.get());
+  std::string target = withslash(folder);
+  std::string lmask = lowered(mask);
+  bool single = !lmask.empty() && !hasjoker(lmask);
+  std::vector<char> buffer(copychunk);
+
+  uint64_t pos = 0;
+  ArchiveEntry e;
+  while (pos < size) {
+    WalkStep step = readentry(f.get(), archive, size, pos, e);
+    if (step == WalkStep::end) return true;
+    if (step == WalkStep::fail) return false;
+    if (wildcardmatch(e.name, lmask) == 1) {
+      std::string out = target + e.name;
+      FilePtr o = openfile(out, "wb");
+      if (!o) return false;
+      if (!copydata(f.get(), o.get(), e.length, buffer)) {
+        debug("unlumping " + archive + ": could not write " + out);
+        return false;
+      }
+      if (single) return true;
+      pos = e.start + e.length;
+    } else if (!skipdata(f.get(), pos, e)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+int haslumpmatching(const std::string& archive, const std::string& mask) {
+  FilePtr f = openfile(archive, "rb");
+  if (!f) return 0;
+  uint64_t size = filesize(f.get());
+  std::string lmask = lowered(mask);
+  uint64_t pos = 0;
+  ArchiveEntry e;
+  while (pos < size) {
+    if (readentry(f.get(), archive, size, pos, e) != WalkStep::entry) return 0;
+    if (wildcardmatch(e.name, lmask) == 1) return -1;
+    if (!skipdata(f.get(), pos, e)) return 0;
+  }
+  return 0;
+}
+
+int wildcardmatch(const std::string& name, const std::string& mask) {
+  if (mask.empty()) return 1;
+  const size_t nn = name.size(), mm = mask.size();
+  size_t n = 0, m = 0;
+  while (n < nn && m < mm && mask[m] != '*') {
+    if (mask[m] != '?' && mask[m] != name[n]) return 0;
+    ++n;
+    ++m;
+  }
+  if (m == mm) return n == nn ? 1 : 0;
+  // Here the mask shows a "*", or the name is used up.
+  size_t resume = 0;  // mask position just after the most recent "*"
+  size_t taken = 0;   // name position where that "*" stopped taking characters
+  bool starseen = false;
+  while (n < nn) {
+    if (m < mm && mask[m] == '*') {
+      if (m + 1 == mm) return 1;
+      starseen = true;
+      resume = m + 1;
+      taken = ++n;  // a "*" inside the mask takes at least one character
+      m = resume;
+    } else if (m < mm && (mask[m] == '?' || mask[m] == name[n])) {
+      ++n;
+      ++m;
+    } else {
+      if (!starseen) return 0;
+      n = ++taken;  // let the "*" take one character more
+      m = resume;
+    }
+  }
+  while (m < mm && mask[m] == '*') ++m;
+  return m == mm ? 1 : 0;
+}
+
+bool lumpfiles(const std::string& listfile, const std::string& archive,
+               const std::string& sourcefolder) {
+  std::ifstream list(listfile);
+  if (!list) return false;
+  FilePtr out = openfile(archive, "wb");
+  if (!out) return false;
+  std::string source = withslash(sourcefolder);
+  std::vector<char> buffer(copychunk);
+  bool ok = true;
+  std::string line;
+  while (std::getline(list, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string name = line;
+    for (char& c : name) c = upperchar(c);
+    if (static_cast<int>(name.size()) > maxlumpnamelength || isreservedname(name) ||
+        !charsallowed(name, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-.")) {
+      debug("lumpfiles: bad lump name '" + name + "'");
+      continue;
+    }
+    std::string path = source + line;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) continue;
+    FilePtr in = openfile(path, "rb");
+    if (!in) continue;
+    uint64_t size = filesize(in.get());
+    if (size > UINT32_MAX) {
+      debug("lumpfiles: " + path + " is too big for a lump");
+      continue;
+    }
+    uint8_t len[4];
+    encodelumplength(static_cast<uint32_t>(size), len);
+    bool written = std::fwrite(name.c_str(), 1, name.size() + 1, out.get()) == name.size() + 1 &&
+                   std::fwrite(len, 1, 4, out.get()) == 4 &&
+                   copydata(in.get(), out.get(), size, buffer);
+    if (!written) {
+      debug("lumpfiles: could not write " + archive);
+      ok = false;
+      break;
+    }
+  }
+  if (std::fflush(out.get()) != 0) ok = false;
+  return ok;
+}

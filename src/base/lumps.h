@@ -1,0 +1,40 @@
+// Lumped archives: a game file that is a plain run of entries, each the lump
+// name, a zero byte, a 4-byte length (high 16-bit half first, each half
+// little-endian) and the lump's bytes. No header, directory or trailer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Longest lump name the readers and the writer accept.
+constexpr int maxlumpnamelength = 50;
+
+// Decodes / encodes the 4-byte length field (bytes in file order).
+uint32_t decodelumplength(const uint8_t bytes[4]);
+void encodelumplength(uint32_t length, uint8_t bytes[4]);
+
+// True when a lower-cased lump name read from an archive may become a file
+// name inside the target folder: only "a-z0-9_-." and not "", "." or "..".
+bool lumpnameallowed(const std::string& lowername);
+
+// Extracts every lump of the archive into the folder (empty: the current
+// folder). True when the whole archive was walked without a problem; on a
+// problem the lumps extracted so far stay and the reason is logged.
+bool unlumpall(const std::string& archive, const std::string& folder);
+// Extracts the lumps whose lower-cased names match the mask (see
+// wildcardmatch; the empty mask selects all). A mask without "*" or "?"
+// extracts only the first lump of that name. Result as unlumpall.
+bool unlumpmatching(const std::string& archive, const std::string& mask,
+                    const std::string& folder);
+// -1 when some lump's name matches the mask, else 0; extracts nothing.
+int haslumpmatching(const std::string& archive, const std::string& mask);
+// 1 when the name matches the mask: "?" is any one character, a "*" inside
+// the mask one or more characters, a "*" at the mask's end any rest
+// (including none). The empty mask matches everything. Case matters.
+int wildcardmatch(const std::string& name, const std::string& mask);
+// Writes a new archive from the files named, one per line, in the list file,
+// read from the source folder and stored under upper-cased names. Lines
+// with unusable names are logged and skipped; unreadable files are skipped.
+// False when the list or the archive cannot be opened or a write fails.
+bool lumpfiles(const std::string& listfile, const std::string& archive,
+               const std::string& sourcefolder);
