@@ -273,28 +273,28 @@ void writeshorttofile(const std::string& path, int64_t pos, int value) {
 // ---- BSAVE blocks ---------------------------------------------------------
 
 namespace {
-void logbsaveerror(const std::string& message) { debug("fatal error:" + message); }
+void logfatalerror(const std::string& message) { debug("fatal error:" + message); }
 }  // namespace
 
-void (*bsaveerrorhandler)(const std::string& message) = logbsaveerror;
+void (*fatalerrorhook)(const std::string& message) = logfatalerror;
 
-static void reportbsave(const std::string& message) {
-  if (bsaveerrorhandler)
-    bsaveerrorhandler(message);
+void reportfatalerror(const std::string& message) {
+  if (fatalerrorhook)
+    fatalerrorhook(message);
   else
-    logbsaveerror(message);
+    logfatalerror(message);
 }
 
 bool loadbsave(const std::string& path, std::span<int> buf, const std::string& message) {
   FileHandle f = openforread(path);
   if (!f) {
-    reportbsave(message);
+    reportfatalerror(message);
     return false;
   }
   std::vector<unsigned char> header;
   if (readbytes(f.get(), header, 7) < 7 || header[0] != 0xFD) {
     // Not a BSAVE block: its bytes would be garbage, so nothing is loaded.
-    reportbsave(message);
+    reportfatalerror(message);
     return false;
   }
   int length = readle16(&header[5]);

@@ -114,9 +114,12 @@ void writeshorttofile(const std::string& path, int64_t pos, int value);
 
 // ---- BSAVE blocks: 0xFD, segment 0x9999, offset 0, byte length L, data. ---
 
-// Where loadbsave reports a missing or malformed block. Defaults to logging
-// "fatal error:" + message; the graphics layer installs its error screen.
-extern void (*bsaveerrorhandler)(const std::string& message);
+// Where data errors the caller cannot repair are reported (a missing or
+// malformed BSAVE block, missing general data). Defaults to logging
+// "fatal error:" + message; start-up installs the fatal-error screen.
+extern void (*fatalerrorhook)(const std::string& message);
+// Reports through fatalerrorhook (or logs when it is unset).
+void reportfatalerror(const std::string& message);
 
 // Loads the words of a BSAVE file into the array (elements beyond the
 // stored data are left unchanged). Returns false, after reporting `message`,

@@ -283,8 +283,8 @@ void recordbsave(const std::string& m) { bsavereports.push_back(m); }
 }  // namespace
 
 TEST_F(BinFileTest, LoadBsaveRefusesBadBlocks) {
-  auto old = bsaveerrorhandler;
-  bsaveerrorhandler = recordbsave;
+  auto old = fatalerrorhook;
+  fatalerrorhook = recordbsave;
   struct Case {
     const char* name;
     Bytes file;  // empty name: file left missing
@@ -307,7 +307,7 @@ TEST_F(BinFileTest, LoadBsaveRefusesBadBlocks) {
     EXPECT_EQ(bsavereports, c.reported ? std::vector<std::string>{"font missing"} : std::vector<std::string>{});
   }
   EXPECT_NE(log().find("negative data length"), std::string::npos);
-  bsaveerrorhandler = old;
+  fatalerrorhook = old;
   // The default handler logs the message.
   std::vector<int> buf(1);
   loadbsave(path("missing.bin"), buf, "No doors");

@@ -1,0 +1,64 @@
+#include "gamedata/binsize.h"
+
+#include <algorithm>
+#include <array>
+
+#include "base/binfile.h"
+#include "base/debuglog.h"
+
+std::string workfolder;
+std::string gameprefix;
+
+bool validgamebasename(const std::string& name) {
+  if (name.empty() || name.size() > 8) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-';
+  });
+}
+
+std::string workfolderlump(const std::string& name) { return workfolder + "/" + name; }
+
+std::string prefixlump(const std::string& extension) { return gameprefix + extension; }
+
+std::string maplumppath(int map, char letter) {
+  if (map < 0) {
+    debug("maplumppath: bad map number " + std::to_string(map));
+    return "";
+  }
+  if (map < 100) {
+    std::string digits = std::to_string(map);
+    if (digits.size() < 2) digits = "0" + digits;
+    return gameprefix + "." + letter + digits;
+  }
+  return workfolder + "/" + std::to_string(map) + "." + letter;
+}
+
+namespace {
+constexpr std::array<int, binsizecount> defaultsizes{0, 64, 0, 0, 40, 0, 0, 0, 400};
+constexpr std::array<int, binsizecount> currentsizes{162, 84, 32, 34, 64, 48, 64, 126, 412};
+}  // namespace
+
+int defbinsize(int id) { return id >= 0 && id < binsizecount ? defaultsizes[id] : 0; }
+
+int curbinsize(int id) { return id >= 0 && id < binsizecount ? currentsizes[id] : 0; }
+
+int getbinsize(int id) {
+  if (id < 0) return 0;
+  FileHandle f = openforread(workfolderlump("binsize.bin"));
+  if (f && filelength(f.get()) >= static_cast<int64_t>(id) * 2 + 2) {
+    int stored = getfileshort(f.get(), static_cast<int64_t>(id) * 2 + 1);
+    // A size of 0 or less is no size: records would get negative offsets.
+    if (stored > 0) return stored;
+  }
+  return defbinsize(id);
+}
+
+int binsizewords(int id) { return (std::max(curbinsize(id), getbinsize(id)) + 1) / 2; }
+
+void setbinsize(int id, int value) {
+  if (id < 0) return;
+  FileHandle f = openforreadwrite(workfolderlump("binsize.bin"));
+  if (!f) return;
+  putfileshort(f.get(), static_cast<int64_t>(id) * 2 + 1, value);
+}
