@@ -1,0 +1,168 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+#include <filesystem>
+
+namespace platform {
+
+namespace {
+
+// Closes a descriptor when it leaves scope.
+struct Fd {
+  int fd;
+  explicit Fd(int f) : fd(f) {}
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+};
+
+const char* cpath(const std::string& path) { return path.empty() ? "." : path.c_str(); }
+
+}  // namespace
+
+EntryKind entrykind(const std::string& path) {
+  if (path.empty()) return EntryKind::none;
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return EntryKind::none;
+  if (S_ISDIR(st.st_mode)) return EntryKind::folder;
+  if (S_ISREG(st.st_mode)) return EntryKind::file;
+  return EntryKind::other;
+}
+
+bool isfolder(const std::string& path) { return entrykind(path) == EntryKind::folder; }
+bool isregularfile(const std::string& path) { return entrykind(path) == EntryKind::file; }
+bool pathexists(const std::string& path) { return entrykind(path) != EntryKind::none; }
+
+int tryopenread(const std::string& path) {
+  if (path.empty()) return ENOENT;
+  Fd f(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (f.fd < 0) return errno;
+  struct stat st;
+  if (::fstat(f.fd, &st) != 0) return errno;
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  return 0;
+}
+
+bool tryopenreadwrite(const std::string& path) {
+  if (path.empty()) return false;
+  Fd f(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+  return f.fd >= 0;
+}
+
+CreateResult createnewfile(const std::string& path) {
+  if (path.empty()) return CreateResult::failed;
+  Fd f(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  if (f.fd >= 0) return CreateResult::created;
+  return errno == EEXIST ? CreateResult::existed : CreateResult::failed;
+}
+
+CreateResult createfolder(const std::string& path) {
+  if (path.empty()) return CreateResult::failed;
+  if (::mkdir(path.c_str(), 0700) == 0) return CreateResult::created;
+  return errno == EEXIST ? CreateResult::existed : CreateResult::failed;
+}
+
+int64_t filesize(const std::string& path) {
+  if (path.empty()) return -1;
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<int64_t>(st.st_size);
+}
+
+bool removefile(const std::string& path) {
+  if (path.empty() || isfolder(path)) return false;
+  return ::unlink(path.c_str()) == 0;
+}
+
+bool removefolder(const std::string& path) {
+  if (path.empty()) return false;
+  return ::rmdir(path.c_str()) == 0;
+}
+
+bool removetree(const std::string& path) {
+  if (path.empty()) return false;
+  std::error_code ec;
+  std::filesystem::remove_all(path, ec);
+  return !ec && !pathexists(path);
+}
+
+bool renamepath(const std::string& from, const std::string& to) {
+  if (from.empty() || to.empty()) return false;
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool copyfilebytes(const std::string& from, const std::string& to) {
+  if (from.empty() || to.empty()) return false;
+  Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  if (in.fd < 0) return false;
+  struct stat st;
+  if (::fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  Fd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (out.fd < 0) return false;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(in.fd, buf, sizeof buf);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    ssize_t done = 0;
+    while (done < n) {
+      ssize_t w = ::write(out.fd, buf + done, static_cast<size_t>(n - done));
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      done += w;
+    }
+  }
+  return true;
+}
+
+std::vector<FolderEntry> listfolder(const std::string& folder) {
+  std::vector<FolderEntry> out;
+  DIR* d = ::opendir(cpath(folder));
+  if (!d) return out;
+  std::string prefix = folder.empty() ? std::string() : folder;
+  if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+  while (struct dirent* e = ::readdir(d)) {
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    bool dir;
+    if (e->d_type == DT_DIR) {
+      dir = true;
+    } else if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+      dir = isfolder(prefix + name);
+    } else {
+      dir = false;
+    }
+    out.push_back({name, dir});
+  }
+  ::closedir(d);
+  return out;
+}
+
+std::string currentfolder() {
+  char buf[PATH_MAX];
+  if (!::getcwd(buf, sizeof buf)) return "";
+  return buf;
+}
+
+bool setcurrentfolder(const std::string& path) {
+  if (path.empty()) return false;
+  return ::chdir(path.c_str()) == 0;
+}
+
+}  // namespace platform
