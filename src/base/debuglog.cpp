@@ -1,33 +1,65 @@
 #include "base/debuglog.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 
 std::string logfolder;
+const std::string debugarchiveseparator = "\r\n \\....----~~~~````\\\r\n";
 
 namespace {
+
 bool keeplog = false;
 bool overcap = false;
-constexpr long kLogCap = 2097152;
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+std::string logpath() { return logfolder + "g_debug.txt"; }
+std::string archivepath() { return logfolder + "g_debug_archive.txt"; }
+
+long filelength(std::FILE* f) {
+  if (std::fseek(f, 0, SEEK_END) != 0) return -1;
+  return std::ftell(f);
+}
+
+// The text of the file from `offset` on, starting just after the first LF found
+// there. A range with no LF at all is kept whole, so no complete text is lost.
+// Returns false on a read error.
+bool readtailafterlinebreak(std::FILE* f, long offset, std::string& out) {
+  out.clear();
+  if (std::fseek(f, offset, SEEK_SET) != 0) return false;
+  std::string rest;
+  char buf[8192];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) rest.append(buf, n);
+  if (std::ferror(f)) return false;
+  size_t lf = rest.find('\n');
+  out = lf == std::string::npos ? rest : rest.substr(lf + 1);
+  if (out.size() > static_cast<size_t>(debugarchivebudget)) out.resize(debugarchivebudget);
+  return true;
+}
+
 }  // namespace
 
 void appenddebugline(const std::string& message) {
-  std::string path = logfolder + "g_debug.txt";
-  std::FILE* f = std::fopen(path.c_str(), "ab");
+  File f(std::fopen(logpath().c_str(), "ab"));
   if (!f) return;
-  std::fseek(f, 0, SEEK_END);
-  long len = std::ftell(f);
-  if (len <= kLogCap) {
-    std::fwrite(message.data(), 1, message.size(), f);
-    std::fwrite("\r\n", 1, 2, f);
+  long len = filelength(f.get());
+  if (len >= 0 && len <= debuglogcap) {
+    std::fwrite(message.data(), 1, message.size(), f.get());
+    std::fwrite("\r\n", 1, 2, f.get());
     overcap = false;
   } else {
     if (!overcap) {
       static const char warn[] = "too much debug() output, not printing any more messages\r\n";
-      std::fwrite(warn, 1, sizeof warn - 1, f);
+      std::fwrite(warn, 1, sizeof warn - 1, f.get());
     }
     overcap = true;
   }
-  std::fclose(f);
 }
 
 void debug(const std::string& message) {
@@ -35,9 +67,80 @@ void debug(const std::string& message) {
   appenddebugline(message);
 }
 
-void archivedebuglog() {}
+void archivedebuglog() {
+  const std::string lpath = logpath();
+  const std::string apath = archivepath();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(lpath, ec)) return;
+  File log(std::fopen(lpath.c_str(), "rb"));
+  if (!log) return;
+  long loglen = filelength(log.get());
+  if (loglen < 0) return;
+
+  std::string archivepart;
+  {
+    File archive(std::fopen(apath.c_str(), "rb"));
+    long archivelen = archive ? filelength(archive.get()) : 0;
+    if (archivelen < 0) archivelen = 0;
+    long keep = std::clamp(debugarchivebudget - loglen, 0L, archivelen);
+    if (keep != 0 && !readtailafterlinebreak(archive.get(), archivelen - keep, archivepart)) return;
+  }
+
+  std::string logpart;
+  if (!readtailafterlinebreak(log.get(), std::max(0L, loglen - debugarchivebudget), logpart)) return;
+  if (loglen <= debugarchivebudget) {
+    // A log within the budget goes in whole, from its first byte.
+    if (std::fseek(log.get(), 0, SEEK_SET) != 0) return;
+    logpart.assign(static_cast<size_t>(loglen), '\0');
+    if (std::fread(logpart.data(), 1, logpart.size(), log.get()) != logpart.size()) return;
+  }
+  log.reset();
+
+  // The new archive is written beside the old one and then put in its place,
+  // so a failure on the way leaves the old archive and the log as they were.
+  const std::string temppath = apath + ".new";
+  {
+    File out(std::fopen(temppath.c_str(), "wb"));
+    if (!out) return;
+    bool ok = std::fwrite(archivepart.data(), 1, archivepart.size(), out.get()) == archivepart.size() &&
+              std::fwrite(debugarchiveseparator.data(), 1, debugarchiveseparator.size(), out.get()) ==
+                  debugarchiveseparator.size() &&
+              std::fwrite(logpart.data(), 1, logpart.size(), out.get()) == logpart.size();
+    ok = std::fclose(out.release()) == 0 && ok;
+    if (!ok) {
+      std::filesystem::remove(temppath, ec);
+      return;
+    }
+  }
+  std::filesystem::rename(temppath, apath, ec);
+  if (ec) {
+    std::filesystem::remove(temppath, ec);
+    return;
+  }
+  std::filesystem::remove(lpath, ec);
+}
 
 void closedebuglog() {
-  if (!keeplog) std::remove((logfolder + "g_debug.txt").c_str());
+  if (!keeplog) {
+    std::error_code ec;
+    std::filesystem::remove(logpath(), ec);
+  }
   keeplog = false;
+}
+
+void debugcolorcodes(const std::array<int, 256>& table) {
+  std::string line = "int colorcodes[256] = {";
+  for (size_t i = 0; i < table.size(); ++i) {
+    char literal[16];
+    std::snprintf(literal, sizeof literal, "0x%06X", static_cast<unsigned>(table[i]) & 0xFFFFFFu);
+    line += literal;
+    if (i + 1 < table.size()) line += ", ";
+    if (line.size() > 88) {
+      line += " \\";
+      debug(line);
+      line = std::string(8, ' ');
+    }
+  }
+  line += "}";
+  debug(line);
 }

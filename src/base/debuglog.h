@@ -1,9 +1,18 @@
-// The debug log "g_debug.txt": one plain line per message, CR LF ended.
+// The debug log "g_debug.txt": one plain line per message, CR LF ended, and its
+// bounded archive "g_debug_archive.txt".
 #pragma once
+#include <array>
 #include <string>
 
 // Empty (the current folder) or an absolute folder ending with "/".
 extern std::string logfolder;
+
+// Most a log may hold before messages are refused (one more message may pass).
+constexpr long debuglogcap = 2097152;
+// How much of the old archive plus the log is kept when archiving.
+constexpr long debugarchivebudget = 131072;
+// The line written before each log in the archive.
+extern const std::string debugarchiveseparator;
 
 // Logs a message and marks the log as worth keeping.
 void debug(const std::string& message);
@@ -13,3 +22,5 @@ void appenddebugline(const std::string& message);
 void archivedebuglog();
 // Deletes the log unless a debug() call marked it; then clears the mark.
 void closedebuglog();
+// Writes a colour table to the log as source text of a table `colorcodes`.
+void debugcolorcodes(const std::array<int, 256>& table);

@@ -1,8 +1,6 @@
-#include "base/debuglog.h"
+#include "main/startup.h"
 
-int main(int, char**) {
-  archivedebuglog();
-  appenddebugline("Veldrane game player " VELD_VERSION " " VELD_BUILD_DATE);
-  closedebuglog();
-  return 0;
+int main(int argc, char** argv) {
+  programstartup(argc, argv);
+  pergameloop();
 }

@@ -1,0 +1,73 @@
+#include "world/gamestate.h"
+
+std::vector<int> tags;
+std::vector<std::array<std::array<int, herostatcount>, 2>> herostats;
+std::vector<int> partyheroes;
+std::vector<std::array<int, 6>> bmenu;
+std::vector<std::array<std::array<int, spellsperlist>, spelllistcount>> spelllists;
+std::vector<std::array<int, 8>> lmp;
+std::vector<std::array<int, 2>> exlev;
+std::vector<std::string> heronames;
+std::vector<std::array<int, 4>> herotagbindings;
+std::vector<std::array<int, 4>> itemtagbindings;
+std::vector<std::array<int, 5>> hbits;
+std::vector<std::array<int, 5>> eqstuff;
+std::vector<int> trailx, traily, trailz, traildir;
+std::vector<int> herostepx, herostepy, herospeed, herowalkframe;
+std::vector<int> hmask;
+std::vector<int> uicolorset;
+std::vector<int> scratchbuffer;
+std::vector<MenuCursorState> openmenustates;
+std::vector<ScriptTimer> scripttimers;
+std::vector<int> controlkeys;
+std::vector<int> controls;
+std::vector<int> mousestate;
+std::vector<int> joyconfig;
+std::vector<int> joystate;
+std::vector<int> sfxremap;
+std::vector<int> scriptheap;
+std::vector<int> globals;
+std::vector<int> scriptargs;
+std::vector<PlotString> plotstrings;
+std::vector<int> gamefont;
+
+namespace {
+// Replaces the array with `count` empty elements.
+template <typename T>
+void sizeempty(std::vector<T>& v, size_t count) {
+  v.assign(count, T{});
+}
+}  // namespace
+
+void sizegamestate() {
+  sizeempty(tags, 128);
+  sizeempty(herostats, partyslots);
+  sizeempty(partyheroes, partyslots);
+  sizeempty(bmenu, partyslots);
+  sizeempty(spelllists, partyslots);
+  sizeempty(lmp, partyslots);
+  sizeempty(exlev, partyslots);
+  sizeempty(heronames, partyslots);
+  sizeempty(herotagbindings, 60);
+  sizeempty(itemtagbindings, 32001);
+  sizeempty(hbits, partyslots);
+  sizeempty(eqstuff, partyslots);
+  for (auto* v : {&trailx, &traily, &trailz, &traildir}) sizeempty(*v, trailsize);
+  for (auto* v : {&herostepx, &herostepy, &herospeed, &herowalkframe, &hmask})
+    sizeempty(*v, walkingheroes);
+  sizeempty(uicolorset, 63);
+  sizeempty(scratchbuffer, 16385);
+  sizeempty(openmenustates, 1);
+  sizeempty(scripttimers, 16);
+  sizeempty(controlkeys, 13);
+  sizeempty(controls, 14);
+  sizeempty(mousestate, 4);
+  sizeempty(joyconfig, 15);
+  sizeempty(joystate, 3);
+  sizeempty(sfxremap, 8);
+  sizeempty(scriptheap, 2049);
+  sizeempty(globals, 4096);
+  sizeempty(scriptargs, 33);
+  sizeempty(plotstrings, 32);
+  sizeempty(gamefont, 1025);
+}

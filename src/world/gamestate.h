@@ -1,0 +1,71 @@
+// The global arrays of the game state, given their sizes once at start-up
+// (sizegamestate) and never re-dimensioned afterwards except where noted.
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+constexpr int partyslots = 41;      // party slots 0..40, 0..3 active
+constexpr int herostatcount = 17;   // stats per hero
+constexpr int spelllistcount = 4;
+constexpr int spellsperlist = 24;
+constexpr int trailsize = 16;       // slots of the party trail
+constexpr int walkingheroes = 4;
+
+// One of the 16 script timers.
+struct ScriptTimer {
+  int count = 0, speed = 0, ticks = 0, trigger = 0, flags = 0, st = 0, pause = 0;
+};
+
+// One of the 32 on-screen script strings; bit 0 of bits: visible, bit 1: plain
+// font with a background.
+struct PlotString {
+  std::string s;
+  int x = 0, y = 0, col = 0, bgcol = 0, bits = 0;
+};
+
+// The cursor of an open menu or list.
+struct MenuCursorState {
+  int active = 0;
+  int pt = 0;     // the cursor's entry
+  int top = 0;    // the first visible entry
+  int first = 0;  // the entry range
+  int last = 0;
+  int size = 0;   // visible rows minus 1
+};
+
+extern std::vector<int> tags;                                       // 128 x 16 tag bits
+extern std::vector<std::array<std::array<int, herostatcount>, 2>> herostats;  // slot, cur/max, stat
+extern std::vector<int> partyheroes;                                // hero id + 1 per slot
+extern std::vector<std::array<int, 6>> bmenu;                       // battle menu entries
+extern std::vector<std::array<std::array<int, spellsperlist>, spelllistcount>> spelllists;
+extern std::vector<std::array<int, 8>> lmp;                         // level-MP
+extern std::vector<std::array<int, 2>> exlev;                       // experience and level
+extern std::vector<std::string> heronames;
+extern std::vector<std::array<int, 4>> herotagbindings;             // per hero definition (60)
+extern std::vector<std::array<int, 4>> itemtagbindings;             // per item (32001)
+extern std::vector<std::array<int, 5>> hbits;                       // hero bit words
+extern std::vector<std::array<int, 5>> eqstuff;                     // equipment
+extern std::vector<int> trailx, traily, trailz, traildir;          // the party trail
+extern std::vector<int> herostepx, herostepy, herospeed, herowalkframe;
+extern std::vector<int> hmask;
+extern std::vector<int> uicolorset;                                 // 63 interface colours
+extern std::vector<int> scratchbuffer;                              // 16385 words
+extern std::vector<MenuCursorState> openmenustates;                 // grown as menus open
+extern std::vector<ScriptTimer> scripttimers;
+extern std::vector<int> controlkeys;                                // 13 scan codes
+extern std::vector<int> controls;                                   // 14 control states
+extern std::vector<int> mousestate;                                 // x, y, buttons, new clicks
+extern std::vector<int> joyconfig;                                  // 15 joystick settings
+extern std::vector<int> joystate;                                   // 3 joystick readings
+extern std::vector<int> sfxremap;                                   // 8
+extern std::vector<int> scriptheap;                                 // 2049 script locals
+extern std::vector<int> globals;                                    // 4096 script globals
+extern std::vector<int> scriptargs;                                 // 33 command arguments
+extern std::vector<PlotString> plotstrings;                         // 32
+
+// The font of the game being played: 256 characters of 8 row bytes, as words.
+extern std::vector<int> gamefont;                                   // 1025 words
+
+// Gives every array above its start-up size, all elements empty.
+void sizegamestate();
