@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "base/debuglog.h"
+#include "base/files.h"
+#include "base/utils.h"
 #include "platform/console.h"
 #include "platform/fbwindow.h"
 #include "platform/process.h"
@@ -13,46 +15,9 @@ std::string (*gfxhelphandler)() = nullptr;
 
 std::vector<std::string> plainargs;
 int errorsuppresslevel = 0;
-std::string startfolder;
 std::vector<std::string> commandlineargs;
 
 namespace {
-
-// TODO(found-a): replace with textisint/texttoint/absolutepath/folderpresent/
-// canwritefolder from base/utils.h and base/files.h once they are on main.
-bool localtextisint(const std::string& s) {
-  size_t i = 0;
-  while (i < s.size() && s[i] == ' ') ++i;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
-  size_t digits = i;
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
-  if (s == "0") return true;
-  if (i == digits || i != s.size()) return false;
-  return s.find_first_not_of("0", digits) != std::string::npos;
-}
-int localtexttoint(const std::string& s, int def) {
-  try {
-    return std::stoi(s);
-  } catch (...) {
-    return def;
-  }
-}
-std::string localabsolutefolder(const std::string& value) {
-  std::string p = (!value.empty() && value[0] == '/') ? value : startfolder + "/" + value;
-  if (p.empty() || p.back() != '/') p += '/';
-  return p;
-}
-bool localwritablefolder(const std::string& folder) {
-  std::error_code ec;
-  if (!std::filesystem::is_directory(folder, ec)) return false;
-  auto probe = std::filesystem::path(folder) / "__testwrite_0.tmp";
-  if (std::filesystem::exists(probe, ec)) return true;
-  std::FILE* f = std::fopen(probe.c_str(), "wb");
-  if (!f) return false;
-  std::fclose(f);
-  std::filesystem::remove(probe, ec);
-  return true;
-}
 
 const char kCrLf[] = "\r\n";
 
@@ -152,8 +117,8 @@ int parsegeneralarg(const std::string& name, const std::string& value) {
   if (name == "v" || name == "version") showtextandexit(versiontext(), 0);
   if (name == "?" || name == "help") showtextandexit(helptext(), 0);
   if (name == "log") {
-    std::string folder = localabsolutefolder(value);
-    if (localwritablefolder(folder)) {
+    std::string folder = absolutepath(value, 1);
+    if (folderpresent(folder) && canwritefolder(folder)) {
       logfolder = folder;
       return 2;
     }
@@ -165,12 +130,12 @@ int parsegeneralarg(const std::string& name, const std::string& value) {
 
 int parseerrlvlarg(const std::string& name, const std::string& value) {
   if (name != "errlvl") return 0;
-  if (!localtextisint(value)) return 1;
+  if (!textisint(value)) return 1;
   // The check above allows a leading "+", so the conversion must too.
   std::string digits = value;
   size_t lead = digits.find_first_not_of(' ');
   if (lead != std::string::npos && digits[lead] == '+') digits.erase(0, lead + 1);
-  errorsuppresslevel = localtexttoint(digits, 4);
+  errorsuppresslevel = texttoint(digits, 4);
   return 2;
 }
 

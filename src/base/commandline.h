@@ -20,9 +20,8 @@ extern std::string (*gfxhelphandler)();
 extern std::vector<std::string> plainargs;
 // Script errors at or below this level are logged but not shown.
 extern int errorsuppresslevel;
-// The current folder at program start (no trailing "/"); relative "-log"
-// folders are completed against it.
-extern std::string startfolder;
+// startfolder (base/utils.h), the current folder at program start, completes
+// relative "-log" folders.
 
 // The arguments readcommandline scans: element 0 is the program itself.
 extern std::vector<std::string> commandlineargs;

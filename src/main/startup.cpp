@@ -5,8 +5,10 @@
 
 #include "base/commandline.h"
 #include "base/debuglog.h"
+#include "base/utils.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/process.h"
 #include "world/gamestate.h"
 
@@ -25,7 +27,7 @@ void programstartup(int argc, char** argv) {
   appenddebugline(datetimetext());
   // TODO(landing): seed the shared random generator from timermicros() once
   // base/utils.h is on main.
-  startfolder = currentfolder();
+  startfolder = platform::currentfolder();
   readcommandline();
   // TODO(landing): finddocumentsfolder(), then tempfolder from uniquetempfolder()
   // (base/files.h) once it is on main.

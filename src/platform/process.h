@@ -1,14 +1,8 @@
-// The running process: its own path, the current folder, its end, and child processes.
+// The running process: its end, and child processes it runs.
 #pragma once
 #include <string>
 #include <vector>
 
-// Full path of the program file (from /proc/self/exe); "" when unknown.
-std::string programpath();
-// The folder holding the program file, without a trailing "/"; "" when unknown.
-std::string programfolder();
-// The current working folder, without a trailing "/" (except for "/" itself).
-std::string currentfolder();
 // Ends the process at once with the exit code. Output streams are flushed.
 [[noreturn]] void exitprocess(int code);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/debuglog.h"
+#include "base/utils.h"
 #include "platform/process.h"
 
 namespace fs = std::filesystem;
