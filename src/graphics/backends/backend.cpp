@@ -1,0 +1,225 @@
+#include "graphics/backends/backend.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+#include "base/debuglog.h"
+#include "graphics/input.h"
+#include "platform/dynlib.h"
+
+int gfx_sdl_load();
+int gfx_rtwin_load();
+
+GfxBackendFuncs gfxfuncs{};
+std::vector<GfxBackendInfo*> backendlist;
+GfxBackendInfo* currentbackend = nullptr;
+std::string gfxbackendname = "sdl";
+std::string gfxbackendinfo;
+std::string musicbackendinfo = "music_sdl";
+int32_t needpolling = 0;
+std::string lastbackendfailure;
+
+namespace {
+
+void fallbackshowtextandexit(const std::string& text) {
+  std::cout << text << std::endl;
+  std::exit(0);
+}
+
+std::string programfolder() { return dynlib_programfolder(); }
+
+GfxBackendInfo sdlentry{"sdl", "", gfx_sdl_load, 0, nullptr};
+GfxBackendInfo directxentry{"directx", "", nullptr, 0, nullptr};
+GfxBackendInfo rtwinentry{"rtwin", "", gfx_rtwin_load, -1, nullptr};
+
+// The list is filled before anything else runs.
+struct BackendListInit {
+  BackendListInit() { resetbackendlist(); }
+} backendlistinit;
+
+int defaultgetresize(int32_t*) { return 0; }
+void defaultsetresizable(int) {}
+void donothing() {}
+void defaultupdatekeys(int32_t*) {}
+void defaultgetmouse(int32_t*, int32_t*, int32_t*, int32_t*) {}
+int32_t* nowindowstate() { return nullptr; }
+
+template <typename Fn>
+bool lookup(const DynLib& lib, const char* name, Fn& slot) {
+  slot = reinterpret_cast<Fn>(lib.symbol(name));
+  return slot != nullptr;
+}
+
+}  // namespace
+
+void (*gfxshowtextandexit)(const std::string& text) = fallbackshowtextandexit;
+std::string (*backendlibraryfolder)() = programfolder;
+
+void resetbackendlist() {
+  for (GfxBackendInfo* e : {&sdlentry, &directxentry, &rtwinentry}) e->lib.reset();
+  directxentry.needpolling = 0;
+  backendlist = {&sdlentry, &directxentry, &rtwinentry};
+  currentbackend = nullptr;
+  gfxbackendname = "sdl";
+}
+
+GfxBackendInfo* findbackend(const std::string& name) {
+  for (GfxBackendInfo* e : backendlist)
+    if (name == e->name) return e;
+  return nullptr;
+}
+
+int loadbackendlibrary(GfxBackendInfo* entry, const std::string& filename) {
+  if (entry->lib) return 1;
+  // Only a file beside the program: the name comes from the fixed list, so
+  // it holds no folder of its own.
+  if (filename.find('/') != std::string::npos) return 0;
+  std::unique_ptr<DynLib> lib = DynLib::open(backendlibraryfolder() + "/" + filename);
+  if (!lib) return 0;
+  GfxBackendFuncs f{};
+  const int version = lookup(*lib, "gfx_getversion", f.gfx_getversion) ? f.gfx_getversion() : 0;
+  if ((version & 1) == 0) {
+    debug("gfx_version: does not support v1--reports v" + std::to_string(version));
+    return 0;
+  }
+  // Entry points without a default: a library lacking one counts as not loadable.
+  bool ok = true;
+  auto need = [&](const char* name, auto& slot) {
+    if (!lookup(*lib, name, slot)) {
+      debug(filename + ": missing entry point " + name);
+      ok = false;
+    }
+  };
+  need("gfx_init", f.gfx_init);
+  need("gfx_close", f.gfx_close);
+  need("gfx_showpage", f.gfx_showpage);
+  need("gfx_setpal", f.gfx_setpal);
+  need("gfx_screenshot", f.gfx_screenshot);
+  need("gfx_setwindowed", f.gfx_setwindowed);
+  need("gfx_windowtitle", f.gfx_windowtitle);
+  if (!lookup(*lib, "gfx_getwindowstate", f.gfx_getwindowstate)) f.gfx_getwindowstate = nowindowstate;
+  need("gfx_setoption", f.gfx_setoption);
+  need("gfx_describe_options", f.gfx_describe_options);
+  need("io_init", f.io_init);
+  if (!lookup(*lib, "io_pollkeyevents", f.io_pollkeyevents)) f.io_pollkeyevents = donothing;
+  if (!lookup(*lib, "io_waitprocessing", f.io_waitprocessing)) f.io_waitprocessing = donothing;
+  const bool haskeys = lookup(*lib, "io_keybits", f.io_keybits);
+  if (!haskeys) f.io_keybits = polled_io_keybits;
+  if (!lookup(*lib, "io_updatekeys", f.io_updatekeys)) f.io_updatekeys = defaultupdatekeys;
+  const bool hasmouse = lookup(*lib, "io_mousebits", f.io_mousebits);
+  if (!hasmouse) f.io_mousebits = polled_io_mousebits;
+  if (!lookup(*lib, "io_getmouse", f.io_getmouse)) f.io_getmouse = defaultgetmouse;
+  need("io_setmousevisibility", f.io_setmousevisibility);
+  need("io_setmouse", f.io_setmouse);
+  need("io_mouserect", f.io_mouserect);
+  need("io_readjoysane", f.io_readjoysane);
+  if (!ok) return 0;
+  f.gfx_getresize = gfxfuncs.gfx_getresize;
+  f.gfx_setresizable = gfxfuncs.gfx_setresizable;
+  gfxfuncs = f;
+  entry->needpolling = haskeys && hasmouse ? 0 : -1;
+  entry->lib = std::move(lib);
+  return 1;
+}
+
+int loadbackend(GfxBackendInfo* entry) {
+  if (!entry) return 0;
+  if (entry == currentbackend) return 1;
+  if (currentbackend) {
+    unloadbackend(currentbackend);
+    currentbackend = nullptr;
+  }
+  gfxfuncs.gfx_getresize = defaultgetresize;
+  gfxfuncs.gfx_setresizable = defaultsetresizable;
+  if (entry->load) {
+    if (!entry->load()) return 0;
+  } else {
+    const std::string file = (entry->libfile[0] ? std::string(entry->libfile, strnlen(entry->libfile, sizeof entry->libfile))
+                                                : "gfx_" + std::string(entry->name)) + ".so";
+    if (!loadbackendlibrary(entry, file)) return 0;
+  }
+  currentbackend = entry;
+  gfxbackendinfo = "gfx_" + std::string(entry->name);
+  gfxbackendname = entry->name;
+  needpolling = entry->needpolling;
+  return 1;
+}
+
+int loadanybackend(bool onlyfirst) {
+  if (currentbackend) return 1;
+  for (GfxBackendInfo* e : backendlist) {
+    if (loadbackend(e)) return 1;
+    if (onlyfirst) return 0;
+  }
+  gfxshowtextandexit("Could not load any graphic backend! (Who forgot to compile without at least gfx_rtwin?)");
+  return 0;
+}
+
+void movebackendtofront(GfxBackendInfo* entry) {
+  for (int i = static_cast<int>(backendlist.size()) - 2; i >= 0; --i)
+    if (backendlist[i + 1] == entry) std::swap(backendlist[i], backendlist[i + 1]);
+}
+
+void unloadbackend(GfxBackendInfo* entry) {
+  if (entry) entry->lib.reset();
+}
+
+void initgfxbackend(void (*closerequest)(), const char* iconname) {
+  for (GfxBackendInfo* e : backendlist) {
+    if (!loadbackend(e)) continue;
+    appenddebugline("Initialising gfx_" + std::string(e->name) + "...");
+    char info[256] = {};
+    if (gfxfuncs.gfx_init(closerequest, iconname, info, sizeof info)) {
+      gfxbackendinfo += std::string(info, strnlen(info, sizeof info));
+      appenddebugline(gfxbackendinfo);
+      return;
+    }
+    unloadbackend(e);
+    currentbackend = nullptr;
+    lastbackendfailure.assign(info, strnlen(info, sizeof info));
+    debug(lastbackendfailure);
+  }
+  gfxshowtextandexit("No working graphic backend!");
+}
+
+int parsegfxarg(const std::string& name, const std::string& value) {
+  if (name != "gfx") {
+    loadanybackend(false);
+    if (!currentbackend) return 0;
+    if (name == "w" || name == "windowed") {
+      gfxfuncs.gfx_setwindowed(1);
+      return 1;
+    }
+    if (name == "f" || name == "fullscreen") {
+      gfxfuncs.gfx_setwindowed(0);
+      return 1;
+    }
+    return 0;
+  }
+  if (value == "alleg" || value == "allegro" || value == "sdlpp" || value == "sdl++") {
+    gfxshowtextandexit("gfx_" + value + " support is not enabled in this build");
+    return 2;
+  }
+  GfxBackendInfo* entry = findbackend(value);
+  if (!entry) {
+    gfxshowtextandexit("\"" + value + "\" is not a valid graphics backend");
+    return 2;
+  }
+  movebackendtofront(entry);
+  if (!loadanybackend(true)) gfxshowtextandexit("gfx_" + value + " could not be loaded!");
+  return 2;
+}
+
+std::string gfxhelptext() {
+  std::string s = "-gfx backendname    Select graphics backend. This build supports:\r\n";
+  s += std::string(22, ' ');
+  for (const GfxBackendInfo* e : backendlist) s += std::string(e->name) + " ";
+  s += " (tried in that order)\r\n";
+  s += "-f -fullscreen      Start in full-screen mode if possible\r\n";
+  s += "-w -windowed        Start in windowed mode (default)\r\n";
+  s += " Backend-specific options for gfx_" + gfxbackendname + ": (use -gfx to see others)\r\n";
+  if (currentbackend && gfxfuncs.gfx_describe_options) s += gfxfuncs.gfx_describe_options();
+  s += "\r\n";
+  return s;
+}

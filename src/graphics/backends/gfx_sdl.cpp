@@ -1,0 +1,501 @@
+#include "graphics/backends/gfx_sdl.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "base/debuglog.h"
+#include "graphics/backends/backend.h"
+#include "graphics/backends/blit.h"
+#include "graphics/input.h"
+
+namespace {
+
+int zoom = 2;
+int smooth = 0;
+SDL_Surface* screen = nullptr;
+SDL_Surface* pagesurface = nullptr;
+int windowed = -1;
+int resizable = 0;
+int resizepending = 0;
+int newpagesize[2] = {0, 0};
+int mousevisible = 1;
+SDL_Joystick* joystick = nullptr;
+int mouseclipped = 0;
+int cliprectangle[4] = {-1, -1, -1, -1};  // left, right, top, bottom in window pixels
+int pagesize[2] = {0, 0};
+SDL_Rect destrect{0, 0, 0, 0};
+SDL_Color palette[256] = {};
+int virtualmouse[2] = {0, 0};
+int lastreal[2] = {0, 0};
+int clickaccumulator = 0;
+int keyevents[128] = {};
+int32_t windowstate[2] = {0, 0};
+void (*closecallback)() = requestclose;
+
+// SDL key symbol -> PC scan code.
+const std::array<int, SDLK_LAST> keytable = [] {
+  std::array<int, SDLK_LAST> t{};
+  const char* letters = "\x1e\x30\x2e\x20\x12\x21\x22\x23\x17\x24\x25\x26\x32\x31\x18\x19\x10\x13\x1f\x14\x16\x2f\x11\x2d\x15\x2c";
+  for (int i = 0; i < 26; ++i) t[SDLK_a + i] = static_cast<unsigned char>(letters[i]);
+  for (int i = 1; i <= 9; ++i) t[SDLK_0 + i] = i + 1;
+  t[SDLK_0] = 11;
+  t[SDLK_BACKSPACE] = 14;
+  t[SDLK_TAB] = 15;
+  t[SDLK_RETURN] = 28;
+  t[SDLK_ESCAPE] = 1;
+  t[SDLK_SPACE] = 57;
+  t[SDLK_EXCLAIM] = 2;
+  t[SDLK_AT] = 3;
+  t[SDLK_HASH] = 4;
+  t[SDLK_DOLLAR] = 5;
+  t[SDLK_CARET] = 7;
+  t[SDLK_AMPERSAND] = 8;
+  t[SDLK_ASTERISK] = 9;
+  t[SDLK_LEFTPAREN] = 10;
+  t[SDLK_RIGHTPAREN] = 11;
+  t[SDLK_MINUS] = t[SDLK_UNDERSCORE] = 12;
+  t[SDLK_EQUALS] = t[SDLK_PLUS] = 13;
+  t[SDLK_LEFTBRACKET] = 26;
+  t[SDLK_RIGHTBRACKET] = 27;
+  t[SDLK_SEMICOLON] = t[SDLK_COLON] = 39;
+  t[SDLK_QUOTE] = t[SDLK_QUOTEDBL] = 40;
+  t[SDLK_BACKQUOTE] = 41;
+  t[SDLK_BACKSLASH] = 43;
+  t[SDLK_COMMA] = t[SDLK_LESS] = 51;
+  t[SDLK_PERIOD] = t[SDLK_GREATER] = 52;
+  t[SDLK_SLASH] = t[SDLK_QUESTION] = 53;
+  t[SDLK_DELETE] = 83;
+  t[SDLK_INSERT] = 82;
+  t[SDLK_HOME] = 71;
+  t[SDLK_END] = 79;
+  t[SDLK_PAGEUP] = 73;
+  t[SDLK_PAGEDOWN] = 81;
+  t[SDLK_UP] = 72;
+  t[SDLK_DOWN] = 80;
+  t[SDLK_RIGHT] = 77;
+  t[SDLK_LEFT] = 75;
+  const int keypad[10] = {82, 79, 80, 81, 75, 76, 77, 71, 72, 73};
+  for (int i = 0; i < 10; ++i) t[SDLK_KP0 + i] = keypad[i];
+  t[SDLK_KP_PERIOD] = 83;
+  t[SDLK_KP_DIVIDE] = 83;  // shares Delete's code, as the key table always had it
+  t[SDLK_KP_MULTIPLY] = 55;
+  t[SDLK_KP_MINUS] = 74;
+  t[SDLK_KP_PLUS] = 78;
+  t[SDLK_KP_ENTER] = 28;
+  t[SDLK_KP_EQUALS] = 13;
+  for (int i = 0; i < 10; ++i) t[SDLK_F1 + i] = 59 + i;
+  t[SDLK_F11] = 87;
+  t[SDLK_F12] = 88;
+  t[SDLK_NUMLOCK] = 69;
+  t[SDLK_CAPSLOCK] = 58;
+  t[SDLK_SCROLLOCK] = 70;
+  t[SDLK_RSHIFT] = 54;
+  t[SDLK_LSHIFT] = 42;
+  t[SDLK_RCTRL] = t[SDLK_LCTRL] = 29;
+  t[SDLK_RALT] = t[SDLK_LALT] = 56;
+  return t;
+}();
+
+bool videoup() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+bool focused() { return (SDL_GetAppState() & SDL_APPINPUTFOCUS) != 0; }
+
+void copyinfo(char* info, int size, const std::string& text) {
+  if (!info || size <= 0) return;
+  const size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
+  std::memcpy(info, text.data(), n);
+  info[n] = 0;
+}
+
+void freepagesurface() {
+  if (pagesurface) SDL_FreeSurface(pagesurface);
+  pagesurface = nullptr;
+}
+
+int setvideomode() {
+  Uint32 flags = 0;
+  if (windowed) {
+    SDL_ShowCursor(mousevisible);
+  } else {
+    flags |= SDL_FULLSCREEN;
+    SDL_ShowCursor(0);
+  }
+  if (resizable) flags |= SDL_RESIZABLE;
+  destrect = SDL_Rect{0, 0, static_cast<Uint16>(zoom * pagesize[0]), static_cast<Uint16>(zoom * pagesize[1])};
+  // A failed mode set leaves no usable screen: present nothing until one works.
+  screen = SDL_SetVideoMode(zoom * pagesize[0], zoom * pagesize[1], 0, flags);
+  if (!screen) {
+    debug("Failed to allocate display");
+    return 0;
+  }
+  return 1;
+}
+
+void centre(int& x, int& y) {
+  x = screen ? screen->w / 2 : 0;
+  y = screen ? screen->h / 2 : 0;
+}
+
+int mouseupdate() {
+  int rx = 0, ry = 0;
+  const int buttons = SDL_GetMouseState(&rx, &ry);
+  if (focused()) {
+    if (!mouseclipped) {
+      virtualmouse[0] = rx;
+      virtualmouse[1] = ry;
+    } else {
+      virtualmouse[0] += rx - lastreal[0];
+      virtualmouse[1] += ry - lastreal[1];
+      const int w = screen ? screen->w : 0, h = screen ? screen->h : 0;
+      if (rx < w * 3 / 8 || rx > w * 5 / 8 || ry < h * 3 / 8 || ry > h * 5 / 8) {
+        int cx, cy;
+        centre(cx, cy);
+        SDL_WarpMouse(static_cast<Uint16>(cx), static_cast<Uint16>(cy));
+        SDL_PumpEvents();
+        lastreal[0] = cx;
+        lastreal[1] = cy;
+      } else {
+        lastreal[0] = rx;
+        lastreal[1] = ry;
+      }
+      virtualmouse[0] = std::clamp(virtualmouse[0], cliprectangle[0], std::max(cliprectangle[0], cliprectangle[1]));
+      virtualmouse[1] = std::clamp(virtualmouse[1], cliprectangle[2], std::max(cliprectangle[2], cliprectangle[3]));
+    }
+  }
+  return buttons;
+}
+
+void sdl_setwindowed(int iswindow);
+
+void processevents() {
+  SDL_Event ev;
+  while (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_ALLEVENTS) > 0) {
+    switch (ev.type) {
+      case SDL_QUIT:
+        if (closecallback) closecallback();
+        break;
+      case SDL_KEYDOWN: {
+        const SDLKey sym = ev.key.keysym.sym;
+        if (ev.key.keysym.mod & KMOD_ALT) {
+          if (sym == SDLK_RETURN) sdl_setwindowed(windowed ? 0 : 1);
+          if (sym == SDLK_F4 && closecallback) closecallback();
+        }
+        if (sym >= 0 && sym < SDLK_LAST && keytable[sym]) keyevents[keytable[sym]] = 6;
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+        if (ev.button.button >= 1 && ev.button.button <= 8) clickaccumulator |= 1 << (ev.button.button - 1);
+        break;
+      case SDL_ACTIVEEVENT:
+        if (ev.active.state & SDL_APPINPUTFOCUS) {
+          if (ev.active.gain) {
+            SDL_ShowCursor(windowed ? mousevisible : 0);
+            if (mouseclipped) {
+              int rx, ry;
+              SDL_GetMouseState(&rx, &ry);
+              virtualmouse[0] = lastreal[0] = rx;
+              virtualmouse[1] = lastreal[1] = ry;
+            }
+          } else {
+            SDL_ShowCursor(1);
+            if (mouseclipped) {
+              SDL_WarpMouse(static_cast<Uint16>(virtualmouse[0]), static_cast<Uint16>(virtualmouse[1]));
+              SDL_PumpEvents();
+            }
+          }
+        }
+        break;
+      case SDL_VIDEORESIZE:
+        if (resizable) {
+          resizepending = -1;
+          newpagesize[0] = static_cast<int>(std::lround(static_cast<double>(ev.resize.w) / zoom));
+          newpagesize[1] = static_cast<int>(std::lround(static_cast<double>(ev.resize.h) / zoom));
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void update() {
+  if (!videoup()) return;
+  SDL_PumpEvents();
+  mouseupdate();
+  processevents();
+}
+
+void present() {
+  if (screen && pagesurface) {
+    SDL_SetColors(pagesurface, palette, 0, 256);
+    SDL_Rect d = destrect;
+    SDL_UpperBlit(pagesurface, nullptr, screen, &d);
+    SDL_Flip(screen);
+  }
+  update();
+}
+
+int sdl_init(void (*closerequest)(), const char*, char* info, int size) {
+  SDL_putenv(const_cast<char*>("SDL_DISABLE_LOCK_KEYS=1"));
+  SDL_putenv(const_cast<char*>("SDL_NO_LOCK_KEYS=1"));
+  if (closerequest) closecallback = closerequest;
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+    const SDL_version* v = SDL_Linked_Version();
+    const std::string version = ", SDL " + std::to_string(v->major) + "." + std::to_string(v->minor) + "." +
+                                std::to_string(v->patch);
+    copyinfo(info, size, version);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) != 0) {
+      copyinfo(info, size, "Can't start SDL (video): " + std::string(SDL_GetError()) + "\r\n" + version);
+      return 0;
+    }
+  } else if (!videoup()) {
+    const std::string previous = info ? std::string(info) : std::string();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      copyinfo(info, size, "Can't start SDL video subsys: " + std::string(SDL_GetError()) + "\r\n" + previous);
+      return 0;
+    }
+  }
+  pagesize[0] = 320;
+  pagesize[1] = 200;
+  return setvideomode();
+}
+
+void sdl_close() {
+  if (!videoup()) return;
+  freepagesurface();
+  if (joystick) SDL_JoystickClose(joystick);
+  joystick = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  screen = nullptr;
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+int sdl_getversion() { return 1; }
+
+void sdl_showpage(const uint8_t* pixels, int w, int h) {
+  if (!pixels || w <= 0 || h <= 0) return;
+  if (w != pagesize[0] || h != pagesize[1]) {
+    pagesize[0] = w;
+    pagesize[1] = h;
+    setvideomode();
+    freepagesurface();
+  }
+  if (!pagesurface) {
+    pagesurface = SDL_CreateRGBSurface(SDL_SWSURFACE, w * zoom, h * zoom, 8, 0, 0, 0, 0);
+    if (!pagesurface) {
+      std::cerr << "Failed to allocate page wrapping surface" << std::endl;
+      std::exit(1);
+    }
+  }
+  if (SDL_MUSTLOCK(pagesurface)) SDL_LockSurface(pagesurface);
+  enlargepage8(pixels, static_cast<uint8_t*>(pagesurface->pixels), w, h, pagesurface->pitch, zoom, smooth);
+  if (SDL_MUSTLOCK(pagesurface)) SDL_UnlockSurface(pagesurface);
+  present();
+}
+
+void sdl_setpal(const void* pal) {
+  const uint8_t* p = static_cast<const uint8_t*>(pal);
+  for (int i = 0; i < 256; ++i) {
+    palette[i].r = p[4 * i + 2];
+    palette[i].g = p[4 * i + 1];
+    palette[i].b = p[4 * i];
+  }
+  present();
+}
+
+int sdl_screenshot(const char*) { return 0; }
+
+void sdl_setwindowed(int iswindow) {
+  windowed = iswindow ? -1 : 0;
+  // Before start-up only the wish is stored: a mode set now would start SDL
+  // video by itself with a desktop-sized window.
+  if (videoup() && pagesize[0] > 0) setvideomode();
+}
+
+void sdl_windowtitle(const char* title) {
+  if (videoup() && title) SDL_WM_SetCaption(title, title);
+}
+
+int32_t* sdl_getwindowstate() {
+  const Uint8 state = SDL_GetAppState();
+  windowstate[0] = (state & SDL_APPINPUTFOCUS) ? -1 : 0;
+  windowstate[1] = (state & SDL_APPACTIVE) ? 0 : -1;
+  return windowstate;
+}
+
+int sdl_getresize(int32_t* size) {
+  if (!resizepending) return 0;
+  size[0] = newpagesize[0];
+  size[1] = newpagesize[1];
+  resizepending = 0;
+  return -1;
+}
+
+void sdl_setresizable(int flag) {
+  resizable = flag;
+  if (videoup() && pagesize[0] > 0) setvideomode();
+}
+
+// The value as an integer, or -1 when empty or not a number.
+bool readint(const char* text, int& out) {
+  out = -1;
+  if (!text || !*text) return false;
+  char* end = nullptr;
+  const long v = std::strtol(text, &end, 10);
+  if (*end != 0) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+int sdl_setoption(const char* name, const char* value) {
+  int v;
+  const bool isint = readint(value, v);
+  const std::string opt = name ? name : "";
+  int used = 0;
+  if (opt == "zoom" || opt == "z") {
+    if (v >= 1 && v <= 4 && v != zoom) {
+      zoom = v;
+      // The page surface was sized for the old zoom.
+      freepagesurface();
+      if (videoup() && pagesize[0] > 0) setvideomode();
+    }
+    used = 1;
+  } else if (opt == "smooth" || opt == "s") {
+    smooth = (v == 1 || v == -1) ? 1 : 0;
+    used = 1;
+  }
+  if (used == 1 && isint) used = 2;
+  return used;
+}
+
+const char* sdl_describe_options() {
+  return "-z -zoom [1|2|3|4]  Scale screen to 1,2,3 or 4x normal size (2x default)\r\n"
+         "-s -smooth          Enable smoothing filter for zoom modes (default off)";
+}
+
+void sdl_nothing() {}
+void sdl_updatekeys(int32_t*) {}
+void sdl_getmouse(int32_t*, int32_t*, int32_t*, int32_t*) {}
+
+void sdl_pollkeyevents() {
+  if (screen) SDL_Flip(screen);
+  update();
+}
+
+void sdl_waitprocessing() { update(); }
+
+void sdl_keybits(int32_t* keys) {
+  for (int code = 0; code < 128; ++code) {
+    keys[code] = keyevents[code];
+    keyevents[code] = 0;
+  }
+  if (!videoup()) return;
+  int count = 0;
+  const Uint8* state = SDL_GetKeyState(&count);
+  for (int sym = 0; sym < std::min(count, static_cast<int>(SDLK_LAST)); ++sym)
+    if (state[sym] && keytable[sym]) keys[keytable[sym]] |= 1;
+}
+
+void sdl_mousebits(int32_t* x, int32_t* y, int32_t*, int32_t* buttons, int32_t* clicks) {
+  const int sdlbuttons = videoup() ? mouseupdate() : 0;
+  *x = virtualmouse[0] / zoom;
+  *y = virtualmouse[1] / zoom;
+  *clicks = gfx_sdl_mapbuttons(clickaccumulator);
+  *buttons = gfx_sdl_mapbuttons(sdlbuttons | clickaccumulator);
+  clickaccumulator = 0;
+}
+
+void sdl_setmouse(int x, int y) {
+  if (mouseclipped) {
+    virtualmouse[0] = x * zoom;
+    virtualmouse[1] = y * zoom;
+  } else if (videoup() && focused()) {
+    SDL_WarpMouse(static_cast<Uint16>(x * zoom), static_cast<Uint16>(y * zoom));
+    SDL_PumpEvents();
+  }
+}
+
+void sdl_mouserect(int left, int right, int top, int bottom) {
+  if (!mouseclipped && left >= 0) {
+    mouseclipped = 1;
+    int rx = 0, ry = 0;
+    if (videoup()) SDL_GetMouseState(&rx, &ry);
+    virtualmouse[0] = rx;
+    virtualmouse[1] = ry;
+    int cx, cy;
+    centre(cx, cy);
+    if (videoup() && focused()) {
+      SDL_WarpMouse(static_cast<Uint16>(cx), static_cast<Uint16>(cy));
+      SDL_PumpEvents();
+    }
+    lastreal[0] = cx;
+    lastreal[1] = cy;
+  } else if (mouseclipped && left == -1) {
+    mouseclipped = 0;
+    if (videoup()) SDL_WarpMouse(static_cast<Uint16>(virtualmouse[0]), static_cast<Uint16>(virtualmouse[1]));
+  }
+  cliprectangle[0] = left * zoom;
+  cliprectangle[1] = right * zoom + zoom - 1;
+  cliprectangle[2] = top * zoom;
+  cliprectangle[3] = bottom * zoom + zoom - 1;
+}
+
+void sdl_setmousevisibility(int visible) {
+  mousevisible = visible ? 1 : 0;
+  if (videoup()) SDL_ShowCursor(windowed ? mousevisible : 0);
+}
+
+int sdl_readjoysane(int, int32_t* buttons, int32_t* x, int32_t* y) {
+  if (!SDL_WasInit(SDL_INIT_JOYSTICK) || SDL_NumJoysticks() == 0) return 0;
+  if (!joystick) joystick = SDL_JoystickOpen(0);
+  if (!joystick) return 0;
+  SDL_JoystickUpdate();
+  *buttons = (SDL_JoystickGetButton(joystick, 0) ? 1 : 0) | (SDL_JoystickGetButton(joystick, 1) ? 2 : 0);
+  *x = SDL_JoystickGetAxis(joystick, 0);
+  *y = SDL_JoystickGetAxis(joystick, 1);
+  return 1;
+}
+
+}  // namespace
+
+int gfx_sdl_mapbuttons(int b) { return (b & 1) | ((b & 2) ? 4 : 0) | ((b & 4) ? 2 : 0); }
+
+int gfx_sdl_scancode(int sdlkey) { return sdlkey >= 0 && sdlkey < SDLK_LAST ? keytable[sdlkey] : 0; }
+int gfx_sdl_zoom() { return zoom; }
+int gfx_sdl_smooth() { return smooth; }
+int gfx_sdl_windowed() { return windowed; }
+
+int gfx_sdl_load() {
+  GfxBackendFuncs& f = gfxfuncs;
+  f.gfx_init = sdl_init;
+  f.gfx_close = sdl_close;
+  f.gfx_getversion = sdl_getversion;
+  f.gfx_showpage = sdl_showpage;
+  f.gfx_setpal = sdl_setpal;
+  f.gfx_screenshot = sdl_screenshot;
+  f.gfx_setwindowed = sdl_setwindowed;
+  f.gfx_windowtitle = sdl_windowtitle;
+  f.gfx_getwindowstate = sdl_getwindowstate;
+  f.gfx_getresize = sdl_getresize;
+  f.gfx_setresizable = sdl_setresizable;
+  f.gfx_setoption = sdl_setoption;
+  f.gfx_describe_options = sdl_describe_options;
+  f.io_init = sdl_nothing;
+  f.io_pollkeyevents = sdl_pollkeyevents;
+  f.io_waitprocessing = sdl_waitprocessing;
+  f.io_keybits = sdl_keybits;
+  f.io_updatekeys = sdl_updatekeys;
+  f.io_mousebits = sdl_mousebits;
+  f.io_getmouse = sdl_getmouse;
+  f.io_setmouse = sdl_setmouse;
+  f.io_setmousevisibility = sdl_setmousevisibility;
+  f.io_mouserect = sdl_mouserect;
+  f.io_readjoysane = sdl_readjoysane;
+  return 1;
+}

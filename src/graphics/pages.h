@@ -1,0 +1,71 @@
+// Graphics start-up and shutdown, the page table, page display, the palette
+// the screen shows, its fades, the window size and the frame-rate display.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Frame;
+
+// One palette entry as backends receive it: blue, green, red, unused.
+struct PaletteColor {
+  uint8_t b = 0;
+  uint8_t g = 0;
+  uint8_t r = 0;
+  uint8_t a = 0;
+};
+using Palette = std::array<PaletteColor, 256>;
+static_assert(sizeof(Palette) == 1024);
+
+// Slot n holds one reference to page n's Frame, or null when empty.
+extern std::vector<Frame*> pagetable;
+
+extern Palette masterpalette;  // the game's palette; fades in go towards it
+extern Palette livepalette;    // what the screen shows or is about to show
+extern bool livepalettedirty;  // livepalette not yet handed to the backend
+
+extern int windowwidth, windowheight;         // page pixels the backend presents
+extern int minwindowwidth, minwindowheight;
+extern bool windowresizable;
+extern bool pagesfollowwindow;
+
+extern std::string fpstext;
+extern bool fpsvisible;
+extern std::string windowtitle;
+
+// Hooks into modules that sit above this one. fpsoverlayhook draws the
+// frame-rate text onto the page before it is shown; uicolorhook gives entry n
+// of the current UI colour set (0 when unset). fadesleephook sleeps between
+// fade steps (tests replace it).
+extern void (*fpsoverlayhook)(const std::string& text, int page);
+extern int (*uicolorhook)(int entry);
+extern void (*fadesleephook)(int ms);
+// Start-up and shutdown steps of the modules built on this one (the sprite
+// cache, the battle stack): start-up hooks run once the backend is up and the
+// clip is on page 0, shutdown hooks after the pages are released.
+extern std::vector<void (*)()> graphicsstartuphooks;
+extern std::vector<void (*)()> graphicsshutdownhooks;
+
+void graphicsstartup();
+void graphicsshutdown();
+
+// The page's Frame, or null for an invalid page number.
+Frame* pageframe(int page);
+int newpage(int w, int h);
+int pagefromimage(Frame* f);
+void releasepage(int page);
+void blitpage(int src, int dest);
+void fillpage(int page, int colour);
+void displaypage(int page);
+void applypalette(const Palette& pal);
+void fadetocolor(int r, int g, int b);
+void fadetopalette(const Palette& target);
+void changewindowtitle(const std::string& title);
+void setwindowcaption(const std::string& title);
+int fitpagetowindow(int page);
+void setminwindowsize(int w, int h);
+void setwindowsize(int w, int h);
+void resetwindowsize();
+// "fps:" + frames x 10 / seconds, floored to tenths, shortest decimal.
+std::string formatfps(int frames, double seconds);

@@ -1,0 +1,27 @@
+#include "platform/dynlib.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <system_error>
+
+std::unique_ptr<DynLib> DynLib::open(const std::string& path) {
+  // Only absolute paths: a bare name would let the loader search elsewhere.
+  if (path.empty() || path[0] != '/') return nullptr;
+  void* h = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!h) return nullptr;
+  return std::unique_ptr<DynLib>(new DynLib(h));
+}
+
+DynLib::~DynLib() {
+  if (handle_) dlclose(handle_);
+}
+
+void* DynLib::symbol(const char* name) const { return handle_ ? dlsym(handle_, name) : nullptr; }
+
+std::string dynlib_programfolder() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return "";
+  return exe.parent_path().string();
+}

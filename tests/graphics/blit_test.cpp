@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "graphics/backends/blit.h"
+#include "gfxtest.h"
+
+namespace {
+
+std::vector<uint8_t> frompattern(const std::vector<std::string>& rows) {
+  std::vector<uint8_t> v;
+  for (const auto& r : rows)
+    for (char c : r) v.push_back(c == '#' ? 5 : c == '.' ? 0 : static_cast<uint8_t>(c - '0'));
+  return v;
+}
+
+std::vector<std::string> topattern(const std::vector<uint8_t>& v, int w) {
+  std::vector<std::string> rows;
+  for (size_t i = 0; i < v.size(); i += w) {
+    std::string r;
+    for (int x = 0; x < w; ++x) r += v[i + x] == 5 ? '#' : v[i + x] == 0 ? '.' : static_cast<char>('0' + v[i + x]);
+    rows.push_back(r);
+  }
+  return rows;
+}
+
+}  // namespace
+
+TEST(Blit, PageEnlargerZoomAndSmoothing) {
+  struct Case {
+    std::vector<std::string> page;
+    int zoom, smooth;
+    std::vector<std::string> want;
+  } cases[] = {
+      {{"..#", ".#.", "#.."}, 2, 1, {"....##", "...###", "..##..", ".##...", "##....", "##...."}},
+      {{"#..", ".#.", "..#"}, 2, 1, {"##....", "#.....", "..##..", "......", "....##", "....##"}},
+      {{"#..", ".#.", "..#"}, 2, 0, {"##....", "##....", "..##..", "..##..", "....##", "....##"}},
+      {{"12", "34"}, 1, 1, {"12", "34"}},
+      {{"12", "34"}, 3, 0, {"111222", "111222", "111222", "333444", "333444", "333444"}},
+      {{"#.", ".."}, 4, 1, {"####....", "####....", "####....", "####....", "........", "........", "........", "........"}},
+      // Straight edges are left alone.
+      {{"##", ".."}, 2, 1, {"####", "####", "....", "...."}},
+      {{"#.", "#."}, 3, 1, {"###...", "###...", "###...", "###...", "###...", "###..."}},
+  };
+  for (const auto& c : cases) {
+    const int w = static_cast<int>(c.page[0].size()), h = static_cast<int>(c.page.size());
+    const auto src = frompattern(c.page);
+    const int outw = w * c.zoom, pitch = outw + 3;  // a pitch wider than the row
+    std::vector<uint8_t> out(static_cast<size_t>(pitch) * h * c.zoom, 9);
+    enlargepage8(src.data(), out.data(), w, h, pitch, c.zoom, c.smooth);
+    std::vector<uint8_t> packed;
+    for (int y = 0; y < h * c.zoom; ++y) {
+      packed.insert(packed.end(), out.begin() + y * pitch, out.begin() + y * pitch + outw);
+      EXPECT_EQ(out[y * pitch + outw], 9) << "wrote past the row";
+    }
+    EXPECT_EQ(topattern(packed, outw), c.want) << "zoom " << c.zoom << " smooth " << c.smooth;
+
+    // The 32-bit enlarger gives the same picture through the colour table.
+    uint32_t colours[256];
+    for (int i = 0; i < 256; ++i) colours[i] = 0xFF000000u | (i * 0x010203u);
+    std::vector<uint32_t> out32(static_cast<size_t>(outw + 1) * h * c.zoom, 7);
+    enlargepage32(src.data(), out32.data(), w, h, outw + 1, c.zoom, c.smooth, colours);
+    for (int y = 0; y < h * c.zoom; ++y)
+      for (int x = 0; x < outw; ++x) ASSERT_EQ(out32[y * (outw + 1) + x], colours[packed[y * outw + x]]);
+  }
+}
+
+TEST(Blit, ClippedBlitterTransparencyAndMap) {
+  Frame* src = framefromrows({"1.2.3", "4.5.6"});
+  Frame* masked = framefromrows({"1.2.3", "4.5.6"}, true);
+  for (int i = 0; i < 10; ++i) masked->msk[i] = (i % 2 == 1);  // opaque where the pixel is 0 and beyond
+  const uint8_t map[16] = {7, 8, 9, 1, 2, 3, 4};
+  // The destination starts as 9s so that skipped pixels show.
+  struct Case { Frame* f; const uint8_t* map; bool trans; int offset, sx, sy, ex, ey; const char* want; } cases[] = {
+      {src, nullptr, false, 0, 0, 0, 4, 1, "1.2.39|4.5.69|999999"},
+      {src, nullptr, true, 0, 1, 1, 5, 2, "999999|919293|949596"},
+      {src, map, false, 1, 0, 0, 3, 0, "797199|999999|999999"},
+      {src, map, true, 0, 0, 0, 4, 0, "899919|999999|999999"},
+      {masked, nullptr, true, 0, 0, 0, 4, 1, "9.9.99|495969|999999"},
+      {src, nullptr, false, 6, 0, 2, 2, 2, "999999|999999|.5.999"},
+  };
+  Frame* dest = frame_create(6, 3, 1, true, false);
+  for (const auto& c : cases) {
+    frame_fill(dest, 9);
+    blitclipped(*c.f, *dest, c.map, c.offset, c.sx, c.sy, c.ex, c.ey, c.trans);
+    EXPECT_EQ(framerows(dest), c.want) << "offset " << c.offset << " trans " << c.trans;
+  }
+  frame_release(dest);
+  frame_release(src);
+  frame_release(masked);
+}
+
+TEST(Blit, ScaledBlitterMakesBlocks) {
+  Frame* src = framefromrows({"12", "34"});
+  Frame* dest = frame_create(17, 17, 1, true, false);
+  blitscaled(*src, *dest, nullptr, 10, 10, 10, 10, 15, 15, false, 3);
+  for (int y = 0; y < 17; ++y)
+    for (int x = 0; x < 17; ++x) {
+      int want = 0;
+      if (x >= 10 && x <= 15 && y >= 10 && y <= 15) want = 1 + (x - 10) / 3 + 2 * ((y - 10) / 3);
+      ASSERT_EQ(dest->img[y * 17 + x], want) << x << "," << y;
+    }
+  // Limited to part of the picture, the blocks stay anchored at the corner.
+  frame_fill(dest, 0);
+  blitscaled(*src, *dest, nullptr, 10, 10, 12, 11, 13, 11, false, 3);
+  EXPECT_EQ(dest->img[11 * 17 + 12], 1);
+  EXPECT_EQ(dest->img[11 * 17 + 13], 2);
+  EXPECT_EQ(dest->img[11 * 17 + 11], 0);
+  frame_release(dest);
+  frame_release(src);
+}
