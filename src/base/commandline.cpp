@@ -16,6 +16,7 @@ std::string (*gfxhelphandler)() = nullptr;
 std::vector<std::string> plainargs;
 int errorsuppresslevel = 0;
 std::vector<std::string> commandlineargs;
+void (*textexitcleanup)() = nullptr;
 
 namespace {
 
@@ -151,5 +152,6 @@ void showtextandexit(const std::string& text, int exitcode) {
   } else if (stdinisterminal()) {
     waitconsolekey();
   }
+  if (textexitcleanup) textexitcleanup();
   exitprocess(exitcode);
 }

@@ -1,16 +1,20 @@
 #include "main/startup.h"
 
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 
 #include "base/commandline.h"
 #include "base/debuglog.h"
+#include "base/files.h"
 #include "base/utils.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "world/gamestate.h"
+
+std::string workfolder;
+int playinplace = 0;
 
 std::string datetimetext() {
   LocalDateTime d = localdatetime();
@@ -20,35 +24,60 @@ std::string datetimetext() {
   return buf;
 }
 
+namespace {
+
+// A program ended from a message screen still leaves no temporary folder behind.
+void removetemporaryfiles() {
+  if (tempfolder.empty()) return;
+  cleanworkfolder(workfolder, playinplace);
+  removetempfolder();
+}
+
+}  // namespace
+
 void programstartup(int argc, char** argv) {
   setcommandline(argc, argv);
   archivedebuglog();
   appenddebugline(versionline());
   appenddebugline(datetimetext());
-  // TODO(landing): seed the shared random generator from timermicros() once
-  // base/utils.h is on main.
+  seedrandom(static_cast<uint32_t>(timermicros()));
   startfolder = platform::currentfolder();
   readcommandline();
-  // TODO(landing): finddocumentsfolder(), then tempfolder from uniquetempfolder()
-  // (base/files.h) once it is on main.
+  finddocumentsfolder();
+  tempfolder = uniquetempfolder();
+  if (tempfolder.empty()) debug("Unable to create a temporary folder");
+  textexitcleanup = removetemporaryfiles;
   // TODO(landing): graphicsstartup() (graphics), then audiostartup() and
   // musicvolume = getmusiclevel() (audio) once they are on main.
   sizegamestate();
 }
 
 void pergameloop() {
-  // TODO(landing): the game choice (plain arguments, the game beside the
-  // program, the file browser) once it is on main. Until then nothing is chosen.
-  debug("No game to play: name a .rpg file or a game folder on the command line");
-  consoleprint("No game to play: name a .rpg file or a game folder on the command line\n");
-  endprogram(0);
+  for (;;) {
+    if (!tempfolder.empty() && !folderpresent(tempfolder)) makefolder(tempfolder);
+    workfolder = tempfolder + "playing.tmp";
+    playinplace = 0;
+    if (folderpresent(workfolder))
+      cleanworkfolder(workfolder, playinplace);
+    else
+      makefolder(workfolder);
+    // TODO(landing): the game choice (plain arguments, the game beside the
+    // program, the file browser) and playing it, once they are on main.
+    // Until then no game is ever chosen, which ends the program as a
+    // cancelled file browser does.
+    const std::string message =
+        "No game to play: name a .rpg file or a game folder on the command line";
+    debug(message);
+    consoleprint(message + "\n");
+    endprogram(0);
+  }
 }
 
 void endprogram(int fade, int exitcode) {
   // TODO(landing): screenfadeout(0, 0, 0) when fade is non-zero (graphics).
   (void)fade;
   // TODO(landing): audioshutdown() (audio).
-  // TODO(landing): clean and remove the working and temporary folders (base/files.h).
+  removetemporaryfiles();
   // TODO(landing): graphicsshutdown() (graphics).
   closedebuglog();
   exitprocess(exitcode);

@@ -5,6 +5,12 @@
 constexpr int exitnormal = 0;  // the player chose to leave, or nothing to play
 constexpr int exiterror = 1;   // ended by an error (e.g. a script error the user ended on)
 
+// The unlumped game: tempfolder + "playing.tmp", or the game's own folder when
+// it is played in place.
+extern std::string workfolder;
+// Non-zero while the game is a folder played in place.
+extern int playinplace;
+
 // Starts every service in order and sizes the game state. argc/argv are the
 // process arguments.
 void programstartup(int argc, char** argv);

@@ -1,0 +1,78 @@
+// The program started as a real process with no game to play.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "base/commandline.h"
+#include "base/debuglog.h"
+#include "platform/process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readfile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+class NoGameRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    run = fs::path(VELD_TEST_TMP) /
+          (std::string("startup_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(run);
+    fs::create_directories(run / "tmp");
+    // Somebody else's file in the shared temporary folder must survive.
+    std::ofstream(run / "tmp" / "other.txt") << "x";
+  }
+  ProcessResult startgame(const std::vector<std::string>& args = {}) {
+    std::vector<std::string> argv = {VELD_GAME_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return runprocess(argv, run.string(), {"TEMP=" + (run / "tmp").string()}, {"DISPLAY", "TMP"});
+  }
+  std::vector<std::string> tempentries() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(run / "tmp")) names.push_back(e.path().filename());
+    return names;
+  }
+  fs::path run;
+};
+
+const char kNoGame[] = "No game to play: name a .rpg file or a game folder on the command line";
+
+TEST_F(NoGameRun, LogsAndCleansUpAtExit) {
+  ProcessResult r = startgame();
+  EXPECT_EQ(r.exitcode, 0);
+  EXPECT_EQ(r.output, std::string(kNoGame) + "\n");
+  EXPECT_EQ(tempentries(), std::vector<std::string>{"other.txt"});
+
+  // The message was a debug() line, so the log is kept: version, date and time, message.
+  const std::string log = readfile(run / "g_debug.txt");
+  std::regex want(versionline() + "\r\n[0-9]{2}-[0-9]{2}-[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}\r\n" +
+                  kNoGame + "\r\n");
+  EXPECT_TRUE(std::regex_match(log, want)) << log;
+  EXPECT_FALSE(fs::exists(run / "g_debug_archive.txt"));
+
+  // The next run folds that log into the archive first.
+  r = startgame();
+  EXPECT_EQ(r.exitcode, 0);
+  EXPECT_EQ(readfile(run / "g_debug_archive.txt"), debugarchiveseparator + log);
+  EXPECT_EQ(tempentries(), std::vector<std::string>{"other.txt"});
+}
+
+TEST_F(NoGameRun, LogFolderOptionMovesTheLog) {
+  fs::create_directories(run / "logs");
+  ProcessResult r = startgame({"-log", "logs"});
+  EXPECT_EQ(r.exitcode, 0);
+  // Start-up lines written before the option was read stay in the current folder.
+  EXPECT_TRUE(fs::exists(run / "g_debug.txt"));
+  const std::string log = readfile(run / "logs" / "g_debug.txt");
+  EXPECT_EQ(log, std::string(kNoGame) + "\r\n");
+}
+
+}  // namespace
