@@ -7,6 +7,7 @@
 #include "base/debuglog.h"
 #include "base/files.h"
 #include "base/utils.h"
+#include "graphics/pages.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -15,6 +16,10 @@
 
 std::string workfolder;
 int playinplace = 0;
+
+namespace {
+bool graphicsup = false;
+}  // namespace
 
 std::string datetimetext() {
   LocalDateTime d = localdatetime();
@@ -47,8 +52,10 @@ void programstartup(int argc, char** argv) {
   tempfolder = uniquetempfolder();
   if (tempfolder.empty()) debug("Unable to create a temporary folder");
   textexitcleanup = removetemporaryfiles;
-  // TODO(landing): graphicsstartup() (graphics), then audiostartup() and
-  // musicvolume = getmusiclevel() (audio) once they are on main.
+  graphicsstartup();
+  graphicsup = true;
+  // TODO(landing): audiostartup() and musicvolume = getmusiclevel() (audio)
+  // once they are on main.
   sizegamestate();
 }
 
@@ -74,11 +81,12 @@ void pergameloop() {
 }
 
 void endprogram(int fade, int exitcode) {
-  // TODO(landing): screenfadeout(0, 0, 0) when fade is non-zero (graphics).
-  (void)fade;
+  // A fade to black; the faded-in flag it would also clear no longer matters.
+  if (fade != 0 && graphicsup) fadetocolor(0, 0, 0);
   // TODO(landing): audioshutdown() (audio).
   removetemporaryfiles();
-  // TODO(landing): graphicsshutdown() (graphics).
+  if (graphicsup) graphicsshutdown();
+  graphicsup = false;
   closedebuglog();
   exitprocess(exitcode);
 }
