@@ -170,22 +170,29 @@ void setrecordbuffer(std::span<int> buf, int recordbytes, int page) {
   if (page >= 0) debug("setrecordbuffer: page " + std::to_string(page) + " is not a record target");
 }
 
-void loadrecordbuffer(const std::string& path, int record, int firstrow) {
-  (void)firstrow;
-  const RecordBufferSelection& sel = recordbuffer;
-  if (record < 0 || sel.bytes <= 0 || sel.page >= 0) return;
+bool loadrecordbytes(std::span<int> buf, const std::string& path, int recordbytes, int record) {
+  if (record < 0 || recordbytes <= 0) return false;
   FileHandle f = openforread(path);
-  if (!f) return;
+  if (!f) return false;
   // Never more than the array holds, so a size from a file cannot drive an
   // allocation or a write past the array.
-  size_t want = std::min(static_cast<size_t>(sel.bytes), sel.buf.size() * 2);
+  size_t want = std::min(static_cast<size_t>(recordbytes), buf.size() * 2);
   std::vector<unsigned char> raw;
-  if (std::fseek(f.get(), static_cast<long>(static_cast<int64_t>(record) * sel.bytes), SEEK_SET) == 0)
+  int64_t offset = static_cast<int64_t>(record) * recordbytes;
+  if (offset <= filelength(f.get()) && std::fseek(f.get(), static_cast<long>(offset), SEEK_SET) == 0)
     readbytes(f.get(), raw, want);
   else
     raw.assign(want, 0);
-  for (size_t i = 0; i + 1 < want; i += 2) sel.buf[i / 2] = readle16(&raw[i]);
-  if (want % 2) sel.buf[want / 2] = raw[want - 1];
+  for (size_t i = 0; i + 1 < want; i += 2) buf[i / 2] = readle16(&raw[i]);
+  if (want % 2) buf[want / 2] = raw[want - 1];
+  return true;
+}
+
+void loadrecordbuffer(const std::string& path, int record, int firstrow) {
+  (void)firstrow;
+  const RecordBufferSelection& sel = recordbuffer;
+  if (sel.page >= 0) return;
+  loadrecordbytes(sel.buf, path, sel.bytes, record);
 }
 
 void storerecordbuffer(const std::string& path, int record, int firstrow) {

@@ -78,6 +78,12 @@ bool storerecord(std::span<const int> buf, const std::string& path, int length, 
 // Selects the int array (page < 0) or video page `page` as the target of the
 // next loadrecordbuffer/storerecordbuffer. The array must outlive its use.
 void setrecordbuffer(std::span<int> buf, int recordbytes, int page = -1);
+// Reads record n of `recordbytes` bytes (byte offset n * size) into the
+// array, two bytes per element, low byte first, sign-extended; an odd last
+// byte fills an element's low byte only. At most the array's size is read;
+// bytes past the end of the file read as 0. False (array unchanged) when
+// the file cannot be read or n is negative. Does not touch the selection.
+bool loadrecordbytes(std::span<int> buf, const std::string& path, int recordbytes, int record);
 // Reads record n (byte offset n * size) into the selected target. Nothing at
 // all when the file cannot be read; bytes past the end of the file read as 0.
 void loadrecordbuffer(const std::string& path, int record, int firstrow = 0);
