@@ -1,12 +1,13 @@
 #include "base/lumps.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "base/debuglog.h"
+#include "base/files.h"
+#include "base/utils.h"
 
 namespace {
 
@@ -23,16 +24,6 @@ FilePtr openfile(const std::string& path, const char* mode) {
   return FilePtr(std::fopen(path.c_str(), mode));
 }
 
-uint64_t filesize(std::FILE* f) {
-  long here = std::ftell(f);
-  std::fseek(f, 0, SEEK_END);
-  long end = std::ftell(f);
-  std::fseek(f, here, SEEK_SET);
-  return end < 0 ? 0 : static_cast<uint64_t>(end);
-}
-
-char lowerchar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-char upperchar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool charsallowed(const std::string& name, const char* allowed) {
   for (char c : name)
@@ -73,7 +64,7 @@ WalkStep readentry(std::FILE* f, const std::string& archive, uint64_t size, uint
     debug("corrupt lump file " + archive + " : lump name too long");
     return WalkStep::fail;
   }
-  for (char& ch : e.name) ch = lowerchar(ch);
+  e.name = lowercase(e.name);
   if (!charsallowed(e.name, "abcdefghijklmnopqrstuvwxyz0123456789_-.")) {
     debug("corrupt lump file " + archive + " : unallowable lump name '" + e.name + "'");
     return WalkStep::fail;
@@ -118,9 +109,14 @@ bool copydata(std::FILE* from, std::FILE* to, uint64_t length, std::vector<char>
 
 bool hasjoker(const std::string& mask) { return mask.find_first_of("*?") != std::string::npos; }
 
-std::string lowered(std::string s) {
-  for (char& c : s) c = lowerchar(c);
-  return s;
+// Opens an archive for walking; its size is 0 when it cannot be read.
+FilePtr openarchive(const std::string& archive, uint64_t& size) {
+  size = 0;
+  if (!canreadfile(archive)) return nullptr;
+  int64_t n = filesize(archive);
+  if (n < 0) return nullptr;
+  size = static_cast<uint64_t>(n);
+  return openfile(archive, "rb");
 }
 
 }  // namespace
@@ -148,11 +144,11 @@ bool unlumpall(const std::string& archive, const std::string& folder) {
 
 bool unlumpmatching(const std::string& archive, const std::string& mask,
                     const std::string& folder) {
-  FilePtr f = openfile(archive, "rb");
+  uint64_t size;
+  FilePtr f = openarchive(archive, size);
   if (!f) return false;
-  uint64_t size = filesize(f.get());
   std::string target = withslash(folder);
-  std::string lmask = lowered(mask);
+  std::string lmask = lowercase(mask);
   bool single = !lmask.empty() && !hasjoker(lmask);
   std::vector<char> buffer(copychunk);
 
@@ -180,10 +176,10 @@ bool unlumpmatching(const std::string& archive, const std::string& mask,
 }
 
 int haslumpmatching(const std::string& archive, const std::string& mask) {
-  FilePtr f = openfile(archive, "rb");
+  uint64_t size;
+  FilePtr f = openarchive(archive, size);
   if (!f) return 0;
-  uint64_t size = filesize(f.get());
-  std::string lmask = lowered(mask);
+  std::string lmask = lowercase(mask);
   uint64_t pos = 0;
   ArchiveEntry e;
   while (pos < size) {
@@ -230,30 +226,28 @@ int wildcardmatch(const std::string& name, const std::string& mask) {
 
 bool lumpfiles(const std::string& listfile, const std::string& archive,
                const std::string& sourcefolder) {
-  std::ifstream list(listfile);
-  if (!list) return false;
+  std::string listtext;
+  if (!readwholefile(listfile, listtext)) return false;
   FilePtr out = openfile(archive, "wb");
   if (!out) return false;
   std::string source = withslash(sourcefolder);
   std::vector<char> buffer(copychunk);
   bool ok = true;
-  std::string line;
-  while (std::getline(list, line)) {
+  for (std::string line : splittext(listtext, '\n')) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::string name = line;
-    for (char& c : name) c = upperchar(c);
+    if (line.empty()) continue;  // blank lines, such as after the last LF
+    std::string name = uppercase(line);
     if (static_cast<int>(name.size()) > maxlumpnamelength || isreservedname(name) ||
         !charsallowed(name, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-.")) {
       debug("lumpfiles: bad lump name '" + name + "'");
       continue;
     }
     std::string path = source + line;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) continue;
+    int64_t size = filesize(path);
+    if (size < 0) continue;
     FilePtr in = openfile(path, "rb");
     if (!in) continue;
-    uint64_t size = filesize(in.get());
-    if (size > UINT32_MAX) {
+    if (size > int64_t(UINT32_MAX)) {
       debug("lumpfiles: " + path + " is too big for a lump");
       continue;
     }
@@ -261,7 +255,7 @@ bool lumpfiles(const std::string& listfile, const std::string& archive,
     encodelumplength(static_cast<uint32_t>(size), len);
     bool written = std::fwrite(name.c_str(), 1, name.size() + 1, out.get()) == name.size() + 1 &&
                    std::fwrite(len, 1, 4, out.get()) == 4 &&
-                   copydata(in.get(), out.get(), size, buffer);
+                   copydata(in.get(), out.get(), static_cast<uint64_t>(size), buffer);
     if (!written) {
       debug("lumpfiles: could not write " + archive);
       ok = false;

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 #include <unordered_map>
 
 #include "base/debuglog.h"
+#include "base/files.h"
 
 namespace {
 
@@ -645,8 +645,7 @@ bool SaveDocument(const std::string& filename, const ReloadDocument* doc) {
   std::vector<uint8_t> bytes = SerializeDocument(doc, ok);
   if (!ok) return false;
   std::string tmp = filename + ".tmp";
-  std::error_code ec;
-  std::filesystem::remove(tmp, ec);
+  deleteifexists(tmp);
   std::FILE* f = std::fopen(tmp.c_str(), "wb");
   if (!f) {
     debug("SaveDocument: could not create " + tmp);
@@ -656,10 +655,9 @@ bool SaveDocument(const std::string& filename, const ReloadDocument* doc) {
   written = (std::fclose(f) == 0) && written;
   // Renaming over the old file replaces it in one step, so a failure at any
   // point leaves the previous document in place.
-  if (written) std::filesystem::rename(tmp, filename, ec);
-  if (!written || ec) {
+  if (!written || !renamefile(tmp, filename)) {
     debug("SaveDocument: could not write " + filename);
-    std::filesystem::remove(tmp, ec);
+    deleteifexists(tmp);
     return false;
   }
   return true;
@@ -691,14 +689,9 @@ ReloadDocument* ParseDocument(const std::vector<uint8_t>& bytes, const std::stri
 }
 
 ReloadDocument* LoadDocument(const std::string& filename) {
-  std::FILE* f = std::fopen(filename.c_str(), "rb");
-  if (!f) return nullptr;
-  std::vector<uint8_t> bytes;
-  uint8_t chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-  std::fclose(f);
-  return ParseDocument(bytes, filename);
+  std::string text;
+  if (!readwholefile(filename, text)) return nullptr;
+  return ParseDocument(std::vector<uint8_t>(text.begin(), text.end()), filename);
 }
 
 // ---- queries ----
