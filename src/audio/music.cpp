@@ -1,0 +1,119 @@
+#include "audio/music.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <span>
+#include <utility>
+
+#include "audio/music_sdl.h"
+#include "audio/pending_files.h"
+#include "base/debuglog.h"
+
+extern std::string workfolder;
+extern std::string gameprefix;
+
+namespace {
+
+constexpr std::array<std::pair<const char*, int>, 8> kFormatOfExtension = {{
+    {"mid", FORMAT_MIDI},
+    {"mod", FORMAT_MOD},
+    {"ogg", FORMAT_OGG},
+    {"mp3", FORMAT_MP3},
+    {"xm", FORMAT_XM},
+    {"it", FORMAT_IT},
+    {"s3m", FORMAT_S3M},
+    {"wav", FORMAT_WAV},
+}};
+
+constexpr const char* kSongExtensions[] = {".mp3", ".ogg", ".mod", ".xm", ".s3m", ".it", ".mid", ".zum"};
+constexpr const char* kSfxExtensions[] = {".ogg", ".mp3", ".wav"};
+
+// Old numbered song lumps have a number as extension: one that reads back
+// as the same text ("12", not "012" or "1a").
+bool iswholenumber(const std::string& text) {
+  if (text.empty() || text.size() > 18) return false;
+  std::size_t start = text[0] == '-' ? 1 : 0;
+  if (start == text.size()) return false;
+  if (!std::all_of(text.begin() + start, text.end(), [](unsigned char ch) { return std::isdigit(ch); }))
+    return false;
+  return std::to_string(std::stoll(text)) == text;
+}
+
+std::string joinfolder(const std::string& folder, const std::string& name) {
+  if (folder.empty() || folder.back() == '/') return folder + name;
+  return folder + "/" + name;
+}
+
+std::string firstpresent(const std::string& stem, std::span<const char* const> extensions) {
+  for (const char* ext : extensions) {
+    std::string path = stem + ext;
+    if (pending::filepresent(path)) return path;
+  }
+  return {};
+}
+
+}  // namespace
+
+void audiostartup() {
+  music_init();
+  sound_init();
+}
+
+void audioshutdown() {
+  music_close();
+  sound_close();
+}
+
+void freeallsounds() { sound_freeall(); }
+
+void playmusicfile(const std::string& file) { music_play(file, musicfileformat(file)); }
+
+void endmusic() { music_stop(); }
+
+void continuemusic() { music_resume(); }
+
+int getmusiclevel() { return music_getvolume(); }
+
+void setmusiclevel(int level) { music_setvolume(level); }
+
+void startsfx(int effect, int loop) { StartSound(effect, loop, false); }
+
+void haltsfx(int effect) { HaltSound(effect, false); }
+
+void pausesfx(int effect) { PauseSound(effect, false); }
+
+void freesfx(int effect) { UnloadSound(effect); }
+
+int sfxisplaying(int effect) { return SoundIsPlaying(effect, false); }
+
+int musicfileformat(const std::string& file) {
+  if (file.empty() || file.back() == '/' || pending::folderpresent(file)) return 0;
+  std::string ext = pending::extensionof(file);
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return std::tolower(ch); });
+  if (ext == "zum" || iswholenumber(ext)) return FORMAT_ZUM;
+  for (const auto& [name, bit] : kFormatOfExtension)
+    if (ext == name) return bit;
+  debug("unknown format: " + file + " - " + ext);
+  return 0;
+}
+
+std::string gamesongfile(int n, const std::string& work, const std::string& prefix) {
+  if (n < 0) return {};
+  const std::string number = std::to_string(n);
+  std::string path = firstpresent(joinfolder(work, "song" + number), kSongExtensions);
+  if (path.empty() && !prefix.empty() && pending::filepresent(prefix + "." + number)) path = prefix + "." + number;
+  return path;
+}
+
+std::string gamesfxfile(int n, const std::string& work) {
+  if (n < 0) return {};
+  return firstpresent(joinfolder(work, "sfx" + std::to_string(n)), kSfxExtensions);
+}
+
+void playgamesong(int n) {
+  const std::string file = gamesongfile(n, workfolder, gameprefix);
+  if (!file.empty()) playmusicfile(file);
+}
+
+std::string sfxfilepath(int n) { return gamesfxfile(n, workfolder); }

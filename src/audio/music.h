@@ -1,0 +1,47 @@
+// Music and sound effects for the rest of the player: songs and effects by
+// number from the game's files, volumes on a 0..15 scale. Without working
+// audio every call is harmless and the game runs silent.
+#pragma once
+#include <string>
+
+// Music format bits, by file extension.
+enum MusicFormat {
+  FORMAT_ZUM = 1,  // the kit's own format (".zum" or a numbered song lump)
+  FORMAT_MIDI = 2,
+  FORMAT_MOD = 4,
+  FORMAT_OGG = 8,
+  FORMAT_MP3 = 16,
+  FORMAT_XM = 32,
+  FORMAT_IT = 64,
+  FORMAT_S3M = 128,
+  FORMAT_WAV = 256,
+};
+
+void audiostartup();
+void audioshutdown();
+void freeallsounds();
+
+void playmusicfile(const std::string& file);
+void endmusic();
+void continuemusic();
+int getmusiclevel();
+void setmusiclevel(int level);
+
+void startsfx(int effect, int loop);
+void haltsfx(int effect);
+void pausesfx(int effect);
+void freesfx(int effect);
+int sfxisplaying(int effect);
+
+// The format bit of a music file from its extension, or 0 (an unknown
+// extension is logged).
+int musicfileformat(const std::string& file);
+// Plays song n of the opened game; without a file for it the current song
+// goes on.
+void playgamesong(int n);
+// The file of effect n in the game's work folder, or "".
+std::string sfxfilepath(int n);
+
+// The searches above, on a given work folder and game prefix.
+std::string gamesongfile(int n, const std::string& workfolder, const std::string& gameprefix);
+std::string gamesfxfile(int n, const std::string& workfolder);

@@ -1,0 +1,132 @@
+#include "base/converters.h"
+
+#include <filesystem>
+#include <random>
+#include <vector>
+
+#include "base/debuglog.h"
+#include "platform/process_run.h"
+
+namespace {
+
+struct LookedUp {
+  bool done = false;
+  std::string path;
+};
+
+std::string searchfolder;
+LookedUp madplay;
+LookedUp oggenc;
+
+// TEMPORARY until the shared file helpers land.
+bool present(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+void removefile(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+}
+std::string playerfolder() {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.parent_path().string();
+}
+std::string scratchfolder() {
+  std::error_code ec;
+  auto t = std::filesystem::temp_directory_path(ec);
+  return ec ? std::string() : t.string() + "/";
+}
+
+// A name the tool would take for one of its options is passed as "./name".
+std::string asoperand(const std::string& name) {
+  if (!name.empty() && name[0] == '-') return "./" + name;
+  return name;
+}
+
+// Runs a tool whose result is `output`: a stale output is removed first so
+// that only a fresh file counts, and a failed run leaves none.
+bool runtool(const std::string& tool, const std::vector<std::string>& args, const std::string& output) {
+  removefile(output);
+  int status = runprogram(tool, args);
+  if (status == 0 && present(output)) return true;
+  removefile(output);
+  return false;
+}
+
+}  // namespace
+
+void setsupportsearchfolder(const std::string& folder) {
+  searchfolder = folder;
+  madplay = {};
+  oggenc = {};
+}
+
+std::string findsupportprogram(const std::string& name) {
+  std::string folder = searchfolder.empty() ? playerfolder() : searchfolder;
+  if (folder.empty()) return {};
+  if (folder.back() != '/') folder += '/';
+  for (const std::string& path : {folder + "support/" + name, folder + name}) {
+    if (present(path)) return path;
+  }
+  return {};
+}
+
+std::string madplaypath() {
+  if (!madplay.done) madplay = {true, findsupportprogram("madplay")};
+  return madplay.path;
+}
+
+std::string oggencpath() {
+  if (!oggenc.done) {
+    std::string path = findsupportprogram("oggenc");
+    if (path.empty()) path = findsupportprogram("oggenc2");
+    oggenc = {true, path};
+  }
+  return oggenc.path;
+}
+
+int haveoggenc() { return oggencpath().empty() ? 0 : -1; }
+
+int havemp3tools() { return !madplaypath().empty() && haveoggenc() ? -1 : 0; }
+
+void mp3_to_wav(const std::string& mp3, const std::string& wav) {
+  if (!present(mp3)) {
+    debug("mp3_to_wav: " + mp3 + " does not exist");
+    return;
+  }
+  const std::string tool = madplaypath();
+  if (tool.empty()) {
+    debug("mp3_to_wav: failed to find madplay");
+    return;
+  }
+  if (!runtool(tool, {"-o", "wave:" + wav, asoperand(mp3)}, wav))
+    debug("mp3_to_wav: failed to create " + wav);
+}
+
+void wav_to_ogg(const std::string& wav, const std::string& ogg, int quality) {
+  if (!present(wav)) {
+    debug("wav_to_ogg: " + wav + " does not exist");
+    return;
+  }
+  const std::string tool = oggencpath();
+  if (tool.empty()) {
+    debug("wav_to_mp3: failed to find oggenc");
+    return;
+  }
+  if (!runtool(tool, {"-q", std::to_string(quality), "-o", ogg, asoperand(wav)}, ogg))
+    debug("wav_to_ogg: " + ogg + " does not exist");
+}
+
+void mp3_to_ogg(const std::string& mp3, const std::string& ogg, int quality) {
+  static std::mt19937 rng{std::random_device{}()};
+  const std::string temp =
+      scratchfolder() + "temp." + std::to_string(std::uniform_int_distribution<int>(0, 99999)(rng)) + ".wav";
+  mp3_to_wav(mp3, temp);
+  if (present(temp)) {
+    wav_to_ogg(temp, ogg, quality);
+  } else {
+    removefile(ogg);  // no stale Ogg may pass for this conversion
+  }
+  removefile(temp);
+}
