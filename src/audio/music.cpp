@@ -7,11 +7,10 @@
 #include <utility>
 
 #include "audio/music_sdl.h"
-#include "audio/pending_files.h"
 #include "base/debuglog.h"
-
-extern std::string workfolder;
-extern std::string gameprefix;
+#include "base/files.h"
+#include "base/utils.h"
+#include "gamedata/binsize.h"
 
 namespace {
 
@@ -48,7 +47,7 @@ std::string joinfolder(const std::string& folder, const std::string& name) {
 std::string firstpresent(const std::string& stem, std::span<const char* const> extensions) {
   for (const char* ext : extensions) {
     std::string path = stem + ext;
-    if (pending::filepresent(path)) return path;
+    if (filepresent(path)) return path;
   }
   return {};
 }
@@ -88,9 +87,8 @@ void freesfx(int effect) { UnloadSound(effect); }
 int sfxisplaying(int effect) { return SoundIsPlaying(effect, false); }
 
 int musicfileformat(const std::string& file) {
-  if (file.empty() || file.back() == '/' || pending::folderpresent(file)) return 0;
-  std::string ext = pending::extensionof(file);
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return std::tolower(ch); });
+  if (file.empty() || file.back() == '/' || folderpresent(file)) return 0;
+  const std::string ext = lowercase(extensionof(file));
   if (ext == "zum" || iswholenumber(ext)) return FORMAT_ZUM;
   for (const auto& [name, bit] : kFormatOfExtension)
     if (ext == name) return bit;
@@ -102,7 +100,7 @@ std::string gamesongfile(int n, const std::string& work, const std::string& pref
   if (n < 0) return {};
   const std::string number = std::to_string(n);
   std::string path = firstpresent(joinfolder(work, "song" + number), kSongExtensions);
-  if (path.empty() && !prefix.empty() && pending::filepresent(prefix + "." + number)) path = prefix + "." + number;
+  if (path.empty() && !prefix.empty() && filepresent(prefix + "." + number)) path = prefix + "." + number;
   return path;
 }
 

@@ -8,14 +8,13 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "audio/music.h"
-#include "audio/pending_files.h"
 #include "audio/zum2mid.h"
 #include "base/debuglog.h"
+#include "base/files.h"
+#include "base/utils.h"
 
 std::string musicbackendinfo = "music_sdl";
 int midilevel = 0;
@@ -69,7 +68,7 @@ void choosesoundfont() {
   if (chosen && *chosen) {
     std::string first(chosen);
     first = first.substr(0, first.find(';'));
-    if (pending::filepresent(first)) return;
+    if (filepresent(first)) return;
   }
   static const char* const fonts[] = {
       "/usr/share/sounds/sf2/TimGM6mb.sf2",
@@ -78,19 +77,20 @@ void choosesoundfont() {
       "/usr/share/sounds/sf3/default-GM.sf3",
   };
   for (const char* font : fonts) {
-    if (pending::filepresent(font)) {
+    if (filepresent(font)) {
       Mix_SetSoundFonts(font);
       return;
     }
   }
 }
 
-uint64_t hashfile(const std::string& path, bool& ok) {
-  std::ifstream in(path, std::ios::binary);
-  ok = static_cast<bool>(in);
+// 64-bit FNV-1a of the file's bytes (of nothing when it cannot be read).
+uint64_t hashfile(const std::string& path) {
+  std::string bytes;
+  readwholefile(path, bytes);
   uint64_t h = 14695981039346656037ull;
-  for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) {
-    h ^= static_cast<uint8_t>(*it);
+  for (char ch : bytes) {
+    h ^= static_cast<uint8_t>(ch);
     h *= 1099511628211ull;
   }
   return h;
@@ -105,15 +105,13 @@ std::string lowerhex(unsigned v) {
 // The MIDI file to play for a song in the kit's own format, converted when
 // this run has not converted that very content yet.
 std::string convertedsong(const std::string& file) {
-  std::error_code ec;
-  auto size = std::filesystem::file_size(file, ec);
-  const unsigned sizebits = ec ? 0u : static_cast<unsigned>(size & 4095);
-  const std::string midi = pending::tempfolder() + pending::filepart(file) + "-" + lowerhex(sizebits) + ".bmd";
-  bool readable = false;
-  const uint64_t hash = hashfile(file, readable);
+  const int64_t size = filesize(file);
+  const unsigned sizebits = size < 0 ? 0u : static_cast<unsigned>(size & 4095);
+  const std::string midi = tempfolder + filepart(file) + "-" + lowerhex(sizebits) + ".bmd";
+  const uint64_t hash = hashfile(file);
   auto known = std::find_if(convertedsongs.begin(), convertedsongs.end(),
                             [&](const ConvertedSong& s) { return s.path == midi; });
-  if (known != convertedsongs.end() && known->contenthash == hash && pending::filepresent(midi)) return midi;
+  if (known != convertedsongs.end() && known->contenthash == hash && filepresent(midi)) return midi;
   zum2mid(file, midi);
   if (known != convertedsongs.end()) {
     known->contenthash = hash;
@@ -233,7 +231,7 @@ void music_close() {
     state = 0;
     callbackregistered = 0;
     for (const ConvertedSong& s : convertedsongs) {
-      if (pending::filepresent(s.path)) pending::deleteifexists(s.path);
+      if (filepresent(s.path)) deleteifexists(s.path);
     }
     convertedsongs.clear();
   }
@@ -260,7 +258,7 @@ void sound_close() {
 }
 
 int LoadSound(const std::string& file, int id) {
-  if (state != 1 || !pending::filepresent(file)) return -1;
+  if (state != 1 || !filepresent(file)) return -1;
   Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);
   if (!chunk) return -1;
   const int slot = FindFreeSoundSlot();

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "base/debuglog.h"
+#include "base/files.h"
 
 namespace {
 
@@ -205,20 +204,14 @@ std::vector<uint8_t> zumtomidi(std::span<const uint8_t> zum, const std::string& 
 
 void zum2mid(const std::string& zumfile, std::string midifile) {
   if (midifile.empty()) midifile = zumfile + ".mid";
-  std::ifstream in(zumfile, std::ios::binary);
-  if (!in) return;
-  std::vector<uint8_t> zum((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return;
-  std::vector<uint8_t> midi = zumtomidi(zum, zumfile);
+  std::string zum;
+  if (!readwholefile(zumfile, zum)) return;
+  std::vector<uint8_t> midi =
+      zumtomidi(std::span(reinterpret_cast<const uint8_t*>(zum.data()), zum.size()), zumfile);
   if (midi.empty()) return;
-
-  std::remove(midifile.c_str());
-  std::ofstream out(midifile, std::ios::binary | std::ios::trunc);
-  if (!out) return;
-  out.write(reinterpret_cast<const char*>(midi.data()), static_cast<std::streamsize>(midi.size()));
-  out.close();
-  if (!out) {
+  deleteifexists(midifile);
+  if (!writewholefile(midifile, std::string(midi.begin(), midi.end()))) {
     debug("zum2mid: could not write " + midifile);
-    std::remove(midifile.c_str());
+    deleteifexists(midifile);
   }
 }

@@ -1,11 +1,11 @@
 #include "base/converters.h"
 
-#include <filesystem>
 #include <random>
 #include <vector>
 
 #include "base/debuglog.h"
-#include "platform/process_run.h"
+#include "base/files.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -18,26 +18,6 @@ std::string searchfolder;
 LookedUp madplay;
 LookedUp oggenc;
 
-// TEMPORARY until the shared file helpers land.
-bool present(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && std::filesystem::is_regular_file(path, ec);
-}
-void removefile(const std::string& path) {
-  std::error_code ec;
-  std::filesystem::remove(path, ec);
-}
-std::string playerfolder() {
-  std::error_code ec;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : exe.parent_path().string();
-}
-std::string scratchfolder() {
-  std::error_code ec;
-  auto t = std::filesystem::temp_directory_path(ec);
-  return ec ? std::string() : t.string() + "/";
-}
-
 // A name the tool would take for one of its options is passed as "./name".
 std::string asoperand(const std::string& name) {
   if (!name.empty() && name[0] == '-') return "./" + name;
@@ -47,10 +27,12 @@ std::string asoperand(const std::string& name) {
 // Runs a tool whose result is `output`: a stale output is removed first so
 // that only a fresh file counts, and a failed run leaves none.
 bool runtool(const std::string& tool, const std::vector<std::string>& args, const std::string& output) {
-  removefile(output);
-  int status = runprogram(tool, args);
-  if (status == 0 && present(output)) return true;
-  removefile(output);
+  deleteifexists(output);
+  std::vector<std::string> argv = {tool};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const int status = runprocess(argv).exitcode;
+  if (status == 0 && filepresent(output)) return true;
+  deleteifexists(output);
   return false;
 }
 
@@ -63,11 +45,11 @@ void setsupportsearchfolder(const std::string& folder) {
 }
 
 std::string findsupportprogram(const std::string& name) {
-  std::string folder = searchfolder.empty() ? playerfolder() : searchfolder;
+  std::string folder = searchfolder.empty() ? programfolder() : searchfolder;
   if (folder.empty()) return {};
   if (folder.back() != '/') folder += '/';
   for (const std::string& path : {folder + "support/" + name, folder + name}) {
-    if (present(path)) return path;
+    if (filepresent(path)) return path;
   }
   return {};
 }
@@ -91,7 +73,7 @@ int haveoggenc() { return oggencpath().empty() ? 0 : -1; }
 int havemp3tools() { return !madplaypath().empty() && haveoggenc() ? -1 : 0; }
 
 void mp3_to_wav(const std::string& mp3, const std::string& wav) {
-  if (!present(mp3)) {
+  if (!filepresent(mp3)) {
     debug("mp3_to_wav: " + mp3 + " does not exist");
     return;
   }
@@ -105,7 +87,7 @@ void mp3_to_wav(const std::string& mp3, const std::string& wav) {
 }
 
 void wav_to_ogg(const std::string& wav, const std::string& ogg, int quality) {
-  if (!present(wav)) {
+  if (!filepresent(wav)) {
     debug("wav_to_ogg: " + wav + " does not exist");
     return;
   }
@@ -121,12 +103,12 @@ void wav_to_ogg(const std::string& wav, const std::string& ogg, int quality) {
 void mp3_to_ogg(const std::string& mp3, const std::string& ogg, int quality) {
   static std::mt19937 rng{std::random_device{}()};
   const std::string temp =
-      scratchfolder() + "temp." + std::to_string(std::uniform_int_distribution<int>(0, 99999)(rng)) + ".wav";
+      tempfolder + "temp." + std::to_string(std::uniform_int_distribution<int>(0, 99999)(rng)) + ".wav";
   mp3_to_wav(mp3, temp);
-  if (present(temp)) {
+  if (filepresent(temp)) {
     wav_to_ogg(temp, ogg, quality);
   } else {
-    removefile(ogg);  // no stale Ogg may pass for this conversion
+    deleteifexists(ogg);  // no stale Ogg may pass for this conversion
   }
-  removefile(temp);
+  deleteifexists(temp);
 }

@@ -6,7 +6,7 @@
 
 #include "audiotestfiles.h"
 #include "base/debuglog.h"
-#include "platform/process_run.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -189,7 +189,7 @@ TEST(Zum2Mid, TimidityRendersTheConvertedSong) {
   writeallbytes(dir + "song.zum", zum(stream));
   zum2mid(dir + "song.zum", dir + "song.mid");
   ASSERT_TRUE(std::filesystem::exists(dir + "song.mid"));
-  ASSERT_EQ(runprogram(timidity, {"-c", config, "-idq", "-Ow", "-o", dir + "song.wav", dir + "song.mid"}), 0);
+  ASSERT_EQ(runprocess({timidity, "-c", config, "-idq", "-Ow", "-o", dir + "song.wav", dir + "song.mid"}).exitcode, 0);
   std::vector<int16_t> samples = readwavsamples(dir + "song.wav");
   ASSERT_FALSE(samples.empty());
   EXPECT_GT(peak(samples), 500);
