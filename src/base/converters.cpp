@@ -18,16 +18,31 @@ std::string searchfolder;
 LookedUp madplay;
 LookedUp oggenc;
 
-// A name the tool would take for one of its options is passed as "./name".
+// A name the tool would take for an option, or for standard input or output
+// ("-"), is passed as "./name".
 std::string asoperand(const std::string& name) {
   if (!name.empty() && name[0] == '-') return "./" + name;
   return name;
 }
 
-// Runs a tool whose result is `output`: a stale output is removed first so
-// that only a fresh file counts, and a failed run leaves none.
-bool runtool(const std::string& tool, const std::vector<std::string>& args, const std::string& output) {
+// Removes a stale output, so that after a failed conversion no older file of
+// that name passes for its result. An output naming the input itself is
+// refused: the tool would overwrite what it reads.
+bool startconversion(const char* what, const std::string& input, const std::string& output) {
+  if (output.empty()) {
+    debug(std::string(what) + ": no output file named");
+    return false;
+  }
+  if (output == input) {
+    debug(std::string(what) + ": " + output + " would overwrite its own input");
+    return false;
+  }
   deleteifexists(output);
+  return true;
+}
+
+// Runs a tool whose fresh result is `output`; a failed run leaves none.
+bool runtool(const std::string& tool, const std::vector<std::string>& args, const std::string& output) {
   std::vector<std::string> argv = {tool};
   argv.insert(argv.end(), args.begin(), args.end());
   const int status = runprocess(argv).exitcode;
@@ -73,6 +88,7 @@ int haveoggenc() { return oggencpath().empty() ? 0 : -1; }
 int havemp3tools() { return !madplaypath().empty() && haveoggenc() ? -1 : 0; }
 
 void mp3_to_wav(const std::string& mp3, const std::string& wav) {
+  if (!startconversion("mp3_to_wav", mp3, wav)) return;
   if (!filepresent(mp3)) {
     debug("mp3_to_wav: " + mp3 + " does not exist");
     return;
@@ -82,11 +98,12 @@ void mp3_to_wav(const std::string& mp3, const std::string& wav) {
     debug("mp3_to_wav: failed to find madplay");
     return;
   }
-  if (!runtool(tool, {"-o", "wave:" + wav, asoperand(mp3)}, wav))
+  if (!runtool(tool, {"-o", "wave:" + asoperand(wav), asoperand(mp3)}, wav))
     debug("mp3_to_wav: failed to create " + wav);
 }
 
 void wav_to_ogg(const std::string& wav, const std::string& ogg, int quality) {
+  if (!startconversion("wav_to_ogg", wav, ogg)) return;
   if (!filepresent(wav)) {
     debug("wav_to_ogg: " + wav + " does not exist");
     return;
@@ -96,7 +113,7 @@ void wav_to_ogg(const std::string& wav, const std::string& ogg, int quality) {
     debug("wav_to_mp3: failed to find oggenc");
     return;
   }
-  if (!runtool(tool, {"-q", std::to_string(quality), "-o", ogg, asoperand(wav)}, ogg))
+  if (!runtool(tool, {"-q", std::to_string(quality), "-o", asoperand(ogg), asoperand(wav)}, ogg))
     debug("wav_to_ogg: " + ogg + " does not exist");
 }
 
@@ -107,7 +124,7 @@ void mp3_to_ogg(const std::string& mp3, const std::string& ogg, int quality) {
   mp3_to_wav(mp3, temp);
   if (filepresent(temp)) {
     wav_to_ogg(temp, ogg, quality);
-  } else {
+  } else if (ogg != mp3) {
     deleteifexists(ogg);  // no stale Ogg may pass for this conversion
   }
   deleteifexists(temp);
