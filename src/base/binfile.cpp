@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "base/debuglog.h"
+#include "graphics/draw.h"
+#include "graphics/frame.h"
+#include "graphics/pages.h"
 
 // ---- Open files -----------------------------------------------------------
 
@@ -166,46 +169,89 @@ RecordBufferSelection recordbuffer;
 void setrecordbuffer(std::span<int> buf, int recordbytes, int page) {
   recordbuffer.buf = buf;
   recordbuffer.bytes = std::max(0, recordbytes);
-  recordbuffer.page = page;
-  if (page >= 0) debug("setrecordbuffer: page " + std::to_string(page) + " is not a record target");
+  recordbuffer.page = page < 0 ? -1 : page;
+  if (page < 0) return;
+  if (!pageframe(page)) {
+    // Not a page of the page table: select nothing rather than a stale page.
+    debug("setrecordbuffer: invalid page " + std::to_string(page));
+    recordbuffer.bytes = 0;
+    return;
+  }
+  if (page != clippage || !cliptarget) cliprect(0, 0, 9999, 9999, page);
 }
+
+namespace {
+
+// Reads `bytes` bytes of record n; bytes past the end of the file are 0.
+bool readrecordraw(const std::string& path, int64_t offset, size_t bytes,
+                   std::vector<unsigned char>& raw) {
+  FileHandle f = openforread(path);
+  if (!f) return false;
+  if (offset <= filelength(f.get()) && std::fseek(f.get(), static_cast<long>(offset), SEEK_SET) == 0)
+    readbytes(f.get(), raw, bytes);
+  else
+    raw.assign(bytes, 0);
+  return true;
+}
+
+bool writerecordraw(const std::string& path, int64_t offset, const std::vector<unsigned char>& raw) {
+  FileHandle f = openforreadwrite(path);
+  if (!f || std::fseek(f.get(), static_cast<long>(offset), SEEK_SET) != 0) return false;
+  return std::fwrite(raw.data(), 1, raw.size(), f.get()) == raw.size();
+}
+
+// Byte k of a page record lies in row firstrow + k / width; rows outside the
+// page are skipped, so no record size or first row reaches past the page.
+uint8_t* pagebyte(Frame* f, int firstrow, size_t k) {
+  int64_t row = firstrow + static_cast<int64_t>(k / static_cast<size_t>(f->w));
+  if (row < 0 || row >= f->h) return nullptr;
+  return f->img + row * f->pitch + static_cast<int64_t>(k % static_cast<size_t>(f->w));
+}
+
+}  // namespace
 
 bool loadrecordbytes(std::span<int> buf, const std::string& path, int recordbytes, int record) {
   if (record < 0 || recordbytes <= 0) return false;
-  FileHandle f = openforread(path);
-  if (!f) return false;
   // Never more than the array holds, so a size from a file cannot drive an
   // allocation or a write past the array.
   size_t want = std::min(static_cast<size_t>(recordbytes), buf.size() * 2);
   std::vector<unsigned char> raw;
-  int64_t offset = static_cast<int64_t>(record) * recordbytes;
-  if (offset <= filelength(f.get()) && std::fseek(f.get(), static_cast<long>(offset), SEEK_SET) == 0)
-    readbytes(f.get(), raw, want);
-  else
-    raw.assign(want, 0);
+  if (!readrecordraw(path, static_cast<int64_t>(record) * recordbytes, want, raw)) return false;
   for (size_t i = 0; i + 1 < want; i += 2) buf[i / 2] = readle16(&raw[i]);
   if (want % 2) buf[want / 2] = raw[want - 1];
   return true;
 }
 
 void loadrecordbuffer(const std::string& path, int record, int firstrow) {
-  (void)firstrow;
   const RecordBufferSelection& sel = recordbuffer;
-  if (sel.page >= 0) return;
-  loadrecordbytes(sel.buf, path, sel.bytes, record);
+  if (sel.page < 0) {
+    loadrecordbytes(sel.buf, path, sel.bytes, record);
+    return;
+  }
+  Frame* f = pageframe(sel.page);
+  if (!f || !f->img || f->w <= 0 || record < 0 || sel.bytes <= 0) return;
+  std::vector<unsigned char> raw;
+  if (!readrecordraw(path, static_cast<int64_t>(record) * sel.bytes, static_cast<size_t>(sel.bytes), raw))
+    return;
+  for (size_t k = 0; k < raw.size(); ++k)
+    if (uint8_t* p = pagebyte(f, firstrow, k)) *p = raw[k];
 }
 
 void storerecordbuffer(const std::string& path, int record, int firstrow) {
-  (void)firstrow;
   const RecordBufferSelection& sel = recordbuffer;
-  if (record < 0 || sel.bytes <= 0 || sel.page >= 0) return;
-  FileHandle f = openforreadwrite(path);
-  if (!f) return;
+  if (record < 0 || sel.bytes <= 0) return;
   std::vector<unsigned char> raw(static_cast<size_t>(sel.bytes), 0);
-  size_t have = std::min(raw.size(), sel.buf.size() * 2);
-  for (size_t i = 0; i < have; ++i) raw[i] = static_cast<unsigned char>((sel.buf[i / 2] >> (8 * (i % 2))) & 0xFF);
-  if (std::fseek(f.get(), static_cast<long>(static_cast<int64_t>(record) * sel.bytes), SEEK_SET) != 0) return;
-  std::fwrite(raw.data(), 1, raw.size(), f.get());
+  if (sel.page < 0) {
+    size_t have = std::min(raw.size(), sel.buf.size() * 2);
+    for (size_t i = 0; i < have; ++i)
+      raw[i] = static_cast<unsigned char>((sel.buf[i / 2] >> (8 * (i % 2))) & 0xFF);
+  } else {
+    Frame* f = pageframe(sel.page);
+    if (!f || !f->img || f->w <= 0) return;
+    for (size_t k = 0; k < raw.size(); ++k)
+      if (const uint8_t* p = pagebyte(f, firstrow, k)) raw[k] = *p;
+  }
+  writerecordraw(path, static_cast<int64_t>(record) * sel.bytes, raw);
 }
 
 // ---- Fields and strings ---------------------------------------------------

@@ -6,6 +6,8 @@
 
 #include "base/binfile.h"
 #include "base/debuglog.h"
+#include "base/files.h"
+#include "base/utils.h"
 #include "gamedata/binsize.h"
 
 std::string globaltexts;
@@ -111,14 +113,8 @@ std::string intbytestring(std::span<const int> ints, int element) {
 
 void loadglobaltexts() {
   globaltexts.clear();
-  FileHandle f = openforread(prefixlump(".stt"));
-  if (!f) return;
-  int64_t size = filelength(f.get());
-  if (size <= 0) return;
-  std::string data(static_cast<size_t>(size), '\0');
-  size_t got = std::fread(data.data(), 1, data.size(), f.get());
-  data.resize(got);
-  globaltexts = std::move(data);
+  std::string data;
+  if (readwholefile(prefixlump(".stt"), data)) globaltexts = std::move(data);
 }
 
 std::string getglobaltext(int id, const std::string& def, int max) {
@@ -156,12 +152,11 @@ void loadstatnames(std::vector<std::string>& names) {
 
 std::string loadmapname(int map) {
   if (map < 0) return "";
-  std::array<int, 40> buf{};
+  std::vector<int> buf(40, 0);
   if (!loadrecord(buf, prefixlump(".mn"), 40, map, -1)) return "";
   // Byte 0 is the length, the characters follow one per byte.
-  int n = std::min(buf[0] & 0xFF, 39);
-  std::string text;
-  for (int i = 1; i <= n; ++i) text += static_cast<char>((buf[i / 2] >> (8 * (i % 2))) & 0xFF);
+  std::string text(static_cast<size_t>(std::min(buf[0] & 0xFF, 39)), '\0');
+  textfromints(buf, 1, text);
   return text;
 }
 
@@ -205,11 +200,10 @@ std::string loadsongname(int song, int withnumber) {
 std::string loadsfxname(int sfx) { return packednamerecord("sfxdata.bin", binsfxdata, sfx); }
 
 std::string readbrowsename(const std::string& def) {
-  std::array<int, 20> buf{};
+  std::vector<int> buf(20, 0);
   if (!loadrecordbytes(buf, workfolderlump("browse.txt"), 40, 0)) return def;
-  int n = std::clamp(buf[0], 0, 38);
-  std::string text;
-  for (int i = 0; i < n; ++i) text += static_cast<char>((buf[1 + i / 2] >> (8 * (i % 2))) & 0xFF);
+  std::string text(static_cast<size_t>(std::clamp(buf[0], 0, 38)), '\0');
+  textfromints(buf, 2, text);
   return text.empty() ? def : text;
 }
 
