@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "base/debuglog.h"
+#include "base/lumps.h"
 #include "base/utils.h"
 #include "platform/env.h"
 #include "platform/files.h"
@@ -143,6 +144,25 @@ bool issafefilename(const std::string& name) {
   if (name.empty() || name == ".") return false;
   if (name.find("..") != std::string::npos) return false;
   return name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}
+
+void extractlumpto(const std::string& game, const std::string& lump, const std::string& target,
+                   int onlyifpresent) {
+  // The name may come from game data: it must stay inside both folders, and
+  // it is a name, not a mask.
+  if (!issafefilename(lump) || lump.find_first_of("*?") != std::string::npos) {
+    debug("extractlumpto: refusing lump name \"" + lump + "\"");
+    return;
+  }
+  std::string folder = target;
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  if (!folderpresent(game)) {
+    unlumpmatching(game, lump, folder);
+    return;
+  }
+  std::string source = joinpath(game, lump);
+  if (onlyifpresent && !filepresent(source)) return;
+  copyfile(source, folder + lump);  // a missing source copies nothing
 }
 
 std::string programfolder() { return folderpart(platform::programpath()); }

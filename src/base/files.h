@@ -62,6 +62,13 @@ void listmatchingfiles(const std::string& mask, int filter, const std::string& l
 // empty, not "." and holding no "..", "/", "\" or NUL.
 bool issafefilename(const std::string& name);
 
+// Copies one lump of a game (a lumped file or a game folder) into the
+// target folder, replacing a file there. With onlyifpresent nonzero a game
+// folder without the lump is left alone. Names that could leave the target
+// folder (see issafefilename) or that hold wildcards are refused and logged.
+void extractlumpto(const std::string& game, const std::string& lump, const std::string& target,
+                   int onlyifpresent);
+
 // The folder the running program's file lies in (no trailing "/").
 std::string programfolder();
 

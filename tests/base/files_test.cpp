@@ -6,6 +6,7 @@
 #include <random>
 
 #include "base/utils.h"
+#include "gamebuilder.h"
 #include "platform/env.h"
 
 namespace fs = std::filesystem;
@@ -316,6 +317,40 @@ TEST_F(FilesTest, HelpTexts) {
   EXPECT_EQ(read("vdnhelp/saved.txt"), "line one\nline two\r\n");
   EXPECT_EQ(loadhelptext("saved"), "line one\nline two\n");
   documentsfolder = saved;
+}
+
+TEST_F(FilesTest, ExtractLumpFromArchiveOrFolder) {
+  Bytes archive;
+  appendlumpentry(archive, "BROWSE.TXT", textbytes("from archive"));
+  appendlumpentry(archive, "BROWSE.TXT", textbytes("second copy"));
+  appendlumpentry(archive, "GAME.GEN", textbytes("gen"));
+  ASSERT_TRUE(writefilebytes(path("game.rpg"), archive));
+  fs::create_directories(path("out"));
+  extractlumpto(path("game.rpg"), "browse.txt", path("out"), 0);
+  EXPECT_EQ(read("out/browse.txt"), "from archive");  // the first of that name
+  EXPECT_FALSE(fs::exists(path("out/game.gen")));
+
+  fs::create_directories(path("game.rpgdir"));
+  write("game.rpgdir/browse.txt", "from folder");
+  write("out/browse.txt", "old");
+  extractlumpto(path("game.rpgdir"), "browse.txt", path("out") + "/", -1);
+  EXPECT_EQ(read("out/browse.txt"), "from folder");
+  write("out/keep.txt", "old");
+  extractlumpto(path("game.rpgdir"), "keep.txt", path("out"), -1);  // missing: left alone
+  EXPECT_EQ(read("out/keep.txt"), "old");
+}
+
+TEST_F(FilesTest, ExtractLumpRefusesNamesThatLeaveTheFolder) {
+  fs::create_directories(path("game.rpgdir"));
+  fs::create_directories(path("out"));
+  write("secret", "outside");
+  write("game.rpgdir/x", "x");
+  for (const char* name : {"../secret", "..", "..\\secret", "/etc/passwd", "sub/x", "*", "x?"}) {
+    extractlumpto(path("game.rpgdir"), name, path("out"), 0);
+    extractlumpto(path("game.rpgdir"), name, path("out/deeper"), 0);
+  }
+  EXPECT_TRUE(fs::is_empty(path("out")));
+  EXPECT_EQ(read("secret"), "outside");
 }
 
 TEST_F(FilesTest, FindBesideProgram) {
