@@ -1,0 +1,139 @@
+#include "gamedata/defaultpalettes.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "base/binfile.h"
+#include "base/debuglog.h"
+#include "gamedata/attacks.h"
+#include "gamedata/binsize.h"
+#include "gamedata/enemies.h"
+#include "gamedata/general.h"
+#include "gamedata/heroes.h"
+#include "gamedata/items.h"
+#include "gamedata/npcs.h"
+#include "gamedata/recordbytes.h"
+
+namespace {
+
+std::string defpalpath(int type) {
+  return workfolder + "/defpal" + std::to_string(type) + ".bin";
+}
+
+// Elements 0..last that exist in the array.
+int lastelement(std::span<const int> pals, int last) {
+  return std::min(last, static_cast<int>(pals.size()) - 1);
+}
+
+void guessheroes(std::span<int> pals, int last) {
+  for (int h = 0; h <= gen[genMaxHero]; ++h) {
+    HeroDef hero;  // fresh each time: a failed read must not repeat the last hero
+    loadherodef(hero, h);
+    if (hero.battle_pic >= 0 && hero.battle_pic <= last) pals[hero.battle_pic] = hero.battle_pal;
+  }
+}
+
+// Fills the records still unset from `found`: the first user of a record wins.
+struct FirstUse {
+  std::vector<bool> done;
+  explicit FirstUse(int last) : done(static_cast<size_t>(last + 1), false) {}
+  void offer(std::span<int> pals, int record, int pal) {
+    if (record < 0 || record >= static_cast<int>(done.size()) || done[record]) return;
+    done[record] = true;
+    pals[record] = pal;
+  }
+};
+
+void guessenemies(std::span<int> pals, int last, int type) {
+  FirstUse first(last);
+  std::vector<int> enemy(kEnemyWords, 0);
+  for (int e = 0; e <= gen[genMaxEnemy]; ++e) {
+    loadenemyrecord(enemy, e, 0);
+    if (enemy[55] + 1 == type) first.offer(pals, enemy[53], enemy[54]);
+  }
+}
+
+void guesswalkabouts(std::span<int> pals, int last) {
+  FirstUse first(last);
+  for (int h = 0; h <= gen[genMaxHero]; ++h) {
+    HeroDef hero;
+    loadherodef(hero, h);
+    first.offer(pals, hero.walk_pic, hero.walk_pal);
+  }
+  // Each map's definitions are read once, however many records are unused.
+  std::vector<int> defs(kNpcDefCount * kNpcDefFields, 0);
+  for (int m = 0; m <= gen[genMaxMap]; ++m) {
+    std::fill(defs.begin(), defs.end(), 0);
+    if (!loadbsave(maplumppath(m, 'n'), defs, "npcstat lump " + std::to_string(m) + " is missing"))
+      continue;
+    for (int d = 0; d < kNpcDefCount; ++d)
+      first.offer(pals, defs[d * kNpcDefFields], defs[d * kNpcDefFields + 1]);
+  }
+}
+
+void guessweapons(std::span<int> pals, int last) {
+  FirstUse first(last);
+  std::vector<int> item(kItemWords, 0);
+  for (int i = 0; i <= gen[genMaxItem]; ++i) {
+    loaditemdata(item, i);
+    if (item[49] == 1) first.offer(pals, item[52], item[53]);
+  }
+}
+
+void guessattacks(std::span<int> pals, int last) {
+  FirstUse first(last);
+  std::vector<int> words(attackwordcount(), 0);
+  for (int a = 0; a <= gen[genMaxAttack]; ++a) {
+    loadattackwords(words, a);
+    first.offer(pals, words[0], words[1]);
+  }
+}
+
+}  // namespace
+
+int readdefpal(int spritetype, int record) {
+  if (spritetype < 0) return -1;
+  bool present = false;
+  std::vector<uint8_t> bytes = readfileregion(defpalpath(spritetype), 2 * static_cast<int64_t>(std::max(record, 0)), 2, &present);
+  if (!present) return -1;
+  if (record < 0) return 0;
+  return wordat(bytes, 0);
+}
+
+void loaddefaultpals(int spritetype, std::span<int> pals, int last) {
+  int top = lastelement(pals, last);
+  bool present = false;
+  std::vector<uint8_t> bytes = readfileregion(
+      spritetype >= 0 ? defpalpath(spritetype) : std::string(), 0,
+      static_cast<size_t>(std::max(top + 1, 0)) * 2, &present);
+  if (!present) {
+    guessdefaultpals(spritetype, pals, last);
+    return;
+  }
+  for (int i = 0; i <= top; ++i) pals[i] = wordat(bytes, i);
+}
+
+void savedefaultpals(int spritetype, std::span<const int> pals, int last) {
+  if (spritetype < 0) return;
+  int top = lastelement(pals, last);
+  if (top < 0) return;
+  std::vector<uint8_t> bytes(static_cast<size_t>(top + 1) * 2, 0);
+  for (int i = 0; i <= top; ++i) putwordat(bytes, i, pals[i]);
+  if (!writefileregion(defpalpath(spritetype), 0, bytes))
+    debug("savedefaultpals: could not write " + defpalpath(spritetype));
+}
+
+void guessdefaultpals(int spritetype, std::span<int> pals, int last) {
+  int top = lastelement(pals, last);
+  for (int i = 0; i <= top; ++i) pals[i] = 0;
+  if (top < 0) return;
+  std::span<int> used = pals.first(static_cast<size_t>(top + 1));
+  switch (spritetype) {
+    case 0: guessheroes(used, top); break;
+    case 1: case 2: case 3: guessenemies(used, top, spritetype); break;
+    case 4: guesswalkabouts(used, top); break;
+    case 5: guessweapons(used, top); break;
+    case 6: guessattacks(used, top); break;
+    default: debug("Unknown sprite type: " + std::to_string(spritetype));
+  }
+}

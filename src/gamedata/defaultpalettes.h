@@ -1,0 +1,15 @@
+// Default 16-colour palettes per sprite type ("defpal" + type + ".bin") and
+// the writers of master palette files used by the upgrade.
+#pragma once
+#include <span>
+
+// The default palette of sprite `record` of a type: -1 when the type has no
+// defpal lump, 0 when the lump is too short to hold the record.
+int readdefpal(int spritetype, int record);
+// Elements 0..last from the lump (0 past its end), or a guess when the lump
+// is missing.
+void loaddefaultpals(int spritetype, std::span<int> pals, int last);
+void savedefaultpals(int spritetype, std::span<const int> pals, int last);
+// Guesses each record's default from the heroes, enemies, NPCs, items or
+// attacks that use it; records nobody uses get 0.
+void guessdefaultpals(int spritetype, std::span<int> pals, int last);

@@ -1,0 +1,9 @@
+// Items: the 200-byte records (100 words) of the game's ".itm" lump.
+#pragma once
+#include <span>
+
+constexpr int kItemWords = 100;
+
+// Fills words 0..99 of the array (as far as it reaches); zeros on failure.
+void loaditemdata(std::span<int> item, int id);
+void saveitemdata(std::span<const int> item, int id);

@@ -1,0 +1,39 @@
+#include "gamedata/recordbytes.h"
+
+#include "base/binfile.h"
+
+std::vector<uint8_t> readfileregion(const std::string& path, int64_t offset, size_t count,
+                                    bool* present) {
+  std::vector<uint8_t> bytes(count, 0);
+  FileHandle f = openforread(path);
+  if (present) *present = static_cast<bool>(f);
+  if (!f || offset < 0 || count == 0) return bytes;
+  if (std::fseek(f.get(), static_cast<long>(offset), SEEK_SET) != 0) return bytes;
+  size_t got = std::fread(bytes.data(), 1, count, f.get());
+  (void)got;  // the unread tail stays 0
+  return bytes;
+}
+
+bool writefileregion(const std::string& path, int64_t offset, std::span<const uint8_t> bytes) {
+  if (offset < 0) return false;
+  FileHandle f = openforreadwrite(path);
+  if (!f) return false;
+  if (std::fseek(f.get(), static_cast<long>(offset), SEEK_SET) != 0) return false;
+  return std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
+}
+
+int64_t filelengthof(const std::string& path) {
+  FileHandle f = openforread(path);
+  if (!f) return -1;
+  return filelength(f.get());
+}
+
+int wordat(std::span<const uint8_t> bytes, size_t k) {
+  if (2 * k + 1 >= bytes.size()) return 0;
+  return readle16(&bytes[2 * k]);
+}
+
+void putwordat(std::span<uint8_t> bytes, size_t k, int v) {
+  if (2 * k + 1 >= bytes.size()) return;
+  writele16(&bytes[2 * k], v);
+}

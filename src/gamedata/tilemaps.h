@@ -1,0 +1,30 @@
+// Tile-map files: tile layers (lump "t"), pass maps ("p"), foemaps ("e")
+// and the map-state copies of them.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr int kTileMapHeaderBytes = 11;  // 7 skipped bytes, width, height
+constexpr int kMaxTileLayers = 8;
+
+struct TileMap {
+  int wide = 0;
+  int high = 0;
+  std::vector<uint8_t> data;  // wide x high tiles, row-major; empty = no data
+  int layernum = 0;
+  bool operator==(const TileMap&) const = default;
+};
+
+// The readers return true when the file held exactly what its header says
+// (size within range and the right length), false when anything was
+// clamped, padded or cut; callers that write maps back can refuse then.
+bool readtilemap(TileMap& map, const std::string& path);
+bool readtilemaplayers(std::vector<TileMap>& layers, const std::string& path);
+// The writers keep the file's first 7 bytes and replace the rest.
+bool writetilemap(const TileMap& map, const std::string& path);
+bool writetilemaplayers(const std::vector<TileMap>& layers, const std::string& path);
+void freetilemap(TileMap& map);
+void freetilemaplayers(std::vector<TileMap>& layers);
+void inittilemap(TileMap& map, int wide, int high, int layernum);
+void inittilemaplayers(std::vector<TileMap>& layers, int wide, int high, int count);

@@ -1,0 +1,12 @@
+// UI colour sets ("uicolors.bin") and the built-in sets. The functions
+// fill or store entries 0..62 of an array of at least 63 ints.
+#pragma once
+#include <span>
+
+constexpr int kUiColorCount = 63;
+
+void ReadUIColors(std::span<int> colors, int n);
+void SaveUIColors(std::span<const int> colors, int n);
+void defaultuicolors(std::span<int> colors);
+void olddefaultuicolors(std::span<int> colors);
+void matcheduicolors(std::span<int> colors);

@@ -1,0 +1,148 @@
+// Tile-map files: one layer and several, lying headers and lengths.
+#include "gamedata/tilemaps.h"
+
+#include <vector>
+
+#include "builder_maps.h"
+#include "gamedata_fixture.h"
+
+namespace {
+
+class TileMapsTest : public GameDataTest {};
+
+// A layer whose tile (x, y) is (seed + y * wide + x) mod 256.
+Bytes pattern(int wide, int high, int seed) {
+  Bytes b(static_cast<size_t>(wide) * high);
+  for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(seed + i);
+  return b;
+}
+
+TEST_F(TileMapsTest, LayeredFilesBySizeAndLength) {
+  struct Case {
+    const char* what;
+    int wide, high;         // as stored
+    Bytes data;             // everything after byte 11
+    size_t layers;          // expected
+    int gotwide, gothigh;   // expected
+    bool logged;
+  };
+  const Case cases[] = {
+      {"three exact layers", 20, 15,
+       [] { Bytes b = pattern(20, 15, 0), c = pattern(20, 15, 1), d = pattern(20, 15, 2);
+            b.insert(b.end(), c.begin(), c.end()); b.insert(b.end(), d.begin(), d.end()); return b; }(),
+       3, 20, 15, false},
+      {"narrow width raised", 5, 10, pattern(16, 10, 0), 1, 16, 10, false},
+      {"height 40000 reads negative", 16, 40000, pattern(16, 10, 0), 1, 16, 10, false},
+      {"nine layers", 16, 10, [] { Bytes b; for (int i = 0; i < 9; ++i) { Bytes l = pattern(16, 10, i); b.insert(b.end(), l.begin(), l.end()); } return b; }(),
+       8, 16, 10, true},
+      {"half a layer more", 16, 10, pattern(16, 15, 0), 1, 16, 10, true},
+  };
+  for (const Case& c : cases) {
+    settilemap(game, 1, 't', c.wide, c.high, {c.data});
+    open();
+    std::vector<TileMap> layers(2);
+    readtilemaplayers(layers, path(maplumpname(game, 1, 't')));
+    ASSERT_EQ(layers.size(), c.layers) << c.what;
+    for (size_t i = 0; i < layers.size(); ++i) {
+      EXPECT_EQ(layers[i].wide, c.gotwide) << c.what;
+      EXPECT_EQ(layers[i].high, c.gothigh) << c.what;
+      EXPECT_EQ(layers[i].layernum, static_cast<int>(i)) << c.what;
+      Bytes want(c.data.begin() + i * c.gotwide * c.gothigh,
+                 c.data.begin() + (i + 1) * c.gotwide * c.gothigh);
+      EXPECT_EQ(layers[i].data, std::vector<uint8_t>(want.begin(), want.end())) << c.what;
+    }
+    EXPECT_EQ(has(takelog(), "bad length or size"), c.logged) << c.what;
+  }
+}
+
+TEST_F(TileMapsTest, WidestStoredWidthIsClamped) {
+  settilemap(game, 0, 'p', 32767, 10, {Bytes(32678 * 10, 7)});
+  open();
+  TileMap pass;
+  EXPECT_FALSE(readtilemap(pass, path(maplumpname(game, 0, 'p'))));
+  EXPECT_EQ(pass.wide, 32678);
+  EXPECT_EQ(pass.high, 10);
+  EXPECT_EQ(pass.data.size(), 326780u);
+  EXPECT_EQ(pass.data.back(), 7);
+}
+
+TEST_F(TileMapsTest, FilesTooShortForTheirHeaderFallBackToTheSmallestMap) {
+  struct Case {
+    const char* what;
+    int wide, high;
+    size_t databytes;
+  };
+  const Case cases[] = {
+      {"no layer at all", 20, 15, 0},
+      {"a part of one layer", 20, 15, 100},
+      {"a header asking for a gigabyte", 32000, 32000, 0},
+  };
+  for (const Case& c : cases) {
+    settilemap(game, 2, 't', c.wide, c.high, {Bytes(c.databytes, 9)});
+    open();
+    std::vector<TileMap> layers;
+    EXPECT_FALSE(readtilemaplayers(layers, path(maplumpname(game, 2, 't')))) << c.what;
+    ASSERT_EQ(layers.size(), 1u) << c.what;
+    EXPECT_EQ(layers[0].wide, 16) << c.what;
+    EXPECT_EQ(layers[0].high, 10) << c.what;
+    // The bytes the file holds are kept, the rest is tile 0.
+    Bytes want(160, 0);
+    std::fill_n(want.begin(), std::min<size_t>(c.databytes, 160), 9);
+    EXPECT_EQ(layers[0].data, std::vector<uint8_t>(want.begin(), want.end())) << c.what;
+    EXPECT_TRUE(has(takelog(), "bad length or size; " + std::to_string(11 + c.databytes) + " bytes"))
+        << c.what;
+  }
+}
+
+TEST_F(TileMapsTest, MissingFileGivesOneEmptySmallestLayer) {
+  open();
+  TileMap pass;
+  pass.data.assign(5, 1);
+  EXPECT_FALSE(readtilemap(pass, path("none.p00")));
+  EXPECT_EQ(pass.wide, 16);
+  EXPECT_EQ(pass.high, 10);
+  EXPECT_EQ(pass.data, std::vector<uint8_t>(160, 0));
+  EXPECT_TRUE(has(takelog(), "tilemap " + path("none.p00") + " (16x10) bad length or size; 0 bytes"));
+}
+
+TEST_F(TileMapsTest, SingleLayerIsRowMajor) {
+  settilemap(game, 3, 'p', 17, 11, {pattern(17, 11, 0)});
+  open();
+  TileMap pass;
+  EXPECT_TRUE(readtilemap(pass, path(maplumpname(game, 3, 'p'))));
+  EXPECT_EQ(pass.layernum, 0);
+  EXPECT_EQ(pass.data[5 * 17 + 3], static_cast<uint8_t>(5 * 17 + 3));
+  EXPECT_EQ(takelog(), "");
+}
+
+TEST_F(TileMapsTest, WritersKeepTheHeaderBytesAndDropAnOldTail) {
+  Bytes old = tilemapbytes(16, 10, {pattern(16, 10, 0), pattern(16, 10, 1), pattern(16, 10, 2)});
+  for (int i = 0; i < 7; ++i) old[i] = static_cast<uint8_t>(0xA0 + i);
+  game.setlump("state.t", old);
+  open();
+
+  std::vector<TileMap> layers;
+  inittilemaplayers(layers, 20, 12, 2);
+  ASSERT_EQ(layers.size(), 2u);
+  EXPECT_EQ(layers[1].layernum, 1);
+  layers[0].data = pattern(20, 12, 40);
+  layers[1].data = pattern(20, 12, 80);
+  ASSERT_TRUE(writetilemaplayers(layers, path("state.t")));
+
+  Bytes want = tilemapbytes(20, 12, {pattern(20, 12, 40), pattern(20, 12, 80)});
+  std::copy_n(old.begin(), 7, want.begin());
+  EXPECT_EQ(filebytes("state.t"), want);
+
+  std::vector<TileMap> back;
+  EXPECT_TRUE(readtilemaplayers(back, path("state.t")));
+  EXPECT_EQ(back, layers);
+
+  TileMap one;
+  inittilemap(one, 16, 10, 0);
+  ASSERT_TRUE(writetilemap(one, path("state.t")));
+  EXPECT_EQ(filebytes("state.t").size(), 11u + 160u);
+  freetilemap(one);
+  EXPECT_TRUE(one.data.empty());
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+// Test-game builder: vehicles (".veh"), UI colour sets ("uicolors.bin"),
+// tile animation patterns (".tap"), 16-colour palettes (".pal"), items
+// (".itm") and enemies (".dt1"), written from their layouts.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "gamebuilder.h"
+#include "gamedata/vehicles.h"
+
+// Record `id` of ".veh" (80 bytes): name length byte 0 (or `namelength`),
+// name from byte 1, speed word 8, flag bits word 9, words 11..21.
+void setvehiclerecord(GameBuilder& game, int id, const VehicleDefinition& veh,
+                      int namelength = -1);
+// Set `n` of "uicolors.bin", 63 words at n x recordbytes.
+void setuicolorset(GameBuilder& game, int n, const std::vector<int>& colors,
+                   size_t recordbytes = 126);
+// Record `tileset` of ".tap": 40 words.
+void settilepatternrecord(GameBuilder& game, int tileset, const std::array<int, 40>& words);
+
+using Pal16 = std::array<uint8_t, 16>;  // master-palette index of colours 0..15
+// The current form: 4444, the last palette number, 12 zero bytes, then the
+// palettes at 16 + 16n. `last` defaults to the last palette given.
+void setpal16lump(GameBuilder& game, const std::vector<Pal16>& pals, int last = -1);
+// The old form: a BSAVE block whose data holds palette n at data byte 16n.
+void setoldpal16lump(GameBuilder& game, const std::vector<Pal16>& pals);
+
+// Word `word` of item `id` (200-byte records) and of enemy `id` (320 bytes).
+void setitemword(GameBuilder& game, int id, int word, int value);
+void setenemyword(GameBuilder& game, int id, int word, int value);
