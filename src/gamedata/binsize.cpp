@@ -6,7 +6,6 @@
 #include "base/binfile.h"
 #include "base/debuglog.h"
 
-std::string workfolder;
 std::string gameprefix;
 
 bool validgamebasename(const std::string& name) {

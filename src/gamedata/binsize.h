@@ -5,7 +5,8 @@
 
 // ---- Where the opened game's lumps live -----------------------------------
 
-// The work folder holding the opened game's lumps (no trailing "/").
+// The work folder holding the opened game's lumps (no trailing "/"); set by
+// the start-up sequence, which defines it.
 extern std::string workfolder;
 // workfolder + "/" + the game's base name; lumps named after the game are
 // gameprefix + extension.
