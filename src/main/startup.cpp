@@ -7,6 +7,7 @@
 #include "base/debuglog.h"
 #include "base/files.h"
 #include "base/utils.h"
+#include "audio/music.h"
 #include "graphics/pages.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -54,8 +55,8 @@ void programstartup(int argc, char** argv) {
   textexitcleanup = removetemporaryfiles;
   graphicsstartup();
   graphicsup = true;
-  // TODO(landing): audiostartup() and musicvolume = getmusiclevel() (audio)
-  // once they are on main.
+  audiostartup();
+  musicvolume = getmusiclevel();
   sizegamestate();
 }
 
@@ -83,7 +84,9 @@ void pergameloop() {
 void endprogram(int fade, int exitcode) {
   // A fade to black; the faded-in flag it would also clear no longer matters.
   if (fade != 0 && graphicsup) fadetocolor(0, 0, 0);
-  // TODO(landing): audioshutdown() (audio).
+  // TODO(landing): close the open foemap file (doors and battles) and release
+  // the battle value stack and the script operand stack, once they exist.
+  audioshutdown();
   removetemporaryfiles();
   if (graphicsup) graphicsshutdown();
   graphicsup = false;

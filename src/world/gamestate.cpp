@@ -30,6 +30,15 @@ std::vector<int> globals;
 std::vector<int> scriptargs;
 std::vector<PlotString> plotstrings;
 std::vector<int> gamefont;
+std::vector<WalkaboutGraphics> herowalkgraphics;
+std::vector<TileMap> maplayers;
+std::vector<LayerTileset*> layertilesets;
+std::vector<InventoryEntry> inventoryslots;
+std::vector<NpcDefinition> npcdefs;
+std::vector<NpcInstance> npcl;
+std::vector<MenuDefinition> openmenus;
+MenuFiles menufiles;
+int musicvolume = 0;
 
 namespace {
 // Replaces the array with `count` empty elements.
@@ -70,4 +79,11 @@ void sizegamestate() {
   sizeempty(scriptargs, 33);
   sizeempty(plotstrings, 32);
   sizeempty(gamefont, 1025);
+  sizeempty(herowalkgraphics, walkingheroes);
+  sizeempty(maplayers, 1);
+  sizeempty(layertilesets, 8);
+  sizeempty(inventoryslots, 600);
+  sizeempty(npcdefs, 100);
+  sizeempty(npcl, 301);
+  sizeempty(openmenus, 1);
 }

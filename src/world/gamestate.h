@@ -5,6 +5,22 @@
 #include <string>
 #include <vector>
 
+#include "gamedata/menudefs.h"
+#include "gamedata/npcs.h"
+#include "gamedata/savepacking.h"
+#include "gamedata/tilemaps.h"
+
+struct Frame;
+struct SpritePalette;
+struct LayerTileset;
+
+// Also part of the game state, defined with their records: `gen`
+// (gamedata/general.h) and `masterpalette` (graphics/pages.h), both fixed-size.
+// TODO(landing): `scriptslots` (129 RunningScript), `scriptcachebuckets` (256)
+// and handing the interpreter its references to globals, scriptheap,
+// scriptslots, scriptcachebuckets and scriptargs come with the script
+// interpreter.
+
 constexpr int partyslots = 41;      // party slots 0..40, 0..3 active
 constexpr int herostatcount = 17;   // stats per hero
 constexpr int spelllistcount = 4;
@@ -63,6 +79,24 @@ extern std::vector<int> scriptheap;                                 // 2049 scri
 extern std::vector<int> globals;                                    // 4096 script globals
 extern std::vector<int> scriptargs;                                 // 33 command arguments
 extern std::vector<PlotString> plotstrings;                         // 32
+
+// A walking party member's walkabout sprite and palette (released by their owner).
+struct WalkaboutGraphics {
+  Frame* sprite = nullptr;
+  SpritePalette* palette = nullptr;
+};
+
+extern std::vector<WalkaboutGraphics> herowalkgraphics;             // 4
+extern std::vector<TileMap> maplayers;                              // 1, grown by the layer loader
+extern std::vector<LayerTileset*> layertilesets;                    // 8 layer tileset references
+extern std::vector<InventoryEntry> inventoryslots;                  // 600
+extern std::vector<NpcDefinition> npcdefs;                          // 100
+extern std::vector<NpcInstance> npcl;                               // 301, 0..299 used
+extern std::vector<MenuDefinition> openmenus;                       // 1, grown as menus open
+// The full paths of "menus.bin" and "menuitem.bin", filled per playthrough.
+extern MenuFiles menufiles;
+// The music volume, taken from the audio level at start-up.
+extern int musicvolume;
 
 // The font of the game being played: 256 characters of 8 row bytes, as words.
 extern std::vector<int> gamefont;                                   // 1025 words

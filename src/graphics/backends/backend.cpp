@@ -16,7 +16,6 @@ std::vector<GfxBackendInfo*> backendlist;
 GfxBackendInfo* currentbackend = nullptr;
 std::string gfxbackendname = "sdl";
 std::string gfxbackendinfo;
-std::string musicbackendinfo = "music_sdl";
 int32_t needpolling = 0;
 std::string lastbackendfailure;
 
