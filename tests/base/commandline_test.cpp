@@ -173,32 +173,44 @@ TEST_F(CommandLine, HelpText) {
 // The options that print a text and end the program, run as the real program
 // with no display and no terminal, so that it must not wait for a key.
 TEST_F(CommandLine, ExitingOptionsAsProcess) {
+  gfxhelphandler = nullptr;
+  const std::string help = helptext();  // without the backend part
+  const std::string missing = (start / "nothere").string();
   struct Case {
     std::vector<std::string> args;
     std::string output;
+    bool backendpart;  // the program adds its graphics backend's part of the help
     int exitcode;
   };
-  const std::string missing = (start / "nothere").string();
   const Case cases[] = {
-      {{"-help"}, helptext(), 0},
-      {{"--help"}, helptext(), 0},
-      {{"/help"}, helptext(), 0},
-      {{"-?"}, helptext(), 0},
-      {{"/?"}, helptext(), 0},
-      {{"-v"}, versiontext(), 0},
-      {{"--version", "game.rpg"}, versiontext(), 0},
+      {{"-help"}, help, true, 0},
+      {{"--help"}, help, true, 0},
+      {{"/help"}, help, true, 0},
+      {{"-?"}, help, true, 0},
+      {{"/?"}, help, true, 0},
+      {{"-v"}, versiontext(), false, 0},
+      {{"--version", "game.rpg"}, versiontext(), false, 0},
       {{"-log", "nothere"},
        "log dir \"" + missing + "/\" is not valid.\r\n"
        "a valid argument to -log must be a writable folder that exists.",
-       1},
+       false, 1},
   };
   for (const auto& c : cases) {
     std::vector<std::string> argv = {VELD_GAME_BINARY};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
-    ProcessResult r = runprocess(argv, start.string(), {}, {"DISPLAY"});
+    ProcessResult r = runprocess(argv, start.string(), {"SDL_VIDEODRIVER=dummy"}, {"DISPLAY"});
     std::string label = ::testing::PrintToString(c.args);
-    EXPECT_EQ(r.output, c.output + "\n") << label;
     EXPECT_EQ(r.exitcode, c.exitcode) << label;
+    if (!c.backendpart) {
+      EXPECT_EQ(r.output, c.output + "\n") << label;
+      continue;
+    }
+    ASSERT_EQ(r.output.rfind(c.output, 0), 0u) << label << r.output;
+    std::string tail = r.output.substr(c.output.size());
+    if (tail != "\n") {
+      EXPECT_EQ(tail.rfind(" Backend-specific options for gfx_", 0), 0u) << label << tail;
+      EXPECT_EQ(tail.substr(tail.size() - 3), "\r\n\n") << label;
+    }
   }
 }
 
