@@ -22,9 +22,10 @@ class GameDataTest : public ::testing::Test {
   void SetUp() override {
     gen.fill(0);
     logdir_ = testfolder(testname() + "_log");
+    savedlogfolder_ = logfolder;
     logfolder = logdir_;
   }
-  void TearDown() override { logfolder.clear(); }
+  void TearDown() override { logfolder = savedlogfolder_; }
 
   static std::string testname() {
     const auto* t = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -49,4 +50,5 @@ class GameDataTest : public ::testing::Test {
 
  private:
   std::string logdir_;
+  std::string savedlogfolder_;
 };
