@@ -94,22 +94,24 @@ void guessattacks(std::span<int> pals, int last) {
 int readdefpal(int spritetype, int record) {
   if (spritetype < 0) return -1;
   bool present = false;
-  std::vector<uint8_t> bytes = readfileregion(defpalpath(spritetype), 2 * static_cast<int64_t>(std::max(record, 0)), 2, &present);
+  std::vector<uint8_t> bytes =
+      readfileregion(defpalpath(spritetype), 2 * static_cast<int64_t>(record), 2, &present);
   if (!present) return -1;
-  if (record < 0) return 0;
-  return wordat(bytes, 0);
+  return record < 0 ? 0 : wordat(bytes, 0);
 }
 
 void loaddefaultpals(int spritetype, std::span<int> pals, int last) {
   int top = lastelement(pals, last);
   bool present = false;
-  std::vector<uint8_t> bytes = readfileregion(
-      spritetype >= 0 ? defpalpath(spritetype) : std::string(), 0,
-      static_cast<size_t>(std::max(top + 1, 0)) * 2, &present);
+  std::vector<uint8_t> bytes;
+  if (spritetype >= 0)
+    bytes = readfileregion(defpalpath(spritetype), 0, static_cast<size_t>(std::max(top + 1, 0)) * 2,
+                           &present);
   if (!present) {
     guessdefaultpals(spritetype, pals, last);
     return;
   }
+  // Records past the end of a short lump get 0, as readdefpal answers.
   for (int i = 0; i <= top; ++i) pals[i] = wordat(bytes, i);
 }
 
