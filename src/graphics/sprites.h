@@ -1,0 +1,74 @@
+// 16-colour palettes and their cache, sprite sets with named animations, and
+// animated sprites built on them.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct Frame;
+
+struct SpritePalette {
+  std::array<uint8_t, 16> colors{};  // master-palette index of pixel values 0..15
+  int32_t refcount = 0;
+};
+
+// Fetches palette n of gameprefix + ".pal" through the cache, with one
+// reference for the caller; n < 0 asks for the default palette of (type,
+// record). Null when it cannot be loaded.
+SpritePalette* spritepal_fetch(int n, int type, int record);
+void spritepal_release(SpritePalette*& pal);
+// After the lump at path was rewritten: refills a cached palette n in place.
+void spritepal_refresh(const std::string& path, int n);
+void spritepal_clearcache();
+// Entries of the palette cache (free ones included): 51 at start.
+int spritepal_cachesize();
+
+enum AnimOpType : int32_t { ANIM_WAIT = 0, ANIM_FRAME = 1, ANIM_SETOFFSET = 2, ANIM_MOVEOFFSET = 3 };
+
+struct AnimOp {
+  int32_t type = 0;
+  int32_t a = 0;
+  int32_t b = 0;
+};
+
+struct Animation {
+  std::string name;
+  std::vector<AnimOp> items;
+};
+
+// The frames of one sprite record and its animations; lives as long as its
+// frame array, which points back at it through sprset.
+struct SpriteSet {
+  std::vector<Animation> animations;
+  int32_t numframes = 0;
+  Frame* frames = nullptr;
+};
+
+SpriteSet* spriteset_fetch(int type, int record);
+void spriteset_release(SpriteSet*& set);
+// Frees the set and its animations. A set still attached to its frame array
+// is detached first; the array itself belongs to its holders and the cache.
+void spriteset_free(SpriteSet* set);
+
+struct AnimatedSprite {
+  SpriteSet* set = nullptr;
+  Frame* curframe = nullptr;
+  SpritePalette* pal = nullptr;
+  int32_t framenum = 0;
+  const Animation* anim = nullptr;
+  int32_t animstep = 0;
+  int32_t animwait = 0;
+  int32_t animloop = 0;  // repeats left; below 0 forever
+  int32_t offx = 0;
+  int32_t offy = 0;
+};
+
+constexpr int ANIMOPSPERTICK = 40;
+
+std::unique_ptr<AnimatedSprite> animsprite_create(int type, int record, int palette);
+void animsprite_free(std::unique_ptr<AnimatedSprite>& sprite);
+void animsprite_play(AnimatedSprite& sprite, const std::string& name, int loops);
+void animsprite_tick(AnimatedSprite& sprite);
+void animsprite_draw(const AnimatedSprite& sprite, int x, int y, int scale, bool trans, int page);

@@ -1,0 +1,43 @@
+#include "graphics/spritetypes.h"
+
+#include "graphics/frame.h"
+#include "graphics/spritecache.h"
+#include "graphics/sprites.h"
+
+namespace {
+
+constexpr std::array<SpriteTypeInfo, SPRITETYPECOUNT> builtintypes = {{
+    {"Hero", 32, 40, 8, 26},
+    {"Small Enemy", 34, 34, 1, 27},
+    {"Medium Enemy", 50, 50, 1, 28},
+    {"Large Enemy", 80, 80, 1, 29},
+    {"Walkabout", 20, 20, 8, 30},
+    {"Weapon", 24, 24, 2, 31},
+    {"Attack", 50, 50, 3, 32},
+    {"Box Border", 16, 16, 16, 83},
+    {"Portrait", 50, 50, 1, 84},
+}};
+
+}  // namespace
+
+// Constant-initialised, so it is filled before any code runs.
+std::array<SpriteTypeInfo, SPRITETYPECOUNT> spritetypes = builtintypes;
+
+void initspritetypes() { spritetypes = builtintypes; }
+
+int spriterecordbytes(int type) {
+  if (type < 0 || type >= SPRITETYPECOUNT) return 0;
+  const SpriteTypeInfo& t = spritetypes[type];
+  return t.frames * ((t.wide * t.high + 1) / 2);
+}
+
+void loadspritegraphic(SpriteGraphic& holder, int type, int record, int palette) {
+  unloadspritegraphic(holder);
+  holder.sprite = frame_fetch(type, record);
+  holder.pal = spritepal_fetch(palette, type, record);
+}
+
+void unloadspritegraphic(SpriteGraphic& holder) {
+  frame_release(holder.sprite);
+  spritepal_release(holder.pal);
+}
