@@ -220,8 +220,11 @@ Frame* loadbmp24(const std::string& file, const Palette& pal) {
 }
 
 int readbmpheader(const std::string& file, std::array<uint8_t, 40>& header) {
-  Bytes b;
-  if (!readwhole(file, b) || b.size() < 54 || b[0] != 'B' || b[1] != 'M') return 0;
+  if (!canreadfile(file)) return 0;
+  std::ifstream in(file, std::ios::binary);
+  Bytes b(54, 0);
+  in.read(reinterpret_cast<char*>(b.data()), 54);
+  if (in.gcount() < 54 || b[0] != 'B' || b[1] != 'M') return 0;
   std::copy(b.begin() + 14, b.begin() + 54, header.begin());
   return -1;
 }

@@ -4,8 +4,6 @@
 #include <cmath>
 
 #include "base/debuglog.h"
-#include "gamedata/menudefs.h"
-#include "gamedata/uicolors.h"
 #include "graphics/draw.h"
 #include "graphics/frame.h"
 #include "graphics/input.h"
@@ -24,10 +22,8 @@ bool bordersloaded = false;
 
 int nearest(double v) { return static_cast<int>(std::nearbyint(v)); }
 
-int uicolour(int entry) { return entry >= 0 && entry < kUiColorCount ? uicolorset[entry] : 0; }
-
 // The style's border record: entry 48 + s holds record + 1, 0 for none.
-int borderrecord(int s) { return uicolour(48 + s) - 1; }
+int borderrecord(int s) { return uicolor(48 + s) - 1; }
 
 void piece(const SpriteGraphic& g, int n, int x, int y, Frame* f) {
   if (!g.sprite || n >= g.sprite->arraylen) return;
@@ -109,7 +105,7 @@ void edgeboxstyle(int x, int y, int w, int h, int style, int page, bool transluc
     debug("edgeboxstyle: invalid boxstyle " + std::to_string(style));
     return;
   }
-  drawboxonpage(x, y, w, h, uicolour(18 + 2 * style), uicolour(19 + 2 * style), page,
+  drawboxonpage(x, y, w, h, uicolor(18 + 2 * style), uicolor(19 + 2 * style), page,
                 translucent ? BOXCHECKERED : BOXSOLID, noborder ? -1 : style);
 }
 
@@ -159,10 +155,6 @@ void listscrollbar(const MenuCursorState& state, const RectType& rect, int style
   scrollbarbycount(state, rect, state.last - state.first + 1, style, page);
 }
 
-void menuscrollbar(const MenuCursorState& state, const MenuDefinition& menu, int page) {
-  listscrollbar(state, RectType{menu.x, menu.y, menu.wide, menu.high}, menu.boxstyle, page);
-}
-
 void fullscreenscrollbar(const MenuCursorState& state, int style, int page) {
   listscrollbar(state, RectType{0, 0, 320, 200}, style, page);
 }
@@ -172,10 +164,10 @@ void scrollbarbycount(const MenuCursorState& state, const RectType& rect, int co
   // A track needs at least one row inside the 2-pixel margins.
   if (rect.high < 5) return;
   const double unit = (rect.high - 4) / static_cast<double>(count);
-  rectangle(rect.x + rect.wide - 6, rect.y + 2, 4, rect.high - 4, uicolour(0), page);
+  rectangle(rect.x + rect.wide - 6, rect.y + 2, 4, rect.high - 4, uicolor(0), page);
   const int offset = nearest(unit * (state.top - state.first));
   const int length = nearest(unit * (state.size + 1));
-  rectangle(rect.x + rect.wide - 6, rect.y + 2 + offset, 4, length, uicolour(19 + 2 * style), page);
+  rectangle(rect.x + rect.wide - 6, rect.y + 2 + offset, 4, length, uicolor(19 + 2 * style), page);
 }
 
 void notification(const std::string& text) {
@@ -184,7 +176,7 @@ void notification(const std::string& text) {
   const int height = 18 + 8 * (static_cast<int>(pieces.size()) - 1);
   edgeboxstyle(4, 100 - height / 2, 312, height, 2, visiblepage, false, false);
   for (size_t k = 0; k < pieces.size(); ++k)
-    printoutlined(pieces[k], 8, 103 - height / 2 + 8 * static_cast<int>(k), uicolour(13), visiblepage);
+    printoutlined(pieces[k], 8, 103 - height / 2 + 8 * static_cast<int>(k), uicolor(13), visiblepage);
   displaypage(visiblepage);
   waitkeypress(true);
 }

@@ -150,7 +150,8 @@ void font_loadbmps(Font* font, const Font* fallback) {
     const std::string file = "testfont/" + std::to_string(c) + ".bmp";
     Frame* picture = filepresent(file) ? loadbmp(file) : nullptr;
     if (picture && (picture->w > MAXGLYPHSIZE || picture->h > MAXGLYPHSIZE)) {
-      debug("font_loadbmps: " + file + " is larger than " + std::to_string(MAXGLYPHSIZE) + " pixels");
+      debug("font_loadbmps: " + file + " is " + std::to_string(picture->w) + "x" + std::to_string(picture->h) +
+            ", larger than " + std::to_string(MAXGLYPHSIZE) + " pixels");
       frame_release(picture);
     }
     if (picture) {

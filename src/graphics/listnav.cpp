@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "base/utils.h"
-#include "gamedata/uicolors.h"
 #include "graphics/input.h"
 #include "graphics/text.h"
 #include "world/gamestate.h"
@@ -192,9 +191,9 @@ void drawstandardmenu(std::span<const std::string> texts, int last, int size, in
   for (int i = top; i <= top + size && i <= last; ++i) {
     if (i < 0 || i >= static_cast<int>(texts.size())) continue;
     std::string text = texts[static_cast<size_t>(i)];
-    int colour = uicolorset[1];
+    int colour = uicolor(1);
     if (i == cursor) {
-      colour = uicolorset[static_cast<size_t>(3 + cursorblink)];
+      colour = uicolor(3 + cursorblink);
       // The cursor row shows the last width characters (none for width 0 or less).
       const size_t keep = static_cast<size_t>(std::max(width, 0));
       if (text.size() > keep) text = text.substr(text.size() - keep);

@@ -1,4 +1,5 @@
 #include "graphics/screenshot.h"
+#include "world/gamestate.h"
 
 #include <cstdio>
 
@@ -34,7 +35,7 @@ bool nameinuse(const std::string& path) {
 }  // namespace
 
 void screenshot(const std::string& name) {
-  if (gfx_screenshot && gfx_screenshot(name.c_str()) != 0) return;
+  if (gfxfuncs.gfx_screenshot && gfxfuncs.gfx_screenshot(name.c_str()) != 0) return;
   if (const Frame* page = pageframe(visiblepage)) writebmp8(name + ".bmp", page, livepalette);
 }
 

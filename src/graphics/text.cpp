@@ -5,12 +5,22 @@
 #include "graphics/draw.h"
 #include "graphics/frame.h"
 #include "graphics/pages.h"
-#include "graphics/uicolors.h"
+#include "world/gamestate.h"
 
 Font normalfont;
 Font outlinefont;
 int textforeground = 0;
 int textbackground = 0;
+
+int uicolor(int entry) {
+  return entry >= 0 && entry < static_cast<int>(uicolorset.size()) ? uicolorset[static_cast<size_t>(entry)] : 0;
+}
+
+namespace {
+
+void drawfps(const std::string& text, int page) { printoutlined(text, 255, 190, uicolor(13), page); }
+
+}  // namespace
 
 void drawtext(const std::string& text, int x, int y, const Font& font, const uint8_t* palette, Frame* dest) {
   if (!dest || !palette) return;
@@ -74,6 +84,9 @@ void installfont(std::span<const int> fontarray) {
   outlinefont.offx = 1;
   outlinefont.offy = 1;
   outlinefont.h += 2;
+  // Page display draws its frame-rate text and reads UI colours through these.
+  fpsoverlayhook = drawfps;
+  uicolorhook = uicolor;
 }
 
 int centertextx(const std::string& text, int centrex) {

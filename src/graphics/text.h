@@ -10,6 +10,9 @@
 
 struct Frame;
 
+// Entry of the current UI colour set, 0 when the set has no such entry.
+int uicolor(int entry);
+
 // Built by installfont; empty (drawing nothing) until then.
 extern Font normalfont;
 extern Font outlinefont;

@@ -15,6 +15,8 @@ std::vector<std::array<int, 5>> eqstuff;
 std::vector<int> trailx, traily, trailz, traildir;
 std::vector<int> herostepx, herostepy, herospeed, herowalkframe;
 std::vector<int> hmask;
+int drawpage = 1;
+int visiblepage = 0;
 std::vector<int> uicolorset;
 std::vector<int> scratchbuffer;
 std::vector<MenuCursorState> openmenustates;

@@ -65,6 +65,9 @@ extern std::vector<std::array<int, 5>> eqstuff;                     // equipment
 extern std::vector<int> trailx, traily, trailz, traildir;          // the party trail
 extern std::vector<int> herostepx, herostepy, herospeed, herowalkframe;
 extern std::vector<int> hmask;
+// The page the frame is drawn into and the page on screen (the tick loop swaps them).
+extern int drawpage;
+extern int visiblepage;
 extern std::vector<int> uicolorset;                                 // 63 interface colours
 extern std::vector<int> scratchbuffer;                              // 16385 words
 extern std::vector<MenuCursorState> openmenustates;                 // grown as menus open
