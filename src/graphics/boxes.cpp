@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/debuglog.h"
+#include "gamedata/menudefs.h"
 #include "graphics/draw.h"
 #include "graphics/frame.h"
 #include "graphics/input.h"
@@ -153,6 +154,10 @@ void drawthickrect(int x, int y, int w, int h, int colour, int thickness, int pa
 
 void listscrollbar(const MenuCursorState& state, const RectType& rect, int style, int page) {
   scrollbarbycount(state, rect, state.last - state.first + 1, style, page);
+}
+
+void menuscrollbar(const MenuCursorState& state, const MenuDefinition& menu, int page) {
+  listscrollbar(state, RectType{menu.x, menu.y, menu.wide, menu.high}, menu.boxstyle, page);
 }
 
 void fullscreenscrollbar(const MenuCursorState& state, int style, int page) {

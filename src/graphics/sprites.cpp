@@ -7,7 +7,7 @@
 #include "base/files.h"
 #include "base/utils.h"
 #include "gamedata/binsize.h"
-int readdefpal(int spritetype, int record);  // TEMP until default palettes land
+#include "gamedata/defaultpalettes.h"
 #include "graphics/frame.h"
 #include "graphics/spritecache.h"
 #include "graphics/spritetypes.h"
