@@ -195,21 +195,15 @@ EntryResult readindexentry(std::FILE* f, const std::string& archive, int64_t siz
   }
   name = lowercase(name);
   if (!lumpnameallowed(name)) {
-    debug("corrupt lump file " + archive + " : unallowable lump name '" + name + "'");
+    logunallowablename(archive, name);
     return EntryResult::fail;
   }
-  uint8_t len[4];
-  if (std::fread(len, 1, 4, f) != 4) {
-    debug("corrupt lump file " + archive + " : garbage");
+  uint64_t at = static_cast<uint64_t>(pos);
+  uint32_t stated = 0;
+  if (!readlumplength(f, archive, static_cast<uint64_t>(size), at, stated))
     return EntryResult::fail;
-  }
-  pos += 4;
-  length = decodelumplength(len);
-  if (pos + length > size) {
-    debug(archive + ": corrupt lump size " + std::to_string(length) + " exceeds source size " +
-          std::to_string(size));
-    return EntryResult::fail;
-  }
+  pos = static_cast<int64_t>(at);
+  length = stated;
   return EntryResult::entry;
 }
 

@@ -66,29 +66,17 @@ WalkStep readentry(std::FILE* f, const std::string& archive, uint64_t size, uint
   }
   e.name = lowercase(e.name);
   if (!charsallowed(e.name, "abcdefghijklmnopqrstuvwxyz0123456789_-.")) {
-    debug("corrupt lump file " + archive + " : unallowable lump name '" + e.name + "'");
+    logunallowablename(archive, e.name);
     return WalkStep::fail;
   }
   // A last entry cut off right after its name is ignored.
   if (pos >= size) return WalkStep::end;
   if (isreservedname(e.name)) {
-    debug("corrupt lump file " + archive + " : unallowable lump name '" + e.name + "'");
+    logunallowablename(archive, e.name);
     return WalkStep::fail;
   }
-  uint8_t len[4];
-  if (std::fread(len, 1, 4, f) != 4) {
-    debug("corrupt lump file " + archive + " : garbage");
-    return WalkStep::fail;
-  }
-  pos += 4;
-  e.length = decodelumplength(len);
+  if (!readlumplength(f, archive, size, pos, e.length)) return WalkStep::fail;
   e.start = pos;
-  // Data running past the end would give a silently shortened lump.
-  if (e.length > size || pos + e.length > size) {
-    debug(archive + ": corrupt lump size " + std::to_string(e.length) + " exceeds source size " +
-          std::to_string(size));
-    return WalkStep::fail;
-  }
   return WalkStep::entry;
 }
 
@@ -131,6 +119,28 @@ void encodelumplength(uint32_t length, uint8_t b[4]) {
   b[1] = static_cast<uint8_t>(length >> 24);
   b[2] = static_cast<uint8_t>(length);
   b[3] = static_cast<uint8_t>(length >> 8);
+}
+
+bool readlumplength(std::FILE* f, const std::string& archive, uint64_t size, uint64_t& pos,
+                    uint32_t& length) {
+  uint8_t len[4];
+  if (std::fread(len, 1, 4, f) != 4) {
+    debug("corrupt lump file " + archive + " : garbage");
+    return false;
+  }
+  pos += 4;
+  length = decodelumplength(len);
+  // Data running past the end would give a silently shortened lump.
+  if (length > size || pos + length > size) {
+    debug(archive + ": corrupt lump size " + std::to_string(length) + " exceeds source size " +
+          std::to_string(size));
+    return false;
+  }
+  return true;
+}
+
+void logunallowablename(const std::string& archive, const std::string& name) {
+  debug("corrupt lump file " + archive + " : unallowable lump name '" + name + "'");
 }
 
 bool lumpnameallowed(const std::string& lowername) {

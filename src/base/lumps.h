@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 // Longest lump name the readers and the writer accept.
@@ -16,6 +17,15 @@ void encodelumplength(uint32_t length, uint8_t bytes[4]);
 // True when a lower-cased lump name read from an archive may become a file
 // name inside the target folder: only "a-z0-9_-." and not "", "." or "..".
 bool lumpnameallowed(const std::string& lowername);
+
+// Shared by the archive walkers: reads an entry's length field at the
+// 0-based pos (advanced past it) and checks that the data fits in an
+// archive of `size` bytes. False, logged, for a cut-off field or a length
+// that runs past the end.
+bool readlumplength(std::FILE* f, const std::string& archive, uint64_t size, uint64_t& pos,
+                    uint32_t& length);
+// Logs the message for a lump name that may not become a file name.
+void logunallowablename(const std::string& archive, const std::string& name);
 
 // Extracts every lump of the archive into the folder (empty: the current
 // folder). True when the whole archive was walked without a problem; on a
