@@ -1,0 +1,284 @@
+#include "slices/slicelayout.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include "base/debuglog.h"
+#include "graphics/frame.h"
+#include "graphics/pages.h"
+#include "scripts/scriptservices.h"
+
+SliceDrawOffset slicedrawoffset;
+
+namespace {
+
+int drawdepth = 0;
+
+// A temporary page showing the part of the rectangle that lies on the page,
+// or -1 when none of it does (zero or negative sizes included).
+int makeClipPage(int page, int x, int y, int w, int h) {
+  Frame* pf = pageframe(page);
+  if (!pf || w <= 0 || h <= 0) return -1;
+  int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  int x1 = static_cast<int>(std::min<int64_t>(int64_t{x} + w, pf->w));
+  int y1 = static_cast<int>(std::min<int64_t>(int64_t{y} + h, pf->h));
+  if (x1 <= x0 || y1 <= y0) return -1;
+  Frame* view = frame_subview(pf, x0, y0, x1 - x0, y1 - y0);
+  if (!view) return -1;
+  int clippage = pagefromimage(view);
+  frame_release(view);
+  return clippage;
+}
+bool depthwarned = false;
+
+int alignOffset(int align, int start, int size, int padlow, int padhigh) {
+  switch (align) {
+    case 0: return start + padlow;
+    case 1: return start + padlow + (size - padlow - padhigh) / 2;
+    case 2: return start + size - padhigh;
+    default: return 0;
+  }
+}
+
+int edgeOffset(int edge, int size) {
+  switch (edge) {
+    case 1: return size / 2;
+    case 2: return size;
+    default: return 0;
+  }
+}
+
+// Walks parent's children in order, descending when asked, and returns the
+// n-th child passing the test; Special slices are searched through but never hit.
+template <typename Test>
+Slice* findNthChild(Slice* parent, Slice* skip, int& n, int descend, Test hit) {
+  struct Level {
+    Slice* parent;
+    Slice* next;
+  };
+  std::vector<Level> stack{{parent, parent->FirstChild}};
+  while (!stack.empty()) {
+    Level& lv = stack.back();
+    Slice* c = lv.next;
+    if (!c) {
+      stack.pop_back();
+      continue;
+    }
+    lv.next = c->NextSibling;
+    if (c == skip) continue;
+    if (lv.parent->ChildRefresh) lv.parent->ChildRefresh(lv.parent, c);
+    if (c->SliceType != slSpecial && hit(c)) {
+      if (n == 0) return c;
+      n -= 1;
+    }
+    if (descend && c->FirstChild) stack.push_back({c, c->FirstChild});
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Slice* GetSliceDrawAttachParent(Slice* sl) {
+  if (!sl) {
+    debug("GetSliceDrawAttachParent null ptr");
+    return nullptr;
+  }
+  if (sl->AttachMode == 0) {
+    if (sl->Attached) return sl->Attached;
+    if (sl->Parent) return sl->Parent;
+  }
+  return screenslice;
+}
+
+int SliceXAlign(const Slice* sl, const Slice* p) {
+  if (!sl) {
+    debug("SliceXAlign null ptr");
+    return 0;
+  }
+  if (!p) return 0;
+  return alignOffset(sl->AlignHoriz, p->ScreenX, p->Width, p->PaddingLeft, p->PaddingRight);
+}
+
+int SliceYAlign(const Slice* sl, const Slice* p) {
+  if (!sl) {
+    debug("SliceYAlign null ptr");
+    return 0;
+  }
+  if (!p) return 0;
+  return alignOffset(sl->AlignVert, p->ScreenY, p->Height, p->PaddingTop, p->PaddingBottom);
+}
+
+int SliceXAnchor(const Slice* sl) {
+  if (!sl) {
+    debug("SliceXAnchor null ptr");
+    return 0;
+  }
+  return edgeOffset(sl->AnchorHoriz, sl->Width);
+}
+
+int SliceYAnchor(const Slice* sl) {
+  if (!sl) {
+    debug("SliceYAnchor null ptr");
+    return 0;
+  }
+  return edgeOffset(sl->AnchorVert, sl->Height);
+}
+
+int SliceEdgeX(const Slice* sl, int edge) {
+  if (!sl) {
+    debug("SliceEdgeX null ptr");
+    return 0;
+  }
+  return edgeOffset(edge, sl->Width);
+}
+
+int SliceEdgeY(const Slice* sl, int edge) {
+  if (!sl) {
+    debug("SliceEdgeY null ptr");
+    return 0;
+  }
+  return edgeOffset(edge, sl->Height);
+}
+
+void DefaultChildRefresh(Slice* p, Slice* c) {
+  if (!c) {
+    debug("DefaultChildRefresh null ptr");
+    return;
+  }
+  if (!p) return;
+  if (c->Fill) {
+    c->ScreenX = p->ScreenX + p->PaddingLeft;
+    c->ScreenY = p->ScreenY + p->PaddingTop;
+    c->Width = p->Width - p->PaddingLeft - p->PaddingRight;
+    c->Height = p->Height - p->PaddingTop - p->PaddingBottom;
+  } else {
+    c->ScreenX = SliceXAlign(c, p) + c->X - SliceXAnchor(c);
+    c->ScreenY = SliceYAlign(c, p) + c->Y - SliceYAnchor(c);
+  }
+}
+
+void UpdateSliceScreenPos(Slice* sl) {
+  if (!sl) return;
+  // Collect the chain of attach parents up to the screen, then position from
+  // the top down; iterative so long chains cannot overflow the stack.
+  std::vector<Slice*> chain;
+  Slice* cur = sl;
+  while (cur) {
+    Slice* a = GetSliceDrawAttachParent(cur);
+    if (!a || a == screenslice) break;
+    chain.push_back(cur);
+    cur = a;
+    if (chain.size() > 100000) break;  // a cycle through Attached; give up
+  }
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    Slice* a = GetSliceDrawAttachParent(*it);
+    if (a->ChildRefresh) a->ChildRefresh(a, *it);
+  }
+}
+
+void DrawSlice(Slice* sl, int page) {
+  if (!sl) {
+    debug("DrawSlice null ptr");
+    return;
+  }
+  if (!sl->Visible) return;
+  if (drawdepth >= kMaxSliceDrawDepth) {
+    if (!depthwarned) debug("DrawSlice: slices nested too deeply, not drawing deeper ones");
+    depthwarned = true;
+    return;
+  }
+  ++drawdepth;
+  if (Slice* a = GetSliceDrawAttachParent(sl)) {
+    if (a->ChildRefresh) a->ChildRefresh(a, sl);
+  }
+  if (sl->Draw) {
+    sl->ScreenX += slicedrawoffset.x;
+    sl->ScreenY += slicedrawoffset.y;
+    sl->Draw(sl, page);
+    sl->ScreenX -= slicedrawoffset.x;
+    sl->ScreenY -= slicedrawoffset.y;
+  }
+  if (sl->ChildDraw) sl->ChildDraw(sl, page);
+  --drawdepth;
+}
+
+void DefaultChildDraw(Slice* sl, int page) {
+  if (!sl) return;
+  if (!sl->Clip) {
+    for (Slice* ch = sl->FirstChild; ch; ch = ch->NextSibling) DrawSlice(ch, page);
+    return;
+  }
+  int x = sl->ScreenX + sl->PaddingLeft + slicedrawoffset.x;
+  int y = sl->ScreenY + sl->PaddingTop + slicedrawoffset.y;
+  int w = sl->Width - sl->PaddingLeft - sl->PaddingRight;
+  int h = sl->Height - sl->PaddingTop - sl->PaddingBottom;
+  int clippage = makeClipPage(page, x, y, w, h);
+  if (clippage < 0) return;  // nothing of the clip box is on the page
+  int dx = std::max(x, 0), dy = std::max(y, 0);
+  slicedrawoffset.x -= dx;
+  slicedrawoffset.y -= dy;
+  for (Slice* ch = sl->FirstChild; ch; ch = ch->NextSibling) DrawSlice(ch, clippage);
+  releasepage(clippage);
+  slicedrawoffset.x += dx;
+  slicedrawoffset.y += dy;
+}
+
+bool SliceCollide(const Slice* a, const Slice* b) {
+  if (!a || !b) return false;
+  // 64-bit so script-set positions and sizes cannot overflow.
+  auto ax = int64_t{a->ScreenX}, aw = int64_t{a->Width}, bx = int64_t{b->ScreenX}, bw = int64_t{b->Width};
+  auto ay = int64_t{a->ScreenY}, ah = int64_t{a->Height}, by = int64_t{b->ScreenY}, bh = int64_t{b->Height};
+  return std::llabs(2 * ax + aw - 2 * bx - bw) < aw + bw &&
+         std::llabs(2 * ay + ah - 2 * by - bh) < ah + bh;
+}
+
+bool SliceCollidePoint(const Slice* sl, int x, int y) {
+  if (!sl) return false;
+  return sl->ScreenX <= x && int64_t{x} < int64_t{sl->ScreenX} + sl->Width && sl->ScreenY <= y &&
+         int64_t{y} < int64_t{sl->ScreenY} + sl->Height;
+}
+
+bool SliceContains(Slice* a, Slice* b) {
+  if (!a || !b) return false;
+  UpdateSliceScreenPos(a);
+  UpdateSliceScreenPos(b);
+  return SliceCollidePoint(a, b->ScreenX, b->ScreenY) &&
+         SliceCollidePoint(a, b->ScreenX + b->Width - 1, b->ScreenY + b->Height - 1);
+}
+
+Slice* FindSliceCollision(Slice* parent, Slice* sl, int& n, int descend) {
+  if (!parent || !sl) {
+    debug("FindSliceCollision null ptr");
+    return nullptr;
+  }
+  return findNthChild(parent, sl, n, descend, [sl](const Slice* c) { return SliceCollide(c, sl); });
+}
+
+Slice* FindSliceAtPoint(Slice* parent, int x, int y, int& n, int descend) {
+  if (!parent) {
+    debug("FindSliceAtPoint null ptr");
+    return nullptr;
+  }
+  return findNthChild(parent, nullptr, n, descend,
+                      [x, y](const Slice* c) { return SliceCollidePoint(c, x, y); });
+}
+
+void SliceClamp(Slice* outer, Slice* inner) {
+  if (!outer || !inner) return;
+  if (inner->Fill) {
+    script_cmd_error("SliceClamp cannot move slices with .Fill=ON", 5);
+    return;
+  }
+  UpdateSliceScreenPos(outer);
+  UpdateSliceScreenPos(inner);
+  // The far edge is pulled in first and the near edge second, so a slice
+  // larger than outer ends with its left (top) edge on outer's.
+  int sx = inner->ScreenX, sy = inner->ScreenY;
+  int64_t overx = int64_t{sx} + inner->Width - (int64_t{outer->ScreenX} + outer->Width);
+  if (overx > 0) { inner->X -= static_cast<int>(overx); sx -= static_cast<int>(overx); }
+  if (sx < outer->ScreenX) inner->X += outer->ScreenX - sx;
+  int64_t overy = int64_t{sy} + inner->Height - (int64_t{outer->ScreenY} + outer->Height);
+  if (overy > 0) { inner->Y -= static_cast<int>(overy); sy -= static_cast<int>(overy); }
+  if (sy < outer->ScreenY) inner->Y += outer->ScreenY - sy;
+}
