@@ -11,6 +11,8 @@ struct LayoutCase {
   int expectX, expectY, expectW, expectH;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
 // Parent at (10, 20), 312x60 with paddings l4 r4 t3 b3 (inner 304x54).
 class SliceLayout : public ::testing::TestWithParam<LayoutCase> {};
 
