@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "audio/mp3chunk.h"
 #include "audio/music.h"
 #include "audio/zum2mid.h"
 #include "base/debuglog.h"
@@ -260,6 +261,7 @@ void sound_close() {
 int LoadSound(const std::string& file, int id) {
   if (state != 1 || !filepresent(file)) return -1;
   Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);
+  if (!chunk) chunk = loadmp3chunk(file);
   if (!chunk) return -1;
   const int slot = FindFreeSoundSlot();
   if (slot < 0) {

@@ -1,0 +1,363 @@
+// The mixer played for real: SDL's disk audio driver writes what is mixed
+// into a file, which the tests then measure.
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "audio/music.h"
+#include "audio/music_sdl.h"
+#include "audiotestfiles.h"
+#include "base/debuglog.h"
+#include "base/files.h"
+#include "gamedata/binsize.h"
+#include "platform/env.h"
+#include "platform/process.h"
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+// Waits for the audio thread to bring something about; false after 10 s.
+bool waitfor(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+std::vector<int16_t> rawsamples(const std::string& path) {
+  Bytes b = readallbytes(path);
+  std::vector<int16_t> s(b.size() / 2);
+  for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<int16_t>(b[2 * i] | b[2 * i + 1] << 8);
+  return s;
+}
+
+// A four-channel tracker module: one pattern whose first row starts a looped
+// square-wave sample.
+Bytes makemod() {
+  Bytes b(20, 0);
+  for (int i = 0; i < 31; ++i) {
+    Bytes header(30, 0);
+    if (i == 0) {
+      header[22] = 2000 >> 8;  // length in words
+      header[23] = 2000 & 0xFF;
+      header[25] = 64;         // volume
+      header[28] = 2000 >> 8;  // loop length in words
+      header[29] = 2000 & 0xFF;
+    } else {
+      header[29] = 1;
+    }
+    b.insert(b.end(), header.begin(), header.end());
+  }
+  b.push_back(1);    // song length
+  b.push_back(127);
+  Bytes orders(128, 0);
+  b.insert(b.end(), orders.begin(), orders.end());
+  b.insert(b.end(), {'M', '.', 'K', '.'});
+  Bytes pattern(64 * 4 * 4, 0);
+  const int period = 428;
+  pattern[0] = period >> 8;
+  pattern[1] = period & 0xFF;
+  pattern[2] = 1 << 4;  // sample 1
+  b.insert(b.end(), pattern.begin(), pattern.end());
+  for (int i = 0; i < 4000; ++i) b.push_back(static_cast<uint8_t>((i / 16) % 2 ? 100 : -100));
+  return b;
+}
+
+Bytes makezum() {
+  Bytes b = {'Q', 'Z', 'U', 'M', 0x50};
+  for (int note : {60, 64, 67}) b.insert(b.end(), {0x10, static_cast<uint8_t>(note), 0xC0, 0x20});
+  b.insert(b.end(), {0x60, 255, 0x00});
+  return b;
+}
+
+class Mixer : public testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    dir = audioscratch(std::string("mixer_") + info->name());
+    logfolder = dir;
+    workfolder = dir + "game";
+    gameprefix = workfolder + "/demo";
+    tempfolder = dir + "tmp/";
+    fs::create_directories(workfolder);
+    fs::create_directories(tempfolder);
+    useoutput("out.raw");
+  }
+  void TearDown() override {
+    audioshutdown();
+    platform::setenvvar("SDL_AUDIODRIVER", "dummy");
+    logfolder.clear();
+    workfolder.clear();
+    gameprefix.clear();
+    tempfolder.clear();
+    for (const auto& e : fs::directory_iterator(dir))
+      if (e.path().extension() == ".raw") fs::remove(e.path());
+  }
+  void useoutput(const std::string& name) {
+    platform::setenvvar("SDL_AUDIODRIVER", "disk");
+    platform::setenvvar("SDL_DISKAUDIOFILE", dir + name);
+    platform::setenvvar("SDL_DISKAUDIODELAY", "0");
+  }
+  std::string log() { return readtext(dir + "g_debug.txt"); }
+  std::string game(const std::string& name) { return workfolder + "/" + name; }
+  void writesfx(int n, double seconds = 0.05) { writesinewav(game("sfx" + std::to_string(n) + ".wav"), 22050, 880, seconds, 16000); }
+  // Lets the mixer run until `bytes` more of output are written.
+  bool mix(const std::string& raw, int64_t bytes) {
+    const int64_t start = fs::exists(raw) ? static_cast<int64_t>(fs::file_size(raw)) : 0;
+    return waitfor([&] { return fs::exists(raw) && static_cast<int64_t>(fs::file_size(raw)) >= start + bytes; });
+  }
+  bool encode(const std::string& wav, const std::string& out) {
+    if (out.ends_with(".ogg"))
+      return fs::exists("/usr/bin/oggenc") && runprocess({"/usr/bin/oggenc", "-Q", "-o", out, wav}).exitcode == 0;
+    return fs::exists("/usr/bin/lame") && runprocess({"/usr/bin/lame", "--quiet", wav, out}).exitcode == 0;
+  }
+
+  std::string dir;
+};
+
+TEST_F(Mixer, EffectsOfEachFormatPlayIntoTheOutput) {
+  writesinewav(dir + "tone.wav", 22050, 880, 0.2, 16000);
+  for (const char* ext : {".wav", ".ogg", ".mp3"}) {
+    SCOPED_TRACE(ext);
+    fs::remove_all(workfolder);
+    fs::create_directories(workfolder);
+    const std::string file = game(std::string("sfx4") + ext);
+    if (std::string(ext) == ".wav") {
+      fs::copy_file(dir + "tone.wav", file);
+    } else if (!encode(dir + "tone.wav", file)) {
+      continue;  // that encoder is not installed
+    }
+    const std::string raw = dir + "sfx" + (ext + 1) + ".raw";
+    useoutput(fs::path(raw).filename().string());
+    audiostartup();
+    ASSERT_EQ(musicstate(), 1);
+    EXPECT_EQ(sfxfilepath(4), file);
+    startsfx(4, 0);
+    EXPECT_EQ(FindSoundSlot(4), 0);
+    // The channel-finished callback clears the flag on the audio thread.
+    EXPECT_TRUE(waitfor([] { return sfxisplaying(4) == 0; })) << soundslotinfo(0);
+    audioshutdown();
+    EXPECT_GT(peak(rawsamples(raw)), 4000);
+  }
+  EXPECT_EQ(log(), "");
+}
+
+TEST_F(Mixer, NinthAndTenthEffectsReuseSlotsOneAndTwo) {
+  for (int n = 10; n < 20; ++n) writesfx(n);
+  audiostartup();
+  ASSERT_EQ(musicstate(), 1);
+  for (int n = 10; n < 20; ++n) {
+    startsfx(n, 0);
+    ASSERT_TRUE(waitfor([&] { return sfxisplaying(n) == 0; })) << n;
+  }
+  for (int n = 10; n < 18; ++n) {
+    const int expected[] = {0, -1, -1, 3, 4, 5, 6, 7};
+    EXPECT_EQ(FindSoundSlot(n), expected[n - 10]) << n;
+  }
+  EXPECT_EQ(FindSoundSlot(18), 1);
+  EXPECT_EQ(FindSoundSlot(19), 2);
+}
+
+TEST_F(Mixer, BusySlotsAreNotTaken) {
+  for (int n = 0; n < 9; ++n) writesfx(n, 5.0);
+  audiostartup();
+  for (int n = 0; n < 8; ++n) startsfx(n, 1);
+  startsfx(8, 0);
+  EXPECT_EQ(FindSoundSlot(8), -1);
+  for (int n = 0; n < 8; ++n) EXPECT_EQ(sfxisplaying(n), 1);
+  EXPECT_NE(log().find("LoadSound(\"" + game("sfx8.wav") + "\", 8) no more sound slots available"),
+            std::string::npos);
+}
+
+TEST_F(Mixer, PauseResumeHaltAndFree) {
+  writesfx(2, 5.0);
+  audiostartup();
+  startsfx(2, 1);
+  const int slot = FindSoundSlot(2);
+  ASSERT_EQ(slot, 0);
+  pausesfx(2);
+  EXPECT_EQ(Mix_Paused(slot), 1);
+  EXPECT_EQ(sfxisplaying(2), 1);
+  startsfx(2, 1);
+  EXPECT_EQ(Mix_Paused(slot), 0);
+  EXPECT_EQ(Mix_Playing(slot), 1);
+  haltsfx(2);
+  EXPECT_EQ(sfxisplaying(2), 0);
+  EXPECT_EQ(Mix_Playing(slot), 0);
+  freesfx(2);
+  EXPECT_EQ(FindSoundSlot(2), -1);
+  // Slot numbers out of range are refused, not used.
+  StartSound(8, 0, true);
+  HaltSound(-1, true);
+  EXPECT_EQ(SoundIsPlaying(99, true), 0);
+  soundfinished(12);
+}
+
+// Songs found by number, and a WAV file played by name (songs are never
+// looked for as WAV files).
+TEST_F(Mixer, SongsOfEachFormatPlay) {
+  writesinewav(dir + "tone.wav", 22050, 440, 1.0, 16000);
+  struct Song {
+    std::string name;
+    int number;  // -1: played by file name
+    std::function<bool(const std::string&)> make;
+  };
+  auto encoded = [&](const std::string& f) { return encode(dir + "tone.wav", f); };
+  const std::vector<Song> songs = {
+      {"song1.ogg", 1, encoded},
+      {"song2.mp3", 2, encoded},
+      {"song3.mod", 3, [&](const std::string& f) { writeallbytes(f, makemod()); return true; }},
+      {"song4.zum", 4, [&](const std::string& f) { writeallbytes(f, makezum()); return true; }},
+      {"tune.wav", -1, [&](const std::string& f) { return fs::copy_file(dir + "tone.wav", f); }},
+  };
+  for (const Song& song : songs) {
+    SCOPED_TRACE(song.name);
+    if (!song.make(game(song.name))) continue;  // that encoder is not installed
+    const std::string raw = dir + song.name + ".raw";
+    useoutput(fs::path(raw).filename().string());
+    audiostartup();
+    if (song.number < 0) {
+      playmusicfile(game(song.name));
+    } else {
+      playgamesong(song.number);
+    }
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    ASSERT_TRUE(mix(raw, 22050 * 4 * 2));
+    audioshutdown();
+    EXPECT_GT(peak(rawsamples(raw)), 1000);
+  }
+  EXPECT_EQ(log(), "");
+}
+
+TEST_F(Mixer, VolumesKeepMidiAndOtherSongsApart) {
+  writesinewav(game("tune.wav"), 22050, 440, 0.5, 8000);
+  writeallbytes(game("song2.zum"), makezum());
+  audiostartup();
+  EXPECT_EQ(getmusiclevel(), 8);
+  playmusicfile(game("tune.wav"));
+  EXPECT_EQ(Mix_VolumeMusic(-1), 128);
+  EXPECT_EQ(getmusiclevel(), 15);
+  const int levels[][2] = {{10, 88}, {0, 0}, {1, 16}, {15, 128}, {99, 128}, {-3, 0}};
+  for (const auto& [level, volume] : levels) {
+    setmusiclevel(level);
+    EXPECT_EQ(Mix_VolumeMusic(-1), volume) << level;
+    EXPECT_EQ(getmusiclevel(), std::clamp(level, 0, 15)) << level;
+  }
+  setmusiclevel(10);
+  playgamesong(2);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 8 * 8 + 8);
+  EXPECT_EQ(getmusiclevel(), 8);
+  setmusiclevel(3);
+  playmusicfile(game("tune.wav"));
+  EXPECT_EQ(Mix_VolumeMusic(-1), 88);
+  EXPECT_EQ(getmusiclevel(), 10);
+  endmusic();
+  EXPECT_EQ(getmusiclevel(), 3);
+  continuemusic();
+}
+
+TEST_F(Mixer, AFailedLoadLeavesTheMidiLevelInCharge) {
+  writesinewav(game("tune.wav"), 22050, 440, 0.5, 8000);
+  std::ofstream(game("song2.ogg")) << "not an ogg file";
+  audiostartup();
+  playmusicfile(game("tune.wav"));
+  setmusiclevel(12);
+  EXPECT_EQ(getmusiclevel(), 12);
+  playgamesong(2);
+  EXPECT_NE(log().find("Could not load song " + game("song2.ogg") + " : "), std::string::npos);
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+  setmusiclevel(5);
+  EXPECT_EQ(getmusiclevel(), 5);
+  EXPECT_EQ(midilevel, 5);
+}
+
+TEST_F(Mixer, AMissingSongLeavesTheCurrentOnePlaying) {
+  writeallbytes(game("song1.mod"), makemod());
+  audiostartup();
+  playgamesong(1);
+  playgamesong(7);
+  playgamesong(-1);
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+}
+
+TEST_F(Mixer, ZumSongsAreConvertedOncePerContent) {
+  const Bytes song = makezum();
+  writeallbytes(game("song3.zum"), song);
+  audiostartup();
+  playgamesong(3);
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(song.size() & 4095));
+  const std::string bmd = tempfolder + "song3.zum-" + hex + ".bmd";
+  ASSERT_TRUE(fs::exists(bmd));
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+
+  // Played again, the cached file is used as it is.
+  const Bytes first = readallbytes(bmd);
+  Bytes marked = first;
+  marked.push_back(0);
+  writeallbytes(bmd, marked);
+  playgamesong(3);
+  EXPECT_EQ(readallbytes(bmd), marked);
+
+  // Another song of the same name and size (as from another game) is not
+  // taken for the cached one.
+  Bytes other = song;
+  other[6] = 70;
+  writeallbytes(game("song3.zum"), other);
+  playgamesong(3);
+  EXPECT_NE(readallbytes(bmd), marked);
+  EXPECT_NE(readallbytes(bmd), first);
+
+  audioshutdown();
+  EXPECT_FALSE(fs::exists(bmd));
+}
+
+TEST_F(Mixer, OldNumberedSongsPlayAsTheKitsOwnFormat) {
+  writeallbytes(gameprefix + ".3", makezum());
+  audiostartup();
+  playgamesong(3);
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  EXPECT_EQ(getmusiclevel(), 8);
+  EXPECT_FALSE(fs::is_empty(tempfolder));
+}
+
+// A sound device that cannot start leaves a silent game that works.
+TEST_F(Mixer, NoAudioDeviceMeansSilence) {
+  writesfx(1);
+  writeallbytes(game("song1.mod"), makemod());
+  EXPECT_EXIT(
+      {
+        platform::setenvvar("SDL_AUDIODRIVER", "nosuchdriver");
+        audiostartup();
+        audiostartup();
+        bool ok = musicstate() == -1;
+        // SDL itself starts without a driver; the mixer then finds no device.
+        ok = ok && log().find("Can't open audio : ") == 0 && log().find("\r\n") == log().size() - 2;
+        playgamesong(1);
+        startsfx(1, 0);
+        pausesfx(1);
+        haltsfx(1);
+        setmusiclevel(4);
+        ok = ok && getmusiclevel() == 4 && sfxisplaying(1) == 0 && FindSoundSlot(1) == -1;
+        endmusic();
+        continuemusic();
+        freeallsounds();
+        audioshutdown();
+        audiostartup();
+        ok = ok && musicstate() == -1;
+        std::exit(ok ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
