@@ -16,8 +16,8 @@
 #include "base/debuglog.h"
 #include "base/files.h"
 #include "base/utils.h"
+#include "graphics/backends/backend.h"
 
-std::string musicbackendinfo = "music_sdl";
 int midilevel = 0;
 
 namespace {

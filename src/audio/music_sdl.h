@@ -4,8 +4,6 @@
 #pragma once
 #include <string>
 
-// "music_sdl" followed by the versions of the linked libraries.
-extern std::string musicbackendinfo;
 // Level 0..15 of MIDI songs (and of the music while no other song is loaded).
 extern int midilevel;
 
