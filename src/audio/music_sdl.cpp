@@ -18,6 +18,7 @@
 #include "base/utils.h"
 #include "graphics/backends/backend.h"
 
+std::string musicbackendinfo = "music_sdl";
 int midilevel = 0;
 
 namespace {

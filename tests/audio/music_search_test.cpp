@@ -107,7 +107,8 @@ class GameFiles : public testing::Test {
     if (c.song.starts_with("PREFIX")) return work + "/demo" + c.song.substr(6);
     return work + "/" + c.song;
   }
-  std::string work = audioscratch("search") + "game";
+  std::string work =
+      audioscratch(std::string("search_") + testing::UnitTest::GetInstance()->current_test_info()->name()) + "game";
 };
 
 TEST_F(GameFiles, SongSearchOrder) {
