@@ -1,14 +1,27 @@
 // A small framebuffer window on the X display: one window (or full screen) of a
-// given size and depth, text drawn with the display's own font, and a key buffer.
-// Key codes are PC scan codes (1 Esc, 28 Enter, 57 space, ...); the window's
-// close button arrives in the key buffer as fbkey_close.
+// given size at 8 or 32 bits per pixel, with a pixel buffer shown on request, a
+// 256-entry palette for 8-bit buffers, text drawn with the display's own font,
+// a key buffer, key and mouse state and focus events. Every call is safe from
+// any thread; none of them is needed to be made from the main thread.
+//
+// Key codes are PC scan codes (1 Esc, 28 Enter, 57 space, 56 Alt, 62 F4, ...);
+// the window's close button arrives in the key buffer as fbkey_close.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr int fbkey_close = 256;
 
-// Opens the window (closing one already open). depth is 8 or 32 bits per pixel.
-// Returns false when there is no display or the window cannot be made.
+// Window events reported by fbwindow_nextevent.
+enum FbEvent { fbevent_none = 0, fbevent_focusgained = 1, fbevent_focuslost = 2 };
+
+// Mouse buttons as reported by fbwindow_getmouse.
+constexpr int fbmouse_left = 1, fbmouse_right = 2, fbmouse_middle = 4;
+
+// Opens the window (closing one already open). depth is 8 or 32 bits per pixel
+// (anything else is taken as 8). Returns false when there is no display or the
+// window cannot be made.
 bool fbwindow_open(int width, int height, int depth, bool fullscreen);
 // Closes the window and the display connection; harmless when none is open.
 void fbwindow_close();
@@ -18,11 +31,23 @@ int fbwindow_height();
 int fbwindow_depth();
 // Name of the display driver ("x11").
 std::string fbwindow_drivername();
-
 void fbwindow_settitle(const std::string& title);
-// Fills the window with black.
+
+// The pixel buffer: rows of width pixels, 1 byte per pixel (a palette index) at
+// depth 8, 4 bytes per pixel (0xAARRGGBB, the alpha byte unused) at depth 32.
+// Null when no window is open. Hold the lock while writing to it.
+uint8_t* fbwindow_lockbuffer();
+void fbwindow_unlockbuffer();
+// Shows the buffer in the window (and again whenever the window is exposed).
+// On a display of 8 bits per pixel only 8-bit buffers can be shown.
+void fbwindow_showbuffer();
+// Sets one of the 256 palette entries used for 8-bit buffers (0..255 each).
+void fbwindow_setpalette(int index, int red, int green, int blue);
+
+// Fills the window with black and forgets drawn text.
 void fbwindow_clear();
-// Draws text (lines split at LF; CR is dropped) with its top-left corner at x, y.
+// Draws white text (lines split at LF; CR is dropped) with its top-left corner at
+// x, y, straight into the window; kept until fbwindow_clear.
 void fbwindow_drawtext(int x, int y, const std::string& text);
 // Height of one text line in window pixels (0 when no window is open).
 int fbwindow_lineheight();
@@ -37,3 +62,19 @@ int fbwindow_takekey();
 int fbwindow_waitkey();
 // True while the key of the scan code is held down.
 bool fbwindow_keydown(int scancode);
+// The next focus event, or fbevent_none.
+int fbwindow_nextevent();
+
+// The pointer in window pixels, the wheel (steps up minus steps down so far)
+// and the buttons held. False when the pointer is outside the window.
+bool fbwindow_getmouse(int& x, int& y, int& wheel, int& buttons);
+// Moves the pointer to window pixel x, y.
+void fbwindow_setmouseposition(int x, int y);
+// Shows or hides the pointer over the window.
+void fbwindow_setmousevisible(bool visible);
+// Holds the pointer inside the window, or lets it go.
+void fbwindow_holdmouse(bool hold);
+
+// What the window shows, as 0xRRGGBB per pixel, row by row (for tests and
+// screenshots). False when no window is open or it cannot be read.
+bool fbwindow_capture(std::vector<uint32_t>& pixels);
