@@ -8,6 +8,7 @@
 
 #include "base/commandline.h"
 #include "platform/process.h"
+#include "xserver.h"
 
 namespace fs = std::filesystem;
 
@@ -24,7 +25,7 @@ TEST(MessageWindow, WaitsForAKeyInItsWindow) {
       "xdotool key space\n"
       "wait $p\n";
   std::ofstream(dir / "run.sh") << script;
-  ProcessResult r = runprocess({"timeout", "60", "xvfb-run", "-a", "sh", "run.sh"}, dir.string(),
+  ProcessResult r = runprocess(withxserver({"sh", "run.sh"}, "640x480x24"), dir.string(),
                                {std::string("GAME=") + VELD_GAME_BINARY});
   EXPECT_EQ(r.exitcode, 0);
   std::ifstream in(dir / "out.txt", std::ios::binary);

@@ -10,6 +10,7 @@
 
 #include "platform/env.h"
 #include "platform/process.h"
+#include "xserver.h"
 
 namespace {
 
@@ -101,8 +102,8 @@ TEST(FbWindow, OnScreensOfEightAndTwentyFourBits) {
   for (const char* screendepth : {"8", "24"}) {
     SCOPED_TRACE(screendepth);
     ProcessResult r = runprocess(
-        {"timeout", "60", "xvfb-run", "-a", "-s", std::string("-screen 0 320x240x") + screendepth,
-         platform::programpath(), "--gtest_filter=FbWindowInside.*"},
+        withxserver({platform::programpath(), "--gtest_filter=FbWindowInside.*"},
+                    std::string("320x240x") + screendepth),
         "", {std::string(kInside) + "=1", std::string("VELD_SCREEN_DEPTH=") + screendepth});
     EXPECT_EQ(r.exitcode, 0) << r.output;
     EXPECT_NE(r.output.find("[  PASSED  ] 1 test"), std::string::npos) << r.output;
