@@ -97,17 +97,18 @@ TEST(FbWindow, NoDisplayNoWindow) {
   if (!saved.empty()) platform::setenvvar("DISPLAY", saved);
 }
 
-TEST(FbWindow, OnScreensOfEightAndTwentyFourBits) {
+class FbWindowOnScreen : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FbWindowOnScreen, InsideTestPasses) {
   if (!platform::getenvvar(kInside).empty()) GTEST_SKIP();
-  for (const char* screendepth : {"8", "24"}) {
-    SCOPED_TRACE(screendepth);
-    ProcessResult r = runprocess(
-        withxserver({platform::programpath(), "--gtest_filter=FbWindowInside.*"},
-                    std::string("320x240x") + screendepth),
-        "", {std::string(kInside) + "=1", std::string("VELD_SCREEN_DEPTH=") + screendepth});
-    EXPECT_EQ(r.exitcode, 0) << r.output;
-    EXPECT_NE(r.output.find("[  PASSED  ] 1 test"), std::string::npos) << r.output;
-  }
+  const std::string screendepth = GetParam();
+  ProcessResult r = runprocess(
+      withxserver({platform::programpath(), "--gtest_filter=FbWindowInside.*"}, "320x240x" + screendepth),
+      "", {std::string(kInside) + "=1", "VELD_SCREEN_DEPTH=" + screendepth});
+  EXPECT_EQ(r.exitcode, 0) << r.output;
+  EXPECT_NE(r.output.find("[  PASSED  ] 1 test"), std::string::npos) << r.output;
 }
+
+INSTANTIATE_TEST_SUITE_P(ScreenDepths, FbWindowOnScreen, ::testing::Values("8", "24"));
 
 }  // namespace
