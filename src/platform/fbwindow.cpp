@@ -130,6 +130,10 @@ void pumpevents() {
   }
 }
 
+// Protocol errors (a focus request the window manager made too early, a grab
+// refused) must not end the program, as Xlib's own handler would.
+int ignorexerror(Display*, XErrorEvent*) { return 0; }
+
 void gofullscreen() {
   Atom state = XInternAtom(fb.display, "_NET_WM_STATE", False);
   Atom full = XInternAtom(fb.display, "_NET_WM_STATE_FULLSCREEN", False);
@@ -165,7 +169,10 @@ bool makeimage() {
 
 bool fbwindow_open(int width, int height, int depth, bool fullscreen) {
   static std::once_flag threads;
-  std::call_once(threads, [] { XInitThreads(); });
+  std::call_once(threads, [] {
+    XInitThreads();
+    XSetErrorHandler(ignorexerror);
+  });
   std::lock_guard<std::recursive_mutex> hold(fblock);
   fbwindow_close();
   if (width < 1 || height < 1) return false;
