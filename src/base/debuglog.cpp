@@ -87,8 +87,9 @@ void archivedebuglog() {
   }
 
   std::string logpart;
-  if (!readtailafterlinebreak(log.get(), std::max(0L, loglen - debugarchivebudget), logpart)) return;
-  if (loglen <= debugarchivebudget) {
+  if (loglen > debugarchivebudget) {
+    if (!readtailafterlinebreak(log.get(), loglen - debugarchivebudget, logpart)) return;
+  } else {
     // A log within the budget goes in whole, from its first byte.
     if (std::fseek(log.get(), 0, SEEK_SET) != 0) return;
     logpart.assign(static_cast<size_t>(loglen), '\0');

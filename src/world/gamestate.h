@@ -19,7 +19,8 @@ struct LayerTileset;
 // TODO(landing): `scriptslots` (129 RunningScript), `scriptcachebuckets` (256)
 // and handing the interpreter its references to globals, scriptheap,
 // scriptslots, scriptcachebuckets and scriptargs come with the script
-// interpreter.
+// interpreter; the module records `GameRecord`, `TextBoxStatus` and
+// `VehicleState` come with the title loop, text boxes and vehicles.
 
 constexpr int partyslots = 41;      // party slots 0..40, 0..3 active
 constexpr int herostatcount = 17;   // stats per hero
