@@ -22,6 +22,14 @@ namespace {
 
 const char kCrLf[] = "\r\n";
 
+// On this platform "/" also begins every absolute path: an argument that holds
+// a second "/" or names something that exists is a path, not an option.
+bool isabsolutepathargument(const std::string& arg) {
+  if (arg.empty() || arg[0] != '/') return false;
+  std::error_code ec;
+  return arg.find('/', 1) != std::string::npos || std::filesystem::exists(arg, ec);
+}
+
 }  // namespace
 
 void setcommandline(int argc, char** argv) {
@@ -30,14 +38,6 @@ void setcommandline(int argc, char** argv) {
 }
 
 void setcommandline(const std::vector<std::string>& args) { commandlineargs = args; }
-
-// On this platform "/" also begins every absolute path: an argument that holds
-// a second "/" or names something that exists is a path, not an option.
-static bool isabsolutepathargument(const std::string& arg) {
-  if (arg.empty() || arg[0] != '/') return false;
-  std::error_code ec;
-  return arg.find('/', 1) != std::string::npos || std::filesystem::exists(arg, ec);
-}
 
 int isoptionarg(std::string& arg) {
   if (arg.empty() || (arg[0] != '-' && arg[0] != '/')) return 0;
@@ -48,7 +48,6 @@ int isoptionarg(std::string& arg) {
 }
 
 void readcommandline() {
-  const ArgHandler fixedhandlers[] = {parsegeneralarg, parseerrlvlarg};
   size_t i = 1;
   while (i < commandlineargs.size() && !commandlineargs[i].empty()) {
     const std::string& original = commandlineargs[i];
@@ -64,7 +63,8 @@ void readcommandline() {
         else
           value = commandlineargs[i + 1];
       }
-      for (ArgHandler h : {gfxarghandler, backendarghandler, fixedhandlers[0], fixedhandlers[1]}) {
+      const ArgHandler handlers[] = {gfxarghandler, backendarghandler, parsegeneralarg, parseerrlvlarg};
+      for (ArgHandler h : handlers) {
         if (!h) continue;
         used = h(name, value);
         if (used != 0) break;
