@@ -9,6 +9,7 @@
 #include "base/files.h"
 #include "base/utils.h"
 #include "gamedata/binsize.h"
+#include "gamedata/heroes.h"
 
 std::string globaltexts;
 std::vector<std::string> statnames(12);
@@ -198,6 +199,13 @@ std::string loadsongname(int song, int withnumber) {
 }
 
 std::string loadsfxname(int sfx) { return packednamerecord("sfxdata.bin", binsfxdata, sfx); }
+
+std::string loadheroname(int hero) {
+  if (hero < 0) return "";
+  HeroDef def;
+  loadherodef(def, hero);
+  return def.name;
+}
 
 std::string readbrowsename(const std::string& def) {
   std::vector<int> buf(20, 0);

@@ -71,6 +71,8 @@ std::string loadshopname(int shop);      // ".sho", 40 bytes, max 15
 std::string loadsongname(int song, int withnumber = 0);
 // Packed name of the sound's "sfxdata.bin" record.
 std::string loadsfxname(int sfx);
+// The name of hero definition `hero`; "" for a negative hero.
+std::string loadheroname(int hero);
 // The work folder's "browse.txt" long name (record 0) when not empty, else def.
 std::string readbrowsename(const std::string& def);
 

@@ -8,7 +8,9 @@
 
 #include "base/debuglog.h"
 #include "builder_general.h"
+#include "builder_heroes.h"
 #include "gamedata/binsize.h"
+#include "gamedata/general.h"
 #include "gamedata/texts.h"
 
 namespace {
@@ -203,6 +205,20 @@ TEST(Names, RecordNamesFromABuiltGame) {
       {loadsfxname(-3), ""},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.expect);
+}
+
+TEST(Names, HeroNames) {
+  GameBuilder game;
+  HeroDef hero;
+  hero.name = "Ayla";
+  setherorecord(game, 1, hero);
+  opengame(game, "names_heroes");
+  gen.fill(0);
+  gen[genMaxHero] = 1;
+  EXPECT_EQ(loadheroname(1), "Ayla");
+  EXPECT_EQ(loadheroname(-1), "");
+  EXPECT_EQ(loadheroname(40), "");
+  logfolder.clear();
 }
 
 TEST(Names, MissingLumpsGiveEmptyNames) {
