@@ -97,8 +97,10 @@ bool sprite_cache_shrink(int cost) {
 void sprite_uncache(SpriteCacheEntry* entry) {
   if (!entry) return;
   Frame* f = entry->frame;
-  const bool held = f->refc != 1;
-  if (held) debug("error: invalidly uncaching sprite " + unsignedkey(entry->key) + " " + frame_describe(f));
+  // Above 1 someone else still holds the Frame; a count below 1 comes from a
+  // surplus release and leaves only the cache.
+  const bool held = f->refc > 1;
+  if (f->refc != 1) debug("error: invalidly uncaching sprite " + unsignedkey(entry->key) + " " + frame_describe(f));
   sprite_unpark(entry);
   f->cacheentry = nullptr;
   if (held) {
@@ -120,7 +122,7 @@ void sprite_uncache(SpriteCacheEntry* entry) {
 void sprite_cache_report(int32_t firstkey, int32_t lastkey, const std::string& prefix, bool force) {
   for (SpriteCacheEntry* entry : allentries()) {
     if (entry->key < firstkey || entry->key > lastkey) continue;
-    if (entry->frame->refc == 1) {
+    if (entry->frame->refc <= 1) {  // only the cache holds it
       sprite_uncache(entry);
       continue;
     }
