@@ -1,6 +1,7 @@
 #include "base/lumpindex.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "base/debuglog.h"
@@ -380,6 +381,13 @@ int Lump_writetofile(Lump* lump, const std::string& folder) {
     return 0;
   }
   std::string target = folder + lump->lumpname;
+  // A folder lump written into its own folder is already there; opening
+  // it for writing would empty it.
+  if (lump->kind == FileLumpKind && isfile(target)) {
+    std::error_code ec;
+    if (std::filesystem::equivalent(filelumppath(static_cast<FileLump&>(*lump)), target, ec))
+      return -1;
+  }
   if (!canwritefile(target)) {
     debug("Could not unlump to " + target);
     return 0;

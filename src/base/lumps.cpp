@@ -1,6 +1,7 @@
 #include "base/lumps.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -170,6 +171,14 @@ bool unlumpmatching(const std::string& archive, const std::string& mask,
     if (step == WalkStep::fail) return false;
     if (wildcardmatch(e.name, lmask) == 1) {
       std::string out = target + e.name;
+      if (isfile(out)) {
+        // Truncating the archive itself would destroy the rest of it.
+        std::error_code ec;
+        if (std::filesystem::equivalent(archive, out, ec)) {
+          debug("unlumping " + archive + ": lump " + e.name + " would overwrite the archive");
+          return false;
+        }
+      }
       FilePtr o = openfile(out, "wb");
       if (!o) return false;
       if (!copydata(f.get(), o.get(), e.length, buffer)) {

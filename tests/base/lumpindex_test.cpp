@@ -339,6 +339,9 @@ TEST(LumpIndexWrite, WritesLumpsOut) {
   std::string out2 = testfolder("lumpindex_write_out2");
   EXPECT_EQ(Lump_writetofile(LumpIndex_findlump(*folder, "a.bin"), out2), -1);
   EXPECT_EQ(readfilebytes(out2 + "a.bin"), digits(40000));
+  // ... and written into its own folder it keeps its data.
+  EXPECT_EQ(Lump_writetofile(LumpIndex_findlump(*folder, "a.bin"), src), -1);
+  EXPECT_EQ(readfilebytes(src + "a.bin"), digits(40000));
 
   EXPECT_EQ(Lump_writetofile(nullptr, out), 0);
   EXPECT_EQ(Lump_read(nullptr, 0, nullptr, 1), 0);

@@ -216,6 +216,20 @@ TEST(Unlump, MissingArchiveOrUnwritableTarget) {
   EXPECT_FALSE(unlumpall(rpg, dir + "no/such/folder/"));
 }
 
+TEST(Unlump, NeverOverwritesTheArchive) {
+  std::string dir = testfolder("unlump_self");
+  Bytes archive;
+  appendlumpentry(archive, "A.BIN", {1});
+  appendlumpentry(archive, "SELF.RPG", {2});
+  appendlumpentry(archive, "B.BIN", {3});
+  writefilebytes(dir + "self.rpg", archive);
+  LogCapture log("unlump_self");
+  EXPECT_FALSE(unlumpall(dir + "self.rpg", dir));
+  EXPECT_EQ(log.take(), "unlumping " + dir + "self.rpg: lump self.rpg would overwrite the archive\r\n");
+  EXPECT_EQ(readfilebytes(dir + "self.rpg"), archive);
+  EXPECT_EQ(readfilebytes(dir + "a.bin"), Bytes{1});
+}
+
 TEST(LumpFiles, WritesTheArchiveLayoutAndRoundTrips) {
   std::string src = testfolder("lumpfiles_src");
   GameBuilder game("demo");
