@@ -9,15 +9,9 @@
 #include "base/lumps.h"
 #include "base/utils.h"
 
-void FileCloser::operator()(std::FILE* f) const { std::fclose(f); }
-
 namespace {
 
 constexpr int64_t writechunk = 32768;
-
-LumpFile openfile(const std::string& path, const char* mode) {
-  return LumpFile(std::fopen(path.c_str(), mode));
-}
 
 bool seekto(std::FILE* f, int64_t position) {
   return std::fseek(f, static_cast<long>(position), SEEK_SET) == 0;
@@ -132,7 +126,7 @@ void FileLump_destruct(Lump& lump) {
 void FileLump_open(Lump& lump) {
   auto& f = static_cast<FileLump&>(lump);
   f.opencount++;
-  if (!f.fhandle) f.fhandle = openfile(filelumppath(f), "rb");
+  if (!f.fhandle) f.fhandle = openlumpfile(filelumppath(f), "rb");
 }
 
 void FileLump_close(Lump& lump) {
@@ -150,7 +144,7 @@ bool FileLump_writetofile(Lump& lump, std::FILE* dest, int64_t position) {
   auto& f = static_cast<FileLump&>(lump);
   std::string path = filelumppath(f);
   int64_t size = filesize(path);
-  LumpFile source = openfile(path, "rb");
+  LumpFile source = openlumpfile(path, "rb");
   if (!source || size < 0) return false;
   return copybytes(source.get(), 0, dest, position, size);
 }
@@ -273,7 +267,7 @@ std::unique_ptr<LumpIndex> indexlumpfile(const std::string& archive, bool keepop
     return nullptr;
   }
   int64_t size = filesize(archive);
-  LumpFile f = openfile(archive, "rb");
+  LumpFile f = openlumpfile(archive, "rb");
   if (!f || size < 0) {
     debug("indexlumpfile: could not read " + archive);
     return nullptr;
@@ -392,7 +386,7 @@ int Lump_writetofile(Lump* lump, const std::string& folder) {
     debug("Could not unlump to " + target);
     return 0;
   }
-  LumpFile out = openfile(target, "wb");
+  LumpFile out = openlumpfile(target, "wb");
   bool written = out && lumpops[lump->kind].writetofile(*lump, out.get(), 1);
   if (out && std::fclose(out.release()) != 0) written = false;
   if (!written) {

@@ -11,16 +11,12 @@
 #include <string>
 
 #include "base/containers.h"
+#include "base/lumps.h"
 
 struct LumpIndex;
 
 // Which row of lumpops a lump uses.
 enum LumpKind { LumpedFileLumpKind = 0, FileLumpKind = 1 };
-
-struct FileCloser {
-  void operator()(std::FILE* f) const;
-};
-using LumpFile = std::unique_ptr<std::FILE, FileCloser>;
 
 struct Lump {
   int kind = LumpedFileLumpKind;

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -12,19 +11,9 @@
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
 constexpr size_t copychunk = 16384;
 // A name is read up to this many bytes before its length is judged.
 constexpr int namereadlimit = 64;
-
-FilePtr openfile(const std::string& path, const char* mode) {
-  return FilePtr(std::fopen(path.c_str(), mode));
-}
-
 
 bool charsallowed(const std::string& name, const char* allowed) {
   for (char c : name)
@@ -99,16 +88,22 @@ bool copydata(std::FILE* from, std::FILE* to, uint64_t length, std::vector<char>
 bool hasjoker(const std::string& mask) { return mask.find_first_of("*?") != std::string::npos; }
 
 // Opens an archive for walking; its size is 0 when it cannot be read.
-FilePtr openarchive(const std::string& archive, uint64_t& size) {
+LumpFile openarchive(const std::string& archive, uint64_t& size) {
   size = 0;
   if (!canreadfile(archive)) return nullptr;
   int64_t n = filesize(archive);
   if (n < 0) return nullptr;
   size = static_cast<uint64_t>(n);
-  return openfile(archive, "rb");
+  return openlumpfile(archive, "rb");
 }
 
 }  // namespace
+
+void FileCloser::operator()(std::FILE* f) const { std::fclose(f); }
+
+LumpFile openlumpfile(const std::string& path, const char* mode) {
+  return LumpFile(std::fopen(path.c_str(), mode));
+}
 
 uint32_t decodelumplength(const uint8_t b[4]) {
   return (static_cast<uint32_t>(b[0]) << 16) | (static_cast<uint32_t>(b[1]) << 24) |
@@ -156,7 +151,7 @@ bool unlumpall(const std::string& archive, const std::string& folder) {
 bool unlumpmatching(const std::string& archive, const std::string& mask,
                     const std::string& folder) {
   uint64_t size;
-  FilePtr f = openarchive(archive, size);
+  LumpFile f = openarchive(archive, size);
   if (!f) return false;
   std::string target = withslash(folder);
   std::string lmask = lowercase(mask);
@@ -179,7 +174,7 @@ bool unlumpmatching(const std::string& archive, const std::string& mask,
           return false;
         }
       }
-      FilePtr o = openfile(out, "wb");
+      LumpFile o = openlumpfile(out, "wb");
       if (!o) return false;
       if (!copydata(f.get(), o.get(), e.length, buffer)) {
         debug("unlumping " + archive + ": could not write " + out);
@@ -196,7 +191,7 @@ bool unlumpmatching(const std::string& archive, const std::string& mask,
 
 int haslumpmatching(const std::string& archive, const std::string& mask) {
   uint64_t size;
-  FilePtr f = openarchive(archive, size);
+  LumpFile f = openarchive(archive, size);
   if (!f) return 0;
   std::string lmask = lowercase(mask);
   uint64_t pos = 0;
@@ -247,7 +242,7 @@ bool lumpfiles(const std::string& listfile, const std::string& archive,
                const std::string& sourcefolder) {
   std::string listtext;
   if (!readwholefile(listfile, listtext)) return false;
-  FilePtr out = openfile(archive, "wb");
+  LumpFile out = openlumpfile(archive, "wb");
   if (!out) return false;
   std::string source = withslash(sourcefolder);
   std::vector<char> buffer(copychunk);
@@ -264,7 +259,7 @@ bool lumpfiles(const std::string& listfile, const std::string& archive,
     std::string path = source + line;
     int64_t size = filesize(path);
     if (size < 0) continue;
-    FilePtr in = openfile(path, "rb");
+    LumpFile in = openlumpfile(path, "rb");
     if (!in) continue;
     if (size > int64_t(UINT32_MAX)) {
       debug("lumpfiles: " + path + " is too big for a lump");

@@ -5,7 +5,15 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
+
+// An open archive or lump file, closed when dropped.
+struct FileCloser {
+  void operator()(std::FILE* f) const;
+};
+using LumpFile = std::unique_ptr<std::FILE, FileCloser>;
+LumpFile openlumpfile(const std::string& path, const char* mode);
 
 // Longest lump name the readers and the writer accept.
 constexpr int maxlumpnamelength = 50;

@@ -646,13 +646,7 @@ bool SaveDocument(const std::string& filename, const ReloadDocument* doc) {
   if (!ok) return false;
   std::string tmp = filename + ".tmp";
   deleteifexists(tmp);
-  std::FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) {
-    debug("SaveDocument: could not create " + tmp);
-    return false;
-  }
-  bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  written = (std::fclose(f) == 0) && written;
+  bool written = writewholefile(tmp, std::string(bytes.begin(), bytes.end()));
   // Renaming over the old file replaces it in one step, so a failure at any
   // point leaves the previous document in place.
   if (!written || !renamefile(tmp, filename)) {
