@@ -2,13 +2,14 @@
 
 #include <cerrno>
 #include <cmath>
-#include <ctime>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "base/debuglog.h"
 #include "base/lumps.h"
 #include "base/utils.h"
+#include "platform/clock.h"
 #include "platform/env.h"
 #include "platform/files.h"
 
@@ -172,10 +173,10 @@ namespace {
 constexpr const char* kTempPrefix = "veldrane";
 
 std::string timestamptext() {
-  std::time_t now = std::time(nullptr);
-  char buf[32] = "00000000000000";
-  if (const std::tm* local = std::localtime(&now))
-    std::strftime(buf, sizeof buf, "%Y%m%d%H%M%S", local);
+  LocalDateTime d = localdatetime();
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%04d%02d%02d%02d%02d%02d", d.year, d.month, d.day, d.hour,
+                d.minute, d.second);
   return buf;
 }
 
