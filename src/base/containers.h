@@ -158,6 +158,13 @@ struct HashLink {
 // apart (the lump index passes the name).
 template <typename T, typename Extra = void>
 struct HashTable {
+  // Items point into the bucket storage, so a table is never copied.
+  HashTable() = default;
+  HashTable(const HashTable&) = delete;
+  HashTable& operator=(const HashTable&) = delete;
+  HashTable(HashTable&&) = default;
+  HashTable& operator=(HashTable&&) = default;
+
   int numitems = 0;
   int tablesize = 0;
   std::vector<T*> table;

@@ -276,13 +276,18 @@ std::string findbesideprogram(const std::string& name) {
 }
 
 void finddocumentsfolder() {
-  std::string home = platform::getenvvar("USERPROFILE");
-  if (home.empty()) home = platform::getenvvar("HOME");
-  home = withouttrailingslash(home);
-  if (home.empty() || isroot(home) || !platform::isfolder(home)) {
+  std::string home;
+  for (const char* var : {"USERPROFILE", "HOME"}) {
+    std::string value = withouttrailingslash(platform::getenvvar(var));
+    if (!value.empty() && !isroot(value) && platform::isfolder(value)) {
+      home = value;
+      break;
+    }
+  }
+  if (home.empty()) {
     // No usable home: stay in the current folder rather than the root.
     std::string here = platform::currentfolder();
-    documentsfolder = isroot(here) || here.empty() ? "." : here;
+    documentsfolder = here.empty() || isroot(here) ? "." : here;
     return;
   }
   for (const char* sub : {"/My Documents", "/Documents"}) {

@@ -127,12 +127,13 @@ void textintoints(const std::string& text, std::vector<int>& array, int byteoffs
 
 // ---- String cache ----
 
-struct IntStringEntry {
-  int key = 0;
-  std::string value;
-};
 // Key of an empty cache slot.
 constexpr int kEmptyCacheKey = -1099999876;
+// A freshly made entry is an empty slot.
+struct IntStringEntry {
+  int key = kEmptyCacheKey;
+  std::string value;
+};
 // Entry 0 holds the cursor (key) and the source name (value); entries 1 up
 // are the slots.
 std::string lookupcachedstring(std::vector<IntStringEntry>& cache, int key, const std::string& source);

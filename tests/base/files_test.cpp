@@ -282,6 +282,7 @@ TEST_F(FilesTest, DocumentsFolder) {
       {"profile", "home", path("profile/Documents")},
       {"both", nullptr, path("both/My Documents")},
       {"", "home/", path("home")},
+      {"missing", "home", path("home")},  // an unusable profile falls back to HOME
   };
   for (const auto& c : cases) {
     env.set("USERPROFILE", c.profile ? (c.profile[0] ? path(c.profile).c_str() : "") : nullptr);

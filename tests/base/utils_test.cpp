@@ -299,6 +299,16 @@ TEST(StringCache, RoundRobinWhenFull) {
   EXPECT_EQ(cache[0].value, "other");
 }
 
+TEST(StringCache, AFreshCacheIsEmptyWhateverTheSource) {
+  std::vector<IntStringEntry> cache(3);
+  EXPECT_EQ(lookupcachedstring(cache, 0, ""), "");
+  cachestring(cache, 0, "zero");
+  cachestring(cache, 1, "one");
+  EXPECT_EQ(cache[1].key, 0);
+  EXPECT_EQ(cache[2].key, 1);
+  EXPECT_EQ(lookupcachedstring(cache, 0, ""), "zero");
+}
+
 TEST(StringCache, CachesWithoutSlotsAreHarmless) {
   std::vector<IntStringEntry> none;
   EXPECT_EQ(lookupcachedstring(none, 1, "s"), "");
