@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <random>
 
+#include "base/debuglog.h"
 #include "base/utils.h"
 #include "gamebuilder.h"
 #include "platform/env.h"
@@ -85,6 +86,19 @@ TEST_F(FilesTest, ExistenceTests) {
   EXPECT_EQ(canreadfile(path("f.txt/inside")), 0);
   EXPECT_EQ(filesize(path("f.txt")), 1);
   EXPECT_EQ(filesize(path("missing")), -1);
+}
+
+TEST_F(FilesTest, CanReadFileLogsOnlyRealFailures) {
+  std::string savedlog = logfolder;
+  logfolder = dir + "/";
+  EXPECT_EQ(canreadfile(path("missing")), 0);
+  EXPECT_FALSE(fs::exists(path("g_debug.txt")));  // a missing file is not logged
+  std::string toolong = path(std::string(300, 'n'));
+  EXPECT_EQ(canreadfile(toolong), 0);
+  logfolder = savedlog;
+  std::string log = read("g_debug.txt");
+  EXPECT_NE(log.find("Error " + std::to_string(ENAMETOOLONG) + " reading " + toolong + "\r\n"),
+            std::string::npos) << log;
 }
 
 TEST_F(FilesTest, CanWriteFileCreatesAnEmptyFile) {
