@@ -175,13 +175,18 @@ void scrollbarbycount(const MenuCursorState& state, const RectType& rect, int co
   rectangle(rect.x + rect.wide - 6, rect.y + 2 + offset, 4, length, uicolor(19 + 2 * style), page);
 }
 
-void notification(const std::string& text) {
+int drawnotification(const std::string& text, int page) {
   std::vector<std::string> pieces = textpieces(text, 38);
   if (pieces.empty()) pieces.emplace_back();  // an empty text still gets its one-line box
   const int height = 18 + 8 * (static_cast<int>(pieces.size()) - 1);
-  edgeboxstyle(4, 100 - height / 2, 312, height, 2, visiblepage, false, false);
+  edgeboxstyle(4, 100 - height / 2, 312, height, 2, page, false, false);
   for (size_t k = 0; k < pieces.size(); ++k)
-    printoutlined(pieces[k], 8, 103 - height / 2 + 8 * static_cast<int>(k), uicolor(13), visiblepage);
+    printoutlined(pieces[k], 8, 103 - height / 2 + 8 * static_cast<int>(k), uicolor(13), page);
+  return height;
+}
+
+void notification(const std::string& text) {
+  drawnotification(text, visiblepage);
   displaypage(visiblepage);
   waitkeypress(true);
 }

@@ -35,3 +35,5 @@ void scrollbarbycount(const MenuCursorState& state, const RectType& rect, int co
 
 // A box of the text in 38-character lines on the visible page until a key.
 void notification(const std::string& text);
+// Draws the notification box and its lines on a page; returns the box height.
+int drawnotification(const std::string& text, int page);
