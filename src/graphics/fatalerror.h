@@ -7,13 +7,22 @@
 // True while the screen is up; a fatal error raised then is only logged.
 extern bool fatalscreenup;
 
-// Logs "fatal error:" + message, draws the screen on page 0 and waits for a
-// key. ESC ends the program through the normal exit with an error code;
-// any other key returns. Without a window the message and the prompt go to
-// the console; the wait is on a terminal's keys, and without a terminal the
-// call returns at once.
+// Waits for the user's answer: ESC_ANSWER to quit, anything else to carry
+// on. The default waits for a key in the window; without a window it waits
+// for a terminal's key, and without a terminal it answers at once.
+constexpr int ESC_ANSWER = 1;
+extern int (*fatalerroranswer)();
+
+// Logs "fatal error:" + message, draws the screen on page 0 and waits for the
+// answer. ESC ends the program through the normal exit with an error code;
+// any other key returns. Without a window the message and the prompt are
+// also written to the console.
 void showfatalerror(const std::string& message);
+// Draws the screen's box, message lines and prompt on page 0.
+void drawfatalerror(const std::string& message);
 // Logs the message and shows it in a box until a key is pressed.
 void visibledebug(const std::string& message);
 // The message cut into the screen's lines of 38 characters (one line at least).
 std::vector<std::string> fatalerrorlines(const std::string& message);
+// True when a backend shows pages in a window the user can answer in.
+bool graphicswindowopen();

@@ -1,5 +1,4 @@
 #include "graphics/screenshot.h"
-#include "world/gamestate.h"
 
 #include <cstdio>
 
@@ -10,10 +9,10 @@
 #include "graphics/bmp.h"
 #include "graphics/input.h"
 #include "graphics/pages.h"
+#include "world/gamestate.h"
 
 std::vector<std::string> pendingshots;
 int nextshotnumber = 0;
-std::string screenshotgamefile;
 
 namespace {
 
@@ -57,7 +56,7 @@ void checkscreenshotkey() {
     nextshotnumber = 0;
     return;
   }
-  std::string base = dropextension(filepart(screenshotgamefile));
+  std::string base = dropextension(filepart(gamefile));
   if (base.empty()) base = "veldrane";
   const std::string name = nextscreenshotname(base);
   if (name.empty()) {

@@ -8,8 +8,6 @@
 extern std::vector<std::string> pendingshots;
 // The number the next shot's name search starts from; 0 while F12 is up.
 extern int nextshotnumber;
-// The path of the game being played ("" while none is open).
-extern std::string screenshotgamefile;
 
 // Saves the visible page as name + an extension (".bmp" when we write it).
 void screenshot(const std::string& name);

@@ -17,6 +17,7 @@ std::vector<int> herostepx, herostepy, herospeed, herowalkframe;
 std::vector<int> hmask;
 int drawpage = 1;
 int visiblepage = 0;
+std::string gamefile;
 std::vector<int> uicolorset;
 std::vector<int> scratchbuffer;
 std::vector<MenuCursorState> openmenustates;

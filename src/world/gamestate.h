@@ -69,6 +69,8 @@ extern std::vector<int> hmask;
 // The page the frame is drawn into and the page on screen (the tick loop swaps them).
 extern int drawpage;
 extern int visiblepage;
+// The path of the game being played ("" while none is open).
+extern std::string gamefile;
 extern std::vector<int> uicolorset;                                 // 63 interface colours
 extern std::vector<int> scratchbuffer;                              // 16385 words
 extern std::vector<MenuCursorState> openmenustates;                 // grown as menus open

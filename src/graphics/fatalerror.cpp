@@ -1,0 +1,98 @@
+#include "graphics/fatalerror.h"
+
+#include "base/debuglog.h"
+#include "gamedata/general.h"
+#include "gamedata/uicolors.h"
+#include "graphics/backends/backend.h"
+#include "graphics/boxes.h"
+#include "graphics/data/builtinpalette.h"
+#include "graphics/input.h"
+#include "graphics/pages.h"
+#include "graphics/text.h"
+#include "main/startup.h"
+#include "platform/console.h"
+#include "platform/env.h"
+#include "world/gamestate.h"
+
+bool fatalscreenup = false;
+
+namespace {
+
+constexpr int SCANESC = 1;
+constexpr int CONSOLEESC = 27;
+const char* const PROMPT[3] = {"Press ESC to cleanly close the program", "or any other key to ignore the",
+                               "error and try to continue playing."};
+
+int waitforanswer() {
+  if (graphicswindowopen()) return waitkeyorbutton() == SCANESC ? ESC_ANSWER : 0;
+  if (!stdinisterminal()) return 0;
+  return waitconsolekey() == CONSOLEESC ? ESC_ANSWER : 0;
+}
+
+// Readable colours for the screen: the built-in palette and the UI colours of
+// the game's default palette number.
+void restorecolours() {
+  for (size_t i = 0; i < builtinpalettecolors.size(); ++i) {
+    const BuiltinRgb& c = builtinpalettecolors[i];
+    masterpalette[i] = PaletteColor{c.b, c.g, c.r, 0};
+  }
+  if (uicolorset.size() < kUiColorCount) uicolorset.resize(kUiColorCount, 0);
+  ReadUIColors(uicolorset, gen[78]);
+  applypalette(masterpalette);
+}
+
+}  // namespace
+
+int (*fatalerroranswer)() = waitforanswer;
+
+bool graphicswindowopen() {
+  // The dummy video driver runs a backend without anything on screen.
+  return gfxfuncs.gfx_showpage != nullptr && platform::getenvvar("SDL_VIDEODRIVER") != "dummy";
+}
+
+std::vector<std::string> fatalerrorlines(const std::string& message) {
+  std::vector<std::string> lines = textpieces(message, 38);
+  if (lines.empty()) lines.emplace_back();
+  return lines;
+}
+
+void drawfatalerror(const std::string& message) {
+  centerbox(160, 100, 310, 180, 3, 0);
+  const std::vector<std::string> lines = fatalerrorlines(message);
+  for (size_t i = 0; i < lines.size(); ++i) printoutlined(lines[i], 8, 20 + 10 * static_cast<int>(i), uicolor(13), 0);
+  const int y = 20 + 10 * static_cast<int>(lines.size() - 1) + 15;
+  for (int i = 0; i < 3; ++i) printoutlined(PROMPT[i], 8, y + 10 * i, uicolor(1), 0);
+}
+
+void showfatalerror(const std::string& message) {
+  if (fatalscreenup) {
+    // Raised while the screen is up (e.g. while its colours reload): kept in the log.
+    debug("fatal error while showing a fatal error:" + message);
+    return;
+  }
+  fatalscreenup = true;
+  debug("fatal error:" + message);
+  if (!graphicswindowopen())
+    consoleprint("fatal error:" + message + "\n" + PROMPT[0] + "\n" + PROMPT[1] + "\n" + PROMPT[2] + "\n");
+  displaypage(0);
+  drawfatalerror(message);
+  restorecolours();
+  displaypage(0);
+  if (fatalerroranswer() == ESC_ANSWER) {
+    // The normal exit closes audio and graphics and removes the temporary
+    // files; the code tells the caller of the program that the run failed.
+    consoleprint(message + "\n");
+    endprogram(0, exiterror);
+  }
+  fatalscreenup = false;
+}
+
+void visibledebug(const std::string& message) {
+  appenddebugline(message);
+  centerbox(160, 100, 300, 36, 3, visiblepage);
+  printoutlined(message, 15, 90, uicolor(13), visiblepage);
+  printoutlined("Press any key...", 15, 100, uicolor(1), visiblepage);
+  displaypage(visiblepage);
+  if (graphicswindowopen()) waitkeyorbutton();
+  else if (stdinisterminal()) waitconsolekey();
+}

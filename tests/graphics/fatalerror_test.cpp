@@ -1,0 +1,100 @@
+// The fatal-error screen: its layout, re-entry, and the two answers.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "gfxtest.h"
+#include "graphics/draw.h"
+#include "graphics/fatalerror.h"
+#include "graphics/fonts.h"
+#include "graphics/text.h"
+#include "platform/console.h"
+#include "world/gamestate.h"
+
+namespace {
+
+class FatalError : public ::testing::Test {
+ protected:
+  LogCapture log;
+  ScopedPages pages{4, 320, 200};
+  void SetUp() override {
+    uicolorset.assign(63, 0);
+    uicolorset[1] = 1;
+    uicolorset[13] = 13;
+    std::array<int, 1024> font{};
+    copydefaultfont(font);
+    installfont(font);
+  }
+  void TearDown() override {
+    fatalerroranswer = saved;
+    font_unload(&normalfont);
+    font_unload(&outlinefont);
+    uicolorset.clear();
+  }
+  int (*saved)() = fatalerroranswer;
+  // Any pixel of the colour in the rows of one text line drawn at y.
+  static bool lineat(int y, int colour) {
+    for (int row = y; row < y + 10; ++row)
+      for (int x = 8; x < 320; ++x)
+        if (readpixel(x, row, 0) == colour) return true;
+    return false;
+  }
+};
+
+TEST_F(FatalError, MessageLinesOf38AndThePromptBelow) {
+  EXPECT_EQ(fatalerrorlines(std::string(38, 'x')).size(), 1u);
+  EXPECT_EQ(fatalerrorlines(std::string(39, 'x')), (std::vector<std::string>{std::string(38, 'x'), "x"}));
+  EXPECT_EQ(fatalerrorlines("").size(), 1u);
+  drawfatalerror(std::string(39, 'I'));
+  EXPECT_EQ(readpixel(10, 21, 0), 13);  // line 0 at y 20 (glyphs one pixel in)
+  EXPECT_EQ(readpixel(10, 31, 0), 13);  // line 1 at y 30
+  EXPECT_FALSE(lineat(41, 13));
+  EXPECT_FALSE(lineat(35, 1));
+  EXPECT_EQ(readpixel(10, 46, 0), 1);  // "Press ESC..." at y 45: 15 below the last line
+  EXPECT_TRUE(lineat(55, 1));
+  EXPECT_TRUE(lineat(65, 1));
+  EXPECT_FALSE(lineat(75, 1));
+}
+
+int answerwithanotherfatalerror() {
+  showfatalerror("second");
+  return 0;
+}
+
+TEST_F(FatalError, ErrorWhileTheScreenIsUpIsLoggedAndReturns) {
+  fatalerroranswer = answerwithanotherfatalerror;
+  showfatalerror("first");
+  EXPECT_TRUE(log.contains("fatal error:first"));
+  EXPECT_TRUE(log.contains("fatal error while showing a fatal error:second"));
+  EXPECT_FALSE(fatalscreenup);
+}
+
+int answerany() { return 0; }
+int answeresc() { return ESC_ANSWER; }
+
+TEST_F(FatalError, AnyOtherKeyCarriesOnWithReadableColours) {
+  fatalerroranswer = answerany;
+  showfatalerror("carry on");
+  EXPECT_FALSE(fatalscreenup);
+  EXPECT_EQ(masterpalette[240].r, 255);  // the built-in white
+  EXPECT_EQ(uicolorset.size(), 63u);
+}
+
+TEST_F(FatalError, EscEndsTheRunWithAnErrorCode) {
+  fatalerroranswer = answeresc;
+  EXPECT_EXIT(showfatalerror("cannot go on"), ::testing::ExitedWithCode(1), "");
+  EXPECT_TRUE(log.contains("fatal error:cannot go on"));
+}
+
+TEST_F(FatalError, WithoutWindowOrTerminalItDoesNotWait) {
+  if (stdinisterminal()) GTEST_SKIP() << "standard input is a terminal";
+  ASSERT_FALSE(graphicswindowopen());
+  showfatalerror("headless");  // returns at once
+  EXPECT_TRUE(log.contains("fatal error:headless"));
+  EXPECT_FALSE(fatalscreenup);
+}
+
+}  // namespace
