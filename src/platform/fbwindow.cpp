@@ -278,7 +278,27 @@ void fbwindow_showbuffer() {
   std::lock_guard<std::recursive_mutex> hold(fblock);
   if (!fb.display || !fb.image) return;
   const bool direct8 = !fb.truecolor && fb.visualdepth == 8 && fb.depth == 8 && fb.palettemap;
-  for (int y = 0; y < fb.height; ++y) {
+  // The common display (8 bits a channel in 32-bit little-endian pixels) takes
+  // 0xRRGGBB words as they are.
+  const uint32_t one = 1;
+  const bool littleendian = *reinterpret_cast<const uint8_t*>(&one) == 1;
+  const bool plain32 = fb.truecolor && fb.image->bits_per_pixel == 32 && fb.image->byte_order == LSBFirst &&
+                       littleendian && fb.red.shift == 16 && fb.red.bits == 8 && fb.green.shift == 8 &&
+                       fb.green.bits == 8 && fb.blue.shift == 0 && fb.blue.bits == 8;
+  if (plain32) {
+    for (int y = 0; y < fb.height; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(fb.image->data + static_cast<size_t>(y) *
+                                                                   static_cast<size_t>(fb.image->bytes_per_line));
+      const size_t first = static_cast<size_t>(y) * static_cast<size_t>(fb.width);
+      if (fb.depth == 8) {
+        for (int x = 0; x < fb.width; ++x) row[x] = fb.palette[fb.buffer[first + static_cast<size_t>(x)]];
+      } else {
+        std::memcpy(row, &fb.buffer[first * 4], static_cast<size_t>(fb.width) * 4);
+        for (int x = 0; x < fb.width; ++x) row[x] &= 0xFFFFFFu;
+      }
+    }
+  }
+  for (int y = 0; y < fb.height && !plain32; ++y) {
     for (int x = 0; x < fb.width; ++x) {
       size_t at = static_cast<size_t>(y) * static_cast<size_t>(fb.width) + static_cast<size_t>(x);
       unsigned long pixel = 0;

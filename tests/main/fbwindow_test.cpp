@@ -34,6 +34,14 @@ void fillhalves(int depth) {
   fbwindow_unlockbuffer();
 }
 
+bool nearcolour(uint32_t got, uint32_t want, int slack) {
+  for (int shift : {0, 8, 16}) {
+    int a = static_cast<int>((got >> shift) & 255), b = static_cast<int>((want >> shift) & 255);
+    if (a - b > slack || b - a > slack) return false;
+  }
+  return true;
+}
+
 TEST(FbWindowInside, BufferPaletteKeysAndMouse) {
   if (platform::getenvvar(kInside).empty()) GTEST_SKIP() << "runs only on the test X server";
   for (int depth : {8, 32}) {
@@ -50,8 +58,10 @@ TEST(FbWindowInside, BufferPaletteKeysAndMouse) {
     ASSERT_EQ(shown.size(), 64u * 40u);
     const bool eightbitscreen = platform::getenvvar("VELD_SCREEN_DEPTH") == "8";
     if (depth == 8 || !eightbitscreen) {
-      EXPECT_EQ(shown[10 * 64 + 3], depth == 8 ? 0xFF0000u : 0x102030u);
-      EXPECT_EQ(shown[30 * 64 + 60], depth == 8 ? 0x0000FFu : 0xC08040u);
+      // A 16-bit screen keeps 5 or 6 bits of each channel.
+      const int slack = platform::getenvvar("VELD_SCREEN_DEPTH") == "16" ? 8 : 0;
+      EXPECT_PRED3(nearcolour, shown[10 * 64 + 3], depth == 8 ? 0xFF0000u : 0x102030u, slack);
+      EXPECT_PRED3(nearcolour, shown[30 * 64 + 60], depth == 8 ? 0x0000FFu : 0xC08040u, slack);
     }
 
     // Keys arrive as scan codes, in order.
@@ -109,6 +119,6 @@ TEST_P(FbWindowOnScreen, InsideTestPasses) {
   EXPECT_NE(r.output.find("[  PASSED  ] 1 test"), std::string::npos) << r.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(ScreenDepths, FbWindowOnScreen, ::testing::Values("8", "24"));
+INSTANTIATE_TEST_SUITE_P(ScreenDepths, FbWindowOnScreen, ::testing::Values("8", "16", "24"));
 
 }  // namespace
