@@ -203,6 +203,12 @@ TEST(Unlump, DamagedArchives) {
     if (size_t p = expectlog.find('%'); p != std::string::npos) expectlog.replace(p, 1, rpg);
     EXPECT_EQ(log.take(), expectlog) << c.what;
     EXPECT_EQ(folderfiles(out), c.files) << c.what;
+    // The matching test walks the same way and stops with the same message.
+    EXPECT_EQ(haslumpmatching(rpg, "no.match"), 0) << c.what;
+    EXPECT_EQ(log.take(), expectlog) << c.what;
+    if (!c.archive.empty()) {
+      EXPECT_EQ(haslumpmatching(rpg, "good.bin"), -1) << c.what;
+    }
     // Nothing escapes the target folder.
     EXPECT_FALSE(std::filesystem::exists(out + "../x")) << c.what;
   }
