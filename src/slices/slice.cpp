@@ -4,11 +4,12 @@
 
 #include "base/debuglog.h"
 #include "scripts/scriptservices.h"
+#include "slices/contentslices.h"
+#include "slices/layoutslices.h"
 #include "slices/slicelayout.h"
 
 SliceLayers slicelayers;
 Slice* screenslice = nullptr;
-std::array<SliceConstructorFn, kSliceTypeCount> slice_type_constructors{};
 
 namespace {
 
@@ -117,13 +118,20 @@ Slice* NewSliceByType(int type, Slice* parent, int lookup) {
   } else if (type == slSpecial || type == slContainer) {
     sl = NewSlice(parent);
     sl->SliceType = type;
-  } else if (type > slContainer && type < kSliceTypeCount) {
-    if (SliceConstructorFn make = slice_type_constructors[type]) {
-      sl = make(parent);
-    } else {
-      debug("NewSliceByType: type " + std::to_string(type) + " is not available");
-      sl = NewSlice(parent);
-    }
+  } else if (type == slRectangle) {
+    sl = NewRectangleSlice(parent);
+  } else if (type == slSprite) {
+    sl = NewSpriteSlice(parent);
+  } else if (type == slText) {
+    sl = NewTextSlice(parent);
+  } else if (type == slMenu) {
+    sl = NewMenuSlice(parent);
+  } else if (type == slMenuItem) {
+    sl = NewMenuItemSlice(parent);
+  } else if (type == slMap) {
+    sl = NewMapSlice(parent);
+  } else if (type == slGrid) {
+    sl = NewGridSlice(parent);
   } else {
     debug("NewSliceByType: Warning! type " + std::to_string(type) + " is invalid");
     sl = NewSlice(parent);

@@ -97,11 +97,6 @@ extern SliceLayers slicelayers;
 // The 320x200 slice at 0,0 that parentless slices are positioned against.
 extern Slice* screenslice;
 
-// Hooks by which the slice types beyond the plain ones get constructed; each
-// is set by its type's module. A type left unset falls back to a plain slice.
-using SliceConstructorFn = Slice* (*)(Slice* parent);
-extern std::array<SliceConstructorFn, kSliceTypeCount> slice_type_constructors;
-
 void InitScreenSlice();
 void FreeScreenSlice();
 

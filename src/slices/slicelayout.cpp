@@ -213,15 +213,25 @@ void DefaultChildDraw(Slice* sl, int page) {
   int y = sl->ScreenY + sl->PaddingTop + slicedrawoffset.y;
   int w = sl->Width - sl->PaddingLeft - sl->PaddingRight;
   int h = sl->Height - sl->PaddingTop - sl->PaddingBottom;
-  int clippage = makeClipPage(page, x, y, w, h);
-  if (clippage < 0) return;  // nothing of the clip box is on the page
-  int dx = std::max(x, 0), dy = std::max(y, 0);
-  slicedrawoffset.x -= dx;
-  slicedrawoffset.y -= dy;
+  SliceDrawOffset saved;
+  int clippage = SliceClipBegin(page, x, y, w, h, saved);
+  if (clippage < 0) return;
   for (Slice* ch = sl->FirstChild; ch; ch = ch->NextSibling) DrawSlice(ch, clippage);
+  SliceClipEnd(clippage, saved);
+}
+
+int SliceClipBegin(int page, int x, int y, int w, int h, SliceDrawOffset& saved) {
+  int clippage = makeClipPage(page, x, y, w, h);
+  if (clippage < 0) return -1;
+  saved = slicedrawoffset;
+  slicedrawoffset.x -= std::max(x, 0);
+  slicedrawoffset.y -= std::max(y, 0);
+  return clippage;
+}
+
+void SliceClipEnd(int clippage, const SliceDrawOffset& saved) {
   releasepage(clippage);
-  slicedrawoffset.x += dx;
-  slicedrawoffset.y += dy;
+  slicedrawoffset = saved;
 }
 
 bool SliceCollide(const Slice* a, const Slice* b) {

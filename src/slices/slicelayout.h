@@ -25,6 +25,12 @@ void DefaultChildRefresh(Slice* parent, Slice* child);
 void UpdateSliceScreenPos(Slice* sl);
 void DrawSlice(Slice* sl, int page);
 void DefaultChildDraw(Slice* sl, int page);
+// Starts drawing into the part of page inside the rectangle (x, y, w, h),
+// given in page coordinates: returns a temporary page and lowers the draw
+// offsets, or -1 when none of the rectangle is on the page (nothing to draw).
+int SliceClipBegin(int page, int x, int y, int w, int h, SliceDrawOffset& saved);
+// Frees the temporary page and restores the offsets.
+void SliceClipEnd(int clippage, const SliceDrawOffset& saved);
 bool SliceCollide(const Slice* a, const Slice* b);
 bool SliceCollidePoint(const Slice* sl, int x, int y);
 bool SliceContains(Slice* a, Slice* b);

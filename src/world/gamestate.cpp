@@ -35,7 +35,6 @@ std::vector<PlotString> plotstrings;
 std::vector<int> gamefont;
 std::vector<WalkaboutGraphics> herowalkgraphics;
 std::vector<TileMap> maplayers;
-std::vector<LayerTileset*> layertilesets;
 std::vector<InventoryEntry> inventoryslots;
 std::vector<NpcDefinition> npcdefs;
 std::vector<NpcInstance> npcl;
@@ -84,7 +83,6 @@ void sizegamestate() {
   sizeempty(gamefont, 1025);
   sizeempty(herowalkgraphics, walkingheroes);
   sizeempty(maplayers, 1);
-  sizeempty(layertilesets, 8);
   sizeempty(inventoryslots, 600);
   sizeempty(npcdefs, 100);
   sizeempty(npcl, 301);

@@ -12,7 +12,6 @@
 
 struct Frame;
 struct SpritePalette;
-struct LayerTileset;
 
 // Also part of the game state, defined with their records: `gen`
 // (gamedata/general.h) and `masterpalette` (graphics/pages.h), both fixed-size.
@@ -94,7 +93,6 @@ struct WalkaboutGraphics {
 
 extern std::vector<WalkaboutGraphics> herowalkgraphics;             // 4
 extern std::vector<TileMap> maplayers;                              // 1, grown by the layer loader
-extern std::vector<LayerTileset*> layertilesets;                    // 8 layer tileset references
 extern std::vector<InventoryEntry> inventoryslots;                  // 600
 extern std::vector<NpcDefinition> npcdefs;                          // 100
 extern std::vector<NpcInstance> npcl;                               // 301, 0..299 used

@@ -1,0 +1,328 @@
+#include "slices/contentslices.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "base/debuglog.h"
+#include "base/utils.h"
+#include "graphics/boxes.h"
+#include "graphics/draw.h"
+#include "graphics/frame.h"
+#include "graphics/spritecache.h"
+#include "graphics/sprites.h"
+#include "graphics/spritetypes.h"
+#include "graphics/text.h"
+#include "scripts/scriptservices.h"
+#include "slices/slicesave.h"
+
+const std::string kKeepText = std::string("\x01\xff", 2);
+
+namespace {
+
+constexpr int kMaxStyle = 14;
+
+template <typename Data>
+Data* dataOf(Slice* sl, const char* nullmsg) {
+  if (!sl) {
+    debug(nullmsg);
+    return nullptr;
+  }
+  return static_cast<Data*>(sl->SliceData.get());
+}
+
+void releaseData(Slice* sl) {
+  if (sl) sl->SliceData.reset();
+}
+
+const SpriteTypeInfo* spriteTypeInfo(int type) {
+  if (type < 0 || type >= SPRITETYPECOUNT) return nullptr;
+  return &spritetypes[type];
+}
+
+void releaseSpriteRefs(SpriteSliceData& d) {
+  frame_release(d.frameset);
+  spritepal_release(d.palette);
+}
+
+}  // namespace
+
+std::string SliceIdentity(const Slice* sl) { return std::to_string(reinterpret_cast<std::uintptr_t>(sl)); }
+
+bool CheckSliceType(Slice* sl, int type, const char* what) {
+  if (sl->SliceType == type) return true;
+  script_cmd_error("Attempt to use " + SliceTypeName(sl) + " slice " + SliceIdentity(sl) + " as " + what, 5);
+  return false;
+}
+
+SpriteSliceData::~SpriteSliceData() { releaseSpriteRefs(*this); }
+
+// ---- Rectangle ------------------------------------------------------------
+
+Slice* NewRectangleSlice(Slice* parent, const RectangleSliceData& templ) {
+  Slice* sl = NewSlice(parent);
+  auto d = std::make_unique<RectangleSliceData>(templ);
+  d->border = -1;
+  d->style = -1;
+  sl->SliceData = std::move(d);
+  sl->SliceType = slRectangle;
+  sl->Draw = DrawRectangleSlice;
+  sl->Release = ReleaseRectangleSlice;
+  sl->Save = SaveRectangleSlice;
+  sl->Load = LoadRectangleSlice;
+  return sl;
+}
+
+RectangleSliceData* GetRectangleSliceData(Slice* sl) {
+  return dataOf<RectangleSliceData>(sl, "GetRectangleSliceData null ptr");
+}
+
+void ReleaseRectangleSlice(Slice* sl) { releaseData(sl); }
+
+void UpdateRectangleSliceStyle(RectangleSliceData& d) {
+  // Styles beyond the UI colour set are refused rather than read past it.
+  if (d.style < 0 || d.style > kMaxStyle) {
+    debug("UpdateRectangleSliceStyle: invalid style " + std::to_string(d.style));
+    d.style = -1;
+    d.style_loaded = 0;
+    return;
+  }
+  d.bgcol = uicolor(18 + 2 * d.style);
+  d.fgcol = uicolor(19 + 2 * d.style);
+  d.border = d.style;
+  d.style_loaded = -1;
+}
+
+void DrawRectangleSlice(Slice* sl, int page) {
+  RectangleSliceData* d = GetRectangleSliceData(sl);
+  if (!d) return;
+  if (d->style >= 0 && !d->style_loaded) UpdateRectangleSliceStyle(*d);
+  drawboxonpage(sl->ScreenX, sl->ScreenY, sl->Width, sl->Height, d->bgcol, d->fgcol, page, d->translucent, d->border);
+}
+
+void ChangeRectangleSlice(Slice* sl, int style, int bgcol, int fgcol, int border, int translucent) {
+  if (!sl) {
+    debug("ChangeRectangleSlice null ptr");
+    return;
+  }
+  if (!CheckSliceType(sl, slRectangle, "a rectangle")) return;
+  RectangleSliceData* d = GetRectangleSliceData(sl);
+  if (!d) return;
+  if (bgcol >= 0) { d->bgcol = bgcol; d->style = -1; d->style_loaded = 0; }
+  if (fgcol >= 0) { d->fgcol = fgcol; d->style = -1; d->style_loaded = 0; }
+  if (border >= -2) { d->border = border; d->style = -1; d->style_loaded = 0; }
+  if (style >= -1) { d->style = style; d->style_loaded = 0; }
+  if (translucent != -1) d->translucent = translucent;
+  if (d->style >= 0 && !d->style_loaded) UpdateRectangleSliceStyle(*d);
+}
+
+// ---- Text -----------------------------------------------------------------
+
+Slice* NewTextSlice(Slice* parent, const TextSliceData& templ) {
+  Slice* sl = NewSlice(parent);
+  auto d = std::make_unique<TextSliceData>(templ);
+  sl->Width = textwidthpx(d->s);
+  sl->SliceData = std::move(d);
+  sl->SliceType = slText;
+  sl->Draw = DrawTextSlice;
+  sl->Release = ReleaseTextSlice;
+  sl->Update = UpdateTextSlice;
+  sl->Save = SaveTextSlice;
+  sl->Load = LoadTextSlice;
+  return sl;
+}
+
+TextSliceData* GetTextSliceData(Slice* sl) { return dataOf<TextSliceData>(sl, "GetTextSliceData null ptr"); }
+
+void ReleaseTextSlice(Slice* sl) { releaseData(sl); }
+
+void WrapTextSliceLines(Slice* sl, std::vector<std::string>& lines) {
+  if (!sl || !sl->SliceData) return;
+  TextSliceData& d = *static_cast<TextSliceData*>(sl->SliceData.get());
+  std::string text = d.s;
+  if (d.wrap) {
+    int chars = sl->Width >= 8 ? sl->Width / 8 : (320 - sl->X) / 8;
+    text = wraptext(text, std::max(chars, 1));  // a width below 1 still breaks and ends
+  }
+  splittext(text, lines, '\n');
+  d.line_count = static_cast<int>(lines.size());
+}
+
+void UpdateTextSlice(Slice* sl) {
+  if (!sl || !sl->SliceData) return;
+  TextSliceData& d = *static_cast<TextSliceData*>(sl->SliceData.get());
+  std::vector<std::string> lines;
+  WrapTextSliceLines(sl, lines);
+  int n = d.line_count;
+  if (d.line_limit > 0) n = std::min(n, d.line_limit);
+  sl->Height = 10 * n;
+  if (!d.wrap) {
+    int longest = 0;
+    for (const std::string& line : lines) longest = std::max(longest, textwidthpx(line));
+    sl->Width = longest;
+  }
+}
+
+void DrawTextSlice(Slice* sl, int page) {
+  if (!sl || !sl->SliceData) return;
+  TextSliceData& d = *static_cast<TextSliceData*>(sl->SliceData.get());
+  std::vector<std::string> lines;
+  WrapTextSliceLines(sl, lines);
+  const int colour = d.col != 0 ? d.col : uicolor(13);
+  d.cursor_phase = d.cursor_phase ? 0 : 1;
+  const int q = d.outline ? 9 : 8;
+  const int first = std::max(d.first_line, 0);  // never index before the first line
+  int last = d.line_count - 1;
+  if (d.line_limit != 0) last = static_cast<int>(std::min<int64_t>(last, int64_t{first} + d.line_limit - 1));
+  int k = 0;
+  if (d.show_cursor) {
+    for (int i = 0; i < first && i < static_cast<int>(lines.size()); ++i) k += static_cast<int>(lines[i].size()) + 1;
+  }
+  for (int i = first; i <= last && i < static_cast<int>(lines.size()); ++i) {
+    const int y = sl->ScreenY + 10 * (i - first);
+    const std::string& line = lines[i];
+    if (d.show_cursor) {
+      const int len = static_cast<int>(line.size());
+      if (k <= d.cursor && d.cursor <= k + len) {
+        rectangle(sl->ScreenX + 8 * (d.cursor - k), y, q, q, uicolor(7 + d.cursor_phase), page);
+      }
+      k += len + 1;
+    }
+    if (d.outline) {
+      printoutlined(line, sl->ScreenX, y, colour, page);
+    } else {
+      setprintcolors(colour, d.bgcol);
+      printtext(line, sl->ScreenX, y, page);
+    }
+  }
+}
+
+void ChangeTextSlice(Slice* sl, const std::string& text, int col, int outline, int wrap, int bgcol) {
+  if (!sl) {
+    debug("ChangeTextSlice null ptr");
+    return;
+  }
+  if (!CheckSliceType(sl, slText, "text")) return;
+  TextSliceData* d = GetTextSliceData(sl);
+  if (!d) return;
+  if (text != kKeepText) d->s = text;
+  if (col >= 0) d->col = col;
+  if (bgcol >= 0) d->bgcol = bgcol;
+  if (outline >= -1) d->outline = outline ? -1 : 0;
+  if (wrap >= -1) d->wrap = wrap ? -1 : 0;
+  UpdateTextSlice(sl);
+}
+
+// ---- Sprite ---------------------------------------------------------------
+
+Slice* NewSpriteSlice(Slice* parent, const SpriteSliceData& templ) {
+  Slice* sl = NewSlice(parent);
+  auto d = std::make_unique<SpriteSliceData>();
+  d->spritetype = templ.spritetype;
+  d->record = templ.record;
+  d->frame = templ.frame;
+  d->fliph = templ.fliph;
+  d->flipv = templ.flipv;
+  d->pal = -1;
+  sl->SliceData = std::move(d);
+  sl->SliceType = slSprite;
+  sl->Draw = DrawSpriteSlice;
+  sl->Release = ReleaseSpriteSlice;
+  sl->Save = SaveSpriteSlice;
+  sl->Load = LoadSpriteSlice;
+  return sl;
+}
+
+SpriteSliceData* GetSpriteSliceData(Slice* sl) { return dataOf<SpriteSliceData>(sl, "GetSpriteSliceData null ptr"); }
+
+void ReleaseSpriteSlice(Slice* sl) { releaseData(sl); }
+
+void ChangeSpriteSlice(Slice* sl, int spritetype, int record, int pal, int frame, int fliph, int flipv) {
+  if (!sl) {
+    debug("ChangeSpriteSlice null ptr");
+    return;
+  }
+  if (!CheckSliceType(sl, slSprite, "a sprite")) return;
+  SpriteSliceData* d = GetSpriteSliceData(sl);
+  if (!d) return;
+  if (spritetype >= 0) {
+    if (const SpriteTypeInfo* info = spriteTypeInfo(spritetype)) {
+      d->spritetype = spritetype;
+      d->loaded = 0;
+      sl->Width = info->wide;
+      sl->Height = info->high;
+    } else {
+      script_cmd_error("Invalid sprite type " + std::to_string(spritetype), 5);
+    }
+  }
+  if (record >= 0) { d->record = record; d->loaded = 0; }
+  if (pal >= -1) { d->pal = pal; d->loaded = 0; }
+  if (frame >= 0) {
+    const SpriteTypeInfo* info = spriteTypeInfo(d->spritetype);
+    int frames = info ? info->frames : 1;
+    if (frame < frames) {
+      d->frame = frame;
+    } else {
+      script_cmd_error("Sprite frame " + std::to_string(frame) + " is out of range for " +
+                           (info ? info->name : "unknown") + " sprites, valid range 0 to " +
+                           std::to_string(frames - 1), 5);
+    }
+  }
+  if (fliph >= -1) { d->fliph = fliph ? -1 : 0; d->loaded = 0; }
+  if (flipv >= -1) { d->flipv = flipv ? -1 : 0; d->loaded = 0; }
+}
+
+void DrawSpriteSlice(Slice* sl, int page) {
+  SpriteSliceData* d = sl ? GetSpriteSliceData(sl) : nullptr;
+  if (!d) return;
+  if (!d->loaded) {
+    releaseSpriteRefs(*d);
+    const SpriteTypeInfo* info = spriteTypeInfo(d->spritetype);
+    if (info) {
+      d->frameset = frame_fetch(d->spritetype, d->record);
+      d->palette = spritepal_fetch(d->pal, d->spritetype, d->record);
+      sl->Width = info->wide;
+      sl->Height = info->high;
+    }
+    d->loaded = -1;
+  }
+  if (!d->frameset) {
+    script_cmd_error("null sprite ptr for slice " + SliceIdentity(sl), 7);
+    return;
+  }
+  if (d->frame < 0 || d->frame >= d->frameset->arraylen) {
+    script_cmd_error("out of range frame " + std::to_string(d->frame) + " for slice " + SliceIdentity(sl), 7);
+    d->frame = 0;
+  }
+  const Frame* image = &d->frameset[d->frame];
+  Frame* copy = nullptr;
+  if (d->fliph) {
+    copy = frame_copy(image);
+    frame_mirror(copy);
+  }
+  if (d->flipv) {
+    if (!copy) copy = frame_copy(image);
+    frame_flip(copy);
+  }
+  const uint8_t* pal = d->palette ? d->palette->colors.data() : nullptr;
+  frame_blit(copy ? copy : image, pal, sl->ScreenX, sl->ScreenY, 1, true, page);
+  if (copy) frame_release(copy);
+}
+
+void SetSpriteFrame(Slice* sl, Frame* image) {
+  if (!sl) {
+    debug("SetSpriteFrame null ptr");
+    return;
+  }
+  SpriteSliceData* d = GetSpriteSliceData(sl);
+  if (!d) return;
+  frame_release(d->frameset);
+  if (!d->palette) d->palette = spritepal_fetch(d->pal, d->spritetype, d->record);
+  d->frameset = image ? frame_addref(image) : nullptr;
+  if (image) {
+    sl->Width = image->w;
+    sl->Height = image->h;
+  }
+  d->loaded = -1;
+  d->spritetype = 0;
+  d->record = -1;
+}

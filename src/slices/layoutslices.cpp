@@ -1,0 +1,304 @@
+#include "slices/layoutslices.h"
+
+#include <algorithm>
+
+#include "base/debuglog.h"
+#include "base/utils.h"
+#include "gamedata/tilemaps.h"
+#include "graphics/boxes.h"
+#include "graphics/draw.h"
+#include "graphics/pages.h"
+#include "graphics/text.h"
+#include "graphics/frame.h"
+#include "graphics/tilemapdraw.h"
+#include "slices/contentslices.h"
+#include "slices/slicelayout.h"
+#include "slices/slicesave.h"
+#include "world/layertilesets.h"
+
+namespace {
+
+// Any address no real tile map can have; compared, never dereferenced.
+const TileMap keepmarker{};
+
+template <typename Data>
+Data* dataOf(Slice* sl, const char* nullmsg) {
+  if (!sl) {
+    debug(nullmsg);
+    return nullptr;
+  }
+  return static_cast<Data*>(sl->SliceData.get());
+}
+
+void releaseData(Slice* sl) {
+  if (sl) sl->SliceData.reset();
+}
+
+struct GridCells {
+  int cols, rows, w, h;
+};
+
+GridCells gridCells(const Slice* grid) {
+  const auto* d = static_cast<const GridSliceData*>(grid->SliceData.get());
+  int cols = d ? std::max(1, d->cols) : 1;
+  int rows = d ? std::max(1, d->rows) : 1;
+  return {cols, rows, grid->Width / cols, grid->Height / rows};
+}
+
+// The range [lo, hi) of cell indices 0..count-1 whose cells (start + i*size,
+// size long) can touch 0..limit-1; cells of size 0 all lie on one line.
+void visibleCells(int start, int size, int count, int limit, int& lo, int& hi) {
+  if (size <= 0) {
+    lo = 0;
+    hi = std::min(count, 1);
+    return;
+  }
+  int64_t first = (int64_t{-start} - size) / size;
+  int64_t last = (int64_t{limit} - start) / size + 1;
+  lo = static_cast<int>(std::clamp<int64_t>(first, 0, count));
+  hi = static_cast<int>(std::clamp<int64_t>(last, lo, count));
+}
+
+}  // namespace
+
+const TileMap* const kKeepTileMap = &keepmarker;
+
+// ---- Map ------------------------------------------------------------------
+
+Slice* NewMapSlice(Slice* parent, const MapSliceData& templ) {
+  Slice* sl = NewSlice(parent);
+  sl->SliceData = std::make_unique<MapSliceData>(templ);
+  sl->SliceType = slMap;
+  sl->Draw = DrawMapSlice;
+  sl->Release = ReleaseMapSlice;
+  sl->Save = SaveMapSlice;
+  sl->Load = LoadMapSlice;
+  return sl;
+}
+
+MapSliceData* GetMapSliceData(Slice* sl) { return dataOf<MapSliceData>(sl, "GetMapSliceData null ptr"); }
+
+void ReleaseMapSlice(Slice* sl) { releaseData(sl); }
+
+void DrawMapSlice(Slice* sl, int page) {
+  MapSliceData* d = sl ? GetMapSliceData(sl) : nullptr;
+  if (!d || !d->tiles || !d->tileset || !d->tileset->spr) return;
+  drawmaplayer(*d->tiles, -sl->ScreenX, -sl->ScreenY, d->overheadmode, *d->tileset, page, d->transparent != 0);
+}
+
+void ChangeMapSlice(Slice* sl, const TileMap* tiles, int transparent, int overheadmode) {
+  if (!sl) {
+    debug("ChangeMapSlice null ptr");
+    return;
+  }
+  if (!CheckSliceType(sl, slMap, "a map")) return;
+  MapSliceData* d = GetMapSliceData(sl);
+  if (!d) return;
+  if (tiles != kKeepTileMap) {
+    d->tiles = tiles;
+    sl->Width = tiles ? tiles->wide * 20 : 0;
+    sl->Height = tiles ? tiles->high * 20 : 0;
+  }
+  if (transparent >= -1) d->transparent = transparent ? -1 : 0;
+  if (overheadmode >= 0 && overheadmode <= 2) d->overheadmode = overheadmode;
+}
+
+void ChangeMapSliceTileset(Slice* sl, const LayerTileset* tileset) {
+  if (!sl) {
+    debug("ChangeMapSliceTileset null ptr");
+    return;
+  }
+  if (!CheckSliceType(sl, slMap, "a map")) return;
+  if (MapSliceData* d = GetMapSliceData(sl)) d->tileset = tileset;
+}
+
+// ---- Grid -----------------------------------------------------------------
+
+Slice* NewGridSlice(Slice* parent, const GridSliceData& templ) {
+  Slice* sl = NewSlice(parent);
+  auto d = std::make_unique<GridSliceData>(templ);
+  d->rows = 1;
+  d->cols = 1;
+  sl->SliceData = std::move(d);
+  sl->SliceType = slGrid;
+  sl->Draw = DrawGridSlice;
+  sl->Release = ReleaseGridSlice;
+  sl->ChildRefresh = GridChildRefresh;
+  sl->ChildDraw = GridChildDraw;
+  sl->Save = SaveGridSlice;
+  sl->Load = LoadGridSlice;
+  return sl;
+}
+
+GridSliceData* GetGridSliceData(Slice* sl) { return dataOf<GridSliceData>(sl, "GetGridSliceData null ptr"); }
+
+void ReleaseGridSlice(Slice* sl) { releaseData(sl); }
+
+void DrawGridSlice(Slice* sl, int page) {
+  GridSliceData* d = sl ? GetGridSliceData(sl) : nullptr;
+  if (!d || !d->show) return;
+  const int colour = uicolor(13);
+  drawbox(sl->ScreenX, sl->ScreenY, sl->Width, sl->Height, colour, page);
+  Frame* pf = pageframe(page);
+  const int pw = pf ? pf->w : 320, ph = pf ? pf->h : 200;
+  // Only the cells that can be seen are visited, however many a script asks for.
+  const int cols = std::max(0, d->cols), rows = std::max(0, d->rows);
+  const GridCells g = gridCells(sl);
+  int r0, r1, c0, c1;
+  visibleCells(sl->ScreenY, g.h, rows, ph, r0, r1);
+  visibleCells(sl->ScreenX, g.w, cols, pw, c0, c1);
+  for (int r = r0; r < r1; ++r) {
+    for (int c = c0; c < c1; ++c) {
+      const int x = sl->ScreenX + c * g.w, y = sl->ScreenY + r * g.h;
+      rectangle(x, y, g.w, 1, colour, page);
+      rectangle(x, y, 1, g.h, colour, page);
+    }
+  }
+}
+
+int GridSliceXAlign(const Slice* child, const Slice* grid, int w) {
+  if (!child) {
+    debug("GridSliceXAlign null ptr");
+    return 0;
+  }
+  switch (child->AlignHoriz) {
+    case 0: return grid->ScreenX + grid->PaddingLeft;
+    case 1: return grid->ScreenX + grid->PaddingLeft + (w - grid->PaddingLeft - grid->PaddingRight) / 2;
+    case 2: return grid->ScreenX + w - grid->PaddingRight;
+    default: return 0;
+  }
+}
+
+int GridSliceYAlign(const Slice* child, const Slice* grid, int h) {
+  if (!child) {
+    debug("GridSliceYAlign null ptr");
+    return 0;
+  }
+  switch (child->AlignVert) {
+    case 0: return grid->ScreenY + grid->PaddingTop;
+    case 1: return grid->ScreenY + grid->PaddingTop + (h - grid->PaddingTop - grid->PaddingBottom) / 2;
+    case 2: return grid->ScreenY + h - grid->PaddingBottom;
+    default: return 0;
+  }
+}
+
+void GridChildRefresh(Slice* grid, Slice* child) {
+  if (!child) {
+    debug("GridChildRefresh null ptr");
+    return;
+  }
+  if (!grid) return;
+  const GridCells g = gridCells(grid);
+  const int k = SliceIndexAmongSiblings(child);
+  const int c = k % g.cols, r = k / g.cols;
+  if (child->Fill) {
+    child->ScreenX = grid->ScreenX + c * g.w + grid->PaddingLeft;
+    child->ScreenY = grid->ScreenY + r * g.h + grid->PaddingTop;
+    child->Width = g.w - grid->PaddingLeft - grid->PaddingRight;
+    child->Height = g.h - grid->PaddingTop - grid->PaddingBottom;
+  } else {
+    child->ScreenX = GridSliceXAlign(child, grid, g.w) + child->X + c * g.w - SliceXAnchor(child);
+    child->ScreenY = GridSliceYAlign(child, grid, g.h) + child->Y + r * g.h - SliceYAnchor(child);
+  }
+}
+
+void GridChildDraw(Slice* grid, int page) {
+  if (!grid) return;
+  if (grid->SliceType != slGrid) {
+    debug("GridChildDraw illegal slice type");
+    return;
+  }
+  if (!grid->Clip) {
+    DefaultChildDraw(grid, page);
+    return;
+  }
+  const GridCells g = gridCells(grid);
+  const int rows = std::max(1, GetGridSliceData(grid)->rows);
+  Slice* ch = grid->FirstChild;
+  for (int r = 0; r < rows && ch; ++r) {
+    for (int c = 0; c < g.cols && ch; ++c, ch = ch->NextSibling) {
+      const int x = grid->ScreenX + g.w * c + grid->PaddingLeft + slicedrawoffset.x;
+      const int y = grid->ScreenY + g.h * r + grid->PaddingTop + slicedrawoffset.y;
+      SliceDrawOffset saved;
+      const int clippage = SliceClipBegin(page, x, y, g.w - grid->PaddingLeft - grid->PaddingRight,
+                                          g.h - grid->PaddingTop - grid->PaddingBottom, saved);
+      if (clippage < 0) continue;
+      DrawSlice(ch, clippage);
+      SliceClipEnd(clippage, saved);
+    }
+  }
+}
+
+void ChangeGridSlice(Slice* sl, int rows, int cols) {
+  if (!sl) {
+    debug("ChangeGridSlice null ptr");
+    return;
+  }
+  if (!CheckSliceType(sl, slGrid, "a grid")) return;
+  GridSliceData* d = GetGridSliceData(sl);
+  if (!d) return;
+  if (rows > 0) d->rows = rows;
+  if (cols > 0) d->cols = cols;
+}
+
+// ---- Menu and MenuItem ----------------------------------------------------
+
+Slice* NewMenuSlice(Slice* parent, const MenuSliceData& templ) {
+  Slice* sl = NewSlice(parent);
+  sl->SliceData = std::make_unique<MenuSliceData>(templ);
+  sl->SliceType = slMenu;
+  sl->Draw = DrawMenuSlice;
+  sl->Release = ReleaseMenuSlice;
+  sl->Save = SaveMenuSlice;
+  sl->Load = LoadMenuSlice;
+  return sl;
+}
+
+Slice* NewMenuItemSlice(Slice* parent, const MenuItemSliceData& templ) {
+  Slice* sl = NewSlice(parent);
+  auto d = std::make_unique<MenuItemSliceData>(templ);
+  d->ordinal = parent ? parent->NumChildren - 1 : 0;
+  sl->SliceData = std::move(d);
+  sl->SliceType = slMenuItem;
+  sl->Draw = DrawMenuItemSlice;
+  sl->Release = ReleaseMenuItemSlice;
+  sl->Save = SaveMenuItemSlice;
+  sl->Load = LoadMenuItemSlice;
+  return sl;
+}
+
+MenuSliceData* GetMenuSliceData(Slice* sl) { return dataOf<MenuSliceData>(sl, "GetMenuSliceData null ptr"); }
+
+MenuItemSliceData* GetMenuItemSliceData(Slice* sl) {
+  return dataOf<MenuItemSliceData>(sl, "GetMenuItemSliceData null ptr");
+}
+
+void ReleaseMenuSlice(Slice* sl) { releaseData(sl); }
+void ReleaseMenuItemSlice(Slice* sl) { releaseData(sl); }
+
+void DrawMenuSlice(Slice* sl, int) {
+  if (MenuSliceData* d = sl ? GetMenuSliceData(sl) : nullptr) d->blinkphase = d->blinkphase ? 0 : 1;
+}
+
+void DrawMenuItemSlice(Slice* sl, int page) {
+  MenuItemSliceData* d = sl ? GetMenuItemSliceData(sl) : nullptr;
+  if (!d) return;
+  // Only a Menu parent has menu data; an item elsewhere draws as unselected.
+  const MenuSliceData* menu = nullptr;
+  if (sl->Parent && sl->Parent->SliceType == slMenu) menu = GetMenuSliceData(sl->Parent);
+  int colour = d->disabled ? uicolor(2) : uicolor(13);
+  if (menu && d->ordinal == menu->selected) colour = uicolor(3 + menu->blinkphase);
+  printoutlined(d->caption, sl->ScreenX, sl->ScreenY, colour, page);
+}
+
+void UpdateMenuItemSlice(Slice* sl) {
+  if (!sl) {
+    debug("UpdateMenuItemSlice null ptr");
+    return;
+  }
+  MenuItemSliceData* d = GetMenuItemSliceData(sl);
+  if (!d) return;
+  int longest = 0;
+  for (const std::string& line : splittext(d->caption, '\n')) longest = std::max(longest, textwidthpx(line));
+  sl->Width = longest;
+}

@@ -1,0 +1,65 @@
+// The slice types that arrange or draw other things: Map (one tile layer),
+// Grid (cells for its children), Menu and MenuItem.
+#pragma once
+#include <string>
+
+#include "slices/slice.h"
+
+struct TileMap;
+struct LayerTileset;
+
+struct MapSliceData : SliceDataRecord {
+  int transparent = 0;
+  int overheadmode = 0;  // 0 all tiles, 1 not overhead, 2 only overhead
+  const LayerTileset* tileset = nullptr;  // not owned
+  const TileMap* tiles = nullptr;         // not owned
+};
+
+struct GridSliceData : SliceDataRecord {
+  int show = 0;
+  int rows = 1;
+  int cols = 1;
+};
+
+struct MenuSliceData : SliceDataRecord {
+  int selected = 0;
+  int blinkphase = 0;
+};
+
+struct MenuItemSliceData : SliceDataRecord {
+  int ordinal = 0;
+  std::string caption;
+  int disabled = 0;
+};
+
+// The tile map argument of ChangeMapSlice that leaves the slice's map unchanged.
+extern const TileMap* const kKeepTileMap;
+
+Slice* NewMapSlice(Slice* parent, const MapSliceData& templ = {});
+Slice* NewGridSlice(Slice* parent, const GridSliceData& templ = {});
+Slice* NewMenuSlice(Slice* parent, const MenuSliceData& templ = {});
+Slice* NewMenuItemSlice(Slice* parent, const MenuItemSliceData& templ = {});
+
+MapSliceData* GetMapSliceData(Slice* sl);
+GridSliceData* GetGridSliceData(Slice* sl);
+MenuSliceData* GetMenuSliceData(Slice* sl);
+MenuItemSliceData* GetMenuItemSliceData(Slice* sl);
+
+void DrawMapSlice(Slice* sl, int page);
+void ReleaseMapSlice(Slice* sl);
+void ChangeMapSlice(Slice* sl, const TileMap* tiles, int transparent, int overheadmode);
+void ChangeMapSliceTileset(Slice* sl, const LayerTileset* tileset);
+
+void DrawGridSlice(Slice* sl, int page);
+void ReleaseGridSlice(Slice* sl);
+int GridSliceXAlign(const Slice* child, const Slice* grid, int w);
+int GridSliceYAlign(const Slice* child, const Slice* grid, int h);
+void GridChildRefresh(Slice* grid, Slice* child);
+void GridChildDraw(Slice* grid, int page);
+void ChangeGridSlice(Slice* sl, int rows, int cols);
+
+void DrawMenuSlice(Slice* sl, int page);
+void ReleaseMenuSlice(Slice* sl);
+void DrawMenuItemSlice(Slice* sl, int page);
+void ReleaseMenuItemSlice(Slice* sl);
+void UpdateMenuItemSlice(Slice* sl);

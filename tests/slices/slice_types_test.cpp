@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "graphics/draw.h"
+#include "graphics/fonts.h"
+#include "graphics/frame.h"
+#include "graphics/text.h"
+#include "graphics/pages.h"
+#include "slices/contentslices.h"
+#include "slices/layoutslices.h"
+#include "slices/slicelayout.h"
+#include "gamedata/tilemaps.h"
+#include "world/gamestate.h"
+
+namespace {
+
+// UI colour n is 100 + n, so colours in a picture name the entry used.
+class SliceTypes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitScreenSlice();
+    saved = uicolorset;
+    uicolorset.resize(63);
+    for (int i = 0; i < 63; ++i) uicolorset[i] = 100 + i;
+    page = newpage(40, 30);
+    std::vector<int> font(1024);
+    copydefaultfont(font);
+    installfont(font);
+  }
+  void TearDown() override {
+    releasepage(page);
+    uicolorset = saved;
+  }
+  int count(int colour) {
+    Frame* f = pageframe(page);
+    int n = 0;
+    for (int y = 0; y < f->h; ++y)
+      for (int x = 0; x < f->w; ++x) n += f->img[y * f->pitch + x] == colour;
+    return n;
+  }
+  std::vector<int> saved;
+  int page = -1;
+};
+
+TEST_F(SliceTypes, RectangleStyleWinsOverColours) {
+  Slice* r = NewSliceByType(slRectangle, nullptr, 0);
+  ChangeRectangleSlice(r, 2, 5, -1, -3, -1);
+  RectangleSliceData* d = GetRectangleSliceData(r);
+  EXPECT_EQ(d->style, 2);
+  EXPECT_EQ(d->bgcol, 100 + 22);
+  EXPECT_EQ(d->fgcol, 100 + 23);
+  ChangeRectangleSlice(r, -2, -1, -1, -2, -1);
+  EXPECT_EQ(d->style, -1);
+  EXPECT_EQ(d->border, -2);
+  EXPECT_EQ(d->bgcol, 100 + 22);
+  ChangeRectangleSlice(r, 99, -1, -1, -3, -1);  // past the UI colour set: refused
+  EXPECT_EQ(d->style, -1);
+  DeleteSlice(r);
+}
+
+TEST_F(SliceTypes, RectangleDrawsFillAndOutline) {
+  Slice* r = NewSliceByType(slRectangle, nullptr, 0);
+  r->X = 2; r->Y = 3; r->Width = 6; r->Height = 4;
+  ChangeRectangleSlice(r, -2, 7, 9, -1, 0);
+  DrawSlice(r, page);
+  EXPECT_EQ(count(9), 2 * 6 + 2 * 2);  // the outline
+  EXPECT_EQ(count(7), 4 * 2);          // the fill inside it
+  EXPECT_EQ(readpixel(2, 3, page), 9);
+  EXPECT_EQ(readpixel(1, 3, page), 0);
+  DeleteSlice(r);
+}
+
+TEST_F(SliceTypes, TextLinesLimitsAndWrap) {
+  Slice* t = NewSliceByType(slText, nullptr, 0);
+  ChangeTextSlice(t, "ab\ncdef\ng", 5, 0, 0, -1);
+  EXPECT_EQ(t->Width, 32);
+  EXPECT_EQ(t->Height, 30);
+  TextSliceData* d = GetTextSliceData(t);
+  d->line_limit = -1;
+  DrawSlice(t, page);
+  EXPECT_EQ(count(5), 0);  // nothing drawn, yet the height counts every line
+  d->line_limit = 1;
+  d->first_line = 1;
+  DrawSlice(t, page);
+  Frame* f = pageframe(page);
+  int top = f->h, bottom = -1;
+  for (int y = 0; y < f->h; ++y)
+    for (int x = 0; x < f->w; ++x)
+      if (f->img[y * f->pitch + x] == 5) { top = std::min(top, y); bottom = std::max(bottom, y); }
+  EXPECT_GE(top, 0);
+  EXPECT_GE(bottom, 0);
+  EXPECT_LT(bottom, 10);  // only the second line, drawn at the slice's top
+  d->first_line = -5;     // a negative first line is clamped, never read before the lines
+  DrawSlice(t, page);
+  // Wrapping a slice narrower than 8 pixels uses the room to the screen's right edge.
+  Slice* w = NewSliceByType(slText, nullptr, 0);
+  w->X = 100;
+  w->Width = 7;
+  ChangeTextSlice(w, std::string(60, 'x'), -1, -1, 1, -1);
+  std::vector<std::string> lines;
+  WrapTextSliceLines(w, lines);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0].size(), 27u);
+  w->X = 400;  // no room at all: wrapping still ends
+  WrapTextSliceLines(w, lines);
+  EXPECT_FALSE(lines.empty());
+  DeleteSlice(t);
+  DeleteSlice(w);
+}
+
+TEST_F(SliceTypes, TextCursorAfterFirstLine) {
+  Slice* t = NewSliceByType(slText, nullptr, 0);
+  ChangeTextSlice(t, "abc\nde", 5, 0, 0, -1);
+  TextSliceData* d = GetTextSliceData(t);
+  d->show_cursor = -1;
+  d->cursor = 3;
+  DrawSlice(t, page);  // phase flips to 1: UI colour 8
+  EXPECT_EQ(readpixel(24, 0, page), 108);
+  EXPECT_EQ(readpixel(31, 7, page), 108);
+  DeleteSlice(t);
+}
+
+TEST_F(SliceTypes, SpriteTypeSetsSizeAndRangeChecks) {
+  Slice* s = NewSliceByType(slSprite, nullptr, 0);
+  ChangeSpriteSlice(s, 4, -1, -2, -1, -2, -2);
+  EXPECT_EQ(s->Width, 20);
+  EXPECT_EQ(s->Height, 20);
+  ChangeSpriteSlice(s, -1, -1, -2, 9, -2, -2);  // walkabouts have 8 frames: kept
+  EXPECT_EQ(GetSpriteSliceData(s)->frame, 0);
+  ChangeSpriteSlice(s, 42, -1, -2, -1, -2, -2);  // no such type: refused
+  EXPECT_EQ(GetSpriteSliceData(s)->spritetype, 4);
+  DrawSlice(s, page);  // no game loaded: reported, nothing drawn
+  EXPECT_EQ(count(0), 40 * 30);
+  DeleteSlice(s);
+}
+
+TEST_F(SliceTypes, GridCellsClipAndLines) {
+  Slice* g = NewSliceByType(slGrid, nullptr, 0);
+  g->Width = 20; g->Height = 20;
+  ChangeGridSlice(g, 2, 2);
+  std::vector<Slice*> kids;
+  for (int i = 0; i < 5; ++i) {
+    Slice* r = NewSliceByType(slRectangle, g, 0);
+    r->Width = 10; r->Height = 10;
+    ChangeRectangleSlice(r, -2, 10 + i, 10 + i, -2, 0);
+    kids.push_back(r);
+  }
+  DrawSlice(g, page);
+  EXPECT_EQ(kids[3]->ScreenX, 10);
+  EXPECT_EQ(kids[3]->ScreenY, 10);
+  EXPECT_EQ(count(14), 100);  // unclipped: the fifth sits in row 2, below the grid
+  EXPECT_EQ(kids[4]->ScreenY, 20);
+  fillpage(page, 0);
+  g->Clip = -1;
+  DrawSlice(g, page);
+  EXPECT_EQ(count(14), 0);
+  EXPECT_EQ(count(13), 100);
+  // Huge cell counts from a script draw only what can be seen.
+  GetGridSliceData(g)->show = -1;
+  GetGridSliceData(g)->rows = 2000000000;
+  GetGridSliceData(g)->cols = 2000000000;
+  DrawSlice(g, page);
+  EXPECT_GT(count(113), 0);
+  DeleteSlice(g);
+}
+
+TEST_F(SliceTypes, GridFillChildInThirdColumn) {
+  Slice* g = NewSliceByType(slGrid, nullptr, 0);
+  g->Width = 100; g->Height = 10; g->PaddingLeft = 2;
+  ChangeGridSlice(g, 1, 3);
+  NewSlice(g);
+  NewSlice(g);
+  Slice* c = NewSlice(g);
+  c->Fill = -1;
+  DrawSlice(g, page);
+  EXPECT_EQ(c->ScreenX, 66 + 2);
+  EXPECT_EQ(c->Width, 33 - 2);
+  DeleteSlice(g);
+}
+
+TEST_F(SliceTypes, MenuItemsBlinkAndItemsOutsideMenusAreSafe) {
+  Slice* m = NewSliceByType(slMenu, nullptr, 0);
+  Slice* a = NewSliceByType(slMenuItem, m, 0);
+  Slice* b = NewSliceByType(slMenuItem, m, 0);
+  EXPECT_EQ(GetMenuItemSliceData(b)->ordinal, 1);
+  GetMenuItemSliceData(a)->caption = "A";
+  GetMenuItemSliceData(b)->caption = "B";
+  GetMenuItemSliceData(b)->disabled = -1;
+  b->X = 20;
+  DrawSlice(m, page);
+  EXPECT_GT(count(104), 0);  // selected item in UI colour 3 + phase 1
+  EXPECT_GT(count(102), 0);  // disabled item
+  fillpage(page, 0);
+  DrawSlice(m, page);
+  EXPECT_GT(count(103), 0);
+  Slice* stray = NewSliceByType(slMenuItem, nullptr, 0);  // no menu parent
+  GetMenuItemSliceData(stray)->caption = "S";
+  DrawSlice(stray, page);
+  DeleteSlice(stray);
+  DeleteSlice(m);
+}
+
+TEST_F(SliceTypes, MapSliceChangeKeepsAndSizes) {
+  Slice* s = NewSliceByType(slMap, nullptr, 0);
+  TileMap tm;
+  tm.wide = 3; tm.high = 2; tm.data.assign(6, 1);
+  ChangeMapSlice(s, &tm, 1, 2);
+  EXPECT_EQ(s->Width, 60);
+  EXPECT_EQ(s->Height, 40);
+  ChangeMapSlice(s, kKeepTileMap, -2, 3);
+  MapSliceData* d = GetMapSliceData(s);
+  EXPECT_EQ(d->tiles, &tm);
+  EXPECT_EQ(d->transparent, -1);
+  EXPECT_EQ(d->overheadmode, 2);
+  ChangeMapSlice(s, nullptr, -2, -1);
+  EXPECT_EQ(s->Width, 0);
+  DrawSlice(s, page);  // no map: draws nothing
+  Slice* notmap = NewSlice(nullptr);
+  ChangeMapSlice(notmap, &tm, 0, 0);  // wrong type: reported, unchanged
+  EXPECT_EQ(notmap->Width, 0);
+  DeleteSlice(notmap);
+  DeleteSlice(s);
+}
+
+}  // namespace
