@@ -4,8 +4,10 @@
 
 #include "base/binfile.h"
 #include "base/debuglog.h"
+#include "base/utils.h"
 #include "gamedata/binsize.h"
 #include "gamedata/general.h"
+#include "gamedata/texts.h"
 
 namespace {
 
@@ -18,20 +20,9 @@ constexpr int kChoiceStride = 18;
 
 std::string saypath() { return gameprefix + ".say"; }
 
-// The record's bytes, two to an element, low byte first.
-int getbyte(const std::vector<int>& w, int i) {
-  size_t e = static_cast<size_t>(i / 2);
-  if (e >= w.size()) return 0;
-  return (i % 2 ? w[e] >> 8 : w[e]) & 0xFF;
-}
-
-void setbyte(std::vector<int>& w, int i, int v) {
-  size_t e = static_cast<size_t>(i / 2);
-  if (e >= w.size()) return;
-  int lo = w[e] & 0xFF, hi = (w[e] >> 8) & 0xFF;
-  (i % 2 ? hi : lo) = v & 0xFF;
-  w[e] = signextend16(lo | (hi << 8));
-}
+// Bytes of the record, two to an element, low byte first.
+int getbyte(const std::vector<int>& w, int i) { return peek8bit(w, i); }
+void setbyte(std::vector<int>& w, int i, int v) { poke8bit(w, i, v & 0xFF); }
 
 int getword(const std::vector<int>& w, int k) {
   return k < static_cast<int>(w.size()) ? w[k] : 0;
@@ -43,15 +34,16 @@ void setword(std::vector<int>& w, int k, int v) {
 
 // Text of `count` bytes from byte `at`, trailing NULs dropped (inner NULs kept).
 std::string bytetext(const std::vector<int>& w, int at, int count) {
-  std::string s;
-  for (int i = 0; i < count; ++i) s.push_back(static_cast<char>(getbyte(w, at + i)));
+  std::string s(static_cast<size_t>(count), '\0');
+  textfromints(w, at, s);
   while (!s.empty() && s.back() == '\0') s.pop_back();
   return s;
 }
 
+// Pads the record's own text with NULs to its width, then stores it.
 void putbytetext(std::vector<int>& w, int at, int count, std::string& text) {
   while (static_cast<int>(text.size()) < count) text.push_back('\0');
-  for (int i = 0; i < count; ++i) setbyte(w, at + i, static_cast<unsigned char>(text[i]));
+  textintoints(text.substr(0, static_cast<size_t>(count)), w, at);
 }
 
 // Clamp that stays defined when a corrupt count makes hi < lo (lo wins).

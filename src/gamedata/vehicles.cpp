@@ -5,6 +5,8 @@
 
 #include "base/binfile.h"
 #include "base/debuglog.h"
+#include "base/utils.h"
+#include "gamedata/texts.h"
 
 namespace {
 
@@ -17,13 +19,6 @@ std::array<int*, 11> rulefields(VehicleDefinition& v) {
           &v.mount_from,     &v.dismount_to,    &v.elevation};
 }
 
-int getbyte(const std::vector<int>& w, int i) { return (i % 2 ? w[i / 2] >> 8 : w[i / 2]) & 0xFF; }
-
-void setbyte(std::vector<int>& w, int i, int v) {
-  int& e = w[i / 2];
-  e = (i % 2) ? ((e & 0xFF) | ((v & 0xFF) << 8)) : ((e & ~0xFF) | (v & 0xFF));
-}
-
 }  // namespace
 
 void loadvehicledef(const std::string& path, VehicleDefinition& veh, int id) {
@@ -34,8 +29,8 @@ void loadvehicledef(const std::string& path, VehicleDefinition& veh, int id) {
   std::vector<int> w(kVehicleWords, 0);
   loadrecord(w, path, kVehicleWords, id);
   int len = std::clamp(w[0] & 0xFF, 0, kNameChars);
-  veh.name.clear();
-  for (int i = 0; i < len; ++i) veh.name.push_back(static_cast<char>(getbyte(w, 1 + i)));
+  veh.name.assign(static_cast<size_t>(len), '\0');
+  textfromints(w, 1, veh.name);
   veh.speed = w[8];
   std::array<int*, 11> rules = rulefields(veh);
   for (int i = 0; i < 11; ++i) *rules[i] = w[kFirstRuleWord + i];
@@ -55,9 +50,8 @@ void savevehicledef(const std::string& path, const VehicleDefinition& veh, int i
   for (int i = 0; i < kVehicleFlags; ++i)
     if (copy.flags[i]) w[9] |= 1 << i;
   int len = std::clamp(static_cast<int>(copy.name.size()), 0, kNameChars);
-  setbyte(w, 0, len);
-  for (int i = 0; i < len; ++i) setbyte(w, 1 + i, static_cast<unsigned char>(copy.name[i]));
-  for (int& e : w) e = signextend16(e);
+  poke8bit(w, 0, len);
+  textintoints(copy.name.substr(0, static_cast<size_t>(len)), w, 1);
   storerecord(w, path, kVehicleWords, id);
 }
 
