@@ -139,3 +139,26 @@ void guessdefaultpals(int spritetype, std::span<int> pals, int last) {
     default: debug("Unknown sprite type: " + std::to_string(spritetype));
   }
 }
+
+bool storepalette(const Palette& pal, int n) {
+  std::string path = workfolder + "/palettes.bin";
+  bool present = false;
+  std::vector<uint8_t> head = readfileregion(path, 0, 4, &present);
+  if (!present) return false;
+  int headerbytes = wordat(head, 0), recordbytes = wordat(head, 1);
+  // A size of 0 or less would give negative offsets; one below 768 has no
+  // room for the whole palette, so only what fits in the record is written.
+  if (recordbytes <= 0 || headerbytes < 0 || n < 0) {
+    debug("storepalette: cannot store palette " + std::to_string(n) + " with header " +
+          std::to_string(headerbytes) + " and record size " + std::to_string(recordbytes));
+    return false;
+  }
+  std::vector<uint8_t> rec(static_cast<size_t>(std::max(recordbytes, 768)), 0);
+  for (size_t c = 0; c < pal.size(); ++c) {
+    rec[3 * c] = pal[c].r;
+    rec[3 * c + 1] = pal[c].g;
+    rec[3 * c + 2] = pal[c].b;
+  }
+  rec.resize(static_cast<size_t>(recordbytes));
+  return writefileregion(path, headerbytes + static_cast<int64_t>(n) * recordbytes, rec);
+}

@@ -3,6 +3,8 @@
 #pragma once
 #include <span>
 
+#include "graphics/pages.h"
+
 // The default palette of sprite `record` of a type: -1 when the type has no
 // defpal lump, 0 when the lump is too short to hold the record.
 int readdefpal(int spritetype, int record);
@@ -13,3 +15,7 @@ void savedefaultpals(int spritetype, std::span<const int> pals, int last);
 // Guesses each record's default from the heroes, enemies, NPCs, items or
 // attacks that use it; records nobody uses get 0.
 void guessdefaultpals(int spritetype, std::span<int> pals, int last);
+
+// Writes master palette n into "palettes.bin" as red, green, blue bytes per
+// colour; nothing when that lump is missing. False when nothing was written.
+bool storepalette(const Palette& pal, int n);

@@ -126,3 +126,49 @@ TEST_F(DefaultPalettesTest, WalkaboutsFromHeroesThenNpcDefinitions) {
 }
 
 }  // namespace
+
+namespace {
+
+Palette rampalette() {
+  Palette p;
+  for (size_t c = 0; c < p.size(); ++c)
+    p[c] = PaletteColor{static_cast<uint8_t>(c / 2), static_cast<uint8_t>(255 - c),
+                        static_cast<uint8_t>(c), 0};  // blue, green, red
+  return p;
+}
+
+TEST_F(DefaultPalettesTest, MasterPalettesStoredInPalettesBin) {
+  struct Case {
+    int headerbytes, recordbytes, n;
+    bool stored;
+  };
+  const Case cases[] = {
+      {4, 768, 1, true}, {16, 800, 2, true}, {4, 500, 1, true}, {4, 0, 1, false},
+      {4, -6, 1, false}, {4, 768, -1, false},
+  };
+  for (const Case& c : cases) {
+    game = GameBuilder();
+    setpalettesbin(game, c.headerbytes, c.recordbytes);
+    open();
+    Bytes before = filebytes("palettes.bin");
+    EXPECT_EQ(storepalette(rampalette(), c.n), c.stored) << c.recordbytes;
+    Bytes after = filebytes("palettes.bin");
+    if (!c.stored) {
+      EXPECT_EQ(after, before) << c.recordbytes;
+      continue;
+    }
+    size_t at = static_cast<size_t>(c.headerbytes + c.n * c.recordbytes);
+    ASSERT_EQ(after.size(), at + c.recordbytes) << c.recordbytes;
+    for (int i = 0; i < c.recordbytes; ++i) {
+      int colour = i / 3, part = i % 3;
+      int want = i >= 768 ? 0 : part == 0 ? colour : part == 1 ? 255 - colour : colour / 2;
+      ASSERT_EQ(after[at + i], want) << "record size " << c.recordbytes << " byte " << i;
+    }
+  }
+  game = GameBuilder();
+  open();
+  EXPECT_FALSE(storepalette(rampalette(), 0));  // no palettes.bin: nothing made
+  EXPECT_TRUE(filebytes("palettes.bin").empty());
+}
+
+}  // namespace
