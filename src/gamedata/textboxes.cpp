@@ -137,7 +137,8 @@ void SaveTextBox(TextBox& box, int n) {
   // the first character of choice 0.
   int flagbyte = 0;
   std::array<int*, 6> flags = flagfields(box);
-  for (int b = 0; b < 6; ++b) flagbyte |= (*flags[b] != 0) << b;
+  for (int b = 0; b < 6; ++b)
+    if (*flags[b]) flagbyte |= 1 << b;
   setbyte(w, kFlagsByte, flagbyte);
   for (int i = 0; i < 2; ++i) {
     putbytetext(w, kChoiceByte + kChoiceStride * i, kTextBoxChoiceBytes, box.choice[i]);

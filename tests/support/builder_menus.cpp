@@ -22,7 +22,8 @@ void setmenurecord(GameBuilder& game, int id, const MenuDefinition& m, size_t re
                         m.suspend_player, m.no_box,     m.no_close,
                         m.no_controls, m.prevent_main_menu, m.advance_textbox};
   int bits = 0;
-  for (int b = 0; b < 9; ++b) bits |= (flags[b] ? 1 : 0) << b;
+  for (int b = 0; b < 9; ++b)
+    if (flags[b]) bits |= 1 << b;
   const int words[12] = {m.boxstyle,  m.textcolor, m.maxrows,   bits,
                          m.offset_x,  m.offset_y,  m.anchor_x,  m.anchor_y,
                          m.textalign, m.min_chars, m.max_chars, m.bordersize};

@@ -10,7 +10,8 @@ void setvehiclerecord(GameBuilder& game, int id, const VehicleDefinition& v, int
     putrecordbyte(veh, 80, id, 1 + i, static_cast<uint8_t>(v.name[i]));
   putrecordword(veh, 80, id, 8, v.speed);
   int bits = 0;
-  for (int i = 0; i < 9; ++i) bits |= (v.flags[i] ? 1 : 0) << i;
+  for (int i = 0; i < 9; ++i)
+    if (v.flags[i]) bits |= 1 << i;
   putrecordword(veh, 80, id, 9, bits);
   const int rules[11] = {v.random_battles, v.use_button,  v.menu_button,    v.riding_tag,
                          v.on_mount,       v.on_dismount, v.override_walls, v.blocked_by,

@@ -28,7 +28,8 @@ void settextboxrecord(GameBuilder& game, int n, const TextBox& b, size_t recordb
   const int flags[6] = {b.choice_enabled, b.no_box, b.opaque, b.restore_music, b.portrait_box,
                         b.stop_sound_after};
   int flagbyte = 0;
-  for (int i = 0; i < 6; ++i) flagbyte |= (flags[i] ? 1 : 0) << i;
+  for (int i = 0; i < 6; ++i)
+    if (flags[i]) flagbyte |= 1 << i;
   byte(348, flagbyte);
   text(349, 15, b.choice[0]);
   word(182, b.choice_tag[0]);
