@@ -30,6 +30,8 @@ struct HeroDef {
   std::array<int, kHeroSpellLists> list_types{};
   std::array<int, 4> tags{};
   int max_name_len = 0;  // 0 = 16
+  // Words 297..300, carried with the record; battle reads them as the hand
+  // points (x, y) of attack poses 0 and 1.
   std::array<int, 4> extra{};
   bool operator==(const HeroDef&) const = default;
 };
