@@ -162,3 +162,13 @@ bool storepalette(const Palette& pal, int n) {
   rec.resize(static_cast<size_t>(recordbytes));
   return writefileregion(path, headerbytes + static_cast<int64_t>(n) * recordbytes, rec);
 }
+
+bool writemaspalette(const Palette& pal) {
+  std::vector<int> words(768, 0);
+  for (size_t c = 0; c < pal.size(); ++c) {
+    words[3 * c] = pal[c].r >> 2;
+    words[3 * c + 1] = pal[c].g >> 2;
+    words[3 * c + 2] = pal[c].b >> 2;
+  }
+  return savebsave(gameprefix + ".mas", words, 1536);
+}

@@ -19,3 +19,6 @@ void guessdefaultpals(int spritetype, std::span<int> pals, int last);
 // Writes master palette n into "palettes.bin" as red, green, blue bytes per
 // colour; nothing when that lump is missing. False when nothing was written.
 bool storepalette(const Palette& pal, int n);
+// Writes the ".mas" lump (a BSAVE block of 768 words: red, green and blue
+// of each colour shifted right by 2) from a master palette.
+bool writemaspalette(const Palette& pal);

@@ -172,3 +172,20 @@ TEST_F(DefaultPalettesTest, MasterPalettesStoredInPalettesBin) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DefaultPalettesTest, MasLumpFromAMasterPalette) {
+  open();
+  Palette p{};
+  p[0] = PaletteColor{3, 128, 255, 0};  // red 255, green 128, blue 3
+  p[255] = PaletteColor{252, 4, 7, 0};
+  ASSERT_TRUE(writemaspalette(p));
+  Bytes mas = filebytes(game.prefix() + ".mas");
+  ASSERT_EQ(mas.size(), 7u + 1536u);
+  EXPECT_EQ(Bytes(mas.begin(), mas.begin() + 7), (Bytes{0xFD, 0x99, 0x99, 0, 0, 0x00, 0x06}));
+  EXPECT_EQ(Bytes(mas.begin() + 7, mas.begin() + 13), (Bytes{63, 0, 32, 0, 0, 0}));
+  EXPECT_EQ(Bytes(mas.end() - 6, mas.end()), (Bytes{1, 0, 1, 0, 63, 0}));
+}
+
+}  // namespace
