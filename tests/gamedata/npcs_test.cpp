@@ -153,3 +153,30 @@ TEST_F(NpcsTest, PlacementsWithImpossibleIdsOrFacingsAreMadeSafe) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NpcsTest, SavedPlacementsRoundHalvesToEven) {
+  open();
+  struct Case {
+    int x, y;
+    int storedx, storedy;
+  };
+  const Case cases[] = {
+      {80, 120, 4, 7}, {30, 10, 2, 2}, {50, 30, 2, 2}, {70, -30, 4, 0}, {-10, 0, 0, 1},
+  };
+  std::vector<NpcInstance> npcs(kNpcSlotCount);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    npcs[i].x = cases[i].x;
+    npcs[i].y = cases[i].y;
+  }
+  savenpcinstances(path("round.l"), npcs);
+  Bytes b = filebytes("round.l");
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(getword(Bytes(b.begin() + 7, b.end()), i), cases[i].storedx) << "x " << cases[i].x;
+    EXPECT_EQ(getword(Bytes(b.begin() + 7, b.end()), 300 + i), cases[i].storedy)
+        << "y " << cases[i].y;
+  }
+}
+
+}  // namespace
