@@ -14,7 +14,8 @@ struct Frame;
 struct SpritePalette;
 
 // Also part of the game state, defined with their records: `gen`
-// (gamedata/general.h) and `masterpalette` (graphics/pages.h), both fixed-size.
+// (gamedata/general.h), `masterpalette` (graphics/pages.h) and `layertilesets`
+// (world/layertilesets.h), all fixed-size.
 // TODO(landing): `scriptslots` (129 RunningScript), `scriptcachebuckets` (256)
 // and handing the interpreter its references to globals, scriptheap,
 // scriptslots, scriptcachebuckets and scriptargs come with the script
