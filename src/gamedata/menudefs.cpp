@@ -85,6 +85,32 @@ bool writeitem(std::FILE* f, const MenuItemDefinition& item, int record, int men
 
 }  // namespace
 
+MenuDefinition::MenuDefinition(const MenuDefinition& other) { *this = other; }
+
+MenuDefinition& MenuDefinition::operator=(const MenuDefinition& other) {
+  if (this == &other) return *this;
+  record = other.record;
+  handle = other.handle;
+  name = other.name;
+  boxstyle = other.boxstyle;
+  textcolor = other.textcolor;
+  maxrows = other.maxrows;
+  itemlist = other.itemlist;
+  std::array<int*, kMenuFlagCount> to = menuflags(*this);
+  std::array<int*, kMenuFlagCount> from = menuflags(const_cast<MenuDefinition&>(other));
+  for (int i = 0; i < kMenuFlagCount; ++i) *to[i] = *from[i];
+  x = other.x;
+  y = other.y;
+  wide = other.wide;
+  high = other.high;
+  std::array<int*, 8> lto = layoutwords(*this);
+  std::array<int*, 8> lfrom = layoutwords(const_cast<MenuDefinition&>(other));
+  for (int i = 0; i < 8; ++i) *lto[i] = *lfrom[i];
+  items.clear();
+  if (!other.items.empty()) rebuild_menu_items(*this);
+  return *this;
+}
+
 int pack_menu_bits(const MenuDefinition& menu) {
   std::array<int*, kMenuFlagCount> flags = menuflags(const_cast<MenuDefinition&>(menu));
   int bits = 0;

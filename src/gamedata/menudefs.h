@@ -29,6 +29,13 @@ struct MenuItemDefinition {
 };
 
 struct MenuDefinition {
+  MenuDefinition() = default;
+  // A copy gets its own items: `items` is rebuilt to point into the copy's list.
+  MenuDefinition(const MenuDefinition& other);
+  MenuDefinition& operator=(const MenuDefinition& other);
+  MenuDefinition(MenuDefinition&&) = default;  // list nodes move with the list
+  MenuDefinition& operator=(MenuDefinition&&) = default;
+
   int record = 0;  // record in "menus.bin", -1 none
   int handle = 0;
   std::string name;  // up to 20 characters

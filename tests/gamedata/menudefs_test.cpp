@@ -121,6 +121,23 @@ TEST_F(MenuDefsTest, ClearingEmptiesTheMenuButKeepsItsRectangle) {
   EXPECT_EQ(m.wide, 100);
 }
 
+TEST_F(MenuDefsTest, CopiesOwnTheirItems) {
+  MenuDefinition m = samplemenu();
+  m.itemlist = {sampleitem(0), sampleitem(1)};
+  m.itemlist.front().disabled = -1;
+  m.itemlist.front().hide_if_disabled = -1;
+  m.itemlist.back().hide_if_disabled = 0;
+  rebuild_menu_items(m);
+  MenuDefinition copy = m;
+  clear_menu_def(m);
+  ASSERT_EQ(copy.items.size(), 2u);
+  EXPECT_EQ(copy.items[0], &copy.itemlist.back());
+  EXPECT_EQ(copy.items[1], &copy.itemlist.front());  // hidden while disabled: last
+  expectsamestored(copy, samplemenu());
+  MenuDefinition moved = std::move(copy);
+  EXPECT_EQ(moved.items[0], &moved.itemlist.back());
+}
+
 TEST_F(MenuDefsTest, ItemsLoadBySortOrder) {
   gen[genMaxMenu] = 3;
   gen[81] = 5;
