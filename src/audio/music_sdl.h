@@ -4,6 +4,9 @@
 #pragma once
 #include <string>
 
+struct Lump;
+struct SDL_RWops;
+
 // Level 0..15 of MIDI songs (and of the music while no other song is loaded).
 extern int midilevel;
 
@@ -43,3 +46,6 @@ void FreeSoundSlot(int slot);
 void soundfinished(int channel);
 // The fields of one slot as text, for the debug log.
 std::string soundslotinfo(int slot);
+// An SDL read stream over a lump (null when it cannot be opened); closing
+// the stream closes the lump stream too.
+SDL_RWops* lumprwops(Lump* lump);

@@ -15,6 +15,7 @@
 #include "audiotestfiles.h"
 #include "base/debuglog.h"
 #include "base/files.h"
+#include "base/lumpindex.h"
 #include "gamedata/binsize.h"
 #include "platform/env.h"
 #include "platform/process.h"
@@ -358,6 +359,38 @@ TEST_F(Mixer, NoAudioDeviceMeansSilence) {
         std::exit(ok ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Mixer, LumpStreamsFeedTheMixer) {
+  writesfx(1);
+  std::unique_ptr<LumpIndex> index = indexlumpfolder(workfolder);
+  ASSERT_TRUE(index);
+  Lump* lump = LumpIndex_findlump(*index, "sfx1.wav");
+  ASSERT_NE(lump, nullptr);
+  EXPECT_EQ(lumprwops(nullptr), nullptr);
+
+  SDL_RWops* rw = lumprwops(lump);
+  ASSERT_NE(rw, nullptr);
+  char head[4];
+  EXPECT_EQ(SDL_RWread(rw, head, 1, 4), 4);
+  EXPECT_EQ(std::string(head, 4), "RIFF");
+  EXPECT_EQ(SDL_RWseek(rw, 0, RW_SEEK_END), static_cast<int>(fs::file_size(game("sfx1.wav"))));
+  EXPECT_EQ(SDL_RWread(rw, head, 1, 4), 0);
+  EXPECT_EQ(SDL_RWseek(rw, 8, RW_SEEK_SET), 8);
+  EXPECT_EQ(SDL_RWread(rw, head, 4, 1), 1);
+  EXPECT_EQ(std::string(head, 4), "WAVE");
+  EXPECT_EQ(SDL_RWwrite(rw, head, 1, 4), -1);
+  SDL_RWclose(rw);
+
+  audiostartup();
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(lumprwops(lump), 1);
+  ASSERT_NE(chunk, nullptr);
+  EXPECT_GT(chunk->alen, 0u);
+  Mix_FreeChunk(chunk);
 }
 
 }  // namespace
