@@ -21,19 +21,6 @@ namespace {
 
 constexpr int kMaxStyle = 14;
 
-template <typename Data>
-Data* dataOf(Slice* sl, const char* nullmsg) {
-  if (!sl) {
-    debug(nullmsg);
-    return nullptr;
-  }
-  return static_cast<Data*>(sl->SliceData.get());
-}
-
-void releaseData(Slice* sl) {
-  if (sl) sl->SliceData.reset();
-}
-
 const SpriteTypeInfo* spriteTypeInfo(int type) {
   if (type < 0 || type >= SPRITETYPECOUNT) return nullptr;
   return &spritetypes[type];
@@ -59,24 +46,17 @@ SpriteSliceData::~SpriteSliceData() { releaseSpriteRefs(*this); }
 // ---- Rectangle ------------------------------------------------------------
 
 Slice* NewRectangleSlice(Slice* parent, const RectangleSliceData& templ) {
-  Slice* sl = NewSlice(parent);
   auto d = std::make_unique<RectangleSliceData>(templ);
   d->border = -1;
   d->style = -1;
-  sl->SliceData = std::move(d);
-  sl->SliceType = slRectangle;
-  sl->Draw = DrawRectangleSlice;
-  sl->Release = ReleaseRectangleSlice;
-  sl->Save = SaveRectangleSlice;
-  sl->Load = LoadRectangleSlice;
-  return sl;
+  return NewTypedSlice(parent, slRectangle, std::move(d),
+                       {DrawRectangleSlice, ReleaseRectangleSlice, SaveRectangleSlice, LoadRectangleSlice});
 }
 
 RectangleSliceData* GetRectangleSliceData(Slice* sl) {
-  return dataOf<RectangleSliceData>(sl, "GetRectangleSliceData null ptr");
+  return SliceDataOf<RectangleSliceData>(sl, "GetRectangleSliceData null ptr");
 }
 
-void ReleaseRectangleSlice(Slice* sl) { releaseData(sl); }
 
 void UpdateRectangleSliceStyle(RectangleSliceData& d) {
   // Styles beyond the UI colour set are refused rather than read past it.
@@ -118,22 +98,15 @@ void ChangeRectangleSlice(Slice* sl, int style, int bgcol, int fgcol, int border
 // ---- Text -----------------------------------------------------------------
 
 Slice* NewTextSlice(Slice* parent, const TextSliceData& templ) {
-  Slice* sl = NewSlice(parent);
-  auto d = std::make_unique<TextSliceData>(templ);
-  sl->Width = textwidthpx(d->s);
-  sl->SliceData = std::move(d);
-  sl->SliceType = slText;
-  sl->Draw = DrawTextSlice;
-  sl->Release = ReleaseTextSlice;
-  sl->Update = UpdateTextSlice;
-  sl->Save = SaveTextSlice;
-  sl->Load = LoadTextSlice;
+  const int width = textwidthpx(templ.s);
+  Slice* sl = NewTypedSlice(parent, slText, std::make_unique<TextSliceData>(templ),
+                            {DrawTextSlice, ReleaseTextSlice, SaveTextSlice, LoadTextSlice, UpdateTextSlice});
+  sl->Width = width;
   return sl;
 }
 
-TextSliceData* GetTextSliceData(Slice* sl) { return dataOf<TextSliceData>(sl, "GetTextSliceData null ptr"); }
+TextSliceData* GetTextSliceData(Slice* sl) { return SliceDataOf<TextSliceData>(sl, "GetTextSliceData null ptr"); }
 
-void ReleaseTextSlice(Slice* sl) { releaseData(sl); }
 
 void WrapTextSliceLines(Slice* sl, std::vector<std::string>& lines) {
   if (!sl || !sl->SliceData) return;
@@ -215,7 +188,6 @@ void ChangeTextSlice(Slice* sl, const std::string& text, int col, int outline, i
 // ---- Sprite ---------------------------------------------------------------
 
 Slice* NewSpriteSlice(Slice* parent, const SpriteSliceData& templ) {
-  Slice* sl = NewSlice(parent);
   auto d = std::make_unique<SpriteSliceData>();
   d->spritetype = templ.spritetype;
   d->record = templ.record;
@@ -223,18 +195,12 @@ Slice* NewSpriteSlice(Slice* parent, const SpriteSliceData& templ) {
   d->fliph = templ.fliph;
   d->flipv = templ.flipv;
   d->pal = -1;
-  sl->SliceData = std::move(d);
-  sl->SliceType = slSprite;
-  sl->Draw = DrawSpriteSlice;
-  sl->Release = ReleaseSpriteSlice;
-  sl->Save = SaveSpriteSlice;
-  sl->Load = LoadSpriteSlice;
-  return sl;
+  return NewTypedSlice(parent, slSprite, std::move(d),
+                       {DrawSpriteSlice, ReleaseSpriteSlice, SaveSpriteSlice, LoadSpriteSlice});
 }
 
-SpriteSliceData* GetSpriteSliceData(Slice* sl) { return dataOf<SpriteSliceData>(sl, "GetSpriteSliceData null ptr"); }
+SpriteSliceData* GetSpriteSliceData(Slice* sl) { return SliceDataOf<SpriteSliceData>(sl, "GetSpriteSliceData null ptr"); }
 
-void ReleaseSpriteSlice(Slice* sl) { releaseData(sl); }
 
 void ChangeSpriteSlice(Slice* sl, int spritetype, int record, int pal, int frame, int fliph, int flipv) {
   if (!sl) {

@@ -56,18 +56,18 @@ TextSliceData* GetTextSliceData(Slice* sl);
 SpriteSliceData* GetSpriteSliceData(Slice* sl);
 
 void DrawRectangleSlice(Slice* sl, int page);
-void ReleaseRectangleSlice(Slice* sl);
+inline constexpr SliceReleaseFn ReleaseRectangleSlice = ReleaseSliceData;
 void UpdateRectangleSliceStyle(RectangleSliceData& d);
 void ChangeRectangleSlice(Slice* sl, int style, int bgcol, int fgcol, int border, int translucent);
 
 void DrawTextSlice(Slice* sl, int page);
-void ReleaseTextSlice(Slice* sl);
+inline constexpr SliceReleaseFn ReleaseTextSlice = ReleaseSliceData;
 void UpdateTextSlice(Slice* sl);
 void WrapTextSliceLines(Slice* sl, std::vector<std::string>& lines);
 void ChangeTextSlice(Slice* sl, const std::string& text, int col, int outline, int wrap, int bgcol);
 
 void DrawSpriteSlice(Slice* sl, int page);
-void ReleaseSpriteSlice(Slice* sl);
+inline constexpr SliceReleaseFn ReleaseSpriteSlice = ReleaseSliceData;
 void ChangeSpriteSlice(Slice* sl, int spritetype, int record, int pal, int frame, int fliph, int flipv);
 void SetSpriteFrame(Slice* sl, Frame* image);
 

@@ -21,19 +21,6 @@ namespace {
 // Any address no real tile map can have; compared, never dereferenced.
 const TileMap keepmarker{};
 
-template <typename Data>
-Data* dataOf(Slice* sl, const char* nullmsg) {
-  if (!sl) {
-    debug(nullmsg);
-    return nullptr;
-  }
-  return static_cast<Data*>(sl->SliceData.get());
-}
-
-void releaseData(Slice* sl) {
-  if (sl) sl->SliceData.reset();
-}
-
 struct GridCells {
   int cols, rows, w, h;
 };
@@ -66,19 +53,12 @@ const TileMap* const kKeepTileMap = &keepmarker;
 // ---- Map ------------------------------------------------------------------
 
 Slice* NewMapSlice(Slice* parent, const MapSliceData& templ) {
-  Slice* sl = NewSlice(parent);
-  sl->SliceData = std::make_unique<MapSliceData>(templ);
-  sl->SliceType = slMap;
-  sl->Draw = DrawMapSlice;
-  sl->Release = ReleaseMapSlice;
-  sl->Save = SaveMapSlice;
-  sl->Load = LoadMapSlice;
-  return sl;
+  return NewTypedSlice(parent, slMap, std::make_unique<MapSliceData>(templ),
+                       {DrawMapSlice, ReleaseMapSlice, SaveMapSlice, LoadMapSlice});
 }
 
-MapSliceData* GetMapSliceData(Slice* sl) { return dataOf<MapSliceData>(sl, "GetMapSliceData null ptr"); }
+MapSliceData* GetMapSliceData(Slice* sl) { return SliceDataOf<MapSliceData>(sl, "GetMapSliceData null ptr"); }
 
-void ReleaseMapSlice(Slice* sl) { releaseData(sl); }
 
 void DrawMapSlice(Slice* sl, int page) {
   MapSliceData* d = sl ? GetMapSliceData(sl) : nullptr;
@@ -115,24 +95,16 @@ void ChangeMapSliceTileset(Slice* sl, const LayerTileset* tileset) {
 // ---- Grid -----------------------------------------------------------------
 
 Slice* NewGridSlice(Slice* parent, const GridSliceData& templ) {
-  Slice* sl = NewSlice(parent);
   auto d = std::make_unique<GridSliceData>(templ);
   d->rows = 1;
   d->cols = 1;
-  sl->SliceData = std::move(d);
-  sl->SliceType = slGrid;
-  sl->Draw = DrawGridSlice;
-  sl->Release = ReleaseGridSlice;
-  sl->ChildRefresh = GridChildRefresh;
-  sl->ChildDraw = GridChildDraw;
-  sl->Save = SaveGridSlice;
-  sl->Load = LoadGridSlice;
-  return sl;
+  return NewTypedSlice(parent, slGrid, std::move(d),
+                       {DrawGridSlice, ReleaseGridSlice, SaveGridSlice, LoadGridSlice, nullptr, GridChildRefresh,
+                        GridChildDraw});
 }
 
-GridSliceData* GetGridSliceData(Slice* sl) { return dataOf<GridSliceData>(sl, "GetGridSliceData null ptr"); }
+GridSliceData* GetGridSliceData(Slice* sl) { return SliceDataOf<GridSliceData>(sl, "GetGridSliceData null ptr"); }
 
-void ReleaseGridSlice(Slice* sl) { releaseData(sl); }
 
 void DrawGridSlice(Slice* sl, int page) {
   GridSliceData* d = sl ? GetGridSliceData(sl) : nullptr;
@@ -244,37 +216,23 @@ void ChangeGridSlice(Slice* sl, int rows, int cols) {
 // ---- Menu and MenuItem ----------------------------------------------------
 
 Slice* NewMenuSlice(Slice* parent, const MenuSliceData& templ) {
-  Slice* sl = NewSlice(parent);
-  sl->SliceData = std::make_unique<MenuSliceData>(templ);
-  sl->SliceType = slMenu;
-  sl->Draw = DrawMenuSlice;
-  sl->Release = ReleaseMenuSlice;
-  sl->Save = SaveMenuSlice;
-  sl->Load = LoadMenuSlice;
-  return sl;
+  return NewTypedSlice(parent, slMenu, std::make_unique<MenuSliceData>(templ),
+                       {DrawMenuSlice, ReleaseMenuSlice, SaveMenuSlice, LoadMenuSlice});
 }
 
 Slice* NewMenuItemSlice(Slice* parent, const MenuItemSliceData& templ) {
-  Slice* sl = NewSlice(parent);
   auto d = std::make_unique<MenuItemSliceData>(templ);
-  d->ordinal = parent ? parent->NumChildren - 1 : 0;
-  sl->SliceData = std::move(d);
-  sl->SliceType = slMenuItem;
-  sl->Draw = DrawMenuItemSlice;
-  sl->Release = ReleaseMenuItemSlice;
-  sl->Save = SaveMenuItemSlice;
-  sl->Load = LoadMenuItemSlice;
-  return sl;
+  d->ordinal = parent ? parent->NumChildren : 0;  // its place once appended
+  return NewTypedSlice(parent, slMenuItem, std::move(d),
+                       {DrawMenuItemSlice, ReleaseMenuItemSlice, SaveMenuItemSlice, LoadMenuItemSlice});
 }
 
-MenuSliceData* GetMenuSliceData(Slice* sl) { return dataOf<MenuSliceData>(sl, "GetMenuSliceData null ptr"); }
+MenuSliceData* GetMenuSliceData(Slice* sl) { return SliceDataOf<MenuSliceData>(sl, "GetMenuSliceData null ptr"); }
 
 MenuItemSliceData* GetMenuItemSliceData(Slice* sl) {
-  return dataOf<MenuItemSliceData>(sl, "GetMenuItemSliceData null ptr");
+  return SliceDataOf<MenuItemSliceData>(sl, "GetMenuItemSliceData null ptr");
 }
 
-void ReleaseMenuSlice(Slice* sl) { releaseData(sl); }
-void ReleaseMenuItemSlice(Slice* sl) { releaseData(sl); }
 
 void DrawMenuSlice(Slice* sl, int) {
   if (MenuSliceData* d = sl ? GetMenuSliceData(sl) : nullptr) d->blinkphase = d->blinkphase ? 0 : 1;

@@ -46,12 +46,12 @@ MenuSliceData* GetMenuSliceData(Slice* sl);
 MenuItemSliceData* GetMenuItemSliceData(Slice* sl);
 
 void DrawMapSlice(Slice* sl, int page);
-void ReleaseMapSlice(Slice* sl);
+inline constexpr SliceReleaseFn ReleaseMapSlice = ReleaseSliceData;
 void ChangeMapSlice(Slice* sl, const TileMap* tiles, int transparent, int overheadmode);
 void ChangeMapSliceTileset(Slice* sl, const LayerTileset* tileset);
 
 void DrawGridSlice(Slice* sl, int page);
-void ReleaseGridSlice(Slice* sl);
+inline constexpr SliceReleaseFn ReleaseGridSlice = ReleaseSliceData;
 int GridSliceXAlign(const Slice* child, const Slice* grid, int w);
 int GridSliceYAlign(const Slice* child, const Slice* grid, int h);
 void GridChildRefresh(Slice* grid, Slice* child);
@@ -59,7 +59,7 @@ void GridChildDraw(Slice* grid, int page);
 void ChangeGridSlice(Slice* sl, int rows, int cols);
 
 void DrawMenuSlice(Slice* sl, int page);
-void ReleaseMenuSlice(Slice* sl);
+inline constexpr SliceReleaseFn ReleaseMenuSlice = ReleaseSliceData;
 void DrawMenuItemSlice(Slice* sl, int page);
-void ReleaseMenuItemSlice(Slice* sl);
+inline constexpr SliceReleaseFn ReleaseMenuItemSlice = ReleaseSliceData;
 void UpdateMenuItemSlice(Slice* sl);

@@ -107,6 +107,24 @@ Slice* NewSlice(Slice* parent) {
   return sl;
 }
 
+Slice* NewTypedSlice(Slice* parent, int type, std::unique_ptr<SliceDataRecord> data, const SliceTypeMethods& m) {
+  Slice* sl = NewSlice(parent);
+  sl->SliceData = std::move(data);
+  sl->SliceType = type;
+  sl->Draw = m.Draw;
+  sl->Release = m.Release;
+  sl->Save = m.Save;
+  sl->Load = m.Load;
+  sl->Update = m.Update;
+  if (m.ChildRefresh) sl->ChildRefresh = m.ChildRefresh;
+  if (m.ChildDraw) sl->ChildDraw = m.ChildDraw;
+  return sl;
+}
+
+void ReleaseSliceData(Slice* sl) {
+  if (sl) sl->SliceData.reset();
+}
+
 Slice* NewSliceByType(int type, Slice* parent, int lookup) {
   Slice* sl = nullptr;
   if (type == slRoot) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/debuglog.h"
+
 struct Slice;
 struct ReloadNode;
 
@@ -97,6 +99,29 @@ extern SliceLayers slicelayers;
 // The 320x200 slice at 0,0 that parentless slices are positioned against.
 extern Slice* screenslice;
 
+// The methods a slice type installs over the defaults of NewSlice; unset
+// child slots keep the defaults.
+struct SliceTypeMethods {
+  SliceDrawFn Draw = nullptr;
+  SliceReleaseFn Release = nullptr;
+  SliceSaveFn Save = nullptr;
+  SliceLoadFn Load = nullptr;
+  SliceUpdateFn Update = nullptr;
+  SliceChildRefreshFn ChildRefresh = nullptr;
+  SliceChildDrawFn ChildDraw = nullptr;
+};
+
+// A new slice of a type with its data record and methods, as the last child of parent.
+Slice* NewTypedSlice(Slice* parent, int type, std::unique_ptr<SliceDataRecord> data, const SliceTypeMethods& m);
+
+// The slice's data record as a type's record, without looking at the type;
+// a missing slice logs nullmsg and gives none.
+template <typename Data>
+Data* SliceDataOf(Slice* sl, const char* nullmsg);
+
+// The Release method of every type: frees the data record.
+void ReleaseSliceData(Slice* sl);
+
 void InitScreenSlice();
 void FreeScreenSlice();
 
@@ -136,3 +161,12 @@ void SliceDebugRemember(Slice* sl);
 void SliceDebugForget(Slice* sl);
 void SliceDebugDump(int flag);
 bool SliceDebugCheck(Slice* sl);
+
+template <typename Data>
+Data* SliceDataOf(Slice* sl, const char* nullmsg) {
+  if (!sl) {
+    debug(nullmsg);
+    return nullptr;
+  }
+  return static_cast<Data*>(sl->SliceData.get());
+}
