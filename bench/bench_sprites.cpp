@@ -1,0 +1,64 @@
+// Drawing 300 walkabout sprites of 20 x 20 with masks through 16-colour
+// palettes onto a page, and the sprite cache's hit path.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "graphics/frame.h"
+#include "graphics/spritecache.h"
+
+namespace {
+
+constexpr int SPRITES = 300;
+
+void BM_DrawWalkabouts(benchmark::State& state) {
+  Frame* page = frame_create(320, 200, 1, true, false);
+  Frame* set = frame_create(20, 20, 8, true, true);
+  for (int f = 0; f < 8; ++f)
+    for (int i = 0; i < 400; ++i) {
+      set[f].img[i] = static_cast<uint8_t>((i + f) % 16);
+      set[f].msk[i] = static_cast<uint8_t>(i % 5 != 0);  // a fifth see-through
+    }
+  std::vector<std::array<uint8_t, 16>> palettes(16);
+  for (size_t p = 0; p < palettes.size(); ++p)
+    for (int v = 0; v < 16; ++v) palettes[p][static_cast<size_t>(v)] = static_cast<uint8_t>(p * 16 + v);
+  for (auto _ : state) {
+    for (int s = 0; s < SPRITES; ++s)
+      frame_draw(&set[s % 8], palettes[static_cast<size_t>(s % 16)].data(), (s * 37) % 300 - 10, (s * 53) % 190 - 10, 1,
+                 true, page);
+    benchmark::ClobberMemory();
+  }
+  state.counters["ns_per_pixel"] = benchmark::Counter(SPRITES * 400, benchmark::Counter::kIsIterationInvariantRate |
+                                                                                benchmark::Counter::kInvert);
+  frame_release(set);
+  frame_release(page);
+}
+BENCHMARK(BM_DrawWalkabouts);
+
+// A hit on a cached set and its release, as every drawn NPC does.
+void BM_SpriteCacheHit(benchmark::State& state) {
+  std::vector<Frame*> held;
+  for (int k = 0; k < state.range(0); ++k) {
+    Frame* f = frame_create(20, 20, 8, true, false);
+    sprite_cache_add(4000000 + k, f);
+    held.push_back(f);
+  }
+  int k = 0;
+  for (auto _ : state) {
+    Frame* f = sprite_cache_lookup(4000000 + k);
+    benchmark::DoNotOptimize(f);
+    frame_release(f);
+    k = (k + 1) % static_cast<int>(held.size());
+  }
+  state.counters["ns_per_lookup"] =
+      benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  for (Frame*& f : held) frame_release(f);
+  sprite_empty_cache();
+}
+BENCHMARK(BM_SpriteCacheHit)->Arg(50)->Arg(1000);
+
+}  // namespace
+
+BENCHMARK_MAIN();
