@@ -1,11 +1,10 @@
 #include "graphics/bmp.h"
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "base/debuglog.h"
 #include "base/files.h"
+#include "gamedata/recordbytes.h"
 #include "graphics/frame.h"
 
 namespace {
@@ -26,10 +25,9 @@ void put16(Bytes& b, uint16_t v) {
 }
 
 bool readwhole(const std::string& file, Bytes& out) {
-  if (!canreadfile(file)) return false;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string data;
+  if (!canreadfile(file) || !readwholefile(file, data)) return false;
+  out.assign(data.begin(), data.end());
   return true;
 }
 
@@ -159,8 +157,7 @@ void writebmp(const std::string& file, const Frame* f, int bits, const std::vect
     b.resize(start + stride, 0);
   }
   deleteifexists(file);
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  writewholefile(file, std::string(b.begin(), b.end()));
 }
 
 }  // namespace
@@ -220,11 +217,9 @@ Frame* loadbmp24(const std::string& file, const Palette& pal) {
 }
 
 int readbmpheader(const std::string& file, std::array<uint8_t, 40>& header) {
-  if (!canreadfile(file)) return 0;
-  std::ifstream in(file, std::ios::binary);
-  Bytes b(54, 0);
-  in.read(reinterpret_cast<char*>(b.data()), 54);
-  if (in.gcount() < 54 || b[0] != 'B' || b[1] != 'M') return 0;
+  if (!canreadfile(file) || filelengthof(file) < 54) return 0;
+  const Bytes b = readfileregion(file, 0, 54);
+  if (b[0] != 'B' || b[1] != 'M') return 0;
   std::copy(b.begin() + 14, b.begin() + 54, header.begin());
   return -1;
 }

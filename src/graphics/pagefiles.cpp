@@ -1,9 +1,10 @@
 #include "graphics/pagefiles.h"
 
-#include <fstream>
 #include <vector>
 
 #include "base/debuglog.h"
+#include "base/files.h"
+#include "gamedata/recordbytes.h"
 #include "graphics/draw.h"
 #include "graphics/frame.h"
 #include "graphics/pages.h"
@@ -43,10 +44,8 @@ bool linearposition(int x, int y, long long k, int& px, int& py) {
 }  // namespace
 
 Frame* loadpage(const std::string& file, int n, Frame* dest) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return nullptr;
-  in.seekg(0, std::ios::end);
-  const long long length = static_cast<long long>(in.tellg());
+  if (!canreadfile(file)) return nullptr;
+  const long long length = filelengthof(file);
   const long long at = static_cast<long long>(n) * PAGERECORDBYTES;
   if (n < 0 || length < at + PAGERECORDBYTES) {
     debug("loadpage: wanted page " + std::to_string(n) + "; " + file + " is only " + std::to_string(length) +
@@ -57,9 +56,7 @@ Frame* loadpage(const std::string& file, int n, Frame* dest) {
     debug("loadpage: " + frame_describe(dest) + " is smaller than a page");
     return dest;
   }
-  std::vector<uint8_t> record(PAGERECORDBYTES);
-  in.seekg(at);
-  in.read(reinterpret_cast<char*>(record.data()), PAGERECORDBYTES);
+  const std::vector<uint8_t> record = readfileregion(file, at, PAGERECORDBYTES);
   Frame* f = dest ? dest : frame_create(PAGEW, PAGEH, 1, false, false);
   if (!f) return nullptr;
   for (int k = 0; k < 4; ++k)
@@ -73,18 +70,12 @@ void storepage(const std::string& file, int n, const Frame* src) {
     debug("storepage: cannot store page " + std::to_string(n) + " from " + frame_describe(src));
     return;
   }
-  std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
-  if (!out) {
-    out.clear();
-    out.open(file, std::ios::binary | std::ios::out);  // create it
-    if (!out) return;
-  }
+  if (!canwritefile(file)) return;
   std::vector<uint8_t> record(PAGERECORDBYTES);
   for (int k = 0; k < 4; ++k)
     for (int y = 0; y < PAGEH; ++y)
       for (int i = 0; i < PAGEW / 4; ++i) record[k * PLANEBYTES + y * 80 + i] = src->img[y * src->pitch + 4 * i + k];
-  out.seekp(static_cast<long long>(n) * PAGERECORDBYTES);
-  out.write(reinterpret_cast<const char*>(record.data()), PAGERECORDBYTES);
+  writefileregion(file, static_cast<long long>(n) * PAGERECORDBYTES, record);
 }
 
 Frame* unpacksprite(std::span<const int> array, int start) {

@@ -1,7 +1,6 @@
 #include "graphics/spritecache.h"
 
 #include <array>
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "base/files.h"
 #include "gamedata/binsize.h"
 #include "gamedata/general.h"
+#include "gamedata/recordbytes.h"
 #include "graphics/frame.h"
 #include "graphics/pagefiles.h"
 #include "graphics/spritetypes.h"
@@ -166,19 +166,18 @@ std::list<SpriteCacheEntry*> sprite_cache_unreferenced() { return unreferenced; 
 Frame* loadptrecord(const std::string& file, int record, int frames, int w, int h) {
   if (record < 0 || frames <= 0 || w <= 0 || h <= 0) return nullptr;
   if (!filepresent(file)) return nullptr;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  const long long framebytes = (static_cast<long long>(w) * h + 1) / 2;
+  const long long recordbytes = frames * framebytes;
+  // A record reaching past the end of the lump reads as pixels 0 there.
+  bool present = true;
+  const std::vector<uint8_t> data =
+      readfileregion(file, static_cast<long long>(record) * recordbytes, static_cast<size_t>(recordbytes), &present);
+  if (!present) {
     debug("sprites: could not open " + file);
     return nullptr;
   }
-  const long long framebytes = (static_cast<long long>(w) * h + 1) / 2;
-  const long long recordbytes = frames * framebytes;
   Frame* f = frame_create(w, h, frames, true, false);
   if (!f) return nullptr;
-  // A record reaching past the end of the lump reads as pixels 0 there.
-  std::vector<uint8_t> data(static_cast<size_t>(recordbytes), 0);
-  in.seekg(static_cast<long long>(record) * recordbytes);
-  if (in) in.read(reinterpret_cast<char*>(data.data()), recordbytes);
   size_t at = 0;
   for (int i = 0; i < frames; ++i) {
     Frame& fr = f[i];

@@ -1,13 +1,15 @@
 #include "graphics/sprites.h"
 
+#include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <cstdio>
 
 #include "base/debuglog.h"
 #include "base/files.h"
 #include "base/utils.h"
 #include "gamedata/binsize.h"
 #include "gamedata/defaultpalettes.h"
+#include "gamedata/recordbytes.h"
 #include "graphics/frame.h"
 #include "graphics/spritecache.h"
 #include "graphics/spritetypes.h"
@@ -35,13 +37,8 @@ int findpalette(const std::string& key) {
 // missing. A palette partly past the end of the lump reads 0 there.
 std::unique_ptr<SpritePalette> readpalette(const std::string& path, int n) {
   if (!filepresent(path)) return nullptr;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return nullptr;
-  in.seekg(0, std::ios::end);
-  const long long length = static_cast<long long>(in.tellg());
-  in.seekg(0);
-  unsigned char head[4] = {0, 0, 0, 0};
-  in.read(reinterpret_cast<char*>(head), 4);
+  const long long length = filelengthof(path);
+  const std::vector<uint8_t> head = readfileregion(path, 0, 4);
   long long start = 7;
   if ((head[0] | head[1] << 8) == PAL16MAGIC) {
     if ((head[2] | head[3] << 8) < n) return nullptr;
@@ -49,10 +46,9 @@ std::unique_ptr<SpritePalette> readpalette(const std::string& path, int n) {
   }
   const long long at = start + 16LL * n;
   if (at >= length) return nullptr;  // a palette wholly beyond the lump is missing
+  const std::vector<uint8_t> bytes = readfileregion(path, at, 16);
   auto pal = std::make_unique<SpritePalette>();
-  in.clear();
-  in.seekg(at);
-  in.read(reinterpret_cast<char*>(pal->colors.data()), 16);
+  std::copy(bytes.begin(), bytes.end(), pal->colors.begin());
   return pal;
 }
 
