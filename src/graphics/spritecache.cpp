@@ -1,6 +1,5 @@
 #include "graphics/spritecache.h"
 
-#include <array>
 #include <memory>
 #include <vector>
 
@@ -15,20 +14,24 @@
 
 namespace {
 
-// Bucket key mod 256 (unsigned); new entries go to the head of their bucket.
-std::array<std::vector<std::unique_ptr<SpriteCacheEntry>>, 256> buckets;
-std::list<SpriteCacheEntry*> unreferenced;  // eviction takes from the end
-int usedunits = 0;
+// The hash table of every entry (bucket = key mod 256, unsigned) and the
+// unreferenced list ("sprcacheB"), from whose end eviction takes.
+struct SpriteCache {
+  HashTable<SpriteCacheEntry> table;
+  LinkedList<SpriteCacheEntry> unreferenced;
+  int usedunits = 0;
+  SpriteCache() {
+    ihash_init(table, &SpriteCacheEntry::hashlink, 256);
+    ilist_init(unreferenced, &SpriteCacheEntry::listlink);
+  }
+};
 
-size_t bucketof(int32_t key) { return static_cast<uint32_t>(key) % 256u; }
+SpriteCache& cache() {
+  static SpriteCache c;
+  return c;
+}
 
 std::string unsignedkey(int32_t key) { return std::to_string(static_cast<uint32_t>(key)); }
-
-SpriteCacheEntry* findentry(int32_t key) {
-  for (const auto& entry : buckets[bucketof(key)])
-    if (entry->key == key) return entry.get();
-  return nullptr;
-}
 
 void parkframe(Frame* head) {
   if (head && head->cacheentry) sprite_park(head->cacheentry);
@@ -37,15 +40,16 @@ void parkframe(Frame* head) {
 // Every entry in hash order, collected first so the caller may remove entries.
 std::vector<SpriteCacheEntry*> allentries() {
   std::vector<SpriteCacheEntry*> all;
-  for (const auto& bucket : buckets)
-    for (const auto& entry : bucket) all.push_back(entry.get());
+  int bucket = 0;
+  SpriteCacheEntry* item = nullptr;
+  while (SpriteCacheEntry* e = ihash_next(cache().table, bucket, item)) all.push_back(e);
   return all;
 }
 
 }  // namespace
 
 Frame* sprite_cache_lookup(int32_t key) {
-  SpriteCacheEntry* entry = findentry(key);
+  SpriteCacheEntry* entry = ihash_find(cache().table, static_cast<uint32_t>(key));
   if (!entry) return nullptr;
   if (entry->inlist) sprite_unpark(entry);
   return frame_addref(entry->frame);
@@ -58,11 +62,11 @@ void sprite_cache_add(int32_t key, Frame* f) {
   entry->key = key;
   entry->frame = f;
   entry->cost = static_cast<int32_t>(static_cast<long long>(f->h) * f->w * f->arraylen / 4096 + 1);
+  entry->hashlink.key = static_cast<uint32_t>(key);
   f->cached = true;
   frame_addref(f);
   f->cacheentry = entry.get();
-  auto& bucket = buckets[bucketof(key)];
-  bucket.insert(bucket.begin(), std::move(entry));
+  ihash_add(cache().table, entry.release());  // owned by the cache until sprite_uncache
 }
 
 void sprite_park(SpriteCacheEntry* entry) {
@@ -72,36 +76,39 @@ void sprite_park(SpriteCacheEntry* entry) {
     return;
   }
   int remainder = entry->cost;
-  auto at = unreferenced.begin();
-  for (; at != unreferenced.end(); ++at) {
-    remainder -= (*at)->cost;
+  SpriteCacheEntry* before = cache().unreferenced.first;
+  for (; before; before = before->listlink.next) {
+    remainder -= before->cost;
     if (remainder <= 0) break;
   }
-  entry->listpos = unreferenced.insert(at, entry);
+  ilist_insertbefore(cache().unreferenced, before, entry);
   entry->inlist = true;
-  usedunits += entry->cost;
+  cache().usedunits += entry->cost;
 }
 
 void sprite_unpark(SpriteCacheEntry* entry) {
   if (!entry || !entry->inlist) return;
-  unreferenced.erase(entry->listpos);
+  ilist_remove(cache().unreferenced, entry);
   entry->inlist = false;
-  usedunits -= entry->cost;
+  cache().usedunits -= entry->cost;
 }
 
 bool sprite_cache_shrink(int cost) {
-  while (usedunits + cost > SPRITECACHEBUDGET && !unreferenced.empty()) sprite_uncache(unreferenced.back());
+  while (cache().usedunits + cost > SPRITECACHEBUDGET && cache().unreferenced.last)
+    sprite_uncache(cache().unreferenced.last);
   return cost <= SPRITECACHEBUDGET;
 }
 
 void sprite_uncache(SpriteCacheEntry* entry) {
   if (!entry) return;
+  std::unique_ptr<SpriteCacheEntry> owned(entry);
   Frame* f = entry->frame;
   // Above 1 someone else still holds the Frame; a count below 1 comes from a
   // surplus release and leaves only the cache.
   const bool held = f->refc > 1;
   if (f->refc != 1) debug("error: invalidly uncaching sprite " + unsignedkey(entry->key) + " " + frame_describe(f));
   sprite_unpark(entry);
+  ihash_remove(cache().table, entry);
   f->cacheentry = nullptr;
   if (held) {
     // Others still use the Frame: it leaves the cache with the cache's
@@ -111,12 +118,6 @@ void sprite_uncache(SpriteCacheEntry* entry) {
   } else {
     frame_freemem(f);
   }
-  auto& bucket = buckets[bucketof(entry->key)];
-  for (auto it = bucket.begin(); it != bucket.end(); ++it)
-    if (it->get() == entry) {
-      bucket.erase(it);
-      break;
-    }
 }
 
 void sprite_cache_report(int32_t firstkey, int32_t lastkey, const std::string& prefix, bool force) {
@@ -135,8 +136,8 @@ void sprite_cache_report(int32_t firstkey, int32_t lastkey, const std::string& p
 void sprite_empty_cache() {
   sprite_cache_report(INT32_MIN, INT32_MAX, "leaked sprite ", false);
   const int items = sprite_cache_count();
-  if (usedunits != 0 || items != 0)
-    debug("sprite_empty_cache: corruption: sprcacheB_used=" + std::to_string(usedunits) +
+  if (cache().usedunits != 0 || items != 0)
+    debug("sprite_empty_cache: corruption: sprcacheB_used=" + std::to_string(cache().usedunits) +
           " items=" + std::to_string(items));
 }
 
@@ -145,23 +146,25 @@ void sprite_purge_tilesets() {
 }
 
 void sprite_debug_cache() {
+  const auto line = [](const SpriteCacheEntry* e) {
+    debug(unsignedkey(e->key) + " cost=" + std::to_string(e->cost) + " : " + frame_describe(e->frame));
+  };
   debug("==sprcache==");
-  for (SpriteCacheEntry* entry : allentries())
-    debug(unsignedkey(entry->key) + " cost=" + std::to_string(entry->cost) + " : " + frame_describe(entry->frame));
-  debug("==sprcacheB== (used units = " + std::to_string(usedunits) + "/" + std::to_string(SPRITECACHEBUDGET) + ")");
-  for (SpriteCacheEntry* entry : unreferenced)
-    debug(unsignedkey(entry->key) + " cost=" + std::to_string(entry->cost) + " : " + frame_describe(entry->frame));
+  for (SpriteCacheEntry* entry : allentries()) line(entry);
+  debug("==sprcacheB== (used units = " + std::to_string(cache().usedunits) + "/" + std::to_string(SPRITECACHEBUDGET) +
+        ")");
+  for (SpriteCacheEntry* entry : sprite_cache_unreferenced()) line(entry);
 }
 
-int sprite_cache_used() { return usedunits; }
+int sprite_cache_used() { return cache().usedunits; }
 
-int sprite_cache_count() {
-  int n = 0;
-  for (const auto& bucket : buckets) n += static_cast<int>(bucket.size());
-  return n;
+int sprite_cache_count() { return cache().table.numitems; }
+
+std::vector<SpriteCacheEntry*> sprite_cache_unreferenced() {
+  std::vector<SpriteCacheEntry*> list;
+  for (SpriteCacheEntry* e = cache().unreferenced.first; e; e = e->listlink.next) list.push_back(e);
+  return list;
 }
-
-std::list<SpriteCacheEntry*> sprite_cache_unreferenced() { return unreferenced; }
 
 Frame* loadptrecord(const std::string& file, int record, int frames, int w, int h) {
   if (record < 0 || frames <= 0 || w <= 0 || h <= 0) return nullptr;

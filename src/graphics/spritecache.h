@@ -2,8 +2,10 @@
 // Frames nobody references kept for a while within a cost budget.
 #pragma once
 #include <cstdint>
-#include <list>
 #include <string>
+#include <vector>
+
+#include "base/containers.h"
 
 struct Frame;
 
@@ -12,7 +14,8 @@ struct SpriteCacheEntry {
   Frame* frame = nullptr;  // head of the cached array
   int32_t cost = 0;
   bool inlist = false;  // in the unreferenced list
-  std::list<SpriteCacheEntry*>::iterator listpos;
+  HashLink<SpriteCacheEntry> hashlink;  // key: the cache key as unsigned
+  ListLink<SpriteCacheEntry> listlink;
 };
 
 constexpr int SPRITECACHEBUDGET = 256;
@@ -44,4 +47,4 @@ void sprite_cache_report(int32_t firstkey, int32_t lastkey, const std::string& p
 // of cached entries, and the unreferenced list from first to last.
 int sprite_cache_used();
 int sprite_cache_count();
-std::list<SpriteCacheEntry*> sprite_cache_unreferenced();
+std::vector<SpriteCacheEntry*> sprite_cache_unreferenced();
