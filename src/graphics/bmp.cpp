@@ -237,3 +237,37 @@ int closestcolor(const Palette& pal, int r, int g, int b) {
   }
   return best;
 }
+
+bool loadbmprgb16(const std::string& file, std::array<PaletteColor, 256>& out) {
+  Bytes b;
+  BmpInfo info;
+  if (!readwhole(file, b) || !parseheader(file, b, info)) return false;
+  if (info.bits != 24 || info.compression != 0 || info.w != 16 || info.h != 16) return false;
+  std::array<PaletteColor, 256> pixels{};
+  const size_t stride = rowbytes(16, 24);
+  for (int i = 0; i < 16; ++i)
+    for (int x = 0; x < 16; ++x) {
+      const size_t at = info.dataoffset + stride * static_cast<size_t>(i) + 3 * static_cast<size_t>(x);
+      if (at + 2 >= b.size()) break;
+      pixels[static_cast<size_t>(framerow(info, i) * 16 + x)] = PaletteColor{b[at], b[at + 1], b[at + 2], 0};
+    }
+  out = pixels;
+  return true;
+}
+
+bool convertbmppalette(const std::string& file, const Palette& master, std::array<uint8_t, 256>& out) {
+  Bytes b;
+  BmpInfo info;
+  if (!readwhole(file, b) || !parseheader(file, b, info)) return false;
+  if (info.bits != 4 && info.bits != 8) return false;
+  const size_t tablestart = 14 + u32(b, 14);
+  size_t colours = u32(b, 46);
+  if (colours == 0 || colours > (1u << info.bits)) colours = 1u << info.bits;
+  out.fill(0);
+  for (size_t i = 0; i < colours; ++i) {
+    const size_t at = tablestart + 4 * i;
+    if (at + 2 >= b.size() || at + 2 >= info.dataoffset) break;
+    out[i] = static_cast<uint8_t>(closestcolor(master, b[at + 2], b[at + 1], b[at]));
+  }
+  return true;
+}

@@ -24,3 +24,10 @@ Frame* loadbmp24(const std::string& file, const Palette& pal);
 // -1 with the 40-byte info header copied out when the file starts with "BM", else 0.
 int readbmpheader(const std::string& file, std::array<uint8_t, 40>& header);
 int closestcolor(const Palette& pal, int r, int g, int b);
+// The pixels of a 16 x 16 24-bit file as colours, top row first; false (out
+// unchanged) for any other file.
+bool loadbmprgb16(const std::string& file, std::array<PaletteColor, 256>& out);
+// The colour table of a 4-bit or 8-bit file matched to the master palette:
+// out[i] is the master index nearest to colour i (entries past the table 0).
+// False for any other file.
+bool convertbmppalette(const std::string& file, const Palette& master, std::array<uint8_t, 256>& out);

@@ -365,6 +365,34 @@ TEST_F(BmpTest, HeaderReaderCopiesTheInfoHeader) {
   EXPECT_EQ(readbmpheader(path("none.bmp"), header), 0);
 }
 
+TEST_F(BmpTest, RgbPixelsAndColourTablesMatchedToThePalette) {
+  Bytes data;
+  for (int i = 0; i < 16; ++i)  // bottom row first: stored row i is picture row 15 - i
+    for (int x = 0; x < 16; ++x) {
+      data.push_back(static_cast<uint8_t>(x));       // blue
+      data.push_back(static_cast<uint8_t>(15 - i));  // green: the picture row
+      data.push_back(200);                           // red
+    }
+  writefile("rgb.bmp", makebmp(16, 16, 24, 0, {}, data));
+  std::array<PaletteColor, 256> rgb{};
+  ASSERT_TRUE(loadbmprgb16(path("rgb.bmp"), rgb));
+  EXPECT_EQ(rgb[3 * 16 + 5].b, 5);
+  EXPECT_EQ(rgb[3 * 16 + 5].g, 3);
+  EXPECT_EQ(rgb[3 * 16 + 5].r, 200);
+  writefile("small.bmp", makebmp(2, 2, 24, 0, {}, Bytes(16, 0)));
+  EXPECT_FALSE(loadbmprgb16(path("small.bmp"), rgb));
+  Palette master{};
+  master[9] = PaletteColor{0, 0, 250, 0};
+  master[4] = PaletteColor{250, 0, 0, 0};
+  writefile("table.bmp", makebmp(2, 1, 4, 0, {{255, 0, 0}, {0, 0, 255}, {0, 0, 0}}, Bytes(4, 0)));
+  std::array<uint8_t, 256> indices{};
+  ASSERT_TRUE(convertbmppalette(path("table.bmp"), master, indices));
+  EXPECT_EQ(indices[0], 9);  // red
+  EXPECT_EQ(indices[1], 4);  // blue
+  EXPECT_EQ(indices[2], 0);
+  EXPECT_FALSE(convertbmppalette(path("rgb.bmp"), master, indices));
+}
+
 TEST(ClosestColor, ExactMatchesAndTiesGoToTheLowestIndex) {
   Palette pal{};
   for (auto& c : pal) c = PaletteColor{200, 200, 200, 0};
