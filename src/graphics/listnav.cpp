@@ -194,9 +194,8 @@ void drawstandardmenu(std::span<const std::string> texts, int last, int size, in
     int colour = uicolor(1);
     if (i == cursor) {
       colour = uicolor(3 + cursorblink);
-      // The cursor row shows the last width characters (none for width 0 or less).
-      const size_t keep = static_cast<size_t>(std::max(width, 0));
-      if (text.size() > keep) text = text.substr(text.size() - keep);
+      // The cursor row shows its last width characters; a width of 0 or less cuts nothing.
+      if (width > 0 && text.size() > static_cast<size_t>(width)) text = text.substr(text.size() - static_cast<size_t>(width));
     }
     const int row = y + (i - top) * 8;
     if (outlined) {

@@ -234,6 +234,9 @@ TEST(StandardMenu, CursorRowBlinksAndShowsItsTail) {
   fillpage(0, 0);
   drawstandardmenu(texts, 3, 2, 2, 1, 0, 0, 0, false, 2);
   EXPECT_EQ(colourat(1), 3);
+  fillpage(0, 0);
+  drawstandardmenu(texts, 3, 2, 2, 1, 0, 0, 0, false, 0);  // no width: the whole text
+  EXPECT_GT(columnsused(1), 32);
   // A hidden cursor draws every row in the plain colour.
   fillpage(0, 0);
   MenuCursorState s = state({2, 0, 0, 3, 3});
