@@ -1,10 +1,10 @@
 #include "base/converters.h"
 
-#include <random>
 #include <vector>
 
 #include "base/debuglog.h"
 #include "base/files.h"
+#include "base/utils.h"
 #include "platform/process.h"
 
 namespace {
@@ -118,9 +118,7 @@ void wav_to_ogg(const std::string& wav, const std::string& ogg, int quality) {
 }
 
 void mp3_to_ogg(const std::string& mp3, const std::string& ogg, int quality) {
-  static std::mt19937 rng{std::random_device{}()};
-  const std::string temp =
-      tempfolder + "temp." + std::to_string(std::uniform_int_distribution<int>(0, 99999)(rng)) + ".wav";
+  const std::string temp = tempfolder + "temp." + std::to_string(randomint(100000)) + ".wav";
   mp3_to_wav(mp3, temp);
   if (filepresent(temp)) {
     wav_to_ogg(temp, ogg, quality);

@@ -394,3 +394,33 @@ TEST_F(Mixer, LumpStreamsFeedTheMixer) {
 }
 
 }  // namespace
+
+namespace {
+
+// Damaged song and effect files of a game are refused or played, never fatal.
+TEST_F(Mixer, DamagedFilesAreHarmless) {
+  const std::vector<std::pair<std::string, Bytes>> files = {
+      {"song1.mid", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 37, 'M', 'T', 'r', 'k', 0x7F, 0xFF, 0xFF, 0xFF, 0x00, 0x90}},
+      {"song2.mid", {'M', 'T', 'h'}},
+      {"song3.mod", Bytes(1084, 0xEE)},
+      {"song4.ogg", {'O', 'g', 'g', 'S', 0, 2, 0, 0}},
+      {"song5.zum", {'Q', 'Z', 'U', 'M', 0x30, 1, 2}},
+      {"song6.mp3", {0xFF, 0xFB, 0x90, 0x00, 1, 2, 3, 4, 5}},
+      {"sfx1.wav", {'R', 'I', 'F', 'F', 0xFF, 0xFF, 0xFF, 0x7F, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 1}},
+      {"sfx2.ogg", {'O', 'g', 'g', 'S'}},
+      {"sfx3.mp3", {'I', 'D', '3', 4, 0, 0, 0x7F, 0x7F, 0x7F, 0x7F}},
+  };
+  for (const auto& [name, bytes] : files) writeallbytes(game(name), bytes);
+  audiostartup();
+  ASSERT_EQ(musicstate(), 1);
+  for (int n = 1; n <= 6; ++n) playgamesong(n);
+  for (int n = 1; n <= 3; ++n) {
+    startsfx(n, 0);
+    EXPECT_EQ(FindSoundSlot(n), -1) << n;
+  }
+  setmusiclevel(7);
+  audioshutdown();
+  EXPECT_TRUE(fs::is_empty(tempfolder));
+}
+
+}  // namespace
