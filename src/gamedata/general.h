@@ -57,13 +57,13 @@ enum GenWord {
   genMaxPortrait = 84,
   genMaxInventory = 85,      // inventory size setting, 0 = 600 slots
   genErrorLevel = 86,        // script error display level
-  genPassword2Offset = 93,   // 93, 94, 98, 99, 199, 200..359: older passcodes
-  genPassword2Length = 94,
+  genPassOldKey1 = 93,       // old passcode form: keys in 93 and 199,
+  genPassOldLength = 94,     //   length in 94 (-1 none), stored in 200..359
   genVersion = 95,           // format version, 10 current
   genStartMoney = 96,
   genMaxShop = 97,
-  genPassword1Offset = 98,
-  genPassword1Length = 99,
+  genPassOldestKey = 98,     // oldest passcode form: key, count, and the
+  genPassOldestLength = 99,  //   characters from word 5
   genNumBackdrops = 100,     // a count, not a last number
   genBits = 101,             // bits: see GenBit
   genStartX = 102,
@@ -77,9 +77,9 @@ enum GenWord {
   genBits2 = 177,            // bits: see GenBit2
   genMenuSFX1 = 179,         // 179..185: further interface sounds
   genMenuSFX7 = 185,
-  genPassword3Rotator = 199,
-  genPassword3First = 200,   // 200..359
-  genPassword3Last = 359,
+  genPassOldKey2 = 199,
+  genPassOldFirst = 200,
+  genPassOldLast = 359,
   genDamageDisplayTicks = 186,
   genDamageDisplayRise = 187,
 };
