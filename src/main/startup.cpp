@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "base/binfile.h"
 #include "base/commandline.h"
 #include "base/debuglog.h"
 #include "base/files.h"
 #include "base/utils.h"
 #include "audio/music.h"
+#include "graphics/fatalerror.h"
 #include "graphics/pages.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -55,6 +57,8 @@ void programstartup(int argc, char** argv) {
   textexitcleanup = removetemporaryfiles;
   graphicsstartup();
   graphicsup = true;
+  // Bad or missing data blocks now get the error screen, not just a log line.
+  fatalerrorhook = showfatalerror;
   audiostartup();
   musicvolume = getmusiclevel();
   sizegamestate();
