@@ -173,6 +173,19 @@ TEST_F(TextTest, AllZeroFontDrawsNothingButAdvances) {
   font_unload(&font);
 }
 
+TEST_F(TextTest, SignExtendedFontWordsKeepTheirTwoBytes) {
+  std::array<int, 1024> arr{};
+  arr['X' * 4] = -1;         // 0xFFFF read as a signed word: columns 0 and 1 full
+  arr['X' * 4 + 1] = -32768;  // 0x8000: column 3 holds row 7 only
+  Font font;
+  font_create8x8(&font, arr);
+  FrameHolder page(frame_create(8, 8, 1, true, false));
+  const uint8_t palette[2] = {0, 6};
+  drawtext("X", 0, 0, font, palette, page.f);
+  EXPECT_EQ(framerows(page.f), "66......|66......|66......|66......|66......|66......|66......|66.6....");
+  font_unload(&font);
+}
+
 TEST_F(TextTest, FontConstructorsRefuseMissingSources) {
   Font target;
   createedgefont(&target, &normalfont);
