@@ -92,3 +92,8 @@ std::string readtext(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+// SDL_mixer keeps a few bytes of its MIDI set-up on every opening of the
+// device and never frees them; the leak checker of sanitizer builds is told
+// to pass over leaks made inside that library.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libSDL_mixer-1.2.so\n"; }
