@@ -1,5 +1,6 @@
 // The mixer played for real: SDL's disk audio driver writes what is mixed
 // into a file, which the tests then measure.
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "base/files.h"
 #include "base/lumpindex.h"
 #include "gamedata/binsize.h"
+#include "graphics/backends/backend.h"
 #include "platform/env.h"
 #include "platform/process.h"
 
@@ -421,6 +423,33 @@ TEST_F(Mixer, DamagedFilesAreHarmless) {
   setmusiclevel(7);
   audioshutdown();
   EXPECT_TRUE(fs::is_empty(tempfolder));
+}
+
+}  // namespace
+
+namespace {
+
+// Audio started beside a running video subsystem joins it and, when closed,
+// leaves it running.
+TEST_F(Mixer, SharesSdlWithTheGraphics) {
+  musicbackendinfo = "music_sdl";
+  audiostartup();
+  audioshutdown();
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
+  EXPECT_TRUE(musicbackendinfo.starts_with("music_sdl, SDL 1.2.")) << musicbackendinfo;
+  EXPECT_NE(musicbackendinfo.find(", SDL_Mixer 1.2."), std::string::npos) << musicbackendinfo;
+
+  platform::setenvvar("SDL_VIDEODRIVER", "dummy");
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+  musicbackendinfo = "music_sdl";
+  audiostartup();
+  EXPECT_EQ(musicstate(), 1);
+  EXPECT_TRUE(musicbackendinfo.starts_with("music_sdl, SDL_Mixer 1.2.")) << musicbackendinfo;
+  audioshutdown();
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+  SDL_Quit();
+  musicbackendinfo = "music_sdl";
 }
 
 }  // namespace
