@@ -76,6 +76,97 @@ Bytes makemod() {
   return b;
 }
 
+void put16(Bytes& b, size_t at, uint32_t v) {
+  b[at] = v & 0xFF;
+  b[at + 1] = (v >> 8) & 0xFF;
+}
+
+// A Scream Tracker 3 module: one pattern whose first row starts a looped
+// square-wave sample on the first channel.
+Bytes makes3m() {
+  Bytes b(272, 0);
+  b[28] = 0x1A;
+  b[29] = 16;
+  put16(b, 32, 2);       // orders
+  put16(b, 34, 1);       // instruments
+  put16(b, 36, 1);       // patterns
+  put16(b, 40, 0x1320);  // made with version 3.20
+  put16(b, 42, 2);       // unsigned samples
+  std::copy_n("SCRM", 4, b.begin() + 44);
+  b[48] = 64;            // global volume
+  b[49] = 6;             // speed
+  b[50] = 125;           // tempo
+  b[51] = 0xB0;          // stereo, master volume 48
+  for (int c = 0; c < 32; ++c) b[64 + c] = c < 4 ? static_cast<uint8_t>(c) : 255;
+  b[96] = 0;  // order 0: pattern 0
+  b[97] = 255;
+  put16(b, 98, 112 / 16);   // instrument at byte 112
+  put16(b, 100, 192 / 16);  // pattern at byte 192
+  b[112] = 1;               // a sample
+  b[112 + 14] = 272 / 16;   // its data at byte 272
+  put16(b, 112 + 16, 4000);
+  put16(b, 112 + 24, 4000);  // loop end
+  b[112 + 28] = 64;          // volume
+  b[112 + 31] = 1;           // looped
+  put16(b, 112 + 32, 8363);
+  std::copy_n("SCRS", 4, b.begin() + 112 + 76);
+  // Row 0: channel 0 plays C-4 with instrument 1; rows 1 to 63 are empty.
+  const Bytes rows = {0x20, 0x40, 1, 0};
+  put16(b, 192, static_cast<uint32_t>(2 + rows.size() + 63));
+  std::copy(rows.begin(), rows.end(), b.begin() + 194);
+  for (int i = 0; i < 4000; ++i) b.push_back((i / 16) % 2 ? 228 : 28);
+  return b;
+}
+
+void put32(Bytes& b, size_t at, uint32_t v) {
+  put16(b, at, v & 0xFFFF);
+  put16(b, at + 2, v >> 16);
+}
+
+// An Extended Module of the same tune: one pattern, one instrument, one
+// looped square-wave sample stored as 8-bit deltas.
+Bytes makexm() {
+  Bytes b(336, 0);
+  std::copy_n("Extended Module: ", 17, b.begin());
+  b[37] = 0x1A;
+  put16(b, 58, 0x0104);
+  put32(b, 60, 276);  // header size from here
+  put16(b, 64, 1);    // song length
+  put16(b, 68, 4);    // channels
+  put16(b, 70, 1);    // patterns
+  put16(b, 72, 1);    // instruments
+  put16(b, 74, 1);    // linear frequencies
+  put16(b, 76, 6);
+  put16(b, 78, 125);
+  Bytes pattern(9, 0);
+  put32(pattern, 0, 9);
+  put16(pattern, 5, 64);  // rows
+  Bytes rows = {0x83, 49, 1, 0x80, 0x80, 0x80};  // C-4 with instrument 1 on channel 0
+  for (int r = 1; r < 64; ++r) rows.insert(rows.end(), {0x80, 0x80, 0x80, 0x80});
+  put16(pattern, 7, static_cast<uint32_t>(rows.size()));
+  b.insert(b.end(), pattern.begin(), pattern.end());
+  b.insert(b.end(), rows.begin(), rows.end());
+  Bytes instrument(263, 0);
+  put32(instrument, 0, 263);
+  put16(instrument, 27, 1);   // samples
+  put32(instrument, 29, 40);  // sample header size
+  b.insert(b.end(), instrument.begin(), instrument.end());
+  Bytes sample(40, 0);
+  put32(sample, 0, 4000);  // length
+  put32(sample, 8, 4000);  // loop length
+  sample[12] = 64;         // volume
+  sample[14] = 1;          // forward loop
+  sample[15] = 128;        // panning
+  b.insert(b.end(), sample.begin(), sample.end());
+  int8_t last = 0;
+  for (int i = 0; i < 4000; ++i) {
+    const int8_t v = (i / 16) % 2 ? 100 : -100;
+    b.push_back(static_cast<uint8_t>(v - last));
+    last = v;
+  }
+  return b;
+}
+
 Bytes makezum() {
   Bytes b = {'Q', 'Z', 'U', 'M', 0x50};
   for (int note : {60, 64, 67}) b.insert(b.end(), {0x10, static_cast<uint8_t>(note), 0xC0, 0x20});
@@ -220,6 +311,8 @@ TEST_F(Mixer, SongsOfEachFormatPlay) {
       {"song1.ogg", 1, encoded},
       {"song2.mp3", 2, encoded},
       {"song3.mod", 3, [&](const std::string& f) { writeallbytes(f, makemod()); return true; }},
+      {"song6.xm", 6, [&](const std::string& f) { writeallbytes(f, makexm()); return true; }},
+      {"song5.s3m", 5, [&](const std::string& f) { writeallbytes(f, makes3m()); return true; }},
       {"song4.zum", 4, [&](const std::string& f) { writeallbytes(f, makezum()); return true; }},
       {"tune.wav", -1, [&](const std::string& f) { return fs::copy_file(dir + "tone.wav", f); }},
   };
