@@ -167,6 +167,51 @@ Bytes makexm() {
   return b;
 }
 
+// An Impulse Tracker module of the same tune, in sample mode.
+Bytes makeit() {
+  Bytes b(202, 0);
+  std::copy_n("IMPM", 4, b.begin());
+  put16(b, 32, 2);       // orders
+  put16(b, 36, 1);       // samples
+  put16(b, 38, 1);       // patterns
+  put16(b, 40, 0x0214);  // made with version 2.14
+  put16(b, 42, 0x0200);  // readable from version 2.00
+  put16(b, 44, 1);       // stereo, no instruments
+  b[48] = 128;           // global volume
+  b[49] = 48;            // mixing volume
+  b[50] = 6;             // speed
+  b[51] = 125;           // tempo
+  b[52] = 128;
+  for (int c = 0; c < 64; ++c) {
+    b[64 + c] = 32;   // centre
+    b[128 + c] = 64;  // full volume
+  }
+  b[192] = 0;
+  b[193] = 255;
+  put32(b, 194, 202);  // the sample header
+  put32(b, 198, 282);  // the pattern
+  Bytes sample(80, 0);
+  std::copy_n("IMPS", 4, sample.begin());
+  sample[17] = 64;    // global volume
+  sample[18] = 0x11;  // present, looped
+  sample[19] = 64;    // volume
+  sample[46] = 1;     // signed
+  put32(sample, 48, 4000);  // length
+  put32(sample, 56, 4000);  // loop end
+  put32(sample, 60, 8363);
+  put32(sample, 72, 358);   // data
+  b.insert(b.end(), sample.begin(), sample.end());
+  Bytes rows = {0x81, 0x03, 60, 1, 0};  // C-5 with sample 1 on channel 0
+  rows.insert(rows.end(), 63, 0);
+  Bytes pattern(8, 0);
+  put16(pattern, 0, static_cast<uint32_t>(rows.size()));
+  put16(pattern, 2, 64);
+  b.insert(b.end(), pattern.begin(), pattern.end());
+  b.insert(b.end(), rows.begin(), rows.end());
+  for (int i = 0; i < 4000; ++i) b.push_back(static_cast<uint8_t>((i / 16) % 2 ? 100 : -100));
+  return b;
+}
+
 Bytes makezum() {
   Bytes b = {'Q', 'Z', 'U', 'M', 0x50};
   for (int note : {60, 64, 67}) b.insert(b.end(), {0x10, static_cast<uint8_t>(note), 0xC0, 0x20});
@@ -311,6 +356,7 @@ TEST_F(Mixer, SongsOfEachFormatPlay) {
       {"song1.ogg", 1, encoded},
       {"song2.mp3", 2, encoded},
       {"song3.mod", 3, [&](const std::string& f) { writeallbytes(f, makemod()); return true; }},
+      {"song7.it", 7, [&](const std::string& f) { writeallbytes(f, makeit()); return true; }},
       {"song6.xm", 6, [&](const std::string& f) { writeallbytes(f, makexm()); return true; }},
       {"song5.s3m", 5, [&](const std::string& f) { writeallbytes(f, makes3m()); return true; }},
       {"song4.zum", 4, [&](const std::string& f) { writeallbytes(f, makezum()); return true; }},
