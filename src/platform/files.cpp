@@ -108,6 +108,10 @@ bool copyfilebytes(const std::string& from, const std::string& to) {
   if (in.fd < 0) return false;
   struct stat st;
   if (::fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  // Truncating the target would empty the source when both are one file.
+  struct stat target;
+  if (::stat(to.c_str(), &target) == 0 && target.st_dev == st.st_dev && target.st_ino == st.st_ino)
+    return true;
   Fd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
   if (out.fd < 0) return false;
   char buf[65536];

@@ -39,7 +39,8 @@ bool removefolder(const std::string& path);
 bool removetree(const std::string& path);
 // Renames, replacing an existing target file.
 bool renamepath(const std::string& from, const std::string& to);
-// Copies a regular file's bytes, replacing the target. False on any error.
+// Copies a regular file's bytes, replacing the target (a target that is the
+// source file itself is left as it is). False on any error.
 bool copyfilebytes(const std::string& from, const std::string& to);
 
 struct FolderEntry {

@@ -355,6 +355,21 @@ TEST_F(FilesTest, ExtractLumpFromArchiveOrFolder) {
   EXPECT_EQ(read("out/keep.txt"), "old");
 }
 
+// Copying a file onto itself (under any spelling of its path) must not
+// empty it: a game played in place may be its own target folder.
+TEST_F(FilesTest, CopyOntoItselfKeepsTheData) {
+  write("a", "alpha");
+  EXPECT_EQ(copyfile(path("a"), path("a")), -1);
+  EXPECT_EQ(read("a"), "alpha");
+  EXPECT_EQ(copyfile(path("a"), dir + "/./a"), -1);
+  EXPECT_EQ(read("a"), "alpha");
+
+  fs::create_directories(path("game.rpgdir"));
+  write("game.rpgdir/browse.txt", "from folder");
+  extractlumpto(path("game.rpgdir"), "browse.txt", path("game.rpgdir"), 0);
+  EXPECT_EQ(read("game.rpgdir/browse.txt"), "from folder");
+}
+
 TEST_F(FilesTest, ExtractLumpRefusesNamesThatLeaveTheFolder) {
   fs::create_directories(path("game.rpgdir"));
   fs::create_directories(path("out"));
