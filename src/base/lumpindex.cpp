@@ -220,6 +220,7 @@ void LumpIndex_construct(LumpIndex& index) {
   ilist_init(index.lumps, &Lump::link);
   index.fhandle.reset();
   index.path.clear();
+  index.archive.clear();
 }
 
 void LumpIndex_destruct(LumpIndex& index) {
@@ -273,6 +274,7 @@ std::unique_ptr<LumpIndex> indexlumpfile(const std::string& archive, bool keepop
     return nullptr;
   }
   auto index = std::make_unique<LumpIndex>();
+  index->archive = archive;
   int64_t pos = 0;
   std::string name;
   int64_t length = 0;
@@ -381,6 +383,15 @@ int Lump_writetofile(Lump* lump, const std::string& folder) {
     std::error_code ec;
     if (std::filesystem::equivalent(filelumppath(static_cast<FileLump&>(*lump)), target, ec))
       return -1;
+  }
+  // Truncating the archive the lump is read from would destroy it.
+  if (lump->kind == LumpedFileLumpKind && lump->index && !lump->index->archive.empty() &&
+      isfile(target)) {
+    std::error_code ec;
+    if (std::filesystem::equivalent(lump->index->archive, target, ec)) {
+      debug("Could not unlump to " + target + ": it is the archive itself");
+      return 0;
+    }
   }
   if (!canwritefile(target)) {
     debug("Could not unlump to " + target);

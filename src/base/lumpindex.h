@@ -63,6 +63,7 @@ struct LumpIndex {
   LinkedList<Lump> lumps;  // owns its lumps, in the order added
   LumpFile fhandle;        // the archive, when kept open
   std::string path;        // folder index: the folder, ending with "/"
+  std::string archive;     // archive index: the archive's path
   LumpIndex();
   ~LumpIndex();
   LumpIndex(const LumpIndex&) = delete;

@@ -348,6 +348,26 @@ TEST(LumpIndexWrite, WritesLumpsOut) {
   EXPECT_EQ(log.take(), "Null lump error\r\nNull lump error\r\n");
 }
 
+// A lump named like its own archive, written into the archive's folder,
+// must not truncate (and then delete) the archive it is read from.
+TEST(LumpIndexWrite, NeverOverwritesItsArchive) {
+  std::string dir = testfolder("lumpindex_self");
+  GameBuilder game;
+  game.setlump("g.rpg", digits(100));
+  std::string rpg = game.writerpg(dir + "g.rpg");
+  Bytes before = readfilebytes(rpg);
+  LogCapture log("lumpindex_self");
+
+  std::unique_ptr<LumpIndex> index = indexlumpfile(rpg, true);
+  ASSERT_NE(index, nullptr);
+  Lump* lump = LumpIndex_findlump(*index, "g.rpg");
+  ASSERT_NE(lump, nullptr);
+  EXPECT_EQ(Lump_writetofile(lump, dir), 0);
+  EXPECT_EQ(readfilebytes(rpg), before);
+  EXPECT_EQ(log.take(), "Could not unlump to " + dir + "g.rpg: it is the archive itself\r\n");
+  EXPECT_EQ(readall(lump), digits(100));  // the index still reads it
+}
+
 TEST(LumpIndexWrite, TemporaryFileLumps) {
   std::string dir = testfolder("lumpindex_temp");
   std::string savedtemp = tempfolder;
