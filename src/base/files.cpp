@@ -1,5 +1,7 @@
 #include "base/files.h"
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -251,12 +253,15 @@ void removetempfolder() {
   tempfolder.clear();
 }
 
+std::vector<std::string> workfolderkeep;
+
 void cleanworkfolder(const std::string& workfolder, int playinplace) {
   if (!workfolder.empty()) {
     for (const auto& name : findfiles(joinpath(workfolder, "*.*"), kListFiles)) {
       if (playinplace) {
         std::string ext = extensionof(name);
         if (ext != "tmp" && ext != "bmd") continue;
+        if (std::find(workfolderkeep.begin(), workfolderkeep.end(), name) != workfolderkeep.end()) continue;
       }
       platform::removefile(joinpath(workfolder, name));
     }

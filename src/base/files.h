@@ -84,6 +84,9 @@ void removetempfolder();
 // Empties the working folder (only ".tmp"/".bmd" files when the game is
 // played in place) and deletes the files directly in tempfolder.
 void cleanworkfolder(const std::string& workfolder, int playinplace);
+// Names in a game folder played in place that were there before the game
+// was opened: cleanworkfolder never deletes them.
+extern std::vector<std::string> workfolderkeep;
 
 // The name itself when that file exists, else the program's folder + name
 // when that exists, else "".

@@ -99,7 +99,6 @@ LumpFile openarchive(const std::string& archive, uint64_t& size) {
 
 }  // namespace
 
-void FileCloser::operator()(std::FILE* f) const { std::fclose(f); }
 
 LumpFile openlumpfile(const std::string& path, const char* mode) {
   return LumpFile(std::fopen(path.c_str(), mode));

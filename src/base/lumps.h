@@ -8,10 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "base/binfile.h"
+
 // An open archive or lump file, closed when dropped.
-struct FileCloser {
-  void operator()(std::FILE* f) const;
-};
 using LumpFile = std::unique_ptr<std::FILE, FileCloser>;
 LumpFile openlumpfile(const std::string& path, const char* mode);
 

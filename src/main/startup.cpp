@@ -10,7 +10,12 @@
 #include "base/utils.h"
 #include "audio/music.h"
 #include "graphics/fatalerror.h"
+#include "graphics/input.h"
 #include "graphics/pages.h"
+#include "main/gameopen.h"
+#include "battle/battleservices.h"
+#include "scripts/scriptservices.h"
+#include "base/binfile.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -59,6 +64,8 @@ void programstartup(int argc, char** argv) {
   graphicsup = true;
   // Bad or missing data blocks now get the error screen, not just a log line.
   fatalerrorhook = showfatalerror;
+  // Closing the window ends the program.
+  closeprogramhook = [] { endprogram(0); };
   audiostartup();
   musicvolume = getmusiclevel();
   sizegamestate();
@@ -66,30 +73,17 @@ void programstartup(int argc, char** argv) {
 
 void pergameloop() {
   for (;;) {
-    if (!tempfolder.empty() && !folderpresent(tempfolder)) makefolder(tempfolder);
-    workfolder = tempfolder + "playing.tmp";
-    playinplace = 0;
-    if (folderpresent(workfolder))
-      cleanworkfolder(workfolder, playinplace);
-    else
-      makefolder(workfolder);
-    // TODO(landing): the game choice (plain arguments, the game beside the
-    // program, the file browser) and playing it, once they are on main.
-    // Until then no game is ever chosen, which ends the program as a
-    // cancelled file browser does.
-    const std::string message =
-        "No game to play: name a .rpg file or a game folder on the command line";
-    debug(message);
-    consoleprint(message + "\n");
-    endprogram(0);
+    prepareworkfolder();
+    playonegame();
   }
 }
 
 void endprogram(int fade, int exitcode) {
   // A fade to black; the faded-in flag it would also clear no longer matters.
   if (fade != 0 && graphicsup) fadetocolor(0, 0, 0);
-  // TODO(landing): close the open foemap file (doors and battles) and release
-  // the battle value stack and the script operand stack, once they exist.
+  // TODO(landing): close the open foemap file (doors and battles) once it exists.
+  bstack_release();
+  valuestack_destroy(scriptstack);
   audioshutdown();
   removetemporaryfiles();
   if (graphicsup) graphicsshutdown();

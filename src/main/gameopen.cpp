@@ -1,0 +1,254 @@
+#include "main/gameopen.h"
+
+#include <cmath>
+#include <fstream>
+
+#include "audio/music.h"
+#include "base/binfile.h"
+#include "base/commandline.h"
+#include "base/debuglog.h"
+#include "base/files.h"
+#include "base/lumps.h"
+#include "base/utils.h"
+#include "battle/battleservices.h"
+#include "gamedata/binsize.h"
+#include "gamedata/general.h"
+#include "gamedata/texts.h"
+#include "gamedata/uicolors.h"
+#include "graphics/backends/backend.h"
+#include "graphics/boxes.h"
+#include "graphics/fatalerror.h"
+#include "graphics/fonts.h"
+#include "graphics/input.h"
+#include "graphics/masterpalettes.h"
+#include "graphics/pages.h"
+#include "graphics/text.h"
+#include "main/startup.h"
+#include "menus/menuservices.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "scripts/scriptservices.h"
+#include "slices/slice.h"
+#include "world/controls.h"
+#include "world/gamestate.h"
+#include "world/mapsetup.h"
+#include "world/playstate.h"
+#include "world/titleloop.h"
+
+std::string savefilepath;
+std::string programbasename;
+
+namespace {
+
+std::string stripseparators(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+bool endswithrpg(const std::string& path) {
+  return path.size() >= 4 && lowercase(path.substr(path.size() - 4)) == ".rpg";
+}
+
+std::string basenameof(const std::string& path) { return dropextension(filepart(stripseparators(path))); }
+
+void loadingscreen(bool frombrowser) {
+  if (frombrowser)
+    edgeboxstyle(4, 3, 312, 14, 0, visiblepage, false, false);
+  else
+    applypalette(masterpalette);
+  const std::string text = "Loading...";
+  printoutlined(text, centertextx(text, 160), 6, uicolor(13), visiblepage);
+  displaypage(visiblepage);
+}
+
+// The per-game defaults before a game is chosen.
+void gamedefaults() {
+  for (int n = 0; n < 2; ++n) joystate[static_cast<size_t>(n)] = polljoystickconfig(n);
+  drawpage = 1;
+  visiblepage = 0;
+  tickms = 55;
+  playingsong = -1;
+  gen[genJoy] = 0;
+  builtinpalette(masterpalette);
+  ReadUIColors(uicolorset, -1);
+  copydefaultfont(gamefont);
+  changewindowtitle("V.E.L.DRA.N.E");
+  installfont(gamefont);
+  initkeytochar();
+  showmouse();
+  defaultcontrolkeys();
+  defaultjoyconfig();
+}
+
+void loadsteprates() {
+  setrecordbuffer(scratchbuffer, 50);
+  for (int n = 0; n < 255; ++n) {
+    std::fill(scratchbuffer.begin(), scratchbuffer.begin() + 25, 0);
+    loadrecordbuffer(gameprefix + ".efs", n);
+    gam.steprates[static_cast<size_t>(n)] = scratchbuffer[0];
+  }
+}
+
+}  // namespace
+
+int holdsarchinym(const std::string& folder) {
+  if (!folderpresent(folder)) return 0;
+  for (const std::string& name : findfiles(joinpath(stripseparators(folder), "*"), kListFiles))
+    if (lowercase(name) == "archinym.lmp") return -1;
+  return 0;
+}
+
+std::string choosegamefile(const std::vector<std::string>& args, const std::string& programpath,
+                           const std::string& currentfolder, int& inplace) {
+  inplace = 0;
+  for (std::string a : args) {
+    if (a.empty()) continue;
+    if (!isabsolutepath(a)) a = joinpath(currentfolder, a);
+    if (endswithrpg(a) && isfile(a)) return a;
+    if (folderpresent(a)) {
+      if (!holdsarchinym(a)) break;
+      inplace = -1;
+      return stripseparators(a);
+    }
+  }
+  const std::string base = dropextension(filepart(programpath));
+  if (lowercase(base) == "game") return "";
+  const std::string folder = folderpart(programpath);
+  const std::string rpg = joinpath(folder, base + ".rpg");
+  if (isfile(rpg)) return rpg;
+  const std::string rpgdir = joinpath(folder, base + ".rpgdir");
+  if (holdsarchinym(rpgdir)) {
+    inplace = -1;
+    return rpgdir;
+  }
+  return "";
+}
+
+std::string savefilefor(const std::string& file) { return dropextension(stripseparators(file)) + ".sav"; }
+
+int validarchinym(const std::string& prefix) {
+  if (prefix.empty() || prefix.size() > 8) return 0;
+  for (char c : prefix)
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-')) return 0;
+  return -1;
+}
+
+bool setgameprefix() {
+  gameprefix = joinpath(workfolder, lowercase(basenameof(gamefile)));
+  const std::string archinym = joinpath(workfolder, "archinym.lmp");
+  if (filepresent(archinym)) {
+    std::ifstream in(archinym, std::ios::binary);
+    std::string line;
+    std::getline(in, line);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    line = lowercase(line);
+    if (line.size() <= 8) {
+      // The line is game data: it may only name a file inside the working folder.
+      if (!validarchinym(line)) {
+        showfatalerror("Bad game prefix \"" + line + "\" in archinym.lmp of " + filepart(gamefile) +
+                       ": this game cannot be played");
+        return false;
+      }
+      gameprefix = joinpath(workfolder, line);
+    }
+  }
+  changewindowtitle(readbrowsename(gamefile));
+  freeboxborders();
+  return true;
+}
+
+void prepareworkfolder() {
+  if (!tempfolder.empty() && !folderpresent(tempfolder)) makefolder(tempfolder);
+  workfolder = tempfolder + "playing.tmp";
+  programbasename = dropextension(filepart(commandlineargs.empty() ? std::string() : commandlineargs[0]));
+  // A game played in place last time no longer is: only the run's own
+  // working folder is ever emptied of all its files.
+  playinplace = 0;
+  if (folderpresent(workfolder))
+    cleanworkfolder(workfolder, playinplace);
+  else
+    makefolder(workfolder);
+}
+
+void playonegame() {
+  gamedefaults();
+
+  chosenoutsidebrowser = 0;
+  playinplace = 0;
+  const std::string programpath = joinpath(programfolder(), filepart(commandlineargs.empty() ? std::string() : commandlineargs[0]));
+  int inplace = 0;
+  gamefile = choosegamefile(plainargs, programpath, platform::currentfolder(), inplace);
+  if (!gamefile.empty()) {
+    chosenoutsidebrowser = -1;
+  } else {
+    gamefile = filebrowser(7, "", "*.rpg", tempfolder, -1, "browse_rpg");
+    if (gamefile.empty()) {
+      const std::string message = "No game to play: name a .rpg file or a game folder on the command line";
+      debug(message);
+      consoleprint(message + "\n");
+      endprogram(0);
+    }
+    inplace = folderpresent(gamefile) ? -1 : 0;
+  }
+  workfolderkeep.clear();
+  if (inplace) {
+    playinplace = -1;
+    gamefile = stripseparators(gamefile);
+    workfolder = gamefile;
+    // The player's own temporary files are removed from the folder later;
+    // files of those kinds that were already there are the user's.
+    workfolderkeep = findfiles(joinpath(workfolder, "*.*"), kListFiles);
+  }
+
+  const std::string gamefolder = folderpart(gamefile);
+  if (!gamefolder.empty() && canwritefolder(gamefolder))
+    platform::setcurrentfolder(gamefolder);
+  else if (canwritefolder(programfolder()))
+    platform::setcurrentfolder(programfolder());
+  else
+    platform::setcurrentfolder(documentsfolder);
+
+  savefilepath = savefilefor(gamefile);
+  loadingscreen(!chosenoutsidebrowser);
+  if (!playinplace && !unlumpall(gamefile, workfolder + "/")) debug("Could not unlump all of " + gamefile);
+
+  closedebuglog();
+  archivedebuglog();
+  appenddebugline(versionline());
+  appenddebugline("Runtime info: " + gfxbackendinfo + "  " + musicbackendinfo);
+  appenddebugline("Playing game " + filepart(gamefile) + " (" + readbrowsename(" ") + ") " + datetimetext());
+
+  sizegmap();
+  if (!setgameprefix()) {
+    if (chosenoutsidebrowser) endprogram(0, exiterror);
+    gamefile.clear();
+    return;
+  }
+  loadbsave(gameprefix + ".fnt", gamefont, "font missing from " + gameprefix);
+  // A game without general data must not run on the previous game's.
+  gen.fill(0);
+  loadgeneraldata();
+  // Games written by older versions of the kit are upgraded here.
+  const std::string scripts = gameprefix + ".zqp";
+  if (isfile(scripts)) {
+    // Only the script lumps: other names could replace the run's own files.
+    for (const char* mask : {"*.zqz", "*.zqx", "commands.bin"}) unlumpmatching(scripts, mask, tempfolder);
+  }
+  screenfadeout(0, 0, 0);
+  fadeinpending = 1;
+  // A game of a newer format than this player knows is warned about here.
+  installfont(gamefont);
+  loadsteprates();
+  loadglobaltexts();
+  loadstatnames(statnames);
+  if (errorsuppresslevel == 0) errorsuppresslevel = static_cast<int>(std::lround(clampfloat(gen[genErrorLevel] - 1, 0.0, 5.0)));
+  currentscript = -1;
+  scriptcachecount = 0;
+  scriptcachewords = 0;
+  resetscripts();
+  bstack_release();
+  bstack_create();
+  CreateGameSliceLayers();
+  resetrequest = 0;
+  runtitleloop();
+}

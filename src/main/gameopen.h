@@ -1,0 +1,33 @@
+// Choosing the game to play and opening it: the working folder, the current
+// folder and the save file, unlumping, and the data that lasts for the whole
+// game, then the title loop.
+#pragma once
+#include <string>
+#include <vector>
+
+// The save file of the game: gamefile without its extension, plus ".sav".
+extern std::string savefilepath;
+// The program's file name without folder and extension.
+extern std::string programbasename;
+
+// The game picked from the plain arguments in order (relative ones are
+// completed against currentfolder) or, unless the program is named "game",
+// a ".rpg" or ".rpgdir" beside the program named like it. "" when neither
+// gives one. inplace becomes -1 for a game folder.
+std::string choosegamefile(const std::vector<std::string>& args, const std::string& programpath,
+                           const std::string& currentfolder, int& inplace);
+// -1 when the folder holds "archinym.lmp" (its name compared without case).
+int holdsarchinym(const std::string& folder);
+// gamefile without trailing separators or extension, plus ".sav".
+std::string savefilefor(const std::string& gamefile);
+// -1 when a game prefix read from "archinym.lmp" may become a file name:
+// 1 to 8 of a-z, 0-9, "_" and "-".
+int validarchinym(const std::string& prefix);
+// Sets gameprefix and the window title; false when "archinym.lmp" names a
+// prefix that may not be used (the game is refused).
+bool setgameprefix();
+// Empties the working folder (or creates it) for the next game.
+void prepareworkfolder();
+// One pass of the per-game loop after the working folder is ready: choose,
+// open and play a game. Returns when the game is left.
+void playonegame();

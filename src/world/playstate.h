@@ -1,0 +1,67 @@
+// The state of one playthrough on the map: the game record, the requests that
+// scripts and menus queue for the tick loop, and the flags that end a tick loop.
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "gamedata/doors.h"
+
+struct Slice;
+
+struct GameRecord {
+  int mapnum = 0;
+  int prevmapnum = -1;     // map whose state is saved before the next one; -1 none
+  int keepvehicle = 0;     // -1: the next map preparation keeps the ridden vehicle
+  int mapnamecountdown = 0;
+  std::string mapname;
+  std::array<Door, 100> doors{};
+  std::array<DoorLink, 200> doorlinks{};
+  int lastbattleresult = 0;
+  int prebattlemusic = -1;
+  int battlecountdown = 0;
+  std::vector<int> shopstock = std::vector<int>(5000, 0);  // shop x 50 + entry
+  std::array<int, 255> steprates{};                         // per formation set
+  int nowalls = 0;    // -1: the party walks through walls
+  int mouseused = 0;
+};
+extern GameRecord gam;
+
+// The text box on screen, as far as the tick loop and the frame drawing read it.
+struct TextBoxStatus {
+  int id = -1;            // text box number, -1 none
+  int showing = 0;        // -1 while shown
+  int fully_shown = 0;    // -1 once every line is revealed
+  int choicecursor = 0;
+  int showlines = 0;
+  int haschoices = 0;     // -1 when the box offers two choices
+  int blink = 0;          // alternates each drawn frame while shown
+  std::array<std::string, 8> lines;  // the box's text lines
+  Slice* sl = nullptr;    // the box's slice under the text box layer
+};
+extern TextBoxStatus txt;
+
+extern int tickms;          // length of a tick, 10..160 ms
+extern int fadeinpending;   // 0 none, 1 fade in after the next frame, n > 1 count down first
+extern int partydead;       // 1 when the party has been defeated
+extern int quitrequest;     // above 0 ends the playthrough
+extern int resetrequest;    // non-zero ends it and starts a new game
+extern int pendingtextbox;  // text box + 1
+extern int pendingdoor;     // door + 1
+extern int pendingbattle;   // formation + 1
+extern int pendingmapsetup;
+extern int pendingnpcuse;   // NPC + 1
+extern int pendingload;     // save slot + 1
+extern int activenpc;
+extern int harmflash;       // -1: cover the next frame with the harm flash colour
+extern int lastformation;   // formation of the last battle, -1 none
+extern int playingsong;     // song now playing, -1 none
+extern std::string valuetext;  // printed at (0, 190) on every frame
+extern int camerax, cameray;   // the top-left map pixel on screen
+extern int vehicleriding;      // non-zero while the party rides a vehicle
+extern int vehiclebusy;        // non-zero while a vehicle is mounting or dismounting
+
+// Sets every pending request to 0.
+void clearpendingrequests();
+// The text box marked not shown and not fully shown, cursor and lines 0.
+void hidetextboxstatus();

@@ -1,0 +1,293 @@
+#include "world/tickloop.h"
+
+#include <cstdlib>
+
+#include "audio/music.h"
+#include "base/binfile.h"
+#include "base/debuglog.h"
+#include "base/utils.h"
+#include "gamedata/general.h"
+#include "graphics/draw.h"
+#include "graphics/frame.h"
+#include "graphics/input.h"
+#include "graphics/masterpalettes.h"
+#include "graphics/pages.h"
+#include "graphics/text.h"
+#include "graphics/tilemapdraw.h"
+#include "graphics/timing.h"
+#include "menus/menuservices.h"
+#include "scripts/scriptservices.h"
+#include "slices/layoutslices.h"
+#include "slices/slice.h"
+#include "slices/slicelayout.h"
+#include "world/controls.h"
+#include "world/gamestate.h"
+#include "world/layertilesets.h"
+#include "world/mapsetup.h"
+#include "world/playstate.h"
+#include "world/titleloop.h"
+
+int debugtagflag = 0, npcoverlayflag = 0;
+int herostepArrival = -1;
+long tickcount = 0;
+
+namespace {
+
+constexpr int kCtrl = 29;
+
+bool suspended(int bit) { return readbit(std::span<const int>(gen.data(), gen.size()), genSuspendBits, bit) != 0; }
+bool genbit(int bit) { return readbit(std::span<const int>(gen.data(), gen.size()), genBits, bit) != 0; }
+bool pressed(int code) { return keystatus(code) > 1; }
+bool held(int code) { return keystatus(code) > 0; }
+bool textboxshown() { return txt.showing != 0; }
+bool leadermidstep() { return herostepx[0] != 0 || herostepy[0] != 0; }
+
+// The window-close request of automated runs (see the header).
+long closeaftertick() {
+  static const long ticks = [] {
+    const char* v = std::getenv("VELDRANE_CLOSE_AFTER_TICKS");
+    return v ? std::atol(v) : 0L;
+  }();
+  return ticks;
+}
+
+void playercommands() {
+  if (controls[ccUp] > 0) {
+    herostepy[0] = 20;
+    traildir[0] = 0;
+  } else if (controls[ccDown] > 0) {
+    herostepy[0] = -20;
+    traildir[0] = 2;
+  } else if (controls[ccLeft] > 0) {
+    herostepx[0] = 20;
+    traildir[0] = 3;
+  } else if (controls[ccRight] > 0) {
+    herostepx[0] = -20;
+    traildir[0] = 1;
+  } else if (controls[ccUse] > 1 && !vehicleriding) {
+    activenpc = -1;
+    // The NPC in front of the leader is used by the NPC activation.
+  }
+}
+
+// The quick load of slot 32 (F3). A slot that was never saved is refused
+// before anything is reset, so the running game is not wiped out.
+void pendingquickload() {
+  const int slot = pendingload - 1;
+  pendingload = 0;
+  if (!saveslotused(slot)) {
+    debug("Quick load: save slot " + std::to_string(slot) + " is empty");
+    return;
+  }
+  resetgamestate();
+  stopsong();
+  screenfadeout(0, 0, 0);
+  fadeinpending = 1;
+  herostepArrival = -1;
+  loadsavedgame(slot);
+  setupmap(0, -1);
+}
+
+void deathtest() {
+  if (partydead != 1) return;
+  hidetextboxstatus();
+  if (gen[genGameoverScript] > 0) {
+    if (startscript(gen[genGameoverScript], currentscript + 1, -1, "death", 1) == 1) {
+      partydead = 0;
+      fadeinpending = 2;
+    }
+  } else {
+    screenfadeout(255, 0, 0);
+  }
+}
+
+}  // namespace
+
+void restartsfx(int id) {
+  if (id <= 0) return;
+  haltsfx(id - 1);
+  startsfx(id - 1, 0);
+}
+
+void debugkeys() {
+  const bool ctrl = held(kCtrl);
+  if (pressed(60) && !textboxshown()) {
+    // Quick save into slot 32 is written by the save-game module.
+  }
+  if (pressed(61) && !textboxshown()) pendingload = 33;
+  if (pressed(62)) {
+    debugtagflag = !debugtagflag;
+    scriptdebugmode = 0;
+  }
+  if (pressed(63) && !ctrl) {
+    if (gen[genCameraMode] == 0)
+      gen[genCameraArg1] = gen[genCameraArg1] < 15 ? gen[genCameraArg1] + 5 : 0;
+    else
+      gen[genCameraMode] = gen[genCameraArg1] = 0;
+  }
+  if (pressed(63) && ctrl) {
+    trailx[0] = trailx[0] / 20 * 20;
+    traily[0] = traily[0] / 20 * 20;
+    herostepx[0] = herostepy[0] = 0;
+  }
+  if (held(64) && gen[genCameraMode] != 2) {
+    static const int arrows[4] = {72, 77, 80, 75};
+    for (int d = 0; d < 4; ++d) {
+      if (!held(arrows[d])) continue;
+      gen[genCameraArg1] = d;
+      // The camera pans one 5-pixel step here once the camera module lands.
+    }
+  }
+  if (pressed(65)) gen[genBits] ^= 1 << genbitdebugswitch;
+  if (pressed(68)) {
+    scriptdebugmode = (scriptdebugmode + 1) % 3;
+    debugtagflag = 0;
+  }
+  if (pressed(59) && ctrl && !textboxshown()) {
+    // The teleport tool runs here; a chosen place is prepared with setupmap(0, 0).
+  }
+  if ((pressed(78) || pressed(13)) && ctrl && debugtagflag == 0) {
+    tickms = std::max(tickms - 1, 10);
+    valuetext = std::to_string(tickms);
+  }
+  if ((pressed(74) || pressed(12)) && ctrl && debugtagflag == 0) {
+    tickms = std::min(tickms + 1, 160);
+    valuetext = std::to_string(tickms);
+  }
+  if (pressed(87) && ctrl) npcoverlayflag = !npcoverlayflag;
+  if (pressed(59) && !ctrl && !textboxshown()) minimapscreen(trailx[0], traily[0]);
+  if (pressed(66) && !ctrl) {
+    std::vector<int> words(gen.begin(), gen.end());
+    debugarrayedit(words, "gen");
+    std::copy(words.begin(), words.end(), gen.begin());
+  }
+  if (pressed(67) && !ctrl) debugarrayedit(gmap, "gmap");
+  if (pressed(87) && !ctrl) gam.nowalls = ~gam.nowalls;
+}
+
+bool playtick() {
+  setwait(tickms);
+  refreshkeys();
+  std::array<int, 4> mouse{};
+  pollmouse(mouse);
+  std::copy(mouse.begin(), mouse.end(), mousestate.begin());
+  // The play clock advances here.
+  readcontrols();
+
+  update_menu_item_flags();
+  for (int i = 0; i <= topmenu; ++i) {
+    if (!menulayoutrequest[static_cast<size_t>(i)]) continue;
+    menulayoutrequest[static_cast<size_t>(i)] = 0;
+    setup_menu_state(openmenustates[static_cast<size_t>(i)], openmenus[static_cast<size_t>(i)]);
+  }
+  top_menu_input(herostats);
+
+  if (gameplay_allowed_by_menus()) {
+    if (gmapword(15) != 0) checkkeytrigger(gmapword(15));
+    if (scriptdebugmode > 1) checkdebugbreak(scriptdebugmode, 4);
+    tickscripts();
+    tickscripttimers(0);
+    const bool playerfree = !textboxshown() && fadeinpending == 0 && !suspended(suspendplayer);
+    if (controls[ccCancel] > 1 && playerfree && !vehicleriding && !leadermidstep() && main_menu_may_open()) {
+      push_menu(0, 0);
+      restartsfx(gen[genAcceptSFX]);
+    }
+    if (playerfree && !vehiclebusy && player_free_under_menus() && !leadermidstep()) playercommands();
+    if (controls[ccUse] > 1 && txt.fully_shown && textboxshown() && !suspended(suspendboxadvance)) {
+      // The shown box's after-actions run and the box closes here.
+    }
+    // The ridden vehicle takes its turn here.
+    if (txt.fully_shown && txt.haschoices) {
+      if (controls[ccUp] > 1 && txt.choicecursor == 1) {
+        txt.choicecursor = 0;
+        restartsfx(gen[genCursorSFX]);
+      } else if (controls[ccDown] > 1 && txt.choicecursor == 0) {
+        txt.choicecursor = 1;
+        restartsfx(gen[genCursorSFX]);
+      }
+    }
+    // Hero and NPC movement run here; until they land a step ends at once.
+    herostepx[0] = herostepy[0] = 0;
+    if (!genbit(genbitdebugkeysoff)) debugkeys();
+    if (pendingload > 0) pendingquickload();
+    // The random-battle test runs here.
+    deathtest();
+  }
+
+  drawmapframe();
+  ++tickcount;
+  if (closeaftertick() > 0 && tickcount >= closeaftertick()) requestclose();
+  if (partydead == 1 || quitrequest > 0 || resetrequest != 0) return false;
+
+  std::swap(visiblepage, drawpage);
+  displaypage(visiblepage);
+  if (fadeinpending == 1 && partydead == 0) {
+    fadeinpending = 0;
+    screenfadein();
+    refreshkeys();
+  } else if (fadeinpending > 1) {
+    --fadeinpending;
+  }
+  dowait();
+  return true;
+}
+
+void runtickloop() {
+  debugtagflag = npcoverlayflag = 0;
+  while (playtick()) {
+  }
+}
+
+void drawmapframe() {
+  if (gen[genTextboxBackdrop] == 0 && gen[genScrBackdrop] == 0 && slicelayers.maproot) {
+    const int layer0mode = suspended(suspendoverlay) ? 0 : 1;
+    slicelayers.maproot->X = -camerax;
+    slicelayers.maproot->Y = -cameray;
+    const Frame* page = pageframe(drawpage);
+    setmapband(&passmap, 0, page ? page->h : 200);
+    UpdateSliceScreenPos(slicelayers.maproot);
+    for (Slice* layer : slicelayers.map_layer)
+      if (layer) UpdateSliceScreenPos(layer);
+    const int loaded = std::min<int>(static_cast<int>(maplayers.size()), kMaxTileLayers);
+    // The first layer above the walkabouts; a value outside 1..8 would
+    // index past the eight layer slices.
+    const int above = clampint(gmapword(31), 1, kMaxTileLayers);
+    const int visible = gmapword(19);
+    auto drawlayer = [&](int i) {
+      if (i < 1 || i >= loaded || !(visible & (1 << (i - 1)))) return;
+      DrawSlice(slicelayers.map_layer[static_cast<size_t>(i)], drawpage);
+    };
+    Slice* layer0 = slicelayers.map_layer[0];
+    ChangeMapSlice(layer0, kKeepTileMap, -2, layer0mode);
+    DrawSlice(layer0, drawpage);
+    for (int i = 1; i < above; ++i) drawlayer(i);
+    // The party and the NPCs are drawn here, in the order of map word 16.
+    for (int i = above; i < loaded; ++i) drawlayer(i);
+    if (!suspended(suspendoverlay)) {
+      ChangeMapSlice(layer0, kKeepTileMap, -2, 2);
+      DrawSlice(layer0, drawpage);
+    }
+    DrawSlice(slicelayers.script_layer, drawpage);
+    animatetilesets(layertilesets);
+    if (harmflash == -1) {
+      fillpage(drawpage, gmapword(10));
+      harmflash = 0;
+    }
+  } else {
+    blitpage(3, drawpage);
+  }
+  if (slicelayers.textbox_layer) DrawSlice(slicelayers.textbox_layer, drawpage);
+  if (txt.showing == -1) revealtextbox();
+  if (gam.mapnamecountdown > 0 && gam.mapnamecountdown <= gmapword(4)) {
+    --gam.mapnamecountdown;
+    printoutlined(gam.mapname, centertextx(gam.mapname, 160), 180, uicolor(13), drawpage);
+  } else {
+    gam.mapnamecountdown = 0;
+  }
+  for (int i = 0; i <= topmenu; ++i)
+    render_menu(openmenus[static_cast<size_t>(i)], openmenustates[static_cast<size_t>(i)], drawpage);
+  printoutlined(valuetext, 0, 190, uicolor(13), drawpage);
+  // The plot strings, the NPC overlay and the tag debugger are drawn here.
+  if (slicelayers.string_layer) DrawSlice(slicelayers.string_layer, drawpage);
+  if (scriptdebugmode != 0) drawscriptdebugger(scriptdebugmode, -1);
+}

@@ -1,0 +1,26 @@
+// The tick loop of a playthrough on the map: input, menus, scripts, the
+// player's commands, movement, debug keys, pending loads, the death test,
+// drawing the frame through the slice tree and showing it at a steady rate.
+//
+// For automated runs the environment variable VELDRANE_CLOSE_AFTER_TICKS=N
+// asks for the window to be closed after N ticks, as if the user had closed it.
+#pragma once
+
+// Stops sound effect id - 1 and starts it again; 0 does nothing.
+void restartsfx(int id);
+
+// The tick loop's own toggles, cleared when a playthrough starts.
+extern int debugtagflag, npcoverlayflag;
+// -1 when the next hero step runs the arrival events of the leader's tile.
+extern int herostepArrival;
+// Ticks run since the program started.
+extern long tickcount;
+
+// One tick; false when the tick loop ends (death, quit or reset) after drawing.
+bool playtick();
+// Runs ticks until one ends the loop.
+void runtickloop();
+// The debug keys of one tick.
+void debugkeys();
+// Draws the frame into drawpage.
+void drawmapframe();

@@ -1,0 +1,193 @@
+#include "world/titleloop.h"
+
+#include "audio/music.h"
+#include "base/binfile.h"
+#include "base/debuglog.h"
+#include "base/files.h"
+#include "base/utils.h"
+#include "gamedata/binsize.h"
+#include "gamedata/general.h"
+#include "gamedata/uicolors.h"
+#include "graphics/input.h"
+#include "graphics/masterpalettes.h"
+#include "graphics/pages.h"
+#include "graphics/sprites.h"
+#include "graphics/spritecache.h"
+#include "main/gameopen.h"
+#include "main/startup.h"
+#include "menus/menuservices.h"
+#include "scripts/scriptservices.h"
+#include "slices/slice.h"
+#include "world/controls.h"
+#include "world/gamestate.h"
+#include "world/layertilesets.h"
+#include "world/mapsetup.h"
+#include "world/playstate.h"
+#include "world/tickloop.h"
+
+int chosenoutsidebrowser = 0;
+
+namespace {
+
+constexpr int kSaveRecordBytes = 30000;
+
+bool genbit(int bit) { return readbit(std::span<const int>(gen.data(), gen.size()), genBits, bit) != 0; }
+
+// The version word of a save slot (record 2 x slot of 30000 bytes), 0 when absent.
+int slotversion(const std::string& savefile, int slot) {
+  if (slot < 0 || savefile.empty()) return 0;
+  const int64_t pos = static_cast<int64_t>(2) * slot * kSaveRecordBytes;
+  if (filesize(savefile) < pos + 2) return 0;
+  return readshortfromfile(savefile, pos);
+}
+
+void newgame() {
+  fillpage(0, -1);
+  fillpage(1, -1);
+  // The party's first hero joins here once the party module lands.
+  if (gen[genNewGameScript] > 0) startscript(gen[genNewGameScript], currentscript + 1, -1, "newgame", 1);
+  setupmap(0, 0);
+}
+
+}  // namespace
+
+void resetgamerecord() {
+  gam.mapnum = gen[genStartMap];
+  gam.prevmapnum = -1;
+  gam.keepvehicle = 0;
+  gam.mapnamecountdown = 0;
+  gam.mapname.clear();
+  gam.lastbattleresult = 0;
+  gam.prebattlemusic = -1;
+  gam.battlecountdown = randvariance(100, 60);
+  gam.mouseused = 0;
+}
+
+bool copyworkingdata() {
+  bool ok = true;
+  const std::pair<const char*, const char*> copies[] = {{".dt1", "dt1.tmp"}, {".for", "for.tmp"}};
+  for (const auto& [lump, copy] : copies) {
+    if (copyfile(gameprefix + lump, tempfolder + copy)) continue;
+    // Battles read these copies; a failed copy must not pass unnoticed.
+    debug("Could not copy " + gameprefix + lump + " to " + tempfolder + copy);
+    ok = false;
+  }
+  return ok;
+}
+
+int countsavedslots(const std::string& savefile) {
+  int used = 0;
+  for (int slot = 0; slot < 4; ++slot) {
+    const int v = slotversion(savefile, slot);
+    // Version 2 slots load too, so they count as used.
+    if (v == 2 || v == 3) ++used;
+  }
+  return used;
+}
+
+int saveslotused(int slot) {
+  const int v = slotversion(savefilepath, slot);
+  return v == 2 || v == 3 ? -1 : 0;
+}
+
+void loadsavedgame(int slot) {
+  // The save-game module reads the slot into the game state here.
+  if (gen[genLoadGameScript] > 0 &&
+      startscript(gen[genLoadGameScript], currentscript + 1, -1, "loadgame", 1) == 1)
+    storescriptarg(0, slot == 32 ? -1 : slot);
+  gam.keepvehicle = -1;
+}
+
+void resetgamestate() {
+  // Map-state files of the playthrough are deleted here by the map-state module.
+  stopallscripts();
+  for (int slot = topmenu; slot >= 0; --slot) remove_menu(slot);
+  for (PlotString& s : plotstrings) s = PlotString{"", 0, 0, 15, 0, 0};
+  for (ScriptTimer& t : scripttimers) t = ScriptTimer{};
+  valuetext.clear();
+  hidetextboxstatus();
+}
+
+void leavegame() {
+  hidetextboxstatus();
+  resetscripts();
+  freelayertilesets(layertilesets);
+  refreshlayertilesets();
+  freemaptiles();
+  sprite_empty_cache();
+  spritepal_clearcache();
+  freeallsounds();
+  if (chosenoutsidebrowser) endprogram(~quitrequest);
+  cleanworkfolder(workfolder, playinplace);
+  screenfadeout(0, 0, 0);
+  stopsong();
+  for (int p = 0; p <= 3; ++p) fillpage(p, -1);
+  DeleteGameSliceLayers(0);
+  SliceDebugDump(-1);
+  gamefile.clear();
+}
+
+void runtitleloop() {
+  for (;;) {
+    int palnum = gen[genMasterPal];
+    loadpalette(masterpalette, palnum);
+    ReadUIColors(uicolorset, palnum);
+    // Text colours and the party's position are reset here by their modules.
+    resetgamerecord();
+    partydead = 0;
+    quitrequest = 0;
+    lastformation = -1;
+    scriptdebugmode = 0;
+    menufiles.menufile = joinpath(workfolder, "menus.bin");
+    menufiles.itemfile = joinpath(workfolder, "menuitem.bin");
+    copyworkingdata();
+    clearpendingrequests();
+    hidetextboxstatus();
+    activenpc = -1;
+    txt.id = -1;
+
+    int slot = -1;
+    if (!genbit(genbitskiptitle) && resetrequest == 0) {
+      if (showtitle() == 0) {
+        leavegame();
+        return;
+      }
+      if (!genbit(genbitskipload)) slot = saveslotpicker(1);
+    } else {
+      loadjoyset();
+      if (!genbit(genbitskipload) && resetrequest == 0) {
+        if (gen[genTitleMusic] > 0) switchsong(gen[genTitleMusic] - 1);
+        slot = saveslotpicker(2);
+      }
+    }
+    resetrequest = 0;
+    stopsong();
+    screenfadeout(0, 0, 0);
+    if (slot == -2) {
+      leavegame();
+      return;
+    }
+    if (slot >= 0) {
+      loadsavedgame(slot);
+      setupmap(0, -1);
+    } else {
+      newgame();
+    }
+    refreshtagbindings();
+    // The party's tags are refreshed here by the party module.
+    fadeinpending = 1;
+    gam.nowalls = 0;
+    herostepArrival = -1;
+    // One hero step runs here, with the arrival events of the start tile.
+    refreshkeys();
+    runtickloop();
+
+    resetgamestate();
+    if (resetrequest != 0) continue;
+    if (genbit(genbitskiptitle) &&
+        (genbit(genbitskipload) || quitrequest == 2 || countsavedslots(savefilepath) == 0)) {
+      leavegame();
+      return;
+    }
+  }
+}

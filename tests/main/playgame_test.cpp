@@ -1,0 +1,122 @@
+// Opening and playing a game as a real process under the dummy video driver:
+// the log lines, the fatal paths and what is left behind in the temporary,
+// working and game folders.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "builder_demo.h"
+#include "builder_general.h"
+#include "gamebuilder.h"
+#include "platform/process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readtext(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+std::vector<std::string> entries(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class PlayGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    run = fs::path(testfolder("playgame_" + name));
+    fs::create_directories(run / "tmp");
+    fs::create_directories(run / "cwd");
+    std::ofstream(run / "tmp" / "other.txt") << "x";
+  }
+  ProcessResult play(const std::string& game, int ticks = 5) {
+    return runprocess({VELD_GAME_BINARY, game}, (run / "cwd").string(),
+                      {"TEMP=" + (run / "tmp").string(), "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+                       "VELDRANE_CLOSE_AFTER_TICKS=" + std::to_string(ticks)},
+                      {"DISPLAY", "TMP"});
+  }
+  fs::path run;
+};
+
+TEST_F(PlayGame, DemoRunsUntilClosedAndCleansUp) {
+  const std::string rpg = demogame().writerpg((run / "demo.rpg").string());
+  const ProcessResult r = play(rpg);
+  EXPECT_EQ(r.exitcode, 0) << r.output;
+  // The temporary folder and the working folder in it are gone.
+  EXPECT_EQ(entries(run / "tmp"), std::vector<std::string>{"other.txt"});
+  // The current folder became the game's; a run without anything worth
+  // logging leaves no log there, and the start-up log was archived.
+  EXPECT_EQ(entries(run), (std::vector<std::string>{"cwd", "demo.rpg", "tmp"}));
+}
+
+TEST_F(PlayGame, FolderPlayedInPlaceKeepsTheUsersFiles) {
+  GameBuilder game = demogame();
+  const std::string dir = game.writerpgdir((run / "demo.rpgdir").string());
+  std::ofstream(dir + "writetest.tmp") << "mine";
+  std::ofstream(dir + "notes.txt") << "mine";
+  const std::vector<std::string> before = entries(dir);
+  const ProcessResult r = play(dir);
+  EXPECT_EQ(r.exitcode, 0) << r.output;
+  std::vector<std::string> after = entries(dir);
+  std::erase(after, "g_debug.txt");
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(readtext(dir + "writetest.tmp"), "mine");
+  EXPECT_EQ(entries(run / "tmp"), std::vector<std::string>{"other.txt"});
+}
+
+struct FatalCase {
+  const char* what;
+  void (*damage)(GameBuilder&);
+  const char* message;  // after "fatal error:"; "@" stands for the game prefix
+};
+
+TEST_F(PlayGame, FatalPathsReachTheErrorScreen) {
+  const FatalCase cases[] = {
+      {"missing general data", [](GameBuilder& g) { g.removelump(g.lumpname(".gen")); },
+       "general data missing from @"},
+      {"missing font", [](GameBuilder& g) { g.removelump(g.lumpname(".fnt")); }, "font missing from @"},
+      {"unsafe game prefix", [](GameBuilder& g) { g.setarchinym("../x", "VELDRANE test"); },
+       "Bad game prefix \"../x\" in archinym.lmp of demo.rpg: this game cannot be played"},
+  };
+  for (const FatalCase& c : cases) {
+    GameBuilder game = demogame();
+    c.damage(game);
+    const std::string rpg = game.writerpg((run / "demo.rpg").string());
+    const ProcessResult r = play(rpg, 2);
+    std::string message = c.message;
+    if (size_t at = message.find('@'); at != std::string::npos) {
+      // The prefix lies in the run's working folder, named by the time of the run.
+      const size_t start = r.output.find("fatal error:" + message.substr(0, at));
+      ASSERT_NE(start, std::string::npos) << c.what << "\n" << r.output;
+      const size_t end = r.output.find('\n', start);
+      const std::string line = r.output.substr(start, end - start);
+      EXPECT_TRUE(line.ends_with("/playing.tmp/demo")) << c.what << ": " << line;
+    } else {
+      EXPECT_NE(r.output.find("fatal error:" + message), std::string::npos) << c.what << "\n" << r.output;
+    }
+    EXPECT_EQ(entries(run / "tmp"), std::vector<std::string>{"other.txt"}) << c.what;
+    // The log starts afresh for the game: version, runtime and game lines, then the error.
+    const std::string log = readtext(run / "g_debug.txt");
+    const size_t runtime = log.find("\r\nRuntime info: gfx_sdl");
+    const size_t playing = log.find("\r\nPlaying game demo.rpg (Veldrane Demo) ");
+    const size_t fatal = log.find("\r\nfatal error:");
+    EXPECT_EQ(log.find("Veldrane game player"), 0u) << c.what << "\n" << log;
+    EXPECT_NE(runtime, std::string::npos) << c.what << "\n" << log;
+    EXPECT_LT(runtime, playing) << c.what << "\n" << log;
+    EXPECT_LT(playing, fatal) << c.what << "\n" << log;
+    fs::remove(run / "g_debug.txt");
+    // Nothing was written outside the run's folders by the refused prefix.
+    EXPECT_FALSE(fs::exists(run / "tmp" / "x.gen")) << c.what;
+  }
+}
+
+}  // namespace
