@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/debuglog.h"
+#include "base/utils.h"
 #include "graphics/frame.h"
 #include "graphics/pages.h"
 
@@ -16,12 +17,6 @@ int clippage = 0;
 int clipl = 0, clipt = 0, clipr = -1, clipb = -1;
 
 namespace {
-
-// Limits v to lo..hi; the upper bound is applied last and wins, so an empty
-// target (hi = -1) gives an empty rectangle.
-int limit(long long v, long long lo, long long hi) {
-  return static_cast<int>(std::min(std::max(v, lo), hi));
-}
 
 bool insideclip(int x, int y) { return x >= clipl && x <= clipr && y >= clipt && y <= clipb; }
 
@@ -72,12 +67,14 @@ inline uint8_t* pixelat(Frame* f, int x, int y) { return f->img + static_cast<lo
 
 void cliprect(int left, int top, int right, int bottom, Frame* f) {
   if (f) cliptarget = f;
-  const long long w = cliptarget ? cliptarget->w : 0;
-  const long long h = cliptarget ? cliptarget->h : 0;
-  clipl = limit(left, 0, w);
-  clipt = limit(top, 0, h);
-  clipr = limit(right, 0, w - 1);
-  clipb = limit(bottom, 0, h - 1);
+  const int w = cliptarget ? cliptarget->w : 0;
+  const int h = cliptarget ? cliptarget->h : 0;
+  clipl = clampint(left, 0, w);
+  clipt = clampint(top, 0, h);
+  // With an empty target a bound below 0 would clamp up to 0, one pixel past
+  // the edge: the right and bottom bounds never pass the last column and row.
+  clipr = std::min(clampint(right, 0, w - 1), w - 1);
+  clipb = std::min(clampint(bottom, 0, h - 1), h - 1);
 }
 
 void cliprect(int left, int top, int right, int bottom, int page) {
@@ -88,11 +85,10 @@ void cliprect(int left, int top, int right, int bottom, int page) {
 void shrinkclip(int left, int top, int right, int bottom, Frame* f) {
   if (!f) return;
   usecliptarget(f);
-  const long long w = f->w, h = f->h;
-  clipl = limit(std::max(clipl, left), 0, w);
-  clipt = limit(std::max(clipt, top), 0, h);
-  clipr = limit(std::min(clipr, right), 0, w - 1);
-  clipb = limit(std::min(clipb, bottom), 0, h - 1);
+  clipl = clampint(std::max(clipl, left), 0, f->w);
+  clipt = clampint(std::max(clipt, top), 0, f->h);
+  clipr = std::min(clampint(std::min(clipr, right), 0, f->w - 1), f->w - 1);
+  clipb = std::min(clampint(std::min(clipb, bottom), 0, f->h - 1), f->h - 1);
 }
 
 void usecliptarget(Frame* dest) {

@@ -5,6 +5,8 @@
 #include "graphics/backends/backend.h"
 #include "graphics/pages.h"
 #include "graphics/timing.h"
+#include "main/startup.h"
+#include "platform/clock.h"
 #include "platform/thread.h"
 
 int32_t keystatestorage[129] = {};
@@ -13,7 +15,10 @@ int32_t polledkeys[128] = {};
 std::atomic<int> closerequestflag{0};
 std::atomic<int> pollquit{0};
 std::unique_ptr<Mutex> backendmutex;
-void (*closeprogramhook)() = nullptr;
+namespace {
+void endwithoutfade() { endprogram(0); }
+}  // namespace
+void (*closeprogramhook)() = endwithoutfade;
 void (*screenshotkeyhook)() = nullptr;
 int mouseconfined = 0, mousefreed = 0;
 int confineleft = 0, confineright = 0, confinetop = 0, confinebottom = 0;
@@ -154,7 +159,7 @@ int waitkeyorbutton() {
     }
     dowait();
   }
-  gfxsleep(25);
+  sleepms(25);
   return result;
 }
 
@@ -262,7 +267,7 @@ void keypollpass() {
 void keypollthread() {
   while (!pollquit.load()) {
     keypollpass();
-    threadsleep(25);
+    sleepms(25);
   }
 }
 

@@ -31,8 +31,8 @@ class BackendLock {
   Mutex* held_;
 };
 
-// Called by refreshkeys when the close request is seen: ends the program.
-// (Set by the program's start-up; when null the request stays in keystate[-1].)
+// Called by refreshkeys when the close request is seen: ends the program
+// through endprogram without a fade (tests replace it).
 extern void (*closeprogramhook)();
 // Called by refreshkeys on every refresh for the screenshot key.
 extern void (*screenshotkeyhook)();

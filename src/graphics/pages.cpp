@@ -11,6 +11,7 @@
 #include "graphics/frame.h"
 #include "graphics/input.h"
 #include "graphics/timing.h"
+#include "platform/clock.h"
 #include "platform/thread.h"
 
 std::vector<Frame*> pagetable;
@@ -27,7 +28,6 @@ std::string windowtitle;
 
 void (*fpsoverlayhook)(const std::string& text, int page) = nullptr;
 int (*uicolorhook)(int entry) = nullptr;
-void (*fadesleephook)(int ms) = nullptr;
 std::vector<void (*)()> graphicsstartuphooks;
 std::vector<void (*)()> graphicsshutdownhooks;
 
@@ -66,7 +66,7 @@ void fade(TargetOf target) {
       BackendLock lock;
       uploadpalette();
     }
-    (fadesleephook ? fadesleephook : gfxsleep)(15);
+    sleepms(15);
   }
   livepalettedirty = false;
 }
@@ -129,7 +129,7 @@ void displaypage(int page) {
   Frame* f = pageframe(page);
   if (!f) return;
   fpsframes++;
-  const double now = gfxclock();
+  const double now = timer();
   if (now - fpsstart > 1.0) {
     fpstext = formatfps(fpsframes, now - fpsstart);
     fpsstart = now;
@@ -238,7 +238,7 @@ void graphicsstartup() {
   backendmutex = std::make_unique<Mutex>();
   if (needpolling) startkeypolling();
   if (gfxfuncs.io_init) gfxfuncs.io_init();
-  fpsstart = gfxclock();
+  fpsstart = timer();
   fpsframes = 0;
   fpstext.clear();
 }

@@ -36,11 +36,9 @@ extern std::string windowtitle;
 
 // Hooks into modules that sit above this one. fpsoverlayhook draws the
 // frame-rate text onto the page before it is shown; uicolorhook gives entry n
-// of the current UI colour set (0 when unset). fadesleephook sleeps between
-// fade steps (tests replace it).
+// of the current UI colour set (0 when unset).
 extern void (*fpsoverlayhook)(const std::string& text, int page);
 extern int (*uicolorhook)(int entry);
-extern void (*fadesleephook)(int ms);
 // Start-up and shutdown steps of the modules built on this one (the sprite
 // cache, the battle stack): start-up hooks run once the backend is up and the
 // clip is on page 0, shutdown hooks after the pages are released.

@@ -2,8 +2,6 @@
 
 #include <dlfcn.h>
 
-#include <filesystem>
-#include <system_error>
 
 std::unique_ptr<DynLib> DynLib::open(const std::string& path) {
   // Only absolute paths: a bare name would let the loader search elsewhere.
@@ -18,10 +16,3 @@ DynLib::~DynLib() {
 }
 
 void* DynLib::symbol(const char* name) const { return handle_ ? dlsym(handle_, name) : nullptr; }
-
-std::string dynlib_programfolder() {
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return "";
-  return exe.parent_path().string();
-}

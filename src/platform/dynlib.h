@@ -17,6 +17,3 @@ class DynLib {
   explicit DynLib(void* handle) : handle_(handle) {}
   void* handle_;
 };
-
-// The folder of the running program, without a trailing "/" (empty when unknown).
-std::string dynlib_programfolder();

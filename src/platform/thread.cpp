@@ -1,6 +1,5 @@
 #include "platform/thread.h"
 
-#include <chrono>
 #include <system_error>
 
 bool Thread::start(void (*fn)()) {
@@ -15,8 +14,4 @@ bool Thread::start(void (*fn)()) {
 
 void Thread::join() {
   if (t_.joinable()) t_.join();
-}
-
-void threadsleep(int ms) {
-  if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }

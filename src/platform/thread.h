@@ -27,6 +27,3 @@ class Thread {
  private:
   std::thread t_;
 };
-
-// Sleeps the calling thread for ms milliseconds (nothing for ms <= 0).
-void threadsleep(int ms);

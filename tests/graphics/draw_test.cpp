@@ -48,6 +48,9 @@ TEST(Clip, BoundsAreLimitedToTheTarget) {
   Frame* empty = frame_subview(f, 8, 0, 4, 4);
   cliprect(0, 0, 9999, 9999, empty);
   EXPECT_EQ(clipr, -1);
+  cliprect(-5, -5, -5, -5, empty);
+  EXPECT_EQ(clipr, -1);
+  EXPECT_EQ(clipb, -1);
   rectangle(0, 0, 4, 4, 2, empty);
   putpixel(0, 0, 2, 0);
   EXPECT_EQ(countcolour(f, 2), 0);

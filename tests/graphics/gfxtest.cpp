@@ -10,6 +10,7 @@
 #include "graphics/draw.h"
 #include "graphics/input.h"
 #include "graphics/timing.h"
+#include "platform/clock.h"
 
 LogCapture::LogCapture() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -184,24 +185,16 @@ void removefakebackend() { gfxfuncs = GfxBackendFuncs{}; }
 FakeClock fakeclock;
 
 namespace {
-double fc_now() { return fakeclock.now; }
+int64_t fc_now() { return static_cast<int64_t>(fakeclock.now * 1e6 + 0.5); }
 void fc_sleep(int ms) {
   fakeclock.sleeps.push_back(ms);
   fakeclock.now += ms / 1000.0;
 }
-double (*savedclock)() = nullptr;
-void (*savedsleep)(int) = nullptr;
 }  // namespace
 
 void installfakeclock() {
   fakeclock = FakeClock{};
-  savedclock = gfxclock;
-  savedsleep = gfxsleep;
-  gfxclock = fc_now;
-  gfxsleep = fc_sleep;
+  setclocksource(fc_now, fc_sleep);
 }
 
-void removefakeclock() {
-  gfxclock = savedclock;
-  gfxsleep = savedsleep;
-}
+void removefakeclock() { setclocksource(nullptr, nullptr); }

@@ -1,12 +1,13 @@
 #include "graphics/backends/backend.h"
 
-#include <cstdlib>
 #include <cstring>
-#include <iostream>
 
+#include "base/commandline.h"
 #include "base/debuglog.h"
+#include "base/utils.h"
 #include "graphics/input.h"
 #include "platform/dynlib.h"
+#include "platform/env.h"
 
 int gfx_sdl_load();
 int gfx_rtwin_load();
@@ -21,20 +22,34 @@ std::string lastbackendfailure;
 
 namespace {
 
-void fallbackshowtextandexit(const std::string& text) {
-  std::cout << text << std::endl;
-  std::exit(0);
+void endwithtext(const std::string& text) { showtextandexit(text); }
+
+std::string programfolder() { return folderpart(platform::programpath()); }
+
+int backendoption(const std::string& name, const std::string& value) {
+  if (!currentbackend || !gfxfuncs.gfx_setoption) return 0;
+  return gfxfuncs.gfx_setoption(name.c_str(), value.c_str());
 }
 
-std::string programfolder() { return dynlib_programfolder(); }
+std::string backendhelp() {
+  loadanybackend(false);
+  const char* options = currentbackend && gfxfuncs.gfx_describe_options ? gfxfuncs.gfx_describe_options() : "";
+  return backendhelptext(gfxbackendname, options);
+}
 
 GfxBackendInfo sdlentry{"sdl", "", gfx_sdl_load, 0, nullptr};
 GfxBackendInfo directxentry{"directx", "", nullptr, 0, nullptr};
 GfxBackendInfo rtwinentry{"rtwin", "", gfx_rtwin_load, -1, nullptr};
 
-// The list is filled before anything else runs.
+// The list is filled, and the graphics options are handed to the command
+// line, before anything else runs.
 struct BackendListInit {
-  BackendListInit() { resetbackendlist(); }
+  BackendListInit() {
+    resetbackendlist();
+    gfxarghandler = parsegfxarg;
+    backendarghandler = backendoption;
+    gfxhelphandler = backendhelp;
+  }
 } backendlistinit;
 
 int defaultgetresize(int32_t*) { return 0; }
@@ -52,7 +67,7 @@ bool lookup(const DynLib& lib, const char* name, Fn& slot) {
 
 }  // namespace
 
-void (*gfxshowtextandexit)(const std::string& text) = fallbackshowtextandexit;
+void (*gfxshowtextandexit)(const std::string& text) = endwithtext;
 std::string (*backendlibraryfolder)() = programfolder;
 
 void resetbackendlist() {
@@ -208,17 +223,4 @@ int parsegfxarg(const std::string& name, const std::string& value) {
   movebackendtofront(entry);
   if (!loadanybackend(true)) gfxshowtextandexit("gfx_" + value + " could not be loaded!");
   return 2;
-}
-
-std::string gfxhelptext() {
-  std::string s = "-gfx backendname    Select graphics backend. This build supports:\r\n";
-  s += std::string(22, ' ');
-  for (const GfxBackendInfo* e : backendlist) s += std::string(e->name) + " ";
-  s += " (tried in that order)\r\n";
-  s += "-f -fullscreen      Start in full-screen mode if possible\r\n";
-  s += "-w -windowed        Start in windowed mode (default)\r\n";
-  s += " Backend-specific options for gfx_" + gfxbackendname + ": (use -gfx to see others)\r\n";
-  if (currentbackend && gfxfuncs.gfx_describe_options) s += gfxfuncs.gfx_describe_options();
-  s += "\r\n";
-  return s;
 }

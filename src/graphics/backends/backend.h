@@ -74,5 +74,3 @@ void unloadbackend(GfxBackendInfo* entry);
 GfxBackendInfo* findbackend(const std::string& name);
 // Restores the list to "sdl", "directx", "rtwin" with nothing loaded.
 void resetbackendlist();
-// The help text of the current backend: its name and option descriptions.
-std::string gfxhelptext();

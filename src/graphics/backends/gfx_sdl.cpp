@@ -14,6 +14,7 @@
 #include "graphics/backends/backend.h"
 #include "graphics/backends/blit.h"
 #include "graphics/input.h"
+#include "platform/env.h"
 
 namespace {
 
@@ -242,8 +243,8 @@ void present() {
 }
 
 int sdl_init(void (*closerequest)(), const char*, char* info, int size) {
-  SDL_putenv(const_cast<char*>("SDL_DISABLE_LOCK_KEYS=1"));
-  SDL_putenv(const_cast<char*>("SDL_NO_LOCK_KEYS=1"));
+  platform::setenvvar("SDL_DISABLE_LOCK_KEYS", "1");
+  platform::setenvvar("SDL_NO_LOCK_KEYS", "1");
   if (closerequest) closecallback = closerequest;
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
     const SDL_version* v = SDL_Linked_Version();
