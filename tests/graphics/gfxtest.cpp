@@ -116,7 +116,11 @@ int fk_getresize(int32_t* size) {
 int fk_setoption(const char*, const char*) { return 0; }
 const char* fk_describe() { return "-fake  nothing"; }
 void fk_waitprocessing() { fake.waitprocessingcalls++; }
+void fk_pollkeyevents() { fake.pollcalls++; }
 void fk_keybits(int32_t* keys) {
+  fake.keybitscalls++;
+  for (const auto& k : fake.scheduled)
+    if (k[0] == fake.keybitscalls) fake.keys[k[1]] = k[2];
   for (int i = 0; i < 128; ++i) {
     keys[i] = fake.keys[i];
     fake.keys[i] &= 1;
@@ -167,7 +171,7 @@ void installfakebackend(bool polled) {
   f.gfx_setoption = fk_setoption;
   f.gfx_describe_options = fk_describe;
   f.io_init = fk_nothing;
-  f.io_pollkeyevents = fk_nothing;
+  f.io_pollkeyevents = fk_pollkeyevents;
   f.io_waitprocessing = fk_waitprocessing;
   f.io_keybits = polled ? polled_io_keybits : fk_keybits;
   f.io_updatekeys = fk_updatekeys;

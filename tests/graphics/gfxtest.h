@@ -50,6 +50,11 @@ struct FakeBackend {
   std::vector<std::array<int, 4>> mouserects;
   int resized = 0, resizew = 0, resizeh = 0;
   int waitprocessingcalls = 0;
+  int pollcalls = 0;
+  // Key values set when io_keybits is called for the nth time (from 1):
+  // {call, code, value}.
+  std::vector<std::array<int, 3>> scheduled;
+  int keybitscalls = 0;
 };
 extern FakeBackend fake;
 

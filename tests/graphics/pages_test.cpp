@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include "graphics/draw.h"
+#include "graphics/frame.h"
+#include "graphics/pages.h"
+#include "gfxtest.h"
+
+namespace {
+
+struct Pages : ::testing::Test {
+  void SetUp() override {
+    installfakebackend();
+    installfakeclock();
+  }
+  void TearDown() override {
+    removefakeclock();
+    removefakebackend();
+    windowwidth = 320;
+    windowheight = 200;
+    minwindowwidth = minwindowheight = 0;
+    windowresizable = pagesfollowwindow = false;
+    uicolorhook = nullptr;
+    fpsoverlayhook = nullptr;
+    fpsvisible = false;
+  }
+  ScopedPages pages{4, 320, 200};
+};
+
+int uicolour(int entry) { return 100 + entry; }
+
+std::string overlaid;
+void recordoverlay(const std::string& text, int page) { overlaid = text + "@" + std::to_string(page); }
+
+}  // namespace
+
+TEST_F(Pages, SlotsAreReusedLowestFirst) {
+  EXPECT_EQ(newpage(10, 10), 4);
+  EXPECT_EQ(newpage(10, 10), 5);
+  releasepage(2);
+  Frame* own = frame_create(3, 3, 1, true, false);
+  EXPECT_EQ(pagefromimage(own), 2);
+  EXPECT_EQ(own->refc, 2) << "the table holds its own reference";
+  EXPECT_EQ(pagefromimage(own), 6);
+  releasepage(6);
+  releasepage(2);
+  EXPECT_EQ(own->refc, 1);
+  frame_release(own);
+  const int p = newpage(5, 5);
+  EXPECT_EQ(p, 2);
+  EXPECT_EQ(pageframe(p)->refc, 1);
+  EXPECT_EQ(newpage(-1, 5), -1);
+  EXPECT_EQ(pagefromimage(nullptr), -1);
+}
+
+TEST_F(Pages, ReleasingInvalidPagesLogsAndChangesNothing) {
+  LogCapture log;
+  releasepage(-1);
+  EXPECT_TRUE(log.contains("Tried to free unallocated/invalid page -1"));
+  releasepage(3);
+  releasepage(3);
+  EXPECT_TRUE(log.contains("Tried to free unallocated/invalid page 3"));
+  releasepage(99);
+  EXPECT_TRUE(log.contains("Tried to free unallocated/invalid page 99"));
+  EXPECT_NE(pageframe(2), nullptr);
+}
+
+TEST_F(Pages, ReleasingTheClipTargetResetsTheClip) {
+  const int p = newpage(50, 50);
+  cliprect(5, 5, 10, 10, p);
+  releasepage(p);
+  EXPECT_EQ(cliptarget, pageframe(0));
+  EXPECT_EQ(clipr, 319);
+  EXPECT_EQ(clipb, 199);
+  // Page 0 itself may be released; the clip then forgets it instead of
+  // pointing at freed memory.
+  cliprect(0, 0, 9999, 9999, 0);
+  releasepage(0);
+  EXPECT_EQ(cliptarget, nullptr);
+  rectangle(0, 0, 4, 4, 1, 1);
+  EXPECT_EQ(cliptarget, pageframe(1));
+}
+
+TEST_F(Pages, FillAndBlit) {
+  uicolorhook = uicolour;
+  fillpage(1, -1);
+  EXPECT_EQ(readpixel(pageframe(1), 0, 0), 100);
+  fillpage(2, 7);
+  putpixel(pageframe(2), 319, 199, 8);
+  blitpage(2, 1);
+  EXPECT_EQ(readpixel(pageframe(1), 319, 199), 8);
+  EXPECT_EQ(readpixel(pageframe(1), 0, 0), 7);
+}
+
+TEST_F(Pages, FpsText) {
+  EXPECT_EQ(formatfps(18, 1.05), "fps:17.1");
+  EXPECT_EQ(formatfps(55, 1.0), "fps:55");
+  EXPECT_EQ(formatfps(1, 3.0), "fps:0.3");
+  fpsoverlayhook = recordoverlay;
+  fpsvisible = true;
+  displaypage(0);  // starts a count from whatever came before
+  fakeclock.now += 1.5;
+  displaypage(0);
+  fpstext.clear();
+  for (int i = 0; i < 17; ++i) {
+    displaypage(0);
+    EXPECT_EQ(fpstext, "") << "no text before a full second";
+    fakeclock.now += 1.05 / 17;
+  }
+  fakeclock.now += 0.00001;
+  displaypage(0);  // 18 frames over 1.05 s
+  EXPECT_EQ(fpstext, "fps:17.1");
+  EXPECT_EQ(overlaid, "fps:17.1@0");
+}
+
+TEST_F(Pages, DisplayUploadsDirtyPaletteAndPadsToTheWindow) {
+  Palette pal{};
+  pal[5].r = 200;
+  applypalette(pal);
+  fillpage(1, 3);
+  windowwidth = 400;
+  windowheight = 300;
+  displaypage(1);
+  EXPECT_EQ(fake.setpalcalls, 1);
+  EXPECT_EQ(fake.lastpal[5].r, 200);
+  ASSERT_EQ(fake.lastw, 400);
+  ASSERT_EQ(fake.lasth, 300);
+  EXPECT_EQ(fake.lastpage[0], 3);
+  EXPECT_EQ(fake.lastpage[199 * 400 + 319], 3);
+  EXPECT_EQ(fake.lastpage[199 * 400 + 320], 0);
+  EXPECT_EQ(fake.lastpage[200 * 400], 0);
+  ASSERT_EQ(pagetable.size(), 5u);
+  EXPECT_EQ(pagetable[4], nullptr) << "the temporary page is released";
+  displaypage(1);
+  EXPECT_EQ(fake.setpalcalls, 1) << "a clean palette is not sent again";
+  // A smaller window cuts the page.
+  windowwidth = 100;
+  windowheight = 50;
+  displaypage(1);
+  EXPECT_EQ(fake.lastpage.size(), 5000u);
+}
+
+TEST_F(Pages, PagesFollowTheWindow) {
+  pagesfollowwindow = true;
+  fake.resized = 1;
+  fake.resizew = 330;
+  fake.resizeh = 210;
+  cliprect(0, 0, 9999, 9999, 1);
+  displaypage(1);
+  EXPECT_EQ(windowwidth, 330);
+  EXPECT_EQ(pageframe(1)->w, 330);
+  EXPECT_EQ(pageframe(1)->h, 210);
+  // The clip moved to the new Frame instead of keeping the freed one.
+  EXPECT_EQ(cliptarget, pageframe(1));
+  EXPECT_EQ(clipr, 329);
+  EXPECT_EQ(fitpagetowindow(1), 0);
+  resetwindowsize();
+  EXPECT_EQ(pageframe(1)->w, 320);
+  EXPECT_FALSE(windowresizable);
+  // A resize to nothing keeps pages at least one pixel.
+  fake.resized = 1;
+  fake.resizew = 0;
+  fake.resizeh = -5;
+  EXPECT_EQ(fitpagetowindow(2), -1);
+  EXPECT_EQ(pageframe(2)->w, 1);
+  EXPECT_EQ(pageframe(2)->h, 1);
+}
+
+TEST_F(Pages, MinimumWindowSize) {
+  windowwidth = 100;
+  windowheight = 300;
+  setminwindowsize(-1, -1);
+  EXPECT_TRUE(windowresizable);
+  EXPECT_EQ(minwindowwidth, 320);
+  EXPECT_EQ(minwindowheight, 200);
+  EXPECT_EQ(windowwidth, 320);
+  EXPECT_EQ(windowheight, 300);
+  setwindowsize(10, 10);
+  EXPECT_EQ(windowwidth, 320);
+  EXPECT_EQ(windowheight, 200);
+}
+
+TEST_F(Pages, FadesStepEveryChannelAtMostEight) {
+  Palette start{};
+  for (int i = 0; i < 256; ++i) {
+    start[i].r = static_cast<uint8_t>(i);
+    start[i].g = static_cast<uint8_t>(255 - i);
+    start[i].b = 0;
+    start[i].a = 77;
+  }
+  applypalette(start);
+  fadetocolor(0, 0, 80);
+  EXPECT_EQ(fake.setpalcalls, 33) << "the dirty palette first, then 32 steps";
+  EXPECT_FALSE(livepalettedirty);
+  for (const PaletteColor& c : livepalette) {
+    EXPECT_EQ(c.r, 0);
+    EXPECT_EQ(c.g, 0);
+    EXPECT_EQ(c.b, 80);
+    EXPECT_EQ(c.a, 77);
+  }
+  EXPECT_EQ(fakeclock.sleeps.size(), 32u);
+  EXPECT_EQ(fakeclock.sleeps[0], 15);
+  fake.setpalcalls = 0;
+  fadetopalette(start);
+  EXPECT_EQ(fake.setpalcalls, 32);
+  for (int i = 0; i < 256; ++i) {
+    EXPECT_EQ(livepalette[i].r, start[i].r);
+    EXPECT_EQ(livepalette[i].g, start[i].g);
+  }
+  // After one step a channel has moved by at most 8.
+  Palette black{};
+  applypalette(black);
+  fake.setpalcalls = 0;
+  fadetocolor(255, 3, 0);
+  EXPECT_EQ(livepalette[0].r, 255);
+}
+
+TEST_F(Pages, WindowTitle) {
+  changewindowtitle("Hello");
+  EXPECT_EQ(windowtitle, "Hello");
+  EXPECT_EQ(fake.title, "Hello");
+  setwindowcaption("Temp");
+  EXPECT_EQ(windowtitle, "Hello");
+  EXPECT_EQ(fake.title, "Temp");
+}
