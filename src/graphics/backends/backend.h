@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-class DynLib;
+#include "platform/dynlib.h"
 
 // Entry points of the active backend. Libraries export them under these names
 // with the C calling convention. True is -1 and false 0 unless noted.

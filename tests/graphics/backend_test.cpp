@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "graphics/backends/backend.h"
+#include "graphics/backends/gfx_sdl.h"
+#include "graphics/input.h"
+#include "gfxtest.h"
+
+#include <SDL.h>
+
+namespace {
+
+std::vector<std::string> shown;
+void recordtext(const std::string& text) { shown.push_back(text); }
+
+struct Loader : ::testing::Test {
+  void SetUp() override {
+    resetbackendlist();
+    shown.clear();
+    saved = gfxshowtextandexit;
+    gfxshowtextandexit = recordtext;
+  }
+  void TearDown() override {
+    gfxshowtextandexit = saved;
+    unloadbackend(&entry);
+    resetbackendlist();
+    removefakebackend();
+  }
+  GfxBackendInfo entry{"fake", "gfx_fakefull", nullptr, 0, nullptr};
+  void (*saved)(const std::string&) = nullptr;
+};
+
+std::vector<std::string> listnames() {
+  std::vector<std::string> v;
+  for (const GfxBackendInfo* e : backendlist) v.push_back(e->name);
+  return v;
+}
+
+}  // namespace
+
+TEST_F(Loader, ListOrderAndMovingToFront) {
+  EXPECT_EQ(listnames(), (std::vector<std::string>{"sdl", "directx", "rtwin"}));
+  movebackendtofront(findbackend("rtwin"));
+  EXPECT_EQ(listnames(), (std::vector<std::string>{"rtwin", "sdl", "directx"}));
+  movebackendtofront(findbackend("directx"));
+  EXPECT_EQ(listnames(), (std::vector<std::string>{"directx", "rtwin", "sdl"}));
+  EXPECT_EQ(findbackend("SDL"), nullptr) << "names are compared exactly";
+}
+
+TEST_F(Loader, GfxOptionMessages) {
+  struct Case { const char* value; const char* message; } cases[] = {
+      {"sdl++", "gfx_sdl++ support is not enabled in this build"},
+      {"sdlpp", "gfx_sdlpp support is not enabled in this build"},
+      {"alleg", "gfx_alleg support is not enabled in this build"},
+      {"allegro", "gfx_allegro support is not enabled in this build"},
+      {"foo", "\"foo\" is not a valid graphics backend"},
+      {"Sdl", "\"Sdl\" is not a valid graphics backend"},
+      {"directx", "gfx_directx could not be loaded!"},
+      {"../../tmp/x", "\"../../tmp/x\" is not a valid graphics backend"},
+  };
+  for (const auto& c : cases) {
+    resetbackendlist();
+    shown.clear();
+    EXPECT_EQ(parsegfxarg("gfx", c.value), 2);
+    ASSERT_EQ(shown.size(), 1u) << c.value;
+    EXPECT_EQ(shown[0], c.message);
+  }
+}
+
+TEST_F(Loader, OptionsLoadTheFirstBackendWithoutStartingIt) {
+  EXPECT_EQ(parsegfxarg("w", ""), 1);
+  EXPECT_EQ(currentbackend, findbackend("sdl"));
+  EXPECT_EQ(gfx_sdl_windowed(), -1);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "no window before start-up";
+  EXPECT_EQ(parsegfxarg("f", ""), 1);
+  EXPECT_EQ(gfx_sdl_windowed(), 0);
+  EXPECT_EQ(parsegfxarg("fullscreen", ""), 1);
+  EXPECT_EQ(parsegfxarg("zoom", "3"), 0) << "left to the backend";
+  // -gfx after another option: the named backend goes to the front, the
+  // current one stays until start-up.
+  EXPECT_EQ(parsegfxarg("gfx", "directx"), 2);
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(currentbackend, findbackend("sdl"));
+  EXPECT_EQ(listnames()[0], "directx");
+  parsegfxarg("windowed", "");
+  EXPECT_EQ(gfx_sdl_windowed(), -1);
+}
+
+TEST_F(Loader, GfxFirstMakesTheNamedBackendCurrent) {
+  EXPECT_EQ(parsegfxarg("gfx", "rtwin"), 2);
+  EXPECT_EQ(currentbackend, findbackend("rtwin"));
+  EXPECT_EQ(gfxbackendname, "rtwin");
+  EXPECT_EQ(gfxbackendinfo, "gfx_rtwin");
+  EXPECT_EQ(needpolling, -1);
+  EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(Loader, LibraryEntryPoints) {
+  LogCapture log;
+  struct Case { const char* file; int ok; int32_t polling; const char* message; } cases[] = {
+      {"gfx_fakefull.so", 1, 0, nullptr},
+      {"gfx_fakenokeys.so", 1, -1, nullptr},
+      {"gfx_fakenover.so", 0, 0, "gfx_version: does not support v1--reports v0"},
+      {"gfx_fakev2.so", 0, 0, "gfx_version: does not support v1--reports v2"},
+      {"gfx_fakenoshow.so", 0, 0, "missing entry point gfx_showpage"},
+      {"gfx_missing.so", 0, 0, nullptr},
+      {"fakebackend/../gfx_fakefull.so", 0, 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    GfxBackendInfo e{"x", "", nullptr, 0, nullptr};
+    EXPECT_EQ(loadbackendlibrary(&e, c.file), c.ok) << c.file;
+    EXPECT_EQ(e.lib != nullptr, c.ok == 1) << c.file;
+    if (c.ok) {
+      EXPECT_EQ(e.needpolling, c.polling) << c.file;
+      EXPECT_EQ(gfxfuncs.gfx_getversion(), 1);
+      EXPECT_EQ(gfxfuncs.io_keybits == polled_io_keybits, c.polling == -1);
+      EXPECT_NE(gfxfuncs.io_waitprocessing, nullptr) << "a missing slot with a default gets it";
+      EXPECT_NE(gfxfuncs.gfx_getwindowstate, nullptr);
+    }
+    if (c.message) {
+      EXPECT_TRUE(log.contains(c.message)) << c.message;
+    }
+    unloadbackend(&e);
+  }
+}
+
+TEST_F(Loader, LibraryBackendStartsFromTheList) {
+  LogCapture log;
+  backendlist = {findbackend("directx"), &entry};
+  initgfxbackend(requestclose, "icon");
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(currentbackend, &entry);
+  EXPECT_EQ(gfxbackendinfo, "gfx_fake, fakelib");
+  EXPECT_TRUE(log.contains("Initialising gfx_fake..."));
+  EXPECT_FALSE(log.contains("Initialising gfx_directx")) << "a missing library is skipped silently";
+  EXPECT_EQ(gfxfuncs.gfx_setoption("q", ""), 1);
+  EXPECT_EQ(needpolling, 0);
+}
+
+TEST_F(Loader, NoWorkingBackend) {
+  LogCapture log;
+  backendlist = {findbackend("directx"), findbackend("rtwin")};
+  initgfxbackend(requestclose, "icon");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], "No working graphic backend!");
+  EXPECT_EQ(currentbackend, nullptr);
+  EXPECT_TRUE(log.contains("Initialising gfx_rtwin..."));
+  EXPECT_TRUE(log.contains("gfx_rtwin is not available in this build"));
+  EXPECT_EQ(lastbackendfailure, "gfx_rtwin is not available in this build");
+  // Nothing loads at all while reading options.
+  resetbackendlist();
+  backendlist = {findbackend("directx")};
+  shown.clear();
+  EXPECT_EQ(parsegfxarg("w", ""), 0);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], "Could not load any graphic backend! (Who forgot to compile without at least gfx_rtwin?)");
+}

@@ -1,0 +1,216 @@
+// The "sdl" backend headless, through SDL's dummy video driver.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
+
+#include "graphics/backends/backend.h"
+#include "graphics/backends/gfx_sdl.h"
+#include "graphics/draw.h"
+#include "graphics/input.h"
+#include "graphics/pages.h"
+#include "gfxtest.h"
+
+namespace {
+
+int closes = 0;
+void countclose() { closes++; }
+
+struct SdlBackend : ::testing::Test {
+  void SetUp() override {
+    resetbackendlist();
+    savedclose = closeprogramhook;
+    closeprogramhook = countclose;
+    closes = 0;
+    gfxfuncs.gfx_setoption = nullptr;
+    gfx_sdl_load();
+    gfxfuncs.gfx_setoption("zoom", "2");
+    gfxfuncs.gfx_setoption("smooth", "0");
+    graphicsstartup();
+  }
+  void TearDown() override {
+    graphicsshutdown();
+    closeprogramhook = savedclose;
+    resetbackendlist();
+    removefakebackend();
+  }
+  void (*savedclose)() = nullptr;
+};
+
+void pushkey(SDLKey sym, SDLMod mod = KMOD_NONE) {
+  SDL_Event ev{};
+  ev.type = SDL_KEYDOWN;
+  ev.key.type = SDL_KEYDOWN;
+  ev.key.state = SDL_PRESSED;
+  ev.key.keysym.sym = sym;
+  ev.key.keysym.mod = mod;
+  SDL_PushEvent(&ev);
+}
+
+Uint32 screenpixel(int x, int y) {
+  SDL_Surface* s = SDL_GetVideoSurface();
+  SDL_LockSurface(s);
+  const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+  Uint32 v = 0;
+  switch (s->format->BytesPerPixel) {
+    case 1: v = *p; break;
+    case 2: v = *reinterpret_cast<const Uint16*>(p); break;
+    case 4: v = *reinterpret_cast<const Uint32*>(p); break;
+    default: v = p[0] | p[1] << 8 | p[2] << 16; break;
+  }
+  SDL_UnlockSurface(s);
+  return v;
+}
+
+std::array<int, 3> screenrgb(int x, int y) {
+  Uint8 r, g, b;
+  SDL_GetRGB(screenpixel(x, y), SDL_GetVideoSurface()->format, &r, &g, &b);
+  return {r, g, b};
+}
+
+}  // namespace
+
+TEST(SdlKeys, TableAndButtons) {
+  struct Case { int sym, code; } cases[] = {
+      {SDLK_a, 30}, {SDLK_z, 44}, {SDLK_m, 50}, {SDLK_1, 2}, {SDLK_0, 11}, {SDLK_EXCLAIM, 2},
+      {SDLK_QUESTION, 53}, {SDLK_BACKQUOTE, 41}, {SDLK_RETURN, 28}, {SDLK_KP_ENTER, 28},
+      {SDLK_KP0, 82}, {SDLK_KP9, 73}, {SDLK_F10, 68}, {SDLK_F12, 88}, {SDLK_F13, 0},
+      {SDLK_LALT, 56}, {SDLK_RCTRL, 29}, {SDLK_SCROLLOCK, 70}, {SDLK_PAUSE, 0}, {SDLK_UP, 72},
+      {-1, 0}, {SDLK_LAST, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(gfx_sdl_scancode(c.sym), c.code) << c.sym;
+  // SDL's middle (2) and right (4) swap places; the wheel bits go.
+  EXPECT_EQ(gfx_sdl_mapbuttons(1), 1);
+  EXPECT_EQ(gfx_sdl_mapbuttons(2), 4);
+  EXPECT_EQ(gfx_sdl_mapbuttons(4), 2);
+  EXPECT_EQ(gfx_sdl_mapbuttons(8 | 16 | 1), 1);
+}
+
+TEST(SdlOptions, ZoomAndSmooth) {
+  gfx_sdl_load();
+  struct Case { const char* name; const char* value; int used, zoom, smooth; } cases[] = {
+      {"z", "3", 2, 3, 0},   {"zoom", "5", 2, 3, 0}, {"zoom", "x", 1, 3, 0}, {"z", "1", 2, 1, 0},
+      {"s", "", 1, 1, 1},    {"smooth", "0", 2, 1, 0}, {"s", "1", 2, 1, 1},  {"smooth", "2", 2, 1, 0},
+      {"q", "1", 0, 1, 0},   {"zoom", "2", 2, 2, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(gfxfuncs.gfx_setoption(c.name, c.value), c.used) << c.name << " " << c.value;
+    EXPECT_EQ(gfx_sdl_zoom(), c.zoom) << c.name << " " << c.value;
+    EXPECT_EQ(gfx_sdl_smooth(), c.smooth) << c.name << " " << c.value;
+  }
+  EXPECT_EQ(std::string(gfxfuncs.gfx_describe_options()),
+            "-z -zoom [1|2|3|4]  Scale screen to 1,2,3 or 4x normal size (2x default)\r\n"
+            "-s -smooth          Enable smoothing filter for zoom modes (default off)");
+  EXPECT_EQ(gfxfuncs.gfx_screenshot("x"), 0);
+}
+
+TEST_F(SdlBackend, StartsAndShowsScaledPages) {
+  EXPECT_EQ(currentbackend, findbackend("sdl"));
+  EXPECT_EQ(gfxbackendinfo.rfind("gfx_sdl, SDL 1.2.", 0), 0u) << gfxbackendinfo;
+  EXPECT_EQ(needpolling, 0);
+  EXPECT_FALSE(keypollingrunning());
+  ASSERT_NE(SDL_GetVideoSurface(), nullptr);
+  EXPECT_EQ(SDL_GetVideoSurface()->w, 640);
+  EXPECT_EQ(SDL_GetVideoSurface()->h, 400);
+  Palette pal{};
+  pal[1].r = 255;
+  pal[2].b = 255;
+  pal[3].g = 255;
+  applypalette(pal);
+  fillpage(0, 3);
+  putpixel(0, 0, 1, 0);
+  putpixel(319, 199, 2, 0);
+  displaypage(0);
+  EXPECT_EQ(screenrgb(0, 0), (std::array<int, 3>{255, 0, 0}));
+  EXPECT_EQ(screenrgb(1, 1), (std::array<int, 3>{255, 0, 0}));
+  EXPECT_EQ(screenrgb(2, 0), (std::array<int, 3>{0, 255, 0}));
+  EXPECT_EQ(screenrgb(639, 399), (std::array<int, 3>{0, 0, 255}));
+  // A zoom change after start-up sets a new mode and a new page surface.
+  EXPECT_EQ(gfxfuncs.gfx_setoption("zoom", "3"), 2);
+  EXPECT_EQ(SDL_GetVideoSurface()->w, 960);
+  displaypage(0);
+  EXPECT_EQ(screenrgb(959, 599), (std::array<int, 3>{0, 0, 255}));
+  EXPECT_EQ(screenrgb(956, 596), (std::array<int, 3>{0, 255, 0}));
+  changewindowtitle("V.E.L.DRA.N.E");
+  char* title = nullptr;
+  SDL_WM_GetCaption(&title, nullptr);
+  EXPECT_STREQ(title, "V.E.L.DRA.N.E");
+}
+
+TEST_F(SdlBackend, EventsBecomeKeysClicksAndCloseRequests) {
+  pushkey(SDLK_a);
+  gfxfuncs.io_pollkeyevents();
+  refreshkeys();
+  EXPECT_EQ(keystatus(30), 6) << "pressed and released between frames";
+  refreshkeys();
+  EXPECT_EQ(keystatus(30), 0);
+
+  SDL_Event click{};
+  click.type = SDL_MOUSEBUTTONDOWN;
+  click.button.type = SDL_MOUSEBUTTONDOWN;
+  click.button.button = SDL_BUTTON_RIGHT;
+  SDL_PushEvent(&click);
+  gfxfuncs.io_waitprocessing();
+  std::array<int, 4> mouse{};
+  pollmouse(mouse);
+  EXPECT_EQ(mouse[3], 2);
+  EXPECT_EQ(mouse[2] & 2, 2);
+  pollmouse(mouse);
+  EXPECT_EQ(mouse[3], 0);
+
+  pushkey(SDLK_F4, KMOD_LALT);
+  gfxfuncs.io_pollkeyevents();
+  refreshkeys();
+  EXPECT_EQ(closes, 1) << "Alt+F4 ends the program at the next refresh";
+  resetkey(-1);
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  gfxfuncs.io_pollkeyevents();
+  EXPECT_EQ(closerequestflag.load(), 1);
+  refreshkeys();
+  EXPECT_EQ(closes, 2);
+}
+
+TEST_F(SdlBackend, ResizableWindowReportsNewPageSize) {
+  gfxfuncs.gfx_setresizable(-1);
+  SDL_Event ev{};
+  ev.type = SDL_VIDEORESIZE;
+  ev.resize.type = SDL_VIDEORESIZE;
+  ev.resize.w = 661;
+  ev.resize.h = 419;
+  SDL_PushEvent(&ev);
+  gfxfuncs.io_waitprocessing();
+  int32_t size[2] = {0, 0};
+  EXPECT_EQ(gfxfuncs.gfx_getresize(size), -1);
+  EXPECT_EQ(size[0], 331);
+  EXPECT_EQ(size[1], 210);
+  EXPECT_EQ(gfxfuncs.gfx_getresize(size), 0);
+  // A page of the new size gets a matching mode.
+  windowwidth = 331;
+  windowheight = 210;
+  displaypage(1);
+  EXPECT_EQ(SDL_GetVideoSurface()->w, 662);
+  EXPECT_EQ(SDL_GetVideoSurface()->h, 420);
+  gfxfuncs.gfx_setresizable(0);
+  windowwidth = 320;
+  windowheight = 200;
+}
+
+TEST_F(SdlBackend, NoJoystickReadsNothing) {
+  std::array<int, 4> joy{5, 5, 5, 5};
+  if (SDL_NumJoysticks() == 0) {
+    EXPECT_EQ(polljoystick(joy, 0), 0);
+    EXPECT_EQ(joy, (std::array<int, 4>{5, 5, 5, 5}));
+  }
+}
+
+TEST_F(SdlBackend, ShutdownClosesVideo) {
+  graphicsshutdown();
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+  EXPECT_EQ(backendmutex, nullptr);
+  graphicsstartup();  // for TearDown
+  EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
