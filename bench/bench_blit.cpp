@@ -1,0 +1,104 @@
+// The page enlargers at zoom 1 to 4 against a memcpy of the same output
+// size, and a full frame of drawing primitives in nanoseconds per pixel.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+#include "graphics/backends/blit.h"
+#include "graphics/draw.h"
+#include "graphics/frame.h"
+
+namespace {
+
+constexpr int W = 320, H = 200;
+
+std::vector<uint8_t> testpage() {
+  std::vector<uint8_t> page(W * H);
+  for (int i = 0; i < W * H; ++i) page[i] = static_cast<uint8_t>((i * 7 + i / W) & 255);
+  return page;
+}
+
+double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Times fn for the benchmark's iterations and a memcpy of outbytes as many
+// times, and reports the enlarger's time over the memcpy's.
+template <typename Fn>
+void againstmemcpy(benchmark::State& state, size_t outbytes, Fn fn) {
+  std::vector<uint8_t> from(outbytes, 1), to(outbytes);
+  auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    fn();
+    benchmark::ClobberMemory();
+  }
+  const double enlarge = seconds(std::chrono::steady_clock::now() - start);
+  start = std::chrono::steady_clock::now();
+  for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) {
+    std::memcpy(to.data(), from.data(), outbytes);
+    benchmark::ClobberMemory();
+  }
+  const double copy = seconds(std::chrono::steady_clock::now() - start);
+  state.counters["vs_memcpy"] = copy > 0 ? enlarge / copy : 0;
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(outbytes));
+}
+
+void BM_Enlarge8(benchmark::State& state) {
+  const int zoom = static_cast<int>(state.range(0));
+  const int smooth = static_cast<int>(state.range(1));
+  const auto page = testpage();
+  const int pitch = W * zoom;
+  std::vector<uint8_t> out(static_cast<size_t>(pitch) * H * zoom);
+  againstmemcpy(state, out.size(), [&] { enlargepage8(page.data(), out.data(), W, H, pitch, zoom, smooth); });
+}
+BENCHMARK(BM_Enlarge8)->ArgsProduct({{1, 2, 3, 4}, {0, 1}})->ArgNames({"zoom", "smooth"});
+
+void BM_Enlarge32(benchmark::State& state) {
+  const int zoom = static_cast<int>(state.range(0));
+  const auto page = testpage();
+  uint32_t colours[256];
+  for (int i = 0; i < 256; ++i) colours[i] = 0xFF000000u | static_cast<uint32_t>(i) * 0x010101u;
+  const int pitch = W * zoom;
+  std::vector<uint32_t> out(static_cast<size_t>(pitch) * H * zoom);
+  againstmemcpy(state, out.size() * 4,
+                [&] { enlargepage32(page.data(), out.data(), W, H, pitch, zoom, 0, colours); });
+}
+BENCHMARK(BM_Enlarge32)->DenseRange(1, 4)->ArgName("zoom");
+
+// One frame: a clear, 50 filled rectangles, 200 lines and a 320x200 masked blit.
+void BM_DrawingFrame(benchmark::State& state) {
+  Frame* page = frame_create(W, H, 1, true, false);
+  Frame* sprite = frame_create(W, H, 1, true, true);
+  for (int i = 0; i < W * H; ++i) {
+    sprite->img[i] = static_cast<uint8_t>(i & 255);
+    sprite->msk[i] = static_cast<uint8_t>((i / 3) & 1);
+  }
+  long pixels = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    pixels = 0;
+    frame_fill(page, 0);
+    pixels += W * H;
+    for (int r = 0; r < 50; ++r) {
+      rectangle(r * 3, r * 2, 160, 100, r, page);
+      pixels += 160 * 100;
+    }
+    for (int l = 0; l < 200; ++l) {
+      drawline(0, l, W - 1, H - 1 - l, l, page);
+      pixels += W;
+    }
+    frame_draw(sprite, nullptr, 0, 0, 1, true, page);
+    pixels += W * H;
+    benchmark::DoNotOptimize(page->img);
+    benchmark::ClobberMemory();
+  }
+  const double ns = seconds(std::chrono::steady_clock::now() - start) * 1e9;
+  state.counters["ns_per_pixel"] = ns / (static_cast<double>(pixels) * static_cast<double>(state.iterations()));
+  frame_release(sprite);
+  frame_release(page);
+}
+BENCHMARK(BM_DrawingFrame);
+
+}  // namespace
+
+BENCHMARK_MAIN();
