@@ -1,13 +1,14 @@
 #include "graphics/fatalerror.h"
 
 #include "base/debuglog.h"
+#include "gamedata/binsize.h"
 #include "gamedata/general.h"
 #include "gamedata/uicolors.h"
 #include "graphics/backends/backend.h"
 #include "graphics/boxes.h"
-#include "graphics/data/builtinpalette.h"
 #include "graphics/input.h"
 #include "graphics/pages.h"
+#include "graphics/palette.h"
 #include "graphics/text.h"
 #include "main/startup.h"
 #include "platform/console.h"
@@ -29,15 +30,15 @@ int waitforanswer() {
   return waitconsolekey() == CONSOLEESC ? ESC_ANSWER : 0;
 }
 
-// Readable colours for the screen: the built-in palette and the UI colours of
-// the game's default palette number.
+// Readable colours for the screen: the built-in palette with the game's
+// default master palette over it, and that palette's UI colours.
 void restorecolours() {
-  for (size_t i = 0; i < builtinpalettecolors.size(); ++i) {
-    const BuiltinRgb& c = builtinpalettecolors[i];
-    masterpalette[i] = PaletteColor{c.b, c.g, c.r, 0};
-  }
+  builtinpalette(masterpalette);
+  int palnum = gen[78];
+  // Before a game is open there is no palette of its own to read.
+  if (!gameprefix.empty()) loadpalette(masterpalette, palnum);
   if (uicolorset.size() < kUiColorCount) uicolorset.resize(kUiColorCount, 0);
-  ReadUIColors(uicolorset, gen[78]);
+  ReadUIColors(uicolorset, palnum);
   applypalette(masterpalette);
 }
 

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include "gamedata/binsize.h"
+#include "gamedata/general.h"
 #include "gfxtest.h"
 #include "graphics/draw.h"
 #include "graphics/fatalerror.h"
@@ -81,6 +83,34 @@ TEST_F(FatalError, AnyOtherKeyCarriesOnWithReadableColours) {
   EXPECT_FALSE(fatalscreenup);
   EXPECT_EQ(masterpalette[240].r, 255);  // the built-in white
   EXPECT_EQ(uicolorset.size(), 63u);
+}
+
+TEST_F(FatalError, TheGamesDefaultPaletteIsLoadedOverTheBuiltIn) {
+  const std::filesystem::path dir =
+      std::filesystem::path(VELD_TEST_TMP) / "pictures_fatal_palette";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string oldwork = workfolder, oldprefix = gameprefix;
+  workfolder = dir.string();
+  gameprefix = (dir / "game").string();
+  gen[78] = 1;
+  std::vector<char> bytes(4 + 2 * 768, 0);
+  bytes[0] = 4;                 // header size
+  bytes[2] = 0;                 // record size 768 = 0x0300
+  bytes[3] = 3;
+  bytes[4 + 768 + 15] = 10;     // palette 1, colour 5: red 10, green 20, blue 30
+  bytes[4 + 768 + 16] = 20;
+  bytes[4 + 768 + 17] = 30;
+  std::ofstream(dir / "palettes.bin", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  fatalerroranswer = answerany;
+  showfatalerror("with a game");
+  EXPECT_EQ(masterpalette[5].r, 10);
+  EXPECT_EQ(masterpalette[5].g, 20);
+  EXPECT_EQ(masterpalette[5].b, 30);
+  EXPECT_EQ(livepalette[5].b, 30);
+  gen[78] = 0;
+  workfolder = oldwork;
+  gameprefix = oldprefix;
 }
 
 TEST_F(FatalError, EscEndsTheRunWithAnErrorCode) {
