@@ -3,7 +3,9 @@
 #include <array>
 
 #include "base/debuglog.h"
+#include "base/files.h"
 #include "base/utils.h"
+#include "gamedata/binsize.h"
 #include "gamedata/general.h"
 #include "gamedata/heroes.h"
 #include "gamedata/items.h"
@@ -145,11 +147,16 @@ void refreshtagbindings() {
   const int items = std::max(gen[genMaxItem], 0);
   if (static_cast<int>(itemtagbindings.size()) < items + 1) itemtagbindings.resize(static_cast<size_t>(items) + 1);
   for (auto& b : itemtagbindings) b = {};
-  std::array<int, kItemWords> item{};
-  for (int i = 0; i <= items; ++i) {
-    loaditemdata(item, i);
-    for (int t = 0; t < 4; ++t) itemtagbindings[static_cast<size_t>(i)][static_cast<size_t>(t)] = item[74 + t];
-  }
+  // One read of the whole lump: a playthrough may bind tens of thousands of items.
+  std::string data;
+  if (!readwholefile(gameprefix + ".itm", data)) return;
+  auto word = [&](size_t at) {
+    return at + 1 < data.size() ? static_cast<int16_t>(static_cast<uint8_t>(data[at]) | (static_cast<uint8_t>(data[at + 1]) << 8)) : 0;
+  };
+  for (int i = 0; i <= items; ++i)
+    for (int t = 0; t < 4; ++t)
+      itemtagbindings[static_cast<size_t>(i)][static_cast<size_t>(t)] =
+          word(static_cast<size_t>(i) * kItemWords * 2 + (74 + t) * 2);
 }
 
 void updatenpcvisibility() {

@@ -1,0 +1,180 @@
+// Game controls from keys and the joystick, and the joystick settings file.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/files.h"
+#include "gamebuilder.h"
+#include "gamedata/general.h"
+#include "graphics/input.h"
+#include "world/controls.h"
+#include "world/gamestate.h"
+
+namespace {
+
+struct JoyReading {
+  int x = 400, y = 400, b1 = -1, b2 = -1;  // centred, buttons up
+};
+std::vector<JoyReading> joyscript;
+size_t joynext = 0;
+
+int fakejoystick(int n, int& x, int& y, int& b1, int& b2) {
+  if (n != 0 || joyscript.empty()) return 0;
+  const JoyReading& r = joyscript[std::min(joynext++, joyscript.size() - 1)];
+  x = r.x;
+  y = r.y;
+  b1 = r.b1;
+  b2 = r.b2;
+  return -1;
+}
+
+class Controls : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sizegamestate();
+    resetinputstate();
+    gen.fill(0);
+    defaultcontrolkeys();
+    defaultjoyconfig();
+    joystickpoll = fakejoystick;
+    joyscript.clear();
+    joynext = 0;
+  }
+  void TearDown() override { resetinputstate(); }
+  // Runs one frame per reading and gives each frame's value of control c.
+  std::vector<int> frames(const std::vector<JoyReading>& readings, int c) {
+    joyscript = readings;
+    joynext = 0;
+    gen[genJoy] = 1;
+    joystate[0] = -1;
+    std::vector<int> got;
+    for (size_t i = 0; i < readings.size(); ++i) {
+      readcontrols();
+      got.push_back(controls[static_cast<size_t>(c)]);
+    }
+    return got;
+  }
+};
+
+TEST_F(Controls, KeysToControls) {
+  struct Case {
+    const char* what;
+    std::map<int, int> keys;       // scan code -> key value
+    std::map<int, int> want;       // control -> value (others 0)
+  };
+  const Case cases[] = {
+      {"nothing held", {}, {}},
+      {"up held", {{72, 1}}, {{0, 1}}},
+      {"right newly pressed", {{77, 3}}, {{3, 3}}},
+      {"space, enter and ctrl OR into use", {{57, 1}, {28, 2}}, {{4, 3}}},
+      {"ctrl alone is use", {{29, 1}}, {{4, 1}}},
+      {"esc is cancel and run", {{1, 3}}, {{5, 3}, {6, 3}}},
+      {"alt is cancel", {{56, 1}}, {{5, 1}}},
+      {"tab is run", {{15, 1}}, {{6, 1}}},
+      {"comma is the extra control", {{51, 3}}, {{8, 3}}},
+      {"J alone does nothing", {{36, 3}}, {}},
+  };
+  for (const Case& c : cases) {
+    resetinputstate();
+    for (auto [code, v] : c.keys) keystate[code] = v;
+    controls[7] = 5;  // cleared every frame
+    readcontrols();
+    for (int i = 0; i <= 8; ++i) {
+      const auto it = c.want.find(i);
+      EXPECT_EQ(controls[static_cast<size_t>(i)], it == c.want.end() ? 0 : it->second) << c.what << " control " << i;
+    }
+  }
+}
+
+TEST_F(Controls, JoystickAxesRepeatEverySecondTick) {
+  const JoyReading up{400, 100}, down{400, 700}, left{100, 400}, right{700, 400}, centre{};
+  EXPECT_EQ(frames({up, up, up, up, up}, 0), (std::vector<int>{3, 2, 1, 2, 1}));
+  EXPECT_EQ(frames({down, down, down, down, down}, 1), (std::vector<int>{3, 1, 2, 1, 2}));
+  EXPECT_EQ(frames({left, left, left}, 2), (std::vector<int>{3, 1, 2}));
+  EXPECT_EQ(frames({right, centre, right}, 3), (std::vector<int>{3, 0, 3}));
+  // At a threshold the axis is not pushed.
+  EXPECT_EQ(frames({{150, 150}, {650, 650}}, 0), (std::vector<int>{0, 0}));
+}
+
+TEST_F(Controls, JoystickButtons) {
+  JoyReading use{}, up{};
+  use.b1 = 0;  // button 1 is the default use button
+  EXPECT_EQ(frames({use, use, use, use, use, use}, 4), (std::vector<int>{0, 2, 1, 0, 2, 1}));
+  // The menu button (button 2) runs while held and cancels once released.
+  JoyReading menu{};
+  menu.b2 = 0;
+  const std::vector<JoyReading> press = {menu, menu, up, up, up};
+  EXPECT_EQ(frames(press, 6), (std::vector<int>{0, 2, 2, 0, 0}));
+  EXPECT_EQ(frames(press, 5), (std::vector<int>{0, 0, 0, 2, 1}));
+  // Without the set-up flag the joystick is ignored.
+  joyscript = {use, use};
+  gen[genJoy] = 0;
+  joystate[0] = -1;
+  readcontrols();
+  readcontrols();
+  EXPECT_EQ(controls[4], 0);
+}
+
+TEST(JoySet, MatchIniKey) {
+  struct Case {
+    const char* line;
+    const char* key;
+    int match;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"UPTHRESH=150", "UPTHRESH", -1, "150"},
+      {"upthresh = 150", "UPTHRESH", 0, ""},
+      {"upThresh=  150  ", "UPTHRESH", -1, "150"},
+      {"UPTHRESH=150\r", "UPTHRESH", -1, "150"},
+      {"UPTHRESH=abc", "UPTHRESH", -1, "ABC"},
+      {"UPTHRESHOLD=1", "UPTHRESH", 0, ""},
+      {"UP", "UPTHRESH", 0, ""},
+      {"#UPTHRESH=1", "UPTHRESH", 0, ""},
+      {"USEBUTTON=", "USEBUTTON", -1, ""},
+  };
+  for (const Case& c : cases) {
+    std::string value = "unchanged";
+    EXPECT_EQ(matchinikey(c.line, c.key, value), c.match) << c.line;
+    if (c.match) EXPECT_EQ(value, c.value) << c.line;
+  }
+}
+
+TEST_F(Controls, JoySetRoundTripAndLimits) {
+  const std::string folder = testfolder("controls_joyset");
+  joyconfig[joyUpThresh] = 101;
+  joyconfig[joyDownThresh] = 702;
+  joyconfig[joyLeftThresh] = 99;
+  joyconfig[joyRightThresh] = 688;
+  joyconfig[joyUseButton] = joyButton2;
+  joyconfig[joyMenuButton] = joyButton1;
+  ASSERT_TRUE(savejoysetfile(folder + "joyset.ini"));
+  std::string text;
+  ASSERT_TRUE(readwholefile(folder + "joyset.ini", text));
+  EXPECT_EQ(text,
+            "#Joystick/gamepad configuration\nUPTHRESH=101\nDOWNTHRESH=702\nLEFTTHRESH=99\n"
+            "RIGHTTHRESH=688\nUSEBUTTON=1\nMENUBUTTON=0\n");
+  const std::vector<int> saved(joyconfig.begin() + 9, joyconfig.end());
+  defaultjoyconfig();
+  ASSERT_TRUE(loadjoysetfile(folder + "joyset.ini"));
+  EXPECT_EQ(std::vector<int>(joyconfig.begin() + 9, joyconfig.end()), saved);
+
+  // Button values are limited to the two buttons; CR LF lines and unreadable
+  // numbers; lines past the hundredth are ignored.
+  std::string lines = "usebutton=7\r\nMENUBUTTON=-5\r\nupthresh=x\r\nDOWNTHRESH=640\r\n";
+  for (int i = 4; i < 100; ++i) lines += "; filler\r\n";
+  lines += "LEFTTHRESH=1\r\n";
+  writewholefile(folder + "joyset.ini", lines);
+  defaultjoyconfig();
+  ASSERT_TRUE(loadjoysetfile(folder + "joyset.ini"));
+  EXPECT_EQ(joyconfig[joyUseButton], joyButton2);
+  EXPECT_EQ(joyconfig[joyMenuButton], joyButton1);
+  EXPECT_EQ(joyconfig[joyUpThresh], 0);
+  EXPECT_EQ(joyconfig[joyDownThresh], 640);
+  EXPECT_EQ(joyconfig[joyLeftThresh], 150);
+  EXPECT_FALSE(loadjoysetfile(folder + "missing.ini"));
+}
+
+}  // namespace
