@@ -9,6 +9,7 @@
 #include "gamedata/uicolors.h"
 #include "graphics/pages.h"
 #include "graphics/timing.h"
+#include "platform/clock.h"
 #include "slices/slice.h"
 #include "world/controls.h"
 #include "world/gamestate.h"
@@ -19,9 +20,9 @@
 
 namespace {
 
-double fakenow = 0;
+int64_t fakenow = 0;
 // Every reading lies past the tick's deadline, so dowait never sleeps.
-double fastclock() { return fakenow += 1.0; }
+int64_t fastclock() { return fakenow += 1000000; }
 void nosleep(int) {}
 
 void BM_DemoTick(benchmark::State& state) {
@@ -33,8 +34,7 @@ void BM_DemoTick(benchmark::State& state) {
   drawpage = 1;
   visiblepage = 0;
   ReadUIColors(uicolorset, 0);
-  gfxclock = fastclock;
-  gfxsleep = nosleep;
+  setclocksource(fastclock, nosleep);
   sizegmap();
   CreateGameSliceLayers();
   defaultcontrolkeys();

@@ -20,7 +20,7 @@
 #include "graphics/fatalerror.h"
 #include "graphics/fonts.h"
 #include "graphics/input.h"
-#include "graphics/masterpalettes.h"
+#include "graphics/palette.h"
 #include "graphics/pages.h"
 #include "graphics/text.h"
 #include "main/startup.h"

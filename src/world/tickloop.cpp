@@ -10,7 +10,7 @@
 #include "graphics/draw.h"
 #include "graphics/frame.h"
 #include "graphics/input.h"
-#include "graphics/masterpalettes.h"
+#include "graphics/palette.h"
 #include "graphics/pages.h"
 #include "graphics/text.h"
 #include "graphics/tilemapdraw.h"

@@ -9,7 +9,7 @@
 #include "gamedata/general.h"
 #include "gamedata/uicolors.h"
 #include "graphics/input.h"
-#include "graphics/masterpalettes.h"
+#include "graphics/palette.h"
 #include "graphics/pages.h"
 #include "graphics/sprites.h"
 #include "graphics/spritecache.h"

@@ -11,6 +11,7 @@
 #include "graphics/input.h"
 #include "graphics/pages.h"
 #include "graphics/timing.h"
+#include "platform/clock.h"
 #include "main/gameopen.h"
 #include "scripts/scriptservices.h"
 #include "slices/slice.h"
@@ -23,8 +24,8 @@
 
 namespace {
 
-double fakenow = 0;
-double fakeclock() { return fakenow += 1.0; }  // every reading is past any deadline
+int64_t fakenow = 0;
+int64_t fakeclock() { return fakenow += 1000000; }  // every reading is past any deadline
 void nosleep(int) {}
 
 class TickLoop : public ::testing::Test {
@@ -40,11 +41,7 @@ class TickLoop : public ::testing::Test {
     drawpage = 1;
     visiblepage = 0;
     ReadUIColors(uicolorset, 0);
-    savedclock = gfxclock;
-    savedsleep = gfxsleep;
-    gfxclock = fakeclock;
-    gfxsleep = nosleep;
-    fadesleephook = nosleep;
+    setclocksource(fakeclock, nosleep);
     sizegmap();
     CreateGameSliceLayers();
     gam = GameRecord{};
@@ -57,17 +54,13 @@ class TickLoop : public ::testing::Test {
     DeleteGameSliceLayers(0);
     freelayertilesets(layertilesets);
     freemaptiles();
-    gfxclock = savedclock;
-    gfxsleep = savedsleep;
-    fadesleephook = nullptr;
+    setclocksource(nullptr, nullptr);
     resetinputstate();
   }
   int pixel(int x, int y) {
     Frame* f = pageframe(drawpage);
     return f->img[y * f->pitch + x];
   }
-  double (*savedclock)() = nullptr;
-  void (*savedsleep)(int) = nullptr;
 };
 
 TEST_F(TickLoop, MapLayersFollowTheCamera) {
