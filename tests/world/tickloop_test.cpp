@@ -33,7 +33,9 @@ class TickLoop : public ::testing::Test {
   void SetUp() override {
     sizegamestate();
     resetinputstate();
-    useasworkfolder(demogame(), "tickloop_demo");
+    // Tests run in parallel processes: each writes its own copy.
+    useasworkfolder(demogame(), std::string("tickloop_") +
+                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
     savefilepath = workfolder + "/none.sav";
     gen.fill(0);
     loadgeneraldata();
