@@ -152,8 +152,10 @@ TEST(Frame, MirrorFlipRotate) {
   EXPECT_EQ(framerows(f), "3..|.21");
   EXPECT_TRUE(log.contains("illegal hflip on '(0x"));
   EXPECT_TRUE(log.contains("illegal vflip on '(0x"));
+  Frame* second = f;
   frame_release(f);
-  frame_release(f = l);
+  frame_release(second);
+  frame_release(l);
   frame_release(r);
   EXPECT_EQ(frame_rotateleft(nullptr), nullptr);
 }

@@ -65,7 +65,7 @@ void removefakebackend();
 
 // A clock the tests move by hand; sleeping advances it.
 struct FakeClock {
-  double now = 1000.0;
+  double now = 1e8;  // later than any real clock reading an earlier test left behind
   std::vector<int> sleeps;
 };
 extern FakeClock fakeclock;
