@@ -174,6 +174,20 @@ TEST_F(SdlBackend, EventsBecomeKeysClicksAndCloseRequests) {
   EXPECT_EQ(closes, 2);
 }
 
+TEST_F(SdlBackend, AltReturnTogglesFullScreen) {
+  ASSERT_EQ(gfx_sdl_windowed(), -1);
+  pushkey(SDLK_RETURN, KMOD_LALT);
+  gfxfuncs.io_pollkeyevents();
+  EXPECT_EQ(gfx_sdl_windowed(), 0);
+  EXPECT_NE(SDL_GetVideoSurface()->flags & SDL_FULLSCREEN, 0u);
+  pushkey(SDLK_RETURN, KMOD_RALT);
+  gfxfuncs.io_pollkeyevents();
+  EXPECT_EQ(gfx_sdl_windowed(), -1);
+  EXPECT_EQ(SDL_GetVideoSurface()->flags & SDL_FULLSCREEN, 0u);
+  refreshkeys();
+  EXPECT_EQ(keystatus(28), 6) << "the Return presses still reach the key state";
+}
+
 TEST_F(SdlBackend, ResizableWindowReportsNewPageSize) {
   gfxfuncs.gfx_setresizable(-1);
   SDL_Event ev{};
