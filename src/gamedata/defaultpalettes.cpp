@@ -13,6 +13,7 @@
 #include "gamedata/items.h"
 #include "gamedata/npcs.h"
 #include "gamedata/recordbytes.h"
+#include "graphics/palette.h"
 
 namespace {
 
@@ -171,4 +172,11 @@ bool writemaspalette(const Palette& pal) {
     words[3 * c + 2] = pal[c].b >> 2;
   }
   return savebsave(gameprefix + ".mas", words, 1536);
+}
+
+bool savemaspalette() {
+  Palette pal{};
+  int n = gen[genMasterPal];
+  loadpalette(pal, n);
+  return writemaspalette(pal);
 }

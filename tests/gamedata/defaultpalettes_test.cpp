@@ -2,6 +2,7 @@
 // game without them.
 #include "gamedata/defaultpalettes.h"
 
+#include <cstring>
 #include <vector>
 
 #include "builder_heroes.h"
@@ -186,6 +187,26 @@ TEST_F(DefaultPalettesTest, MasLumpFromAMasterPalette) {
   EXPECT_EQ(Bytes(mas.begin(), mas.begin() + 7), (Bytes{0xFD, 0x99, 0x99, 0, 0, 0x00, 0x06}));
   EXPECT_EQ(Bytes(mas.begin() + 7, mas.begin() + 13), (Bytes{63, 0, 32, 0, 0, 0}));
   EXPECT_EQ(Bytes(mas.end() - 6, mas.end()), (Bytes{1, 0, 1, 0, 63, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DefaultPalettesTest, MasLumpFromTheGamesDefaultPalette) {
+  gen[genMasterPal] = 1;
+  setpalettesbin(game, 4, 768);
+  Bytes& bin = game.lump("palettes.bin");
+  bin.resize(4 + 2 * 768, 0);
+  const uint8_t colour0[3] = {255, 128, 3};  // palette 1, colour 0: red, green, blue
+  std::copy(std::begin(colour0), std::end(colour0), bin.begin() + 4 + 768);
+  open();
+  Palette saved = masterpalette;
+  ASSERT_TRUE(savemaspalette());
+  EXPECT_EQ(std::memcmp(&masterpalette, &saved, sizeof saved), 0);
+  Bytes mas = filebytes(game.prefix() + ".mas");
+  ASSERT_EQ(mas.size(), 7u + 1536u);
+  EXPECT_EQ(Bytes(mas.begin() + 7, mas.begin() + 13), (Bytes{63, 0, 32, 0, 0, 0}));
 }
 
 }  // namespace
