@@ -79,4 +79,16 @@ TEST_F(NoGameRun, LogFolderOptionMovesTheLog) {
   EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
 }
 
+// A message screen after the temporary folder was made (here: no graphics
+// backend starts) ends with an error code and still removes that folder.
+TEST_F(NoGameRun, NoGraphicsBackendEndsWithErrorAndCleansUp) {
+  std::vector<std::string> argv = {VELD_GAME_BINARY};
+  ProcessResult r = runprocess(argv, run.string(),
+                               {"TEMP=" + (run / "tmp").string(), "SDL_VIDEODRIVER=nosuchdriver"},
+                               {"DISPLAY", "TMP"});
+  EXPECT_NE(r.exitcode, 0);
+  EXPECT_EQ(r.output, "No working graphic backend!\n");
+  EXPECT_EQ(tempentries(), std::vector<std::string>{"other.txt"});
+}
+
 }  // namespace
