@@ -185,10 +185,13 @@ void GridChildDraw(Slice* grid, int page) {
     return;
   }
   const GridCells g = gridCells(grid);
-  const int rows = std::max(1, GetGridSliceData(grid)->rows);
+  // Only the grid's own cells clip children in; a grid of no rows or no
+  // columns has none, so nothing is drawn.
+  const GridSliceData* d = GetGridSliceData(grid);
+  const int rows = d ? d->rows : 1, cols = d ? d->cols : 1;
   Slice* ch = grid->FirstChild;
   for (int r = 0; r < rows && ch; ++r) {
-    for (int c = 0; c < g.cols && ch; ++c, ch = ch->NextSibling) {
+    for (int c = 0; c < cols && ch; ++c, ch = ch->NextSibling) {
       const int x = grid->ScreenX + g.w * c + grid->PaddingLeft + slicedrawoffset.x;
       const int y = grid->ScreenY + g.h * r + grid->PaddingTop + slicedrawoffset.y;
       SliceDrawOffset saved;

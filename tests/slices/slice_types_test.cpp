@@ -165,6 +165,32 @@ TEST_F(SliceTypes, GridCellsClipAndLines) {
   DeleteSlice(g);
 }
 
+// A grid whose rows or columns were set to none has no cells: clipping to
+// cells then draws no child, while unclipped children still draw.
+TEST_F(SliceTypes, GridWithoutCellsClipsEveryChildAway) {
+  struct Case {
+    int rows, cols;
+  };
+  for (Case c : {Case{0, 2}, Case{2, 0}, Case{-3, -3}}) {
+    SCOPED_TRACE(std::to_string(c.rows) + "x" + std::to_string(c.cols));
+    fillpage(page, 0);
+    Slice* g = NewSliceByType(slGrid, nullptr, 0);
+    g->Width = 20; g->Height = 20;
+    GetGridSliceData(g)->rows = c.rows;
+    GetGridSliceData(g)->cols = c.cols;
+    Slice* r = NewSliceByType(slRectangle, g, 0);
+    r->Width = 5; r->Height = 5;
+    ChangeRectangleSlice(r, -2, 10, 10, -2, 0);
+    g->Clip = -1;
+    DrawSlice(g, page);
+    EXPECT_EQ(count(10), 0);
+    g->Clip = 0;
+    DrawSlice(g, page);
+    EXPECT_EQ(count(10), 25);
+    DeleteSlice(g);
+  }
+}
+
 TEST_F(SliceTypes, GridFillChildInThirdColumn) {
   Slice* g = NewSliceByType(slGrid, nullptr, 0);
   g->Width = 100; g->Height = 10; g->PaddingLeft = 2;
