@@ -110,7 +110,9 @@ void drawmaponframe(const TileMap& map, int x, int y, int mode, const Frame* str
   cliprect(0, 0, 9999, 9999, dest);
   const int tilesinstrip = std::min(kTilesInSet, strip->h / kTile);
   const int ty0 = floordiv(y, kTile), tx0 = floordiv(x, kTile);
-  const int sy0 = -(y - kTile * ty0), sx0 = -(x - kTile * tx0);
+  // The offsets into the first tiles, taken as remainders so that cameras far
+  // from the origin cannot overflow.
+  const int sy0 = -wrap(y, kTile), sx0 = -wrap(x, kTile);
   for (int sy = sy0, ty = ty0; sy < dest->h; sy += kTile, ++ty) {
     const int ey = std::min(sy + kTile - 1, dest->h - 1);
     const int cy = std::max(sy, 0);

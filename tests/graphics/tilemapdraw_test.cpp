@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <algorithm>
 
 #include "base/debuglog.h"
 #include "gamedata/tilemaps.h"
@@ -137,6 +139,24 @@ TEST_F(TileMapDraw, DrawsWithNegativeCameraAndAnimatedTiles) {
   TileMap empty;
   drawmaponframe(empty, 0, 0, 0, strip, dest, false);  // must return
   frame_release(dest);
+  frame_release(strip);
+}
+
+// A wrapping map repeats every width x 20 pixels, however far the camera is
+// from the origin: the most negative camera shows what its remainder shows.
+TEST_F(TileMapDraw, WrappingAtTheFarthestCameraMatchesItsRemainder) {
+  Frame* strip = numberedStrip();
+  Frame* far = frame_create(40, 40);
+  Frame* near = frame_create(40, 40);
+  TileMap m = grid(3, 3, 0);  // repeats every 60 pixels both ways
+  setmapedge(-1);
+  const int lowest = std::numeric_limits<int>::min();
+  const int remainder = static_cast<int>((int64_t{lowest} % 60 + 60) % 60);
+  drawmaponframe(m, lowest, lowest, 0, strip, far, false);
+  drawmaponframe(m, remainder, remainder, 0, strip, near, false);
+  EXPECT_TRUE(std::equal(far->img, far->img + 40 * far->pitch, near->img));
+  frame_release(near);
+  frame_release(far);
   frame_release(strip);
 }
 
