@@ -253,8 +253,12 @@ bool SliceContains(Slice* a, Slice* b) {
   if (!a || !b) return false;
   UpdateSliceScreenPos(a);
   UpdateSliceScreenPos(b);
-  return SliceCollidePoint(a, b->ScreenX, b->ScreenY) &&
-         SliceCollidePoint(a, b->ScreenX + b->Width - 1, b->ScreenY + b->Height - 1);
+  // b's top-left and bottom-right pixels both inside a, in 64 bits so
+  // script-set positions and sizes cannot overflow.
+  auto inside = [](int64_t v, int start, int size) { return start <= v && v < int64_t{start} + size; };
+  const int64_t right = int64_t{b->ScreenX} + b->Width - 1, bottom = int64_t{b->ScreenY} + b->Height - 1;
+  return inside(b->ScreenX, a->ScreenX, a->Width) && inside(right, a->ScreenX, a->Width) &&
+         inside(b->ScreenY, a->ScreenY, a->Height) && inside(bottom, a->ScreenY, a->Height);
 }
 
 Slice* FindSliceCollision(Slice* parent, Slice* sl, int& n, int descend) {

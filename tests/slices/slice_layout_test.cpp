@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "slices/slice.h"
 #include "slices/slicelayout.h"
 
@@ -122,6 +124,18 @@ TEST(SliceHitTests, ClampAndContains) {
   inner->X = 10;
   SliceClamp(outer, inner);  // larger than outer: left edges meet
   EXPECT_EQ(inner->X, 0);
+  // Script-set sizes at the limits of the integers are compared without overflow.
+  Slice* far = NewSlice(nullptr);
+  far->ScreenX = far->ScreenY = std::numeric_limits<int>::max() - 5;
+  far->Width = far->Height = 10;
+  Slice* edge = NewSlice(nullptr);
+  edge->ScreenX = edge->ScreenY = std::numeric_limits<int>::max();
+  edge->Width = edge->Height = 2;
+  EXPECT_TRUE(SliceContains(far, edge));
+  edge->Width = std::numeric_limits<int>::max();
+  EXPECT_FALSE(SliceContains(far, edge));
+  DeleteSlice(edge);
+  DeleteSlice(far);
   DeleteSlice(outer);
 }
 
