@@ -40,6 +40,15 @@ bool runop(TileAnimState& st, int code, int arg) {
   }
 }
 
+// Patterns that never end shift without limit. Far from zero the offset is
+// moved back by whole tilesets (160 tiles): every animated tile then shows the
+// same tile, and stays on the same side of zero, as with the endless shift.
+void boundoffset(TileAnimState& st) {
+  constexpr int kFar = 1 << 24;
+  if (st.offset > kFar) st.offset -= (st.offset - kFar) / kTilesInSet * kTilesInSet;
+  if (st.offset < -kFar) st.offset += (-kFar - st.offset) / kTilesInSet * kTilesInSet;
+}
+
 }  // namespace
 
 LayerTileset::~LayerTileset() { frame_release(spr); }
@@ -101,6 +110,7 @@ void stepanimpatterns(std::array<TileAnimState, 2>& anim, const std::array<int, 
       int s = std::clamp(st.step, 0, 8);
       st.step = s;
       if (runop(st, patterns[base + 2 + s], patterns[base + 11 + s])) st.step = (s + 1) % 9;
+      boundoffset(st);
     }
   }
 }

@@ -34,6 +34,21 @@ TEST(TileAnimation, NineRightStepsWrapAndGoOnceMore) {
   EXPECT_EQ(anim[0].step, 1);
 }
 
+// Patterns that never end keep shifting; the largest steps a record can hold
+// must still give the tile the endless shift gives, in both directions.
+TEST(TileAnimation, EndlessLargeShiftsKeepTheirTile) {
+  for (int code : {1, 2}) {
+    SCOPED_TRACE(code);
+    std::array<TileAnimState, 2> anim{};
+    auto p = pattern0({{code, 32767}, {code, 32767}, {code, 32767}, {code, 32767}, {code, 32767},
+                       {code, 32767}, {code, 32767}, {code, 32767}, {code, 32767}});
+    const int ticks = 600;
+    for (int i = 0; i < ticks; ++i) stepanimpatterns(anim, p);
+    const int64_t shift = int64_t{ticks} * 10 * 16 * 32767 * (code == 1 ? -1 : 1);
+    for (int t : {160, 207}) EXPECT_EQ(animatedtile(t, anim, p), static_cast<int>((t + shift) % 160)) << t;
+  }
+}
+
 TEST(TileAnimation, MovesWaitsAndReturnsToStart) {
   std::array<TileAnimState, 2> anim{};
   auto p = pattern0({{2, 1}, {5, 2}, {4, 3}, {0, 0}});
