@@ -12,10 +12,10 @@
 #include "graphics/fatalerror.h"
 #include "graphics/input.h"
 #include "graphics/pages.h"
+#include "graphics/screenshot.h"
 #include "main/gameopen.h"
 #include "battle/battleservices.h"
 #include "scripts/scriptservices.h"
-#include "base/binfile.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -66,6 +66,8 @@ void programstartup(int argc, char** argv) {
   fatalerrorhook = showfatalerror;
   // Closing the window ends the program.
   closeprogramhook = [] { endprogram(0); };
+  // F12 takes a screenshot wherever keys are read.
+  installscreenshotkey();
   audiostartup();
   musicvolume = getmusiclevel();
   sizegamestate();
