@@ -11,6 +11,8 @@
 #include "graphics/input.h"
 #include "world/controls.h"
 #include "world/gamestate.h"
+#include "graphics/pages.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -175,6 +177,47 @@ TEST_F(Controls, JoySetRoundTripAndLimits) {
   EXPECT_EQ(joyconfig[joyDownThresh], 640);
   EXPECT_EQ(joyconfig[joyLeftThresh], 150);
   EXPECT_FALSE(loadjoysetfile(folder + "missing.ini"));
+}
+
+int64_t calibrationnow = 0;
+int64_t calibrationclock() { return calibrationnow += 1000000; }  // every deadline already past
+void calibrationsleep(int) {}
+
+// Centre, up, down, left and right are each clicked with button 1 (press, then
+// release, then one idle frame), then button 2 is pressed as the use button.
+TEST_F(Controls, CalibrationSetsThresholdsFromTheClickedPositions) {
+  while (pagetable.size() < 4) newpage(320, 200);
+  drawpage = 1;
+  visiblepage = 0;
+  setclocksource(calibrationclock, calibrationsleep);
+  std::vector<JoyReading> script(12, JoyReading{500, 500, -1, -1});  // waits out the start delay
+  auto click = [&](int x, int y, bool second) {
+    script.push_back({x, y, second ? -1 : 0, second ? 0 : -1});
+    script.push_back({x, y, -1, -1});
+    script.push_back({x, y, -1, -1});
+  };
+  click(500, 500, false);
+  click(500, 100, false);
+  click(500, 900, false);
+  click(100, 500, false);
+  click(900, 500, false);
+  click(500, 500, true);
+  joyscript = script;
+  joynext = 0;
+  calibratejoystick();
+  setclocksource(nullptr, nullptr);
+  EXPECT_EQ(joyconfig[joyUpThresh], 232);    // 100 + 400 x 0.33
+  EXPECT_EQ(joyconfig[joyDownThresh], 768);  // 900 - 400 x 0.33
+  EXPECT_EQ(joyconfig[joyLeftThresh], 232);
+  EXPECT_EQ(joyconfig[joyRightThresh], 768);
+  EXPECT_EQ(joyconfig[joyUseButton], joyButton2);
+  EXPECT_EQ(joyconfig[joyMenuButton], joyButton1);
+  EXPECT_EQ(gen[genJoy], 1);
+  EXPECT_LT(joynext, script.size() + 8);  // ended soon after the last click
+  std::string saved;
+  EXPECT_TRUE(readwholefile(joysetpath(), saved));  // written beside the program
+  EXPECT_NE(saved.find("UPTHRESH=232"), std::string::npos) << saved;
+  deleteifexists(joysetpath());
 }
 
 }  // namespace
