@@ -83,7 +83,7 @@ void pergameloop() {
 void endprogram(int fade, int exitcode) {
   // A fade to black; the faded-in flag it would also clear no longer matters.
   if (fade != 0 && graphicsup) fadetocolor(0, 0, 0);
-  // TODO(landing): close the open foemap file (doors and battles) once it exists.
+  // The random battles close their open foemap file here once they exist.
   bstack_release();
   valuestack_destroy(scriptstack);
   audioshutdown();

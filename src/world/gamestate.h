@@ -16,11 +16,11 @@ struct SpritePalette;
 // Also part of the game state, defined with their records: `gen`
 // (gamedata/general.h), `masterpalette` (graphics/pages.h) and `layertilesets`
 // (world/layertilesets.h), all fixed-size.
-// TODO(landing): `scriptslots` (129 RunningScript), `scriptcachebuckets` (256)
-// and handing the interpreter its references to globals, scriptheap,
-// scriptslots, scriptcachebuckets and scriptargs come with the script
-// interpreter; the module records `GameRecord`, `TextBoxStatus` and
-// `VehicleState` come with the title loop, text boxes and vehicles.
+// The script interpreter adds `scriptslots` (129 RunningScript) and
+// `scriptcachebuckets` (256) and takes its references to globals, scriptheap,
+// scriptslots, scriptcachebuckets and scriptargs; `GameRecord` lives in
+// world/playstate.h; `TextBoxStatus` and `VehicleState` come with the text
+// boxes and vehicles.
 
 constexpr int partyslots = 41;      // party slots 0..40, 0..3 active
 constexpr int herostatcount = 17;   // stats per hero
