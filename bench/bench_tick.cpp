@@ -23,29 +23,15 @@ namespace {
 int64_t fakenow = 0;
 // Every reading lies past the tick's deadline, so dowait never sleeps.
 int64_t fastclock() { return fakenow += 1000000; }
-void nosleep(int) {}
 
 void BM_DemoTick(benchmark::State& state) {
-  sizegamestate();
-  useasworkfolder(demogame(), "bench_tick_demo");
-  gen.fill(0);
-  loadgeneraldata();
-  while (pagetable.size() < 4) newpage(320, 200);
-  drawpage = 1;
-  visiblepage = 0;
-  ReadUIColors(uicolorset, 0);
-  setclocksource(fastclock, nosleep);
-  sizegmap();
-  CreateGameSliceLayers();
-  defaultcontrolkeys();
-  setupmap(0, 0);
+  startdemomap("bench_tick_demo", fastclock);
   for (auto _ : state) {
     camerax = (camerax + 1) % 320;
     benchmark::DoNotOptimize(playtick());
   }
   state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  DeleteGameSliceLayers(0);
-  freelayertilesets(layertilesets);
+  stopdemomap();
 }
 BENCHMARK(BM_DemoTick)->Unit(benchmark::kMicrosecond);
 

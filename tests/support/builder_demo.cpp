@@ -6,6 +6,14 @@
 #include "builder_maps.h"
 #include "builder_records.h"
 #include "gamedata/uicolors.h"
+#include "gamedata/general.h"
+#include "graphics/pages.h"
+#include "slices/slice.h"
+#include "world/controls.h"
+#include "world/gamestate.h"
+#include "world/layertilesets.h"
+#include "world/mapsetup.h"
+#include "world/playstate.h"
 #include "graphics/data/builtinpalette.h"
 #include "graphics/fonts.h"
 
@@ -130,4 +138,33 @@ GameBuilder demogame() {
   game.setlump(game.lumpname(".for"), Bytes(80, 0));
   game.setlump(game.lumpname(".itm"), Bytes(200, 0));
   return game;
+}
+
+namespace {
+void nosleep(int) {}
+}  // namespace
+
+void startdemomap(const std::string& name, ClockNowFn now) {
+  sizegamestate();
+  useasworkfolder(demogame(), name);
+  gen.fill(0);
+  loadgeneraldata();
+  while (pagetable.size() < 4) newpage(320, 200);
+  drawpage = 1;
+  visiblepage = 0;
+  ReadUIColors(uicolorset, 0);
+  setclocksource(now, nosleep);
+  sizegmap();
+  CreateGameSliceLayers();
+  gam = GameRecord{};
+  camerax = cameray = 0;
+  tickms = 55;
+  defaultcontrolkeys();
+  setupmap(0, 0);
+}
+
+void stopdemomap() {
+  DeleteGameSliceLayers(0);
+  freelayertilesets(layertilesets);
+  setclocksource(nullptr, nullptr);
 }

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "gamebuilder.h"
+#include "platform/clock.h"
 
 // A tileset page (".til" record): 160 tiles of 20x20 in 16 columns, planar as
 // the page files store it. pixel(tile, x, y) gives each colour.
@@ -13,3 +14,9 @@ Bytes tilesetpage(int (*pixel)(int tile, int x, int y));
 Bytes palettesbin(const std::array<std::array<uint8_t, 3>, 256>& colours);
 // The demo game itself.
 GameBuilder demogame();
+
+// Opens the demo game as the work folder `name` and prepares its start map on
+// plain pages with no window: the clock is `now` and the frame wait never
+// sleeps. stopdemomap frees what startdemomap made.
+void startdemomap(const std::string& name, ClockNowFn now);
+void stopdemomap();

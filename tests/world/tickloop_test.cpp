@@ -26,37 +26,19 @@ namespace {
 
 int64_t fakenow = 0;
 int64_t fakeclock() { return fakenow += 1000000; }  // every reading is past any deadline
-void nosleep(int) {}
 
 class TickLoop : public ::testing::Test {
  protected:
   void SetUp() override {
-    sizegamestate();
     resetinputstate();
     // Tests run in parallel processes: each writes its own copy.
-    useasworkfolder(demogame(), std::string("tickloop_") +
-                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    startdemomap(std::string("tickloop_") + ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+                 fakeclock);
     savefilepath = workfolder + "/none.sav";
-    gen.fill(0);
-    loadgeneraldata();
-    while (pagetable.size() < 4) newpage(320, 200);
-    drawpage = 1;
-    visiblepage = 0;
-    ReadUIColors(uicolorset, 0);
-    setclocksource(fakeclock, nosleep);
-    sizegmap();
-    CreateGameSliceLayers();
-    gam = GameRecord{};
-    camerax = cameray = 0;
-    tickms = 55;
-    setupmap(0, 0);
-    defaultcontrolkeys();
   }
   void TearDown() override {
-    DeleteGameSliceLayers(0);
-    freelayertilesets(layertilesets);
+    stopdemomap();
     freemaptiles();
-    setclocksource(nullptr, nullptr);
     resetinputstate();
   }
   int pixel(int x, int y) {
