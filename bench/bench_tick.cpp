@@ -16,7 +16,7 @@
 #include "world/layertilesets.h"
 #include "world/mapsetup.h"
 #include "world/playstate.h"
-#include "world/tickloop.h"
+#include "main/tickloop.h"
 
 namespace {
 

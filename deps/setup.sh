@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Shared set-up for play.sh and test.sh: install missing Debian packages,
-# then configure and build into build/. Safe to run again: it installs
-# nothing when every package is present and rebuilds only what changed.
+# then configure and build. Safe to run again: it installs nothing when every
+# package is present and rebuilds only what changed.
+#   BUILD_DIR   the build folder (default build/)
+#   BUILD_TYPE  the CMake build type (default RelWithDebInfo)
+#   CMAKE_ARGS  more arguments for the first configure of a build folder
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$top"
@@ -21,8 +24,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+build_dir=${BUILD_DIR:-build}
 build_type=${BUILD_TYPE:-RelWithDebInfo}
-if [ ! -f build/build.ninja ]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$build_type" ${CMAKE_ARGS:-}
+if [ ! -f "$build_dir/build.ninja" ]; then
+  # shellcheck disable=SC2086
+  cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" ${CMAKE_ARGS:-}
 fi
-cmake --build build --parallel "$(nproc)"
+cmake --build "$build_dir" --parallel "$(nproc)"

@@ -80,6 +80,12 @@ void startsfx(int effect, int loop) { StartSound(effect, loop, false); }
 
 void haltsfx(int effect) { HaltSound(effect, false); }
 
+void restartsfx(int id) {
+  if (id <= 0) return;
+  haltsfx(id - 1);
+  startsfx(id - 1, 0);
+}
+
 void pausesfx(int effect) { PauseSound(effect, false); }
 
 void freesfx(int effect) { UnloadSound(effect); }

@@ -29,6 +29,8 @@ void setmusiclevel(int level);
 
 void startsfx(int effect, int loop);
 void haltsfx(int effect);
+// Stops sound effect id - 1 and starts it again; 0 does nothing.
+void restartsfx(int id);
 void pausesfx(int effect);
 void freesfx(int effect);
 int sfxisplaying(int effect);

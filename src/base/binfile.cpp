@@ -5,9 +5,6 @@
 #include <vector>
 
 #include "base/debuglog.h"
-#include "graphics/draw.h"
-#include "graphics/frame.h"
-#include "graphics/pages.h"
 
 // ---- Open files -----------------------------------------------------------
 
@@ -161,23 +158,18 @@ namespace {
 struct RecordBufferSelection {
   std::span<int> buf;
   int bytes = 0;
-  int page = -1;
+  RecordPlaneLocator locate = nullptr;  // null: the int array is selected
+  int plane = -1;
 };
 RecordBufferSelection recordbuffer;
 }  // namespace
 
-void setrecordbuffer(std::span<int> buf, int recordbytes, int page) {
-  recordbuffer.buf = buf;
-  recordbuffer.bytes = std::max(0, recordbytes);
-  recordbuffer.page = page < 0 ? -1 : page;
-  if (page < 0) return;
-  if (!pageframe(page)) {
-    // Not a page of the page table: select nothing rather than a stale page.
-    debug("setrecordbuffer: invalid page " + std::to_string(page));
-    recordbuffer.bytes = 0;
-    return;
-  }
-  if (page != clippage || !cliptarget) cliprect(0, 0, 9999, 9999, page);
+void setrecordbuffer(std::span<int> buf, int recordbytes) {
+  recordbuffer = {buf, std::max(0, recordbytes), nullptr, -1};
+}
+
+void setrecordbufferplane(RecordPlaneLocator locate, int id, int recordbytes) {
+  recordbuffer = {{}, std::max(0, recordbytes), locate, id};
 }
 
 namespace {
@@ -200,12 +192,19 @@ bool writerecordraw(const std::string& path, int64_t offset, const std::vector<u
   return std::fwrite(raw.data(), 1, raw.size(), f.get()) == raw.size();
 }
 
-// Byte k of a page record lies in row firstrow + k / width; rows outside the
-// page are skipped, so no record size or first row reaches past the page.
-uint8_t* pagebyte(Frame* f, int firstrow, size_t k) {
-  int64_t row = firstrow + static_cast<int64_t>(k / static_cast<size_t>(f->w));
-  if (row < 0 || row >= f->h) return nullptr;
-  return f->img + row * f->pitch + static_cast<int64_t>(k % static_cast<size_t>(f->w));
+// Byte k of a plane record lies in row firstrow + k / width; rows outside the
+// plane are skipped, so no record size or first row reaches past the plane.
+uint8_t* planebyte(const RecordPlane& p, int firstrow, size_t k) {
+  int64_t row = firstrow + static_cast<int64_t>(k / static_cast<size_t>(p.width));
+  if (row < 0 || row >= p.height) return nullptr;
+  return p.bytes + row * p.pitch + static_cast<int64_t>(k % static_cast<size_t>(p.width));
+}
+
+// The selected plane, or an empty one when it is gone or unusable.
+RecordPlane selectedplane(const RecordBufferSelection& sel) {
+  RecordPlane p = sel.locate(sel.plane);
+  if (!p.bytes || p.width <= 0) return {};
+  return p;
 }
 
 }  // namespace
@@ -224,32 +223,32 @@ bool loadrecordbytes(std::span<int> buf, const std::string& path, int recordbyte
 
 void loadrecordbuffer(const std::string& path, int record, int firstrow) {
   const RecordBufferSelection& sel = recordbuffer;
-  if (sel.page < 0) {
+  if (!sel.locate) {
     loadrecordbytes(sel.buf, path, sel.bytes, record);
     return;
   }
-  Frame* f = pageframe(sel.page);
-  if (!f || !f->img || f->w <= 0 || record < 0 || sel.bytes <= 0) return;
+  const RecordPlane plane = selectedplane(sel);
+  if (!plane.bytes || record < 0 || sel.bytes <= 0) return;
   std::vector<unsigned char> raw;
   if (!readrecordraw(path, static_cast<int64_t>(record) * sel.bytes, static_cast<size_t>(sel.bytes), raw))
     return;
   for (size_t k = 0; k < raw.size(); ++k)
-    if (uint8_t* p = pagebyte(f, firstrow, k)) *p = raw[k];
+    if (uint8_t* p = planebyte(plane, firstrow, k)) *p = raw[k];
 }
 
 void storerecordbuffer(const std::string& path, int record, int firstrow) {
   const RecordBufferSelection& sel = recordbuffer;
   if (record < 0 || sel.bytes <= 0) return;
   std::vector<unsigned char> raw(static_cast<size_t>(sel.bytes), 0);
-  if (sel.page < 0) {
+  if (!sel.locate) {
     size_t have = std::min(raw.size(), sel.buf.size() * 2);
     for (size_t i = 0; i < have; ++i)
       raw[i] = static_cast<unsigned char>((sel.buf[i / 2] >> (8 * (i % 2))) & 0xFF);
   } else {
-    Frame* f = pageframe(sel.page);
-    if (!f || !f->img || f->w <= 0) return;
+    const RecordPlane plane = selectedplane(sel);
+    if (!plane.bytes) return;
     for (size_t k = 0; k < raw.size(); ++k)
-      if (const uint8_t* p = pagebyte(f, firstrow, k)) raw[k] = *p;
+      if (const uint8_t* p = planebyte(plane, firstrow, k)) raw[k] = *p;
   }
   writerecordraw(path, static_cast<int64_t>(record) * sel.bytes, raw);
 }

@@ -75,9 +75,23 @@ bool storerecord(std::span<const int> buf, const std::string& path, int length, 
 // ---- Record buffer: a process-wide selection of where whole records of a
 // given byte size go: an int array (page < 0) or a video page. --------------
 
-// Selects the int array (page < 0) or video page `page` as the target of the
-// next loadrecordbuffer/storerecordbuffer. The array must outlive its use.
-void setrecordbuffer(std::span<int> buf, int recordbytes, int page = -1);
+// A plane of bytes that whole records can be read into and written from
+// (a video page's pixels, lent by the graphics layer): height rows of width
+// bytes, pitch bytes apart. Empty (null bytes) when there is none.
+struct RecordPlane {
+  uint8_t* bytes = nullptr;
+  int width = 0;
+  int height = 0;
+  int pitch = 0;
+};
+using RecordPlaneLocator = RecordPlane (*)(int id);
+
+// Selects the int array as the target of the next loadrecordbuffer /
+// storerecordbuffer. The array must outlive its use.
+void setrecordbuffer(std::span<int> buf, int recordbytes);
+// Selects plane `id` as the target; locate finds it at every read and write,
+// so a plane replaced meanwhile is never reached through a stale pointer.
+void setrecordbufferplane(RecordPlaneLocator locate, int id, int recordbytes);
 // Reads record n of `recordbytes` bytes (byte offset n * size) into the
 // array, two bytes per element, low byte first, sign-extended; an odd last
 // byte fills an element's low byte only. At most the array's size is read;

@@ -7,7 +7,7 @@
 #include "base/utils.h"
 #include "platform/console.h"
 #include "platform/fbwindow.h"
-#include "platform/process.h"
+#include "base/endprogram.h"
 
 ArgHandler gfxarghandler = nullptr;
 ArgHandler backendarghandler = nullptr;
@@ -16,7 +16,6 @@ std::string (*gfxhelphandler)() = nullptr;
 std::vector<std::string> plainargs;
 int errorsuppresslevel = 0;
 std::vector<std::string> commandlineargs;
-void (*textexitcleanup)() = nullptr;
 
 namespace {
 
@@ -152,6 +151,5 @@ void showtextandexit(const std::string& text, int exitcode) {
   } else if (stdinisterminal()) {
     waitconsolekey();
   }
-  if (textexitcleanup) textexitcleanup();
-  exitprocess(exitcode);
+  endprogram(0, exitcode);
 }

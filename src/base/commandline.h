@@ -59,6 +59,3 @@ std::string versiontext();
 // input, else goes on at once), then ends the program with the exit code.
 // Help and version pass 0; errors keep the non-zero default.
 [[noreturn]] void showtextandexit(const std::string& text, int exitcode = 1);
-// Called by showtextandexit just before the program ends (start-up sets it to
-// remove the temporary folder); nullptr = nothing to do.
-extern void (*textexitcleanup)();

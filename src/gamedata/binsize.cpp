@@ -7,6 +7,8 @@
 #include "base/debuglog.h"
 
 std::string gameprefix;
+std::string workfolder;
+std::string gamefile;
 
 bool validgamebasename(const std::string& name) {
   if (name.empty() || name.size() > 8) return false;

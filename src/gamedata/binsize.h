@@ -5,12 +5,15 @@
 
 // ---- Where the opened game's lumps live -----------------------------------
 
-// The work folder holding the opened game's lumps (no trailing "/"); set by
-// the start-up sequence, which defines it.
+// The work folder holding the opened game's lumps (no trailing "/"):
+// tempfolder + "playing.tmp", or the game's own folder when it is played in
+// place; set when a game is opened.
 extern std::string workfolder;
 // workfolder + "/" + the game's base name; lumps named after the game are
 // gameprefix + extension.
 extern std::string gameprefix;
+// The path of the game being played ("" while none is open).
+extern std::string gamefile;
 
 // True when a base name from "archinym.lmp" may be used as the game's base
 // name: 1 to 8 letters, digits, "_" or "-" (no separators, no dots).

@@ -13,7 +13,6 @@
 #include "gamedata/items.h"
 #include "gamedata/npcs.h"
 #include "gamedata/recordbytes.h"
-#include "graphics/palette.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <span>
 
-#include "graphics/pages.h"
+#include "gamedata/masterpalettes.h"
 
 // The default palette of sprite `record` of a type: -1 when the type has no
 // defpal lump, 0 when the lump is too short to hold the record.

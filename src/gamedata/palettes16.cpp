@@ -7,8 +7,8 @@
 #include "base/debuglog.h"
 #include "gamedata/binsize.h"
 #include "gamedata/defaultpalettes.h"
-#include "graphics/fatalerror.h"
-#include "graphics/sprites.h"
+
+void (*pal16savedhook)(const std::string& path, int p) = nullptr;
 
 namespace {
 
@@ -68,7 +68,7 @@ bool savepal16(std::span<const int> table, int slot, int p) {
   if (header[0] != kPal16Magic) {
     // Writing the current-form header into an old-form lump would ruin it,
     // so saving stops here even when the user carries on.
-    showfatalerror("16-color palette file may be corrupt");
+    reportfatalerror("16-color palette file may be corrupt");
     return false;
   }
   int last = header[1];
@@ -79,6 +79,6 @@ bool savepal16(std::span<const int> table, int slot, int p) {
     storerecord(head, palpath(), kPal16Words, 0);
   }
   if (p >= 0) storerecord(table.subspan(static_cast<size_t>(slot) * kPal16Words, kPal16Words), palpath(), kPal16Words, p + 1);
-  spritepal_refresh(palpath(), p);
+  if (pal16savedhook) pal16savedhook(palpath(), p);
   return true;
 }

@@ -2,6 +2,7 @@
 // old BSAVE form.
 #pragma once
 #include <span>
+#include <string>
 
 constexpr int kPal16Magic = 4444;
 constexpr int kPal16Words = 8;  // 16 colour indices, two per word
@@ -12,3 +13,6 @@ void loadpal16(std::span<int> table, int slot, int p, int spritetype, int record
 // Writes the slot's 8 words as palette p, growing the lump when needed.
 // Refuses (and returns false) on an old-form lump.
 bool savepal16(std::span<const int> table, int slot, int p);
+// Called after palette p of the lump at path was written, so that palettes
+// already loaded from it can be read again; set by the graphics layer.
+extern void (*pal16savedhook)(const std::string& path, int p);

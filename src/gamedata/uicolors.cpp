@@ -7,7 +7,6 @@
 #include "gamedata/binsize.h"
 #include "gamedata/general.h"
 #include "gamedata/recordbytes.h"
-#include "graphics/pages.h"
 
 namespace {
 
@@ -38,7 +37,7 @@ int64_t setoffset(int n) {
 
 // Index of the master-palette colour closest to (r, g, b): least squared
 // distance, the lowest index on a tie.
-int nearestmastercolor(int r, int g, int b) {
+int nearestmastercolor(const Palette& masterpalette, int r, int g, int b) {
   int best = 0;
   long bestdist = -1;
   for (int i = 0; i < static_cast<int>(masterpalette.size()); ++i) {
@@ -78,12 +77,12 @@ void olddefaultuicolors(std::span<int> colors) {
   }
 }
 
-void matcheduicolors(std::span<int> colors) {
+void matcheduicolors(std::span<int> colors, const Palette& pal) {
   if (!sizeok(colors.size(), "matcheduicolors")) return;
   std::fill(colors.begin(), colors.end(), 0);
   for (int i = 0; i < kBuiltInEntries; ++i) {
     int rgb = kMatchedRgb[i];
-    colors[i] = nearestmastercolor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    colors[i] = nearestmastercolor(pal, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
   }
 }
 

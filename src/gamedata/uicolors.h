@@ -3,10 +3,13 @@
 #pragma once
 #include <span>
 
+#include "gamedata/masterpalettes.h"
+
 constexpr int kUiColorCount = 63;
 
 void ReadUIColors(std::span<int> colors, int n);
 void SaveUIColors(std::span<const int> colors, int n);
 void defaultuicolors(std::span<int> colors);
 void olddefaultuicolors(std::span<int> colors);
-void matcheduicolors(std::span<int> colors);
+// The built-in colours matched to the nearest colours of a master palette.
+void matcheduicolors(std::span<int> colors, const Palette& pal);

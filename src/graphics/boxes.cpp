@@ -12,7 +12,9 @@
 #include "graphics/spritetypes.h"
 #include "graphics/sprites.h"
 #include "graphics/text.h"
-#include "world/gamestate.h"
+#include "gamedata/binsize.h"
+#include "graphics/listnav.h"
+#include "graphics/pages.h"
 
 namespace {
 

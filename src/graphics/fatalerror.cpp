@@ -10,10 +10,9 @@
 #include "graphics/pages.h"
 #include "graphics/palette.h"
 #include "graphics/text.h"
-#include "main/startup.h"
+#include "base/endprogram.h"
 #include "platform/console.h"
 #include "platform/env.h"
-#include "world/gamestate.h"
 
 bool fatalscreenup = false;
 

@@ -5,7 +5,7 @@
 #include "graphics/backends/backend.h"
 #include "graphics/pages.h"
 #include "graphics/timing.h"
-#include "main/startup.h"
+#include "base/endprogram.h"
 #include "platform/clock.h"
 #include "platform/thread.h"
 

@@ -7,7 +7,9 @@
 #include "base/utils.h"
 #include "graphics/input.h"
 #include "graphics/text.h"
-#include "world/gamestate.h"
+#include "gamedata/binsize.h"
+#include "graphics/listnav.h"
+#include "graphics/pages.h"
 
 int numberclipboard = 0;
 int cursorblink = 0;

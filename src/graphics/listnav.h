@@ -5,7 +5,15 @@
 #include <span>
 #include <string>
 
-struct MenuCursorState;
+// The cursor of an open menu or list.
+struct MenuCursorState {
+  int active = 0;
+  int pt = 0;     // the cursor's entry
+  int top = 0;    // the first visible entry
+  int first = 0;  // the entry range
+  int last = 0;
+  int size = 0;   // visible rows minus 1
+};
 
 // An entry of a runtime menu as the skipping navigation reads it.
 struct MenuEntry {

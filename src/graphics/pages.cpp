@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/binfile.h"
 #include "base/debuglog.h"
+#include "base/endprogram.h"
 #include "graphics/backends/backend.h"
 #include "graphics/draw.h"
 #include "graphics/frame.h"
@@ -15,6 +17,8 @@
 #include "platform/thread.h"
 
 std::vector<Frame*> pagetable;
+int drawpage = 1;
+int visiblepage = 0;
 Palette masterpalette{};
 Palette livepalette{};
 bool livepalettedirty = false;
@@ -79,6 +83,27 @@ int windowfloor(int v, int minimum) { return std::max({v, minimum, 1}); }
 Frame* pageframe(int page) {
   if (page < 0 || page >= static_cast<int>(pagetable.size())) return nullptr;
   return pagetable[page];
+}
+
+namespace {
+
+RecordPlane pageplane(int page) {
+  Frame* f = pageframe(page);
+  if (!f || !f->img) return {};
+  return {f->img, f->w, f->h, f->pitch};
+}
+
+}  // namespace
+
+void setrecordbufferpage(int recordbytes, int page) {
+  if (!pageframe(page)) {
+    // Not a page of the page table: select nothing rather than a stale page.
+    debug("setrecordbuffer: invalid page " + std::to_string(page));
+    setrecordbuffer({}, 0);
+    return;
+  }
+  setrecordbufferplane(pageplane, page, recordbytes);
+  if (page != clippage || !cliptarget) cliprect(0, 0, 9999, 9999, page);
 }
 
 int pagefromimage(Frame* f) {
@@ -155,6 +180,11 @@ void displaypage(int page) {
         }
       }
     }
+  }
+  const std::string failure = takebackendfailure();
+  if (!failure.empty()) {
+    debug(failure);
+    endprogram(0, exiterror);
   }
   if (pagesfollowwindow) fitpagetowindow(page);
 }

@@ -6,17 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "gamedata/masterpalettes.h"
+
 struct Frame;
 
-// One palette entry as backends receive it: blue, green, red, unused.
-struct PaletteColor {
-  uint8_t b = 0;
-  uint8_t g = 0;
-  uint8_t r = 0;
-  uint8_t a = 0;
-};
-using Palette = std::array<PaletteColor, 256>;
-static_assert(sizeof(Palette) == 1024);
 
 // Slot n holds one reference to page n's Frame, or null when empty.
 extern std::vector<Frame*> pagetable;
@@ -49,7 +42,14 @@ void graphicsstartup();
 void graphicsshutdown();
 
 // The page's Frame, or null for an invalid page number.
+// The page the frame is drawn into and the page on screen (the tick loop swaps them).
+extern int drawpage;
+extern int visiblepage;
+
 Frame* pageframe(int page);
+// Selects video page `page` as the target of the next loadrecordbuffer /
+// storerecordbuffer (records fill its rows); an invalid page selects nothing.
+void setrecordbufferpage(int recordbytes, int page);
 int newpage(int w, int h);
 int pagefromimage(Frame* f);
 void releasepage(int page);

@@ -9,7 +9,9 @@
 #include "graphics/bmp.h"
 #include "graphics/input.h"
 #include "graphics/pages.h"
-#include "world/gamestate.h"
+#include "gamedata/binsize.h"
+#include "graphics/listnav.h"
+#include "graphics/pages.h"
 
 std::vector<std::string> pendingshots;
 int nextshotnumber = 0;

@@ -5,8 +5,8 @@
 #include "graphics/draw.h"
 #include "graphics/frame.h"
 #include "graphics/pages.h"
-#include "world/gamestate.h"
 
+std::vector<int> uicolorset;
 Font normalfont;
 Font outlinefont;
 int textforeground = 0;

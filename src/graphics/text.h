@@ -10,6 +10,8 @@
 
 struct Frame;
 
+// The UI colour set in use: 63 interface colours (master-palette indices).
+extern std::vector<int> uicolorset;
 // Entry of the current UI colour set, 0 when the set has no such entry.
 int uicolor(int entry);
 

@@ -8,12 +8,10 @@
 #include "graphics/draw.h"
 #include "graphics/frame.h"
 #include "graphics/pages.h"
-#include "world/layertilesets.h"
 
 namespace {
 
 constexpr int kTile = 20;
-constexpr int kTilesInSet = 160;
 
 int edgetile = 0;
 const TileMap* bandpassmap = nullptr;
@@ -130,4 +128,12 @@ void drawmaponframe(const TileMap& map, int x, int y, int mode, const Frame* str
       blitclipped(*strip, *dest, nullptr, offset, cx, cy, ex, ey, transparent);
     }
   }
+}
+
+LayerTileset::~LayerTileset() { frame_release(spr); }
+
+int animatedtile(int t, const std::array<TileAnimState, 2>& anim, const std::array<int, 41>& patterns) {
+  if (t >= 160 && t < 208) return (t + patterns[0] + anim[0].offset) % kTilesInSet;
+  if (t >= 208) return (t - 48 + patterns[20] + anim[1].offset) % kTilesInSet;
+  return t;
 }

@@ -5,7 +5,31 @@
 
 struct Frame;
 struct TileMap;
-struct LayerTileset;
+
+constexpr int kTilesInSet = 160;  // tiles of a tileset, 0..159
+
+// The tile animation state of one of a tileset's two patterns.
+struct TileAnimState {
+  int offset = 0;  // tile shift
+  int step = 0;    // next operation 0..8
+  int wait = 0;    // ticks left to wait
+};
+
+struct LayerTileset {
+  int num = 0;
+  Frame* spr = nullptr;  // 160 tiles of 20x20 as a 20-wide strip; one reference held
+  std::array<TileAnimState, 2> anim{};
+  std::array<int, 41> patterns{};  // the tileset's animation record, words 0..39
+
+  LayerTileset() = default;
+  LayerTileset(const LayerTileset&) = delete;
+  LayerTileset& operator=(const LayerTileset&) = delete;
+  ~LayerTileset();
+};
+
+// Resolves an animated tile (160..255) through a layer's patterns; plain tiles
+// come back unchanged. A negative result is no tile.
+int animatedtile(int tile, const std::array<TileAnimState, 2>& anim, const std::array<int, 41>& patterns);
 
 int readblock(const TileMap& map, int x, int y);
 void writeblock(TileMap& map, int x, int y, int value);

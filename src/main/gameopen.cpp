@@ -33,7 +33,7 @@
 #include "world/gamestate.h"
 #include "world/mapsetup.h"
 #include "world/playstate.h"
-#include "world/titleloop.h"
+#include "main/titleloop.h"
 
 std::string savefilepath;
 std::string programbasename;

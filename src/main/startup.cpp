@@ -8,11 +8,14 @@
 #include "base/debuglog.h"
 #include "base/files.h"
 #include "base/utils.h"
+#include "gamedata/binsize.h"
 #include "audio/music.h"
 #include "graphics/fatalerror.h"
 #include "graphics/input.h"
 #include "graphics/pages.h"
 #include "graphics/screenshot.h"
+#include "graphics/sprites.h"
+#include "gamedata/palettes16.h"
 #include "main/gameopen.h"
 #include "battle/battleservices.h"
 #include "scripts/scriptservices.h"
@@ -22,7 +25,6 @@
 #include "platform/process.h"
 #include "world/gamestate.h"
 
-std::string workfolder;
 int playinplace = 0;
 
 namespace {
@@ -46,6 +48,22 @@ void removetemporaryfiles() {
   removetempfolder();
 }
 
+void fadeoutscreen() {
+  // A fade to black; the faded-in flag it would also clear no longer matters.
+  if (graphicsup) fadetocolor(0, 0, 0);
+}
+
+void closegraphics() {
+  if (graphicsup) graphicsshutdown();
+  graphicsup = false;
+}
+
+void freestacks() {
+  // The random battles close their open foemap file here once they exist.
+  bstack_release();
+  valuestack_destroy(scriptstack);
+}
+
 }  // namespace
 
 void programstartup(int argc, char** argv) {
@@ -59,18 +77,23 @@ void programstartup(int argc, char** argv) {
   finddocumentsfolder();
   tempfolder = uniquetempfolder();
   if (tempfolder.empty()) debug("Unable to create a temporary folder");
-  textexitcleanup = removetemporaryfiles;
+  atendprogram(removetemporaryfiles);
   graphicsstartup();
   graphicsup = true;
+  atendprogram(closegraphics);
+  endprogramfadehook = fadeoutscreen;
+  initscriptservices();
+  // A 16-colour palette written to its lump is read again where it is cached.
+  pal16savedhook = spritepal_refresh;
   // Bad or missing data blocks now get the error screen, not just a log line.
   fatalerrorhook = showfatalerror;
-  // Closing the window ends the program.
-  closeprogramhook = [] { endprogram(0); };
   // F12 takes a screenshot wherever keys are read.
   installscreenshotkey();
   audiostartup();
+  atendprogram(audioshutdown);
   musicvolume = getmusiclevel();
   sizegamestate();
+  atendprogram(freestacks);
 }
 
 void pergameloop() {
@@ -78,18 +101,4 @@ void pergameloop() {
     prepareworkfolder();
     playonegame();
   }
-}
-
-void endprogram(int fade, int exitcode) {
-  // A fade to black; the faded-in flag it would also clear no longer matters.
-  if (fade != 0 && graphicsup) fadetocolor(0, 0, 0);
-  // The random battles close their open foemap file here once they exist.
-  bstack_release();
-  valuestack_destroy(scriptstack);
-  audioshutdown();
-  removetemporaryfiles();
-  if (graphicsup) graphicsshutdown();
-  graphicsup = false;
-  closedebuglog();
-  exitprocess(exitcode);
 }

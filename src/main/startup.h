@@ -2,12 +2,9 @@
 #pragma once
 #include <string>
 
-constexpr int exitnormal = 0;  // the player chose to leave, or nothing to play
-constexpr int exiterror = 1;   // ended by an error (e.g. a script error the user ended on)
+#include "base/endprogram.h"
 
-// The unlumped game: tempfolder + "playing.tmp", or the game's own folder when
-// it is played in place.
-extern std::string workfolder;
+
 // Non-zero while the game is a folder played in place.
 extern int playinplace;
 
@@ -16,9 +13,6 @@ extern int playinplace;
 void programstartup(int argc, char** argv);
 // Chooses and plays games until the program ends; never returns.
 [[noreturn]] void pergameloop();
-// Closes everything, removes the temporary files and ends the process. A non-zero
-// fade fades the screen to black first.
-[[noreturn]] void endprogram(int fade, int exitcode = exitnormal);
 
 // The local date and time as logged: "MM-DD-YYYY HH:MM:SS".
 std::string datetimetext();

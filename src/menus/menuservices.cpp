@@ -1,7 +1,7 @@
 #include "menus/menuservices.h"
 
 #include "base/debuglog.h"
-#include "scripts/scriptservices.h"
+#include "slices/slice.h"
 #include "base/utils.h"
 #include "gamedata/general.h"
 #include "gamedata/texts.h"
@@ -13,7 +13,7 @@
 #include "world/mapsetup.h"
 #include "world/playstate.h"
 #include "world/tags.h"
-#include "world/tickloop.h"
+#include "audio/music.h"
 
 int topmenu = -1;
 std::array<char, 128> keytochar{}, shiftkeytochar{};
@@ -65,7 +65,7 @@ int push_menu(int menuid, int allowduplicate) {
 
 void remove_menu(int slot) {
   if (slot < 0 || slot > topmenu) {
-    Scripterr("remove_menu: invalid slot " + std::to_string(slot), 4);
+    script_cmd_error("remove_menu: invalid slot " + std::to_string(slot), 4);
     return;
   }
   bringtotop(slot);

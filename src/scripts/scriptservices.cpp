@@ -16,7 +16,6 @@
 #include "world/playstate.h"
 #include "world/tags.h"
 
-std::vector<Slice*> plotslices(1, nullptr);
 std::string currentcommandname;
 int currentscript = -1;
 int scriptdebugmode = 0;
@@ -28,13 +27,15 @@ void Scripterr(const std::string& message, int level) {
   debug("Scripterr (level " + std::to_string(level) + "): " + message);
 }
 
-void script_cmd_error(const std::string& message, int level) {
+void scriptcommanderror(const std::string& message, int level) {
   if (currentcommandname.empty()) {
     debug(message);
     return;
   }
   Scripterr(currentcommandname + ": " + message, level);
 }
+
+void initscriptservices() { scriptcmderrorhook = scriptcommanderror; }
 
 int check_arg_bounds(int value, int minimum, int maximum, const std::string& what,
                      const std::string& context, int scripterror) {

@@ -11,7 +11,7 @@
 struct Slice;
 
 // The scripts' table of slice handles; valid handles start at 1 (entry 0 unused).
-extern std::vector<Slice*> plotslices;
+#include "slices/slice.h"
 
 // Name of the script command being interpreted, empty when none runs.
 extern std::string currentcommandname;
@@ -28,8 +28,11 @@ extern ValueStack scriptstack;
 
 // Reports an error a script can cause. Outside a script command it is only
 // logged; while a command runs it is prefixed with the command's name and
-// passed on to the script error report at the given level.
-void script_cmd_error(const std::string& message, int level);
+// passed on to the script error report at the given level. Lower layers reach
+// it as script_cmd_error through scriptcmderrorhook.
+void scriptcommanderror(const std::string& message, int level);
+// Connects the services lower layers reach through hooks.
+void initscriptservices();
 
 // The script error report: logs the error; levels above the suppression level
 // would also be shown to the user.

@@ -12,7 +12,7 @@
 #include "graphics/sprites.h"
 #include "graphics/spritetypes.h"
 #include "graphics/text.h"
-#include "scripts/scriptservices.h"
+#include "slices/slice.h"
 #include "slices/slicesave.h"
 
 const std::string kKeepText = std::string("\x01\xff", 2);

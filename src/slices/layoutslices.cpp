@@ -14,7 +14,6 @@
 #include "slices/contentslices.h"
 #include "slices/slicelayout.h"
 #include "slices/slicesave.h"
-#include "world/layertilesets.h"
 
 namespace {
 

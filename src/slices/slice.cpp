@@ -3,12 +3,18 @@
 #include <cstdint>
 
 #include "base/debuglog.h"
-#include "scripts/scriptservices.h"
 #include "slices/contentslices.h"
 #include "slices/layoutslices.h"
 #include "slices/slicelayout.h"
 
 SliceLayers slicelayers;
+std::vector<Slice*> plotslices(1, nullptr);
+void (*scriptcmderrorhook)(const std::string& message, int level) = nullptr;
+
+void script_cmd_error(const std::string& message, int level) {
+  if (scriptcmderrorhook) scriptcmderrorhook(message, level);
+  else debug(message);
+}
 Slice* screenslice = nullptr;
 
 namespace {

@@ -95,6 +95,12 @@ struct SliceLayers {
   Slice* string_layer = nullptr;
 };
 extern SliceLayers slicelayers;
+// The scripts' table of slice handles; valid handles start at 1 (entry 0 unused).
+extern std::vector<Slice*> plotslices;
+// Where slice code reports errors a script can cause; the script subsystem
+// sets it at start-up (unset: the message is only logged).
+extern void (*scriptcmderrorhook)(const std::string& message, int level);
+void script_cmd_error(const std::string& message, int level);
 
 // The 320x200 slice at 0,0 that parentless slices are positioned against.
 extern Slice* screenslice;

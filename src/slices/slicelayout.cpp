@@ -7,7 +7,7 @@
 #include "base/debuglog.h"
 #include "graphics/frame.h"
 #include "graphics/pages.h"
-#include "scripts/scriptservices.h"
+#include "slices/slice.h"
 
 SliceDrawOffset slicedrawoffset;
 

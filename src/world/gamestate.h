@@ -9,6 +9,9 @@
 #include "gamedata/npcs.h"
 #include "gamedata/savepacking.h"
 #include "gamedata/tilemaps.h"
+#include "graphics/listnav.h"
+#include "graphics/pages.h"
+#include "graphics/text.h"
 
 struct Frame;
 struct SpritePalette;
@@ -41,15 +44,6 @@ struct PlotString {
   int x = 0, y = 0, col = 0, bgcol = 0, bits = 0;
 };
 
-// The cursor of an open menu or list.
-struct MenuCursorState {
-  int active = 0;
-  int pt = 0;     // the cursor's entry
-  int top = 0;    // the first visible entry
-  int first = 0;  // the entry range
-  int last = 0;
-  int size = 0;   // visible rows minus 1
-};
 
 extern std::vector<int> tags;                                       // 128 x 16 tag bits
 extern std::vector<std::array<std::array<int, herostatcount>, 2>> herostats;  // slot, cur/max, stat
@@ -66,12 +60,6 @@ extern std::vector<std::array<int, 5>> eqstuff;                     // equipment
 extern std::vector<int> trailx, traily, trailz, traildir;          // the party trail
 extern std::vector<int> herostepx, herostepy, herospeed, herowalkframe;
 extern std::vector<int> hmask;
-// The page the frame is drawn into and the page on screen (the tick loop swaps them).
-extern int drawpage;
-extern int visiblepage;
-// The path of the game being played ("" while none is open).
-extern std::string gamefile;
-extern std::vector<int> uicolorset;                                 // 63 interface colours
 extern std::vector<int> scratchbuffer;                              // 16385 words
 extern std::vector<MenuCursorState> openmenustates;                 // grown as menus open
 extern std::vector<ScriptTimer> scripttimers;

@@ -16,7 +16,6 @@ LayerTilesetTable layertilesets;
 namespace {
 
 constexpr int kTile = 20;
-constexpr int kTilesInSet = 160;
 constexpr int kOpBudget = 10;
 
 // Runs one operation of a pattern; returns whether step advances.
@@ -50,8 +49,6 @@ void boundoffset(TileAnimState& st) {
 }
 
 }  // namespace
-
-LayerTileset::~LayerTileset() { frame_release(spr); }
 
 int layertilesetword(int layer) { return layer <= 2 ? 22 + layer : 23 + layer; }
 
@@ -133,12 +130,6 @@ void dumplayertilesets(const LayerTilesetTable& table) {
       debug(std::to_string(i) + ": NULL");
     }
   }
-}
-
-int animatedtile(int t, const std::array<TileAnimState, 2>& anim, const std::array<int, 41>& patterns) {
-  if (t >= 160 && t < 208) return (t + patterns[0] + anim[0].offset) % kTilesInSet;
-  if (t >= 208) return (t - 48 + patterns[20] + anim[1].offset) % kTilesInSet;
-  return t;
 }
 
 namespace {

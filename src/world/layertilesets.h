@@ -6,27 +6,11 @@
 #include <vector>
 
 #include "gamedata/tileanims.h"
+#include "graphics/tilemapdraw.h"
 
 struct Frame;
 struct TileMap;
 
-struct TileAnimState {
-  int offset = 0;  // tile shift
-  int step = 0;    // next operation 0..8
-  int wait = 0;    // ticks left to wait
-};
-
-struct LayerTileset {
-  int num = 0;
-  Frame* spr = nullptr;  // 160 tiles of 20x20 as a 20-wide strip; one reference held
-  std::array<TileAnimState, 2> anim{};
-  std::array<int, 41> patterns{};  // the tileset's animation record, words 0..39
-
-  LayerTileset() = default;
-  LayerTileset(const LayerTileset&) = delete;
-  LayerTileset& operator=(const LayerTileset&) = delete;
-  ~LayerTileset();
-};
 
 using LayerTilesetTable = std::array<std::unique_ptr<LayerTileset>, 8>;
 extern LayerTilesetTable layertilesets;
@@ -42,9 +26,6 @@ void animatetilesets(LayerTilesetTable& table);
 void stepanimpatterns(std::array<TileAnimState, 2>& anim, const std::array<int, 41>& patterns);
 void dumplayertilesets(const LayerTilesetTable& table);
 
-// Resolves an animated tile (160..255) through a layer's patterns; plain tiles
-// come back unchanged. A negative result is no tile.
-int animatedtile(int tile, const std::array<TileAnimState, 2>& anim, const std::array<int, 41>& patterns);
 
 // A new image of the map, zoom pixels per tile (zoom -1: the largest that fits
 // the visible page, 1..20). Owned by the caller; null for an empty map.

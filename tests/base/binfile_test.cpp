@@ -8,9 +8,6 @@
 
 #include "base/binfile.h"
 #include "base/debuglog.h"
-#include "graphics/draw.h"
-#include "graphics/frame.h"
-#include "graphics/pages.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
@@ -321,7 +318,7 @@ TEST_F(BinFileTest, RecordBufferIntArray) {
   // Record 1 of 3-byte records: bytes 3..5.
   writefile("rb.bin", {0, 0, 0, 0xFE, 0xFF, 0x80, 9});
   std::vector<int> buf(4, 77);
-  setrecordbuffer(buf, 3, -1);
+  setrecordbuffer(buf, 3);
   loadrecordbuffer(path("rb.bin"), 1);
   // The odd last byte gives a low byte only, not sign-extended.
   EXPECT_EQ(buf, (std::vector<int>{-2, 0x80, 77, 77}));
@@ -333,7 +330,7 @@ TEST_F(BinFileTest, RecordBufferIntArray) {
   EXPECT_EQ(buf, (std::vector<int>{9, 0, 77, 77}));
 
   std::vector<int> out{0x4142, 0x43};
-  setrecordbuffer(out, 3, -1);
+  setrecordbuffer(out, 3);
   storerecordbuffer(path("rb.bin"), 0);
   storerecordbuffer(path("new.bin"), 1);
   EXPECT_EQ(readfile("rb.bin"), (Bytes{0x42, 0x41, 0x43, 0xFE, 0xFF, 0x80, 9}));
@@ -341,7 +338,7 @@ TEST_F(BinFileTest, RecordBufferIntArray) {
 
   // A record size beyond the array reads and writes only what it holds.
   std::vector<int> tiny{1};
-  setrecordbuffer(tiny, 400, -1);
+  setrecordbuffer(tiny, 400);
   loadrecordbuffer(path("rb.bin"), 0);
   EXPECT_EQ(tiny[0], 0x4142);
   storerecordbuffer(path("big.bin"), 0);
@@ -358,43 +355,3 @@ TEST(BinFileWords, ConvertPackedWords) {
   EXPECT_EQ(a, (std::vector<int>{4, 3, 0x0201, 0x0403, signextend16(0x807F)}));
 }
 
-TEST_F(BinFileTest, RecordBufferPage) {
-  int page = newpage(4, 3);
-  ASSERT_GE(page, 0);
-  Frame* f = pageframe(page);
-  // Record 1 of 10-byte records: rows of 4 bytes from row 1, clipped at the
-  // page's last row.
-  Bytes file(20);
-  for (int i = 0; i < 20; ++i) file[i] = static_cast<unsigned char>(i + 1);
-  writefile("page.bin", file);
-  std::vector<int> none;
-  setrecordbuffer(none, 10, page);
-  EXPECT_EQ(cliptarget, f);
-  loadrecordbuffer(path("page.bin"), 1, 1);
-  auto px = [&](int x, int y) { return static_cast<int>(f->img[y * f->pitch + x]); };
-  EXPECT_EQ(px(0, 0), 0);
-  EXPECT_EQ(px(0, 1), 11);
-  EXPECT_EQ(px(3, 1), 14);
-  EXPECT_EQ(px(0, 2), 15);
-  EXPECT_EQ(px(3, 2), 18);  // bytes 19 and 20 would fall below the page
-
-  // A first row past the page writes nothing; a negative one skips rows.
-  loadrecordbuffer(path("page.bin"), 0, 3);
-  loadrecordbuffer(path("page.bin"), 0, -2);
-  EXPECT_EQ(px(0, 0), 9);
-  EXPECT_EQ(px(1, 0), 10);
-  EXPECT_EQ(px(2, 0), 0);
-  EXPECT_EQ(px(0, 1), 11);
-
-  // Storing reads the same bytes back out; rows off the page give 0.
-  storerecordbuffer(path("out.bin"), 0, 1);
-  EXPECT_EQ(readfile("out.bin"), (Bytes{11, 12, 13, 14, 15, 16, 17, 18, 0, 0}));
-
-  // An invalid page selects nothing.
-  setrecordbuffer(none, 10, 999);
-  EXPECT_NE(log().find("setrecordbuffer: invalid page 999"), std::string::npos);
-  loadrecordbuffer(path("page.bin"), 0, 0);
-  storerecordbuffer(path("none.bin"), 0, 0);
-  EXPECT_FALSE(fs::exists(dir / "none.bin"));
-  releasepage(page);
-}

@@ -1,6 +1,7 @@
 // Default palettes per sprite type: the lumps and the guesses made for a
 // game without them.
 #include "gamedata/defaultpalettes.h"
+#include "graphics/pages.h"
 
 #include <cstring>
 #include <vector>

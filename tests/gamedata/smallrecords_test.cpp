@@ -10,7 +10,6 @@
 #include "gamedata/uicolors.h"
 #include "gamedata/vehicles.h"
 #include "gamedata_fixture.h"
-#include "graphics/pages.h"
 
 namespace {
 
@@ -124,14 +123,12 @@ TEST_F(SmallRecordsTest, BuiltInColourSets) {
   EXPECT_EQ(old[48], 0);
 
   // The matched set takes the nearest colour of the master palette.
-  Palette saved = masterpalette;
-  for (PaletteColor& c : masterpalette) c = PaletteColor{};
-  masterpalette[7] = PaletteColor{0xB0, 0x9C, 0xA1, 0};    // exactly A19CB0
-  masterpalette[8] = PaletteColor{255, 255, 255, 0};       // white
-  masterpalette[9] = PaletteColor{0x40, 0x80, 0x20, 0};    // near 228B22
+  Palette pal{};
+  pal[7] = PaletteColor{0xB0, 0x9C, 0xA1, 0};    // exactly A19CB0
+  pal[8] = PaletteColor{255, 255, 255, 0};       // white
+  pal[9] = PaletteColor{0x40, 0x80, 0x20, 0};    // near 228B22
   std::vector<int> matched(63, -1);
-  matcheduicolors(matched);
-  masterpalette = saved;
+  matcheduicolors(matched, pal);
   EXPECT_EQ(matched[0], 0);  // black: the first of the many black entries
   EXPECT_EQ(matched[1], 7);
   EXPECT_EQ(matched[4], 8);

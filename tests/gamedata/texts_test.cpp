@@ -364,7 +364,9 @@ TEST(TextHelpers, BackslashCodes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.in);
     EXPECT_EQ(decode_backslash_codes(c.in), c.out);
-    if (!c.logged.empty()) EXPECT_NE(logtext().find(c.logged), std::string::npos);
+    if (!c.logged.empty()) {
+      EXPECT_NE(logtext().find(c.logged), std::string::npos);
+    }
   }
   // Escaping then decoding gives back every byte.
   std::string all;

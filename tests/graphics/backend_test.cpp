@@ -12,25 +12,25 @@
 
 namespace {
 
-std::vector<std::string> shown;
-void recordtext(const std::string& text) { shown.push_back(text); }
-
 struct Loader : ::testing::Test {
-  void SetUp() override {
-    resetbackendlist();
-    shown.clear();
-    saved = gfxshowtextandexit;
-    gfxshowtextandexit = recordtext;
-  }
+  void SetUp() override { resetbackendlist(); }
   void TearDown() override {
-    gfxshowtextandexit = saved;
     unloadbackend(&entry);
     resetbackendlist();
     removefakebackend();
   }
   GfxBackendInfo entry{"fake", "gfx_fakefull", nullptr, 0, nullptr};
-  void (*saved)(const std::string&) = nullptr;
 };
+
+// The statement must print the message and end the program with an error,
+// as it does without a display or a terminal to wait on.
+#define EXPECT_ENDS_WITH_MESSAGE(statement, message)                                              \
+  EXPECT_EXIT(                                                                                    \
+      {                                                                                           \
+        detachfromuser();                                                                         \
+        statement;                                                                                \
+      },                                                                                          \
+      ::testing::ExitedWithCode(1), exactregex(message))
 
 std::vector<std::string> listnames() {
   std::vector<std::string> v;
@@ -62,10 +62,7 @@ TEST_F(Loader, GfxOptionMessages) {
   };
   for (const auto& c : cases) {
     resetbackendlist();
-    shown.clear();
-    EXPECT_EQ(parsegfxarg("gfx", c.value), 2);
-    ASSERT_EQ(shown.size(), 1u) << c.value;
-    EXPECT_EQ(shown[0], c.message);
+    EXPECT_ENDS_WITH_MESSAGE(parsegfxarg("gfx", c.value), c.message) << c.value;
   }
 }
 
@@ -81,7 +78,6 @@ TEST_F(Loader, OptionsLoadTheFirstBackendWithoutStartingIt) {
   // -gfx after another option: the named backend goes to the front, the
   // current one stays until start-up.
   EXPECT_EQ(parsegfxarg("gfx", "directx"), 2);
-  EXPECT_TRUE(shown.empty());
   EXPECT_EQ(currentbackend, findbackend("sdl"));
   EXPECT_EQ(listnames()[0], "directx");
   parsegfxarg("windowed", "");
@@ -94,7 +90,6 @@ TEST_F(Loader, GfxFirstMakesTheNamedBackendCurrent) {
   EXPECT_EQ(gfxbackendname, "rtwin");
   EXPECT_EQ(gfxbackendinfo, "gfx_rtwin");
   EXPECT_EQ(needpolling, -1);
-  EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(Loader, LibraryEntryPoints) {
@@ -129,8 +124,7 @@ TEST_F(Loader, LibraryEntryPoints) {
 TEST_F(Loader, LibraryBackendStartsFromTheList) {
   LogCapture log;
   backendlist = {findbackend("directx"), &entry};
-  initgfxbackend(requestclose, "icon");
-  EXPECT_TRUE(shown.empty());
+  EXPECT_TRUE(startanybackend(requestclose, "icon"));
   EXPECT_EQ(currentbackend, &entry);
   EXPECT_EQ(gfxbackendinfo, "gfx_fake, fakelib");
   EXPECT_TRUE(log.contains("Initialising gfx_fake..."));
@@ -142,18 +136,18 @@ TEST_F(Loader, LibraryBackendStartsFromTheList) {
 TEST_F(Loader, NoWorkingBackend) {
   LogCapture log;
   backendlist = {findbackend("directx"), findbackend("rtwin")};
-  initgfxbackend(requestclose, "icon");
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0], "No working graphic backend!");
+  EXPECT_FALSE(startanybackend(requestclose, "icon"));
   EXPECT_EQ(currentbackend, nullptr);
   EXPECT_TRUE(log.contains("Initialising gfx_rtwin..."));
   EXPECT_TRUE(log.contains("gfx_rtwin is not available in this build"));
   EXPECT_EQ(lastbackendfailure, "gfx_rtwin is not available in this build");
+  // Start-up then says so and ends with an error.
+  resetbackendlist();
+  backendlist = {findbackend("directx"), findbackend("rtwin")};
+  EXPECT_ENDS_WITH_MESSAGE(initgfxbackend(requestclose, "icon"), "No working graphic backend!");
   // Nothing loads at all while reading options.
   resetbackendlist();
   backendlist = {findbackend("directx")};
-  shown.clear();
-  EXPECT_EQ(parsegfxarg("w", ""), 0);
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0], "Could not load any graphic backend! (Who forgot to compile without at least gfx_rtwin?)");
+  EXPECT_ENDS_WITH_MESSAGE(parsegfxarg("w", ""),
+                           "Could not load any graphic backend! (Who forgot to compile without at least gfx_rtwin?)");
 }

@@ -332,7 +332,9 @@ TEST_F(BmpTest, BadFilesAreRefusedOrCutWithoutWritingPastTheImage) {
     writefile("bad.bmp", c.file);
     Frame* f = loadbmp(path("bad.bmp"));
     EXPECT_EQ(f != nullptr, c.loads);
-    if (f) EXPECT_EQ(framerows(f), c.rows);
+    if (f) {
+      EXPECT_EQ(framerows(f), c.rows);
+    }
     frame_release(f);
     if (std::string(c.name) != "24-bit through loadbmp") {
       Frame* f24 = loadbmp24(path("bad.bmp"), Palette{});

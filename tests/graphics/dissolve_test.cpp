@@ -53,7 +53,9 @@ TEST(Dissolve, RandomPatternIsFixedAndGrows) {
   EXPECT_GT(opaque(a.f), opaque(later.f));
   EXPECT_LT(opaque(a.f), 240);
   for (int i = 0; i < 240; ++i)
-    if (!a.f->msk[i]) EXPECT_EQ(later.f->msk[i], 0) << "pixel " << i << " came back";
+    if (!a.f->msk[i]) {
+      EXPECT_EQ(later.f->msk[i], 0) << "pixel " << i << " came back";
+    }
   frame_release(src);
 }
 
@@ -131,7 +133,9 @@ TEST(Dissolve, DrippingLeavesRowsBelowTheLineAlone) {
     }
   for (int y = 0; y <= 10; ++y)
     for (int x = 0; x < 8; ++x)
-      if (e.f->msk[y * 8 + x]) EXPECT_EQ((e.f->img[y * 8 + x] - 1) % 8, x) << "pixel from another column";
+      if (e.f->msk[y * 8 + x]) {
+        EXPECT_EQ((e.f->img[y * 8 + x] - 1) % 8, x) << "pixel from another column";
+      }
   frame_release(src);
 }
 

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <fstream>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "base/debuglog.h"
 #include "graphics/backends/backend.h"
 #include "graphics/draw.h"
@@ -202,3 +205,19 @@ void installfakeclock() {
 }
 
 void removefakeclock() { setclocksource(nullptr, nullptr); }
+
+void detachfromuser() {
+  unsetenv("DISPLAY");
+  const int none = open("/dev/null", O_RDONLY);
+  if (none >= 0) dup2(none, 0);
+  dup2(2, 1);
+}
+
+std::string exactregex(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (std::strchr("\\^$.|?*+()[]{}", c)) out += '\\';
+    out += c;
+  }
+  return out;
+}

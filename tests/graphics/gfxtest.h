@@ -24,6 +24,12 @@ class LogCapture {
   std::string folder_;
 };
 
+// In a child process about to end the program: no display and no terminal to
+// wait on, and standard output sent to standard error, where death tests read.
+void detachfromuser();
+// A regular expression matching the text exactly (its special characters escaped).
+std::string exactregex(const std::string& text);
+
 // Replaces the page table with count pages of w x h and restores it after.
 class ScopedPages {
  public:

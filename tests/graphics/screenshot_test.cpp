@@ -10,7 +10,7 @@
 #include "graphics/bmp.h"
 #include "graphics/input.h"
 #include "graphics/screenshot.h"
-#include "world/gamestate.h"
+#include "gamedata/binsize.h"
 
 namespace fs = std::filesystem;
 

@@ -24,7 +24,7 @@ void putword(Bytes& b, size_t byteoffset, int v) {
 
 std::string maplumpname(const GameBuilder& game, int map, char letter) {
   if (map >= 100) return std::to_string(map) + "." + letter;
-  char digits[8];
+  char digits[16];
   std::snprintf(digits, sizeof digits, "%02d", map);
   return game.prefix() + "." + letter + digits;
 }

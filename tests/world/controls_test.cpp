@@ -140,7 +140,9 @@ TEST(JoySet, MatchIniKey) {
   for (const Case& c : cases) {
     std::string value = "unchanged";
     EXPECT_EQ(matchinikey(c.line, c.key, value), c.match) << c.line;
-    if (c.match) EXPECT_EQ(value, c.value) << c.line;
+    if (c.match) {
+      EXPECT_EQ(value, c.value) << c.line;
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include "graphics/backends/backend.h"
 
 #include <cstring>
+#include <utility>
 
 #include "base/commandline.h"
 #include "base/debuglog.h"
@@ -22,7 +23,6 @@ std::string lastbackendfailure;
 
 namespace {
 
-void endwithtext(const std::string& text) { showtextandexit(text); }
 
 std::string programfolder() { return folderpart(platform::programpath()); }
 
@@ -67,7 +67,6 @@ bool lookup(const DynLib& lib, const char* name, Fn& slot) {
 
 }  // namespace
 
-void (*gfxshowtextandexit)(const std::string& text) = endwithtext;
 std::string (*backendlibraryfolder)() = programfolder;
 
 void resetbackendlist() {
@@ -166,7 +165,7 @@ int loadanybackend(bool onlyfirst) {
     if (loadbackend(e)) return 1;
     if (onlyfirst) return 0;
   }
-  gfxshowtextandexit("Could not load any graphic backend! (Who forgot to compile without at least gfx_rtwin?)");
+  showtextandexit("Could not load any graphic backend! (Who forgot to compile without at least gfx_rtwin?)");
   return 0;
 }
 
@@ -179,7 +178,15 @@ void unloadbackend(GfxBackendInfo* entry) {
   if (entry) entry->lib.reset();
 }
 
-void initgfxbackend(void (*closerequest)(), const char* iconname) {
+namespace {
+std::string pendingfailure;  // pages are shown on the main thread only
+}  // namespace
+
+void backendfailure(const std::string& message) { pendingfailure = message; }
+
+std::string takebackendfailure() { return std::exchange(pendingfailure, {}); }
+
+bool startanybackend(void (*closerequest)(), const char* iconname) {
   for (GfxBackendInfo* e : backendlist) {
     if (!loadbackend(e)) continue;
     appenddebugline("Initialising gfx_" + std::string(e->name) + "...");
@@ -187,14 +194,18 @@ void initgfxbackend(void (*closerequest)(), const char* iconname) {
     if (gfxfuncs.gfx_init(closerequest, iconname, info, sizeof info)) {
       gfxbackendinfo += std::string(info, strnlen(info, sizeof info));
       appenddebugline(gfxbackendinfo);
-      return;
+      return true;
     }
     unloadbackend(e);
     currentbackend = nullptr;
     lastbackendfailure.assign(info, strnlen(info, sizeof info));
     debug(lastbackendfailure);
   }
-  gfxshowtextandexit("No working graphic backend!");
+  return false;
+}
+
+void initgfxbackend(void (*closerequest)(), const char* iconname) {
+  if (!startanybackend(closerequest, iconname)) showtextandexit("No working graphic backend!");
 }
 
 int parsegfxarg(const std::string& name, const std::string& value) {
@@ -212,15 +223,15 @@ int parsegfxarg(const std::string& name, const std::string& value) {
     return 0;
   }
   if (value == "alleg" || value == "allegro" || value == "sdlpp" || value == "sdl++") {
-    gfxshowtextandexit("gfx_" + value + " support is not enabled in this build");
+    showtextandexit("gfx_" + value + " support is not enabled in this build");
     return 2;
   }
   GfxBackendInfo* entry = findbackend(value);
   if (!entry) {
-    gfxshowtextandexit("\"" + value + "\" is not a valid graphics backend");
+    showtextandexit("\"" + value + "\" is not a valid graphics backend");
     return 2;
   }
   movebackendtofront(entry);
-  if (!loadanybackend(true)) gfxshowtextandexit("gfx_" + value + " could not be loaded!");
+  if (!loadanybackend(true)) showtextandexit("gfx_" + value + " could not be loaded!");
   return 2;
 }

@@ -57,13 +57,19 @@ extern std::string musicbackendinfo;
 extern int32_t needpolling;
 extern std::string lastbackendfailure;
 
-// Shows a text and ends the program; tests replace it. Defaults to the
-// command line's showtextandexit.
-extern void (*gfxshowtextandexit)(const std::string& text);
 // The folder backend libraries are loaded from; defaults to the program's.
 extern std::string (*backendlibraryfolder)();
 
+// A backend that cannot go on reports it here; the page display ends the
+// program with an error once the backend lock is free again.
+void backendfailure(const std::string& message);
+// The failure reported since the last call, "" when none (and clears it).
+std::string takebackendfailure();
+
 int parsegfxarg(const std::string& name, const std::string& value);
+// Starts the first backend of the list that loads and starts; false when none does.
+bool startanybackend(void (*closerequest)(), const char* iconname);
+// As startanybackend; when none starts, says so and ends the program.
 void initgfxbackend(void (*closerequest)(), const char* iconname);
 int loadanybackend(bool onlyfirst);
 int loadbackend(GfxBackendInfo* entry);

@@ -291,7 +291,8 @@ void sdl_showpage(const uint8_t* pixels, int w, int h) {
     pagesurface = SDL_CreateRGBSurface(SDL_SWSURFACE, w * zoom, h * zoom, 8, 0, 0, 0, 0);
     if (!pagesurface) {
       std::cerr << "Failed to allocate page wrapping surface" << std::endl;
-      std::exit(1);
+      backendfailure("Failed to allocate page wrapping surface");
+      return;
     }
   }
   if (SDL_MUSTLOCK(pagesurface)) SDL_LockSurface(pagesurface);

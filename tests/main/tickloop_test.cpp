@@ -20,7 +20,7 @@
 #include "world/layertilesets.h"
 #include "world/mapsetup.h"
 #include "world/playstate.h"
-#include "world/tickloop.h"
+#include "main/tickloop.h"
 
 namespace {
 
@@ -105,7 +105,9 @@ TEST_F(TickLoop, TickLengthKeys) {
     keystate[c.key] = 3;
     debugkeys();
     EXPECT_EQ(tickms, c.want) << c.start << " key " << c.key;
-    if (c.want != c.start) EXPECT_EQ(valuetext, std::to_string(c.want));
+    if (c.want != c.start) {
+      EXPECT_EQ(valuetext, std::to_string(c.want));
+    }
   }
   // Without Ctrl the same keys leave the length alone.
   resetinputstate();

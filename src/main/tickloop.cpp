@@ -1,4 +1,4 @@
-#include "world/tickloop.h"
+#include "main/tickloop.h"
 
 #include <cstdlib>
 
@@ -25,7 +25,7 @@
 #include "world/layertilesets.h"
 #include "world/mapsetup.h"
 #include "world/playstate.h"
-#include "world/titleloop.h"
+#include "main/titleloop.h"
 
 int debugtagflag = 0, npcoverlayflag = 0;
 int herostepArrival = -1;
@@ -102,12 +102,6 @@ void deathtest() {
 }
 
 }  // namespace
-
-void restartsfx(int id) {
-  if (id <= 0) return;
-  haltsfx(id - 1);
-  startsfx(id - 1, 0);
-}
 
 void debugkeys() {
   const bool ctrl = held(kCtrl);

@@ -6,9 +6,6 @@
 // asks for the window to be closed after N ticks, as if the user had closed it.
 #pragma once
 
-// Stops sound effect id - 1 and starts it again; 0 does nothing.
-void restartsfx(int id);
-
 // The tick loop's own toggles, cleared when a playthrough starts.
 extern int debugtagflag, npcoverlayflag;
 // -1 when the next hero step runs the arrival events of the leader's tile.

@@ -1,4 +1,4 @@
-#include "world/titleloop.h"
+#include "main/titleloop.h"
 
 #include "audio/music.h"
 #include "base/binfile.h"
@@ -23,7 +23,7 @@
 #include "world/layertilesets.h"
 #include "world/mapsetup.h"
 #include "world/playstate.h"
-#include "world/tickloop.h"
+#include "main/tickloop.h"
 
 int chosenoutsidebrowser = 0;
 
