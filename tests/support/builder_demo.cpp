@@ -142,6 +142,7 @@ GameBuilder demogame() {
 
 namespace {
 void nosleep(int) {}
+std::vector<int> demopages;  // the pages startdemomap made, released by stopdemomap
 }  // namespace
 
 void startdemomap(const std::string& name, ClockNowFn now) {
@@ -149,7 +150,9 @@ void startdemomap(const std::string& name, ClockNowFn now) {
   useasworkfolder(demogame(), name);
   gen.fill(0);
   loadgeneraldata();
-  while (pagetable.size() < 4) newpage(320, 200);
+  // Pages 0..3 as the program has them; newpage fills the first empty slot.
+  for (int page = 0; page < 4; ++page)
+    if (!pageframe(page)) demopages.push_back(newpage(320, 200));
   drawpage = 1;
   visiblepage = 0;
   ReadUIColors(uicolorset, 0);
@@ -167,4 +170,6 @@ void stopdemomap() {
   DeleteGameSliceLayers(0);
   freelayertilesets(layertilesets);
   setclocksource(nullptr, nullptr);
+  for (int page : demopages) releasepage(page);
+  demopages.clear();
 }

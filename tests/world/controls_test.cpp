@@ -188,7 +188,15 @@ void calibrationsleep(int) {}
 // Centre, up, down, left and right are each clicked with button 1 (press, then
 // release, then one idle frame), then button 2 is pressed as the use button.
 TEST_F(Controls, CalibrationSetsThresholdsFromTheClickedPositions) {
-  while (pagetable.size() < 4) newpage(320, 200);
+  std::vector<int> made;
+  for (int page = 0; page < 4; ++page)
+    if (!pageframe(page)) made.push_back(newpage(320, 200));
+  struct ReleasePages {
+    std::vector<int>& pages;
+    ~ReleasePages() {
+      for (int page : pages) releasepage(page);
+    }
+  } release{made};
   drawpage = 1;
   visiblepage = 0;
   setclocksource(calibrationclock, calibrationsleep);
