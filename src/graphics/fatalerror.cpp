@@ -19,13 +19,12 @@ bool fatalscreenup = false;
 
 namespace {
 
-constexpr int SCANESC = 1;
 constexpr int CONSOLEESC = 27;
 const char* const PROMPT[3] = {"Press ESC to cleanly close the program", "or any other key to ignore the",
                                "error and try to continue playing."};
 
 int waitforanswer() {
-  if (graphicswindowopen()) return waitkeyorbutton() == SCANESC ? ESC_ANSWER : 0;
+  if (graphicswindowopen()) return waitkeyorbutton() == scEsc ? ESC_ANSWER : 0;
   if (!stdinisterminal()) return 0;
   return waitconsolekey() == CONSOLEESC ? ESC_ANSWER : 0;
 }
@@ -34,7 +33,7 @@ int waitforanswer() {
 // default master palette over it, and that palette's UI colours.
 void restorecolours() {
   builtinpalette(masterpalette);
-  int palnum = gen[78];
+  int palnum = gen[genMasterPal];
   // Before a game is open there is no palette of its own to read.
   if (!gameprefix.empty()) loadpalette(masterpalette, palnum);
   if (uicolorset.size() < kUiColorCount) uicolorset.resize(kUiColorCount, 0);

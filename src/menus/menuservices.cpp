@@ -16,7 +16,7 @@
 #include "world/tickloop.h"
 
 int topmenu = -1;
-std::array<char, 128> keytochar{}, shiftkeytochar{};
+std::array<char, kScanCodeCount> keytochar{}, shiftkeytochar{};
 std::vector<int> menulayoutrequest;
 
 namespace {
@@ -229,11 +229,11 @@ void initkeytochar() {
       shiftkeytochar[static_cast<size_t>(first + i)] = shifted[i];
     }
   };
-  row(2, "1234567890-=", "!@#$%^&*()_+");
-  row(16, "qwertyuiop[]", "QWERTYUIOP{}");
-  row(30, "asdfghjkl;'`", "ASDFGHJKL:\"~");
-  row(43, "\\zxcvbnm,./", "|ZXCVBNM<>?");
-  keytochar[57] = shiftkeytochar[57] = ' ';
+  row(sc1, "1234567890-=", "!@#$%^&*()_+");
+  row(scQ, "qwertyuiop[]", "QWERTYUIOP{}");
+  row(scA, "asdfghjkl;'`", "ASDFGHJKL:\"~");
+  row(scBackslash, "\\zxcvbnm,./", "|ZXCVBNM<>?");
+  keytochar[scSpace] = shiftkeytochar[scSpace] = ' ';
 }
 
 void inventoryslottext(int slot) {

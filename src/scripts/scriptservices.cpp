@@ -11,6 +11,7 @@
 #include "gamedata/items.h"
 #include "graphics/input.h"
 #include "battle/battleservices.h"
+#include "world/controls.h"
 #include "world/gamestate.h"
 #include "world/mapsetup.h"
 #include "world/playstate.h"
@@ -128,8 +129,8 @@ void drawscriptdebugger(int& mode, int) {
 
 void checkkeytrigger(int script) {
   bool down = false;
-  for (int i = 0; i < 6 && !down; ++i) down = controls[static_cast<size_t>(i)] > 0;
-  for (int k = 1; k < 128 && !down; ++k) down = keystate[k] > 0;
+  for (int i = ccUp; i <= ccCancel && !down; ++i) down = controls[static_cast<size_t>(i)] > 0;
+  for (int k = 1; k < kScanCodeCount && !down; ++k) down = keystate[k] > 0;
   if (!down && gam.mouseused) down = mousestate[2] != 0;
   if (!down) return;
   startscript(script, currentscript + 1, -1, "on-key", 1);

@@ -20,9 +20,6 @@ int joyusestate = 0, joymenustate = 0;
 
 namespace {
 
-constexpr int kCtrl = 29;
-constexpr int kEsc = 1;
-
 int realjoystick(int n, int& x, int& y, int& b1, int& b2) {
   std::array<int, 4> joy{};
   int r = polljoystick(joy, n);
@@ -73,7 +70,8 @@ int polljoystickconfig(int n) {
 }
 
 void defaultcontrolkeys() {
-  static const std::array<int, 13> keys = {72, 80, 75, 77, 57, 28, 29, 1, 56, 1, 15, 36, 51};
+  static const std::array<int, 13> keys = {scUp,  scDown, scLeft, scRight, scSpace, scEnter, scCtrl,
+                                           scEsc, scAlt,  scEsc,  scTab,   scJ,     scComma};
   for (size_t i = 0; i < keys.size() && i < controlkeys.size(); ++i) controlkeys[i] = keys[i];
 }
 
@@ -94,7 +92,7 @@ void readcontrols() {
   control(ccUse) = keyslot(4) | keyslot(5) | keyslot(6);
   control(ccCancel) = keyslot(7) | keyslot(8);
   control(ccRun) = keyslot(9) | keyslot(10);
-  if (gen[genJoy] == 0 && keystatus(kCtrl) > 0 && keyslot(11) > 1) {
+  if (gen[genJoy] == 0 && keystatus(scCtrl) > 0 && keyslot(11) > 1) {
     calibratejoystick();
     joystate[0] = polljoystickconfig(0);
     joystate[1] = polljoystickconfig(1);
@@ -196,7 +194,7 @@ void calibratejoystick() {
     setwait(tickms);
     refreshkeys();
     blink = !blink;
-    if (keystatus(kEsc) > 1) return;
+    if (keystatus(scEsc) > 1) return;
     if (!polljoystickconfig(0)) polljoystickconfig(1);
     const int x = joy(joyX), y = joy(joyY);
     const bool b1 = joy(joyButton1) == 0, b2 = joy(joyButton2) == 0;

@@ -33,8 +33,6 @@ long tickcount = 0;
 
 namespace {
 
-constexpr int kCtrl = 29;
-
 bool suspended(int bit) { return readbit(std::span<const int>(gen.data(), gen.size()), genSuspendBits, bit) != 0; }
 bool genbit(int bit) { return readbit(std::span<const int>(gen.data(), gen.size()), genBits, bit) != 0; }
 bool pressed(int code) { return keystatus(code) > 1; }
@@ -110,59 +108,59 @@ void restartsfx(int id) {
 }
 
 void debugkeys() {
-  const bool ctrl = held(kCtrl);
-  if (pressed(60) && !textboxshown()) {
+  const bool ctrl = held(scCtrl);
+  if (pressed(scF2) && !textboxshown()) {
     // Quick save into slot 32 is written by the save-game module.
   }
-  if (pressed(61) && !textboxshown()) pendingload = 33;
-  if (pressed(62)) {
+  if (pressed(scF3) && !textboxshown()) pendingload = 33;
+  if (pressed(scF4)) {
     debugtagflag = !debugtagflag;
     scriptdebugmode = 0;
   }
-  if (pressed(63) && !ctrl) {
+  if (pressed(scF5) && !ctrl) {
     if (gen[genCameraMode] == 0)
       gen[genCameraArg1] = gen[genCameraArg1] < 15 ? gen[genCameraArg1] + 5 : 0;
     else
       gen[genCameraMode] = gen[genCameraArg1] = 0;
   }
-  if (pressed(63) && ctrl) {
+  if (pressed(scF5) && ctrl) {
     trailx[0] = trailx[0] / 20 * 20;
     traily[0] = traily[0] / 20 * 20;
     herostepx[0] = herostepy[0] = 0;
   }
-  if (held(64) && gen[genCameraMode] != 2) {
-    static const int arrows[4] = {72, 77, 80, 75};
+  if (held(scF6) && gen[genCameraMode] != 2) {
+    static const int arrows[4] = {scUp, scRight, scDown, scLeft};
     for (int d = 0; d < 4; ++d) {
       if (!held(arrows[d])) continue;
       gen[genCameraArg1] = d;
       // The camera pans one 5-pixel step here once the camera module lands.
     }
   }
-  if (pressed(65)) gen[genBits] ^= 1 << genbitdebugswitch;
-  if (pressed(68)) {
+  if (pressed(scF7)) gen[genBits] ^= 1 << genbitdebugswitch;
+  if (pressed(scF10)) {
     scriptdebugmode = (scriptdebugmode + 1) % 3;
     debugtagflag = 0;
   }
-  if (pressed(59) && ctrl && !textboxshown()) {
+  if (pressed(scF1) && ctrl && !textboxshown()) {
     // The teleport tool runs here; a chosen place is prepared with setupmap(0, 0).
   }
-  if ((pressed(78) || pressed(13)) && ctrl && debugtagflag == 0) {
+  if ((pressed(scNumpadPlus) || pressed(scEquals)) && ctrl && debugtagflag == 0) {
     tickms = std::max(tickms - 1, 10);
     valuetext = std::to_string(tickms);
   }
-  if ((pressed(74) || pressed(12)) && ctrl && debugtagflag == 0) {
+  if ((pressed(scNumpadMinus) || pressed(scMinus)) && ctrl && debugtagflag == 0) {
     tickms = std::min(tickms + 1, 160);
     valuetext = std::to_string(tickms);
   }
-  if (pressed(87) && ctrl) npcoverlayflag = !npcoverlayflag;
-  if (pressed(59) && !ctrl && !textboxshown()) minimapscreen(trailx[0], traily[0]);
-  if (pressed(66) && !ctrl) {
+  if (pressed(scF11) && ctrl) npcoverlayflag = !npcoverlayflag;
+  if (pressed(scF1) && !ctrl && !textboxshown()) minimapscreen(trailx[0], traily[0]);
+  if (pressed(scF8) && !ctrl) {
     std::vector<int> words(gen.begin(), gen.end());
     debugarrayedit(words, "gen");
     std::copy(words.begin(), words.end(), gen.begin());
   }
-  if (pressed(67) && !ctrl) debugarrayedit(gmap, "gmap");
-  if (pressed(87) && !ctrl) gam.nowalls = ~gam.nowalls;
+  if (pressed(scF9) && !ctrl) debugarrayedit(gmap, "gmap");
+  if (pressed(scF11) && !ctrl) gam.nowalls = ~gam.nowalls;
 }
 
 bool playtick() {

@@ -93,7 +93,7 @@ TEST_F(FatalError, TheGamesDefaultPaletteIsLoadedOverTheBuiltIn) {
   const std::string oldwork = workfolder, oldprefix = gameprefix;
   workfolder = dir.string();
   gameprefix = (dir / "game").string();
-  gen[78] = 1;
+  gen[genMasterPal] = 1;
   std::vector<char> bytes(4 + 2 * 768, 0);
   bytes[0] = 4;                 // header size
   bytes[2] = 0;                 // record size 768 = 0x0300
@@ -108,7 +108,7 @@ TEST_F(FatalError, TheGamesDefaultPaletteIsLoadedOverTheBuiltIn) {
   EXPECT_EQ(masterpalette[5].g, 20);
   EXPECT_EQ(masterpalette[5].b, 30);
   EXPECT_EQ(livepalette[5].b, 30);
-  gen[78] = 0;
+  gen[genMasterPal] = 0;
   workfolder = oldwork;
   gameprefix = oldprefix;
 }

@@ -95,13 +95,14 @@ TEST_F(TickLoop, BackdropHidesTheMap) {
 TEST_F(TickLoop, TickLengthKeys) {
   struct Case {
     int start, key, tagflag, want;
-  } cases[] = {{55, 13, 0, 54}, {10, 13, 0, 10}, {11, 78, 0, 10}, {55, 12, 0, 56},
-               {160, 74, 0, 160}, {55, 13, 1, 55}, {55, 12, 1, 55}};
+  } cases[] = {{55, scEquals, 0, 54},  {10, scEquals, 0, 10},       {11, scNumpadPlus, 0, 10},
+               {55, scMinus, 0, 56},   {160, scNumpadMinus, 0, 160}, {55, scEquals, 1, 55},
+               {55, scMinus, 1, 55}};
   for (const Case& c : cases) {
     resetinputstate();
     tickms = c.start;
     debugtagflag = c.tagflag;
-    keystate[29] = 1;
+    keystate[scCtrl] = 1;
     keystate[c.key] = 3;
     debugkeys();
     EXPECT_EQ(tickms, c.want) << c.start << " key " << c.key;
@@ -111,7 +112,7 @@ TEST_F(TickLoop, TickLengthKeys) {
   resetinputstate();
   tickms = 55;
   debugtagflag = 0;
-  keystate[13] = 3;
+  keystate[scEquals] = 3;
   debugkeys();
   EXPECT_EQ(tickms, 55);
 }
@@ -120,14 +121,14 @@ TEST_F(TickLoop, CameraKeyCyclesTheFollowedSlot) {
   std::vector<int> seen;
   for (int i = 0; i < 5; ++i) {
     resetinputstate();
-    keystate[63] = 3;
+    keystate[scF5] = 3;
     debugkeys();
     seen.push_back(gen[genCameraArg1]);
   }
   EXPECT_EQ(seen, (std::vector<int>{5, 10, 15, 0, 5}));
   gen[genCameraMode] = 3;
   resetinputstate();
-  keystate[63] = 3;
+  keystate[scF5] = 3;
   debugkeys();
   EXPECT_EQ(gen[genCameraMode], 0);
   EXPECT_EQ(gen[genCameraArg1], 0);
