@@ -21,8 +21,8 @@ struct Screen {
     std::array<int, 1024> font{};
     copydefaultfont(font);
     installfont(font);
-    uicolorset.assign(63, 0);
-    uicolorset[14] = 14;
+    uicolorset.assign(kUiColorCount, 0);
+    uicolorset[uiOutline] = 14;
     for (int i = 0; i < LINES; ++i)
       for (int c = 0; c < COLUMNS; ++c) lines[static_cast<size_t>(i)] += static_cast<char>(33 + (i * COLUMNS + c) % 94);
   }

@@ -59,9 +59,9 @@ std::vector<std::string> fatalerrorlines(const std::string& message) {
 void drawfatalerror(const std::string& message) {
   centerbox(160, 100, 310, 180, 3, 0);
   const std::vector<std::string> lines = fatalerrorlines(message);
-  for (size_t i = 0; i < lines.size(); ++i) printoutlined(lines[i], 8, 20 + 10 * static_cast<int>(i), uicolor(13), 0);
+  for (size_t i = 0; i < lines.size(); ++i) printoutlined(lines[i], 8, 20 + 10 * static_cast<int>(i), uicolor(uiText), 0);
   const int y = 20 + 10 * static_cast<int>(lines.size() - 1) + 15;
-  for (int i = 0; i < 3; ++i) printoutlined(PROMPT[i], 8, y + 10 * i, uicolor(1), 0);
+  for (int i = 0; i < 3; ++i) printoutlined(PROMPT[i], 8, y + 10 * i, uicolor(uiMenuItem), 0);
 }
 
 void showfatalerror(const std::string& message) {
@@ -90,8 +90,8 @@ void showfatalerror(const std::string& message) {
 void visibledebug(const std::string& message) {
   appenddebugline(message);
   centerbox(160, 100, 300, 36, 3, visiblepage);
-  printoutlined(message, 15, 90, uicolor(13), visiblepage);
-  printoutlined("Press any key...", 15, 100, uicolor(1), visiblepage);
+  printoutlined(message, 15, 90, uicolor(uiText), visiblepage);
+  printoutlined("Press any key...", 15, 100, uicolor(uiMenuItem), visiblepage);
   displaypage(visiblepage);
   if (graphicswindowopen()) waitkeyorbutton();
   else if (stdinisterminal()) waitconsolekey();

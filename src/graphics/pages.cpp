@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/debuglog.h"
+#include "gamedata/uicolors.h"
 #include "graphics/backends/backend.h"
 #include "graphics/draw.h"
 #include "graphics/frame.h"
@@ -114,7 +115,7 @@ void releasepage(int page) {
 void blitpage(int src, int dest) { frame_draw(pageframe(src), nullptr, 0, 0, 1, false, pageframe(dest)); }
 
 void fillpage(int page, int colour) {
-  if (colour == -1) colour = uicolor(0);
+  if (colour == -1) colour = uicolor(uiBackground);
   frame_fill(pageframe(page), colour);
 }
 

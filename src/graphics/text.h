@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "gamedata/uicolors.h"
 #include "graphics/fonts.h"
 
 struct Frame;
 
-// Entry of the current UI colour set, 0 when the set has no such entry.
+// Entry of the current UI colour set (a UiColor), 0 when the set has no such entry.
 int uicolor(int entry);
 
 // Built by installfont; empty (drawing nothing) until then.

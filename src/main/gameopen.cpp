@@ -57,7 +57,7 @@ void loadingscreen(bool frombrowser) {
   else
     applypalette(masterpalette);
   const std::string text = "Loading...";
-  printoutlined(text, centertextx(text, 160), 6, uicolor(13), visiblepage);
+  printoutlined(text, centertextx(text, 160), 6, uicolor(uiText), visiblepage);
   displaypage(visiblepage);
 }
 

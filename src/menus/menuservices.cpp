@@ -147,7 +147,8 @@ void render_menu(MenuDefinition& menu, MenuCursorState& state, int page) {
   int row = 0, index = 0;
   for (const MenuItemDefinition& item : menu.itemlist) {
     if (index >= state.top && row < rows) {
-      int col = index == state.pt ? uicolor(state.active ? 2 : 1) : uicolor(item.disabled ? 5 : 0);
+      int col = index == state.pt ? uicolor(state.active ? uiDisabledItem : uiMenuItem)
+                                  : uicolor(item.disabled ? uiSelectedDisabled : uiBackground);
       printoutlined(item.caption, menu.x + 8, menu.y + 4 + row * 10, col, page);
       ++row;
     }
@@ -216,7 +217,7 @@ void revealtextbox() {
   for (int i = 0; i < 2; ++i) {
     TextSliceData* d = choice[i] ? GetTextSliceData(choice[i]) : nullptr;
     if (!d) continue;
-    d->col = i == txt.choicecursor ? uicolor(txt.blink ? 3 : 4) : uicolor(1);
+    d->col = i == txt.choicecursor ? uicolor(txt.blink ? uiSelectedItem : uiSelectedItem2) : uicolor(uiMenuItem);
   }
 }
 

@@ -66,8 +66,8 @@ void UpdateRectangleSliceStyle(RectangleSliceData& d) {
     d.style_loaded = 0;
     return;
   }
-  d.bgcol = uicolor(18 + 2 * d.style);
-  d.fgcol = uicolor(19 + 2 * d.style);
+  d.bgcol = uicolor(uiBoxFill + 2 * d.style);
+  d.fgcol = uicolor(uiBoxEdge + 2 * d.style);
   d.border = d.style;
   d.style_loaded = -1;
 }
@@ -140,7 +140,7 @@ void DrawTextSlice(Slice* sl, int page) {
   TextSliceData& d = *static_cast<TextSliceData*>(sl->SliceData.get());
   std::vector<std::string> lines;
   WrapTextSliceLines(sl, lines);
-  const int colour = d.col != 0 ? d.col : uicolor(13);
+  const int colour = d.col != 0 ? d.col : uicolor(uiText);
   d.cursor_phase = d.cursor_phase ? 0 : 1;
   const int q = d.outline ? 9 : 8;
   const int first = std::max(d.first_line, 0);  // never index before the first line
@@ -156,7 +156,7 @@ void DrawTextSlice(Slice* sl, int page) {
     if (d.show_cursor) {
       const int len = static_cast<int>(line.size());
       if (k <= d.cursor && d.cursor <= k + len) {
-        rectangle(sl->ScreenX + 8 * (d.cursor - k), y, q, q, uicolor(7 + d.cursor_phase), page);
+        rectangle(sl->ScreenX + 8 * (d.cursor - k), y, q, q, uicolor(uiHighlight + d.cursor_phase), page);
       }
       k += len + 1;
     }

@@ -247,15 +247,15 @@ void calibratejoystick() {
     centerbox(160, 100, 20, 20, 3, drawpage);
     if (step >= 1) centerbox(round((x - cx) * 0.1 + 160), round((y - cy) * 0.1 + 100), 10, 10, 15, drawpage);
     if (step >= 1 && step <= 4)
-      printoutlined("This way!", arrows[step - 1][0] - 36, arrows[step - 1][1] - 5, uicolor(15), drawpage);
-    printoutlined("Calibrate Joystick", 88, 8, uicolor(13), drawpage);
-    setprintcolors(uicolor(blink ? 3 : 4), 0);
+      printoutlined("This way!", arrows[step - 1][0] - 36, arrows[step - 1][1] - 5, uicolor(uiInfoText), drawpage);
+    printoutlined("Calibrate Joystick", 88, 8, uicolor(uiText), drawpage);
+    setprintcolors(uicolor(blink ? uiSelectedItem : uiSelectedItem2), 0);
     printtext(message, 160 - 4 * static_cast<int>(message.size()), 174, drawpage);
     const std::string reading = "X=" + std::to_string(x) + " Y=" + std::to_string(y);
     printtext(reading, 160 - 4 * static_cast<int>(reading.size()), 184, drawpage);
     std::swap(drawpage, visiblepage);
     displaypage(visiblepage);
-    fillpage(drawpage, uicolor(0));
+    fillpage(drawpage, uicolor(uiBackground));
     dowait();
   }
 }

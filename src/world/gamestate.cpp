@@ -1,5 +1,7 @@
 #include "world/gamestate.h"
 
+#include "gamedata/uicolors.h"
+
 std::vector<int> tags;
 std::vector<std::array<std::array<int, herostatcount>, 2>> herostats;
 std::vector<int> partyheroes;
@@ -66,7 +68,7 @@ void sizegamestate() {
   for (auto* v : {&trailx, &traily, &trailz, &traildir}) sizeempty(*v, trailsize);
   for (auto* v : {&herostepx, &herostepy, &herospeed, &herowalkframe, &hmask})
     sizeempty(*v, walkingheroes);
-  sizeempty(uicolorset, 63);
+  sizeempty(uicolorset, kUiColorCount);
   sizeempty(scratchbuffer, 16385);
   sizeempty(openmenustates, 1);
   sizeempty(scripttimers, 16);

@@ -278,13 +278,13 @@ void drawmapframe() {
   if (txt.showing == -1) revealtextbox();
   if (gam.mapnamecountdown > 0 && gam.mapnamecountdown <= gmapword(4)) {
     --gam.mapnamecountdown;
-    printoutlined(gam.mapname, centertextx(gam.mapname, 160), 180, uicolor(13), drawpage);
+    printoutlined(gam.mapname, centertextx(gam.mapname, 160), 180, uicolor(uiText), drawpage);
   } else {
     gam.mapnamecountdown = 0;
   }
   for (int i = 0; i <= topmenu; ++i)
     render_menu(openmenus[static_cast<size_t>(i)], openmenustates[static_cast<size_t>(i)], drawpage);
-  printoutlined(valuetext, 0, 190, uicolor(13), drawpage);
+  printoutlined(valuetext, 0, 190, uicolor(uiText), drawpage);
   // The plot strings, the NPC overlay and the tag debugger are drawn here.
   if (slicelayers.string_layer) DrawSlice(slicelayers.string_layer, drawpage);
   if (scriptdebugmode != 0) drawscriptdebugger(scriptdebugmode, -1);

@@ -23,9 +23,9 @@ class FatalError : public ::testing::Test {
   LogCapture log;
   ScopedPages pages{4, 320, 200};
   void SetUp() override {
-    uicolorset.assign(63, 0);
-    uicolorset[1] = 1;
-    uicolorset[13] = 13;
+    uicolorset.assign(kUiColorCount, 0);
+    uicolorset[uiMenuItem] = 1;
+    uicolorset[uiText] = 13;
     std::array<int, 1024> font{};
     copydefaultfont(font);
     installfont(font);
@@ -82,7 +82,7 @@ TEST_F(FatalError, AnyOtherKeyCarriesOnWithReadableColours) {
   showfatalerror("carry on");
   EXPECT_FALSE(fatalscreenup);
   EXPECT_EQ(masterpalette[240].r, 255);  // the built-in white
-  EXPECT_EQ(uicolorset.size(), 63u);
+  EXPECT_EQ(uicolorset.size(), static_cast<size_t>(kUiColorCount));
 }
 
 TEST_F(FatalError, TheGamesDefaultPaletteIsLoadedOverTheBuiltIn) {
