@@ -91,8 +91,8 @@ void update_menu_item_flags() {
     for (MenuItemDefinition& item : openmenus[static_cast<size_t>(i)].itemlist) {
       bool off = !tagcheck(item.tag1, -1) || !tagcheck(item.tag2, -1);
       // Special screens 7 (map) and 8 (save) follow the current map's permissions.
-      if (item.kind == 1 && item.sub == 7 && gmapword(2) == 0) off = true;
-      if (item.kind == 1 && item.sub == 8 && gmapword(3) == 0) off = true;
+      if (item.kind == 1 && item.sub == 7 && gmapword(gmapMinimapAllowed) == 0) off = true;
+      if (item.kind == 1 && item.sub == 8 && gmapword(gmapSaveAllowed) == 0) off = true;
       item.disabled = off ? -1 : 0;
     }
   }

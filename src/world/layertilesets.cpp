@@ -9,6 +9,7 @@
 #include "graphics/pages.h"
 #include "graphics/spritecache.h"
 #include "world/gamestate.h"
+#include "world/mapsetup.h"
 #include "world/tags.h"
 
 LayerTilesetTable layertilesets;
@@ -53,7 +54,9 @@ void boundoffset(TileAnimState& st) {
 
 LayerTileset::~LayerTileset() { frame_release(spr); }
 
-int layertilesetword(int layer) { return layer <= 2 ? 22 + layer : 23 + layer; }
+int layertilesetword(int layer) {
+  return layer <= 2 ? gmapLayer0Tileset + layer : gmapLayer3Tileset + layer - 3;
+}
 
 void loadlayertileset(LayerTilesetTable& table, int layer, int n, bool share) {
   if (layer < 0 || layer >= static_cast<int>(table.size())) {
@@ -86,7 +89,7 @@ void loadalllayertilesets(LayerTilesetTable& table, const std::vector<int>& head
   auto word = [&](int i) { return i >= 0 && i < static_cast<int>(header.size()) ? header[i] : 0; };
   for (int i = 0; i < static_cast<int>(table.size()); ++i) {
     int v = word(layertilesetword(i));
-    int n = v != 0 ? v - 1 : word(0);
+    int n = v != 0 ? v - 1 : word(gmapTileset);
     loadlayertileset(table, i, n, true);
     if (reset && table[i]) table[i]->anim = {};
   }

@@ -181,7 +181,7 @@ bool playtick() {
   top_menu_input(herostats);
 
   if (gameplay_allowed_by_menus()) {
-    if (gmapword(15) != 0) checkkeytrigger(gmapword(15));
+    if (gmapword(gmapKeyPressScript) != 0) checkkeytrigger(gmapword(gmapKeyPressScript));
     if (scriptdebugmode > 1) checkdebugbreak(scriptdebugmode, 4);
     tickscripts();
     tickscripttimers(0);
@@ -249,8 +249,8 @@ void drawmapframe() {
     const int loaded = std::min<int>(static_cast<int>(maplayers.size()), kMaxTileLayers);
     // The first layer above the walkabouts; a value outside 1..8 would
     // index past the eight layer slices.
-    const int above = clampint(gmapword(31), 1, kMaxTileLayers);
-    const int visible = gmapword(19);
+    const int above = clampint(gmapword(gmapFirstLayerAbove), 1, kMaxTileLayers);
+    const int visible = gmapword(gmapLayerVisibility);
     auto drawlayer = [&](int i) {
       if (i < 1 || i >= loaded || !(visible & (1 << (i - 1)))) return;
       DrawSlice(slicelayers.map_layer[static_cast<size_t>(i)], drawpage);
@@ -268,7 +268,7 @@ void drawmapframe() {
     DrawSlice(slicelayers.script_layer, drawpage);
     animatetilesets(layertilesets);
     if (harmflash == -1) {
-      fillpage(drawpage, gmapword(10));
+      fillpage(drawpage, gmapword(gmapHarmFlashColour));
       harmflash = 0;
     }
   } else {
@@ -276,7 +276,7 @@ void drawmapframe() {
   }
   if (slicelayers.textbox_layer) DrawSlice(slicelayers.textbox_layer, drawpage);
   if (txt.showing == -1) revealtextbox();
-  if (gam.mapnamecountdown > 0 && gam.mapnamecountdown <= gmapword(4)) {
+  if (gam.mapnamecountdown > 0 && gam.mapnamecountdown <= gmapword(gmapNameTicks)) {
     --gam.mapnamecountdown;
     printoutlined(gam.mapname, centertextx(gam.mapname, 160), 180, uicolor(uiText), drawpage);
   } else {

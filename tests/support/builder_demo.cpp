@@ -127,11 +127,11 @@ GameBuilder demogame() {
 
   Bytes& map = game.lump(game.lumpname(".map"));
   const size_t recordbytes = 64;
-  putrecordword(map, recordbytes, 0, 4, 60);        // show the map name for 60 ticks
-  putrecordword(map, recordbytes, 0, 5, 2);         // crop, edge tile beyond the edges
-  putrecordword(map, recordbytes, 0, 6, 0);
-  putrecordword(map, recordbytes, 0, 19, 0b11);     // layers 1 and 2 shown
-  putrecordword(map, recordbytes, 0, 31, 2);        // layer 2 above the walkers
+  putrecordword(map, recordbytes, 0, gmapNameTicks, 60);        // show the map name for 60 ticks
+  putrecordword(map, recordbytes, 0, gmapEdgeMode, edgedefaulttile);  // crop, edge tile beyond the edges
+  putrecordword(map, recordbytes, 0, gmapEdgeTile, 0);
+  putrecordword(map, recordbytes, 0, gmapLayerVisibility, 0b11);  // layers 1 and 2 shown
+  putrecordword(map, recordbytes, 0, gmapFirstLayerAbove, 2);     // layer 2 above the walkers
   setmapnamerecord(game, 0, "Demo Meadow");
   setbrowsetext(game, "Veldrane Demo", "A meadow with a pond");
   game.setlump(game.lumpname(".dt1"), Bytes(320, 0));

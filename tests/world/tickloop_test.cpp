@@ -61,7 +61,7 @@ TEST_F(TickLoop, MapLayersFollowTheCamera) {
   EXPECT_EQ(pixel(1, 1), 0x9c);
   // Hiding layer 1 (visibility bit 0) shows the grass under the tree.
   camerax = 0;
-  gmap[19] = 0b10;
+  gmap[gmapLayerVisibility] = 0b10;
   drawmapframe();
   EXPECT_EQ(pixel(10, 8), 0xd4);
 }
@@ -78,9 +78,9 @@ TEST_F(TickLoop, PondAnimatesAndBadLayerWordIsHarmless) {
     moved = pixel(x, y) != first;
   }
   EXPECT_TRUE(moved);
-  gmap[31] = 50;  // would index past the eight layer slices
+  gmap[gmapFirstLayerAbove] = 50;  // would index past the eight layer slices
   drawmapframe();
-  gmap[31] = -3;
+  gmap[gmapFirstLayerAbove] = -3;
   drawmapframe();
 }
 
