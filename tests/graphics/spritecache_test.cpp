@@ -111,7 +111,7 @@ TEST_F(SpriteCache, SurplusReleaseOfAParkedFrameLeavesTheListIntact) {
 
 TEST_F(SpriteCache, FetchRefusesNumbersOutsideTheGame) {
   writesprites(4, 2, 20, 20, 8);
-  gen[30] = 1;  // walkabouts 0 and 1
+  gen[genMaxNPCPic] = 1;  // walkabouts 0 and 1
   struct Case {
     int type, record;
   } cases[] = {{-1, 0}, {9, 0}, {4, -1}, {4, 2}, {4, 1000000}};

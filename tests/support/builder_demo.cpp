@@ -66,11 +66,11 @@ Bytes palettesbin(const std::array<std::array<uint8_t, 3>, 256>& colours) {
 GameBuilder demogame() {
   GameBuilder game("demo", "VELDRANE demo");
   std::vector<int> gen(500, 0);
-  gen[0] = 0;                        // last map
-  gen[33] = 0;                       // last tileset
-  gen[95] = 10;                      // format version
-  gen[101] = (1 << 11) | (1 << 12);  // no title screen, no load menu
-  gen[104] = 0;                      // start map
+  gen[genMaxMap] = 0;
+  gen[genMaxTile] = 0;
+  gen[genVersion] = 10;
+  gen[genBits] = (1 << genbitskiptitle) | (1 << genbitskipload);  // no title screen, no load menu
+  gen[genStartMap] = 0;
   setgeneralwords(game, gen);
   setbinsizes(game, {162, 84, 32, 34, 64, 48, 64, 126, 412});
 
