@@ -6,6 +6,7 @@
 
 #include "graphics/fonts.h"
 #include "graphics/frame.h"
+#include "graphics/pages.h"
 #include "graphics/text.h"
 #include "world/gamestate.h"
 
@@ -15,7 +16,7 @@ constexpr int LINES = 25, COLUMNS = 40;
 constexpr double PIXELS = LINES * COLUMNS * 64.0;
 
 struct Screen {
-  Frame* page = frame_create(320, 200, 1, true, false);
+  Frame* page = frame_create(kPageWidth, kPageHeight, 1, true, false);
   std::array<std::string, LINES> lines;
   Screen() {
     std::array<int, 1024> font{};

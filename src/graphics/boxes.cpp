@@ -161,7 +161,7 @@ void menuscrollbar(const MenuCursorState& state, const MenuDefinition& menu, int
 }
 
 void fullscreenscrollbar(const MenuCursorState& state, int style, int page) {
-  listscrollbar(state, RectType{0, 0, 320, 200}, style, page);
+  listscrollbar(state, RectType{0, 0, kPageWidth, kPageHeight}, style, page);
 }
 
 void scrollbarbycount(const MenuCursorState& state, const RectType& rect, int count, int style, int page) {

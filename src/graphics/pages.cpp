@@ -19,7 +19,7 @@ std::vector<Frame*> pagetable;
 Palette masterpalette{};
 Palette livepalette{};
 bool livepalettedirty = false;
-int windowwidth = 320, windowheight = 200;
+int windowwidth = kPageWidth, windowheight = kPageHeight;
 int minwindowwidth = 0, minwindowheight = 0;
 bool windowresizable = false;
 bool pagesfollowwindow = false;
@@ -209,8 +209,8 @@ int fitpagetowindow(int page) {
 
 void setminwindowsize(int w, int h) {
   windowresizable = true;
-  minwindowwidth = w == -1 ? 320 : w;
-  minwindowheight = h == -1 ? 200 : h;
+  minwindowwidth = w == -1 ? kPageWidth : w;
+  minwindowheight = h == -1 ? kPageHeight : h;
   windowwidth = windowfloor(windowwidth, minwindowwidth);
   windowheight = windowfloor(windowheight, minwindowheight);
 }
@@ -222,16 +222,16 @@ void setwindowsize(int w, int h) {
 
 void resetwindowsize() {
   windowresizable = false;
-  windowwidth = 320;
-  windowheight = 200;
+  windowwidth = kPageWidth;
+  windowheight = kPageHeight;
   for (size_t i = 0; i < pagetable.size(); ++i)
     if (pagetable[i]) fitpagetowindow(static_cast<int>(i));
 }
 
 void graphicsstartup() {
   for (Frame*& f : pagetable) frame_release(f);
-  pagetable.assign(4, nullptr);
-  for (Frame*& f : pagetable) f = frame_create(320, 200, 1, true, false);
+  pagetable.assign(kStandardPageCount, nullptr);
+  for (Frame*& f : pagetable) f = frame_create(kPageWidth, kPageHeight, 1, true, false);
   initgfxbackend(requestclose, "VELDRANE_ICON");
   cliprect(0, 0, 9999, 9999, 0);
   for (auto hook : graphicsstartuphooks) hook();

@@ -66,7 +66,7 @@ void gamedefaults() {
   for (int n = 0; n < 2; ++n) joystate[static_cast<size_t>(n)] = polljoystickconfig(n);
   drawpage = 1;
   visiblepage = 0;
-  tickms = 55;
+  tickms = kDefaultTickMs;
   playingsong = -1;
   gen[genJoy] = 0;
   builtinpalette(masterpalette);

@@ -137,7 +137,7 @@ void checkkeytrigger(int script) {
 }
 
 void refreshtagbindings() {
-  const int heroes = std::min(gen[genMaxHero], 59);
+  const int heroes = std::min(gen[genMaxHero], herodefinitions - 1);
   for (auto& b : herotagbindings) b = {};
   for (int h = 0; h <= heroes && h < static_cast<int>(herotagbindings.size()); ++h) {
     HeroDef hero;
@@ -161,7 +161,7 @@ void refreshtagbindings() {
 }
 
 void updatenpcvisibility() {
-  const int count = std::min<int>(300, static_cast<int>(npcl.size()));
+  const int count = std::min<int>(kNpcSlotCount, static_cast<int>(npcl.size()));
   for (int i = 0; i < count; ++i) {
     NpcInstance& n = npcl[static_cast<size_t>(i)];
     if (n.id == 0) continue;

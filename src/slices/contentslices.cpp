@@ -8,6 +8,7 @@
 #include "graphics/boxes.h"
 #include "graphics/draw.h"
 #include "graphics/frame.h"
+#include "graphics/pages.h"
 #include "graphics/spritecache.h"
 #include "graphics/sprites.h"
 #include "graphics/spritetypes.h"
@@ -113,7 +114,7 @@ void WrapTextSliceLines(Slice* sl, std::vector<std::string>& lines) {
   TextSliceData& d = *static_cast<TextSliceData*>(sl->SliceData.get());
   std::string text = d.s;
   if (d.wrap) {
-    int chars = sl->Width >= 8 ? sl->Width / 8 : (320 - sl->X) / 8;
+    int chars = sl->Width >= 8 ? sl->Width / 8 : (kPageWidth - sl->X) / 8;
     text = wraptext(text, std::max(chars, 1));  // a width below 1 still breaks and ends
   }
   splittext(text, lines, '\n');

@@ -112,7 +112,7 @@ void DrawGridSlice(Slice* sl, int page) {
   const int colour = uicolor(uiText);
   drawbox(sl->ScreenX, sl->ScreenY, sl->Width, sl->Height, colour, page);
   Frame* pf = pageframe(page);
-  const int pw = pf ? pf->w : 320, ph = pf ? pf->h : 200;
+  const int pw = pf ? pf->w : kPageWidth, ph = pf ? pf->h : kPageHeight;
   // Only the cells that can be seen are visited, however many a script asks for.
   const int cols = std::max(0, d->cols), rows = std::max(0, d->rows);
   const GridCells g = gridCells(sl);

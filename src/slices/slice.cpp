@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "base/debuglog.h"
+#include "graphics/pages.h"
 #include "scripts/scriptservices.h"
 #include "slices/contentslices.h"
 #include "slices/layoutslices.h"
@@ -84,8 +85,8 @@ void insertionSortChildren(Slice* parent, int Slice::*key) {
 void InitScreenSlice() {
   if (screenslice) return;
   screenslice = NewSlice(nullptr);
-  screenslice->Width = 320;
-  screenslice->Height = 200;
+  screenslice->Width = kPageWidth;
+  screenslice->Height = kPageHeight;
 }
 
 void FreeScreenSlice() {
@@ -131,8 +132,8 @@ Slice* NewSliceByType(int type, Slice* parent, int lookup) {
     sl = NewSlice(parent);
     sl->SliceType = slRoot;
     sl->AttachMode = 1;
-    sl->Width = 320;
-    sl->Height = 200;
+    sl->Width = kPageWidth;
+    sl->Height = kPageHeight;
   } else if (type == slSpecial || type == slContainer) {
     sl = NewSlice(parent);
     sl->SliceType = type;

@@ -70,8 +70,8 @@ int polljoystickconfig(int n) {
 }
 
 void defaultcontrolkeys() {
-  static const std::array<int, 13> keys = {scUp,  scDown, scLeft, scRight, scSpace, scEnter, scCtrl,
-                                           scEsc, scAlt,  scEsc,  scTab,   scJ,     scComma};
+  static const std::array<int, controlkeycount> keys = {scUp,  scDown, scLeft, scRight, scSpace, scEnter, scCtrl,
+                                                         scEsc, scAlt,  scEsc,  scTab,   scJ,     scComma};
   for (size_t i = 0; i < keys.size() && i < controlkeys.size(); ++i) controlkeys[i] = keys[i];
 }
 
@@ -151,8 +151,8 @@ bool loadjoysetfile(const std::string& path) {
   for (int n = 0; n < 100 && std::getline(in, line); ++n) {
     for (int i = 0; i < 4; ++i)
       if (matchinikey(line, thresholds[i], value)) joy(joyUpThresh + i) = texttoint(value, 0);
-    if (matchinikey(line, "USEBUTTON", value)) joy(joyUseButton) = clampint(texttoint(value, 0) + 2, 2, 3);
-    if (matchinikey(line, "MENUBUTTON", value)) joy(joyMenuButton) = clampint(texttoint(value, 0) + 2, 2, 3);
+    if (matchinikey(line, "USEBUTTON", value)) joy(joyUseButton) = clampint(texttoint(value, 0) + joyButton1, joyButton1, joyButton2);
+    if (matchinikey(line, "MENUBUTTON", value)) joy(joyMenuButton) = clampint(texttoint(value, 0) + joyButton1, joyButton1, joyButton2);
   }
   return true;
 }
@@ -170,8 +170,8 @@ bool savejoysetfile(const std::string& path) {
   text += "DOWNTHRESH=" + std::to_string(joy(joyDownThresh)) + "\n";
   text += "LEFTTHRESH=" + std::to_string(joy(joyLeftThresh)) + "\n";
   text += "RIGHTTHRESH=" + std::to_string(joy(joyRightThresh)) + "\n";
-  text += "USEBUTTON=" + std::to_string(joy(joyUseButton) - 2) + "\n";
-  text += "MENUBUTTON=" + std::to_string(joy(joyMenuButton) - 2) + "\n";
+  text += "USEBUTTON=" + std::to_string(joy(joyUseButton) - joyButton1) + "\n";
+  text += "MENUBUTTON=" + std::to_string(joy(joyMenuButton) - joyButton1) + "\n";
   if (!writewholefile(path, text)) {
     debug("Could not write " + path);
     return false;

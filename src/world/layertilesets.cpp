@@ -149,7 +149,7 @@ namespace {
 int fitzoom(const TileMap& map) {
   if (map.wide <= 0 || map.high <= 0) return 1;
   Frame* vis = pageframe(visiblepage);
-  int pw = vis ? vis->w : 320, ph = vis ? vis->h : 200;
+  int pw = vis ? vis->w : kPageWidth, ph = vis ? vis->h : kPageHeight;
   return std::clamp(std::min(pw / map.wide, ph / map.high), 1, 20);
 }
 

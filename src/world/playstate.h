@@ -41,6 +41,11 @@ struct TextBoxStatus {
 };
 extern TextBoxStatus txt;
 
+// The length of a tick in ms: the default and the range the debug keys keep it in.
+constexpr int kDefaultTickMs = 55, kMinTickMs = 10, kMaxTickMs = 160;
+// The save slot of the quick save and quick load keys.
+constexpr int kQuickSaveSlot = 32;
+
 extern int tickms;          // length of a tick, 10..160 ms
 extern int fadeinpending;   // 0 none, 1 fade in after the next frame, n > 1 count down first
 extern int partydead;       // 1 when the party has been defeated

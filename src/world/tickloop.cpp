@@ -68,7 +68,7 @@ void playercommands() {
   }
 }
 
-// The quick load of slot 32 (F3). A slot that was never saved is refused
+// The quick load of kQuickSaveSlot (F3). A slot that was never saved is refused
 // before anything is reset, so the running game is not wiped out.
 void pendingquickload() {
   const int slot = pendingload - 1;
@@ -110,9 +110,9 @@ void restartsfx(int id) {
 void debugkeys() {
   const bool ctrl = held(scCtrl);
   if (pressed(scF2) && !textboxshown()) {
-    // Quick save into slot 32 is written by the save-game module.
+    // The quick save into kQuickSaveSlot is written by the save-game module.
   }
-  if (pressed(scF3) && !textboxshown()) pendingload = 33;
+  if (pressed(scF3) && !textboxshown()) pendingload = kQuickSaveSlot + 1;
   if (pressed(scF4)) {
     debugtagflag = !debugtagflag;
     scriptdebugmode = 0;
@@ -145,11 +145,11 @@ void debugkeys() {
     // The teleport tool runs here; a chosen place is prepared with setupmap(0, 0).
   }
   if ((pressed(scNumpadPlus) || pressed(scEquals)) && ctrl && debugtagflag == 0) {
-    tickms = std::max(tickms - 1, 10);
+    tickms = std::max(tickms - 1, kMinTickMs);
     valuetext = std::to_string(tickms);
   }
   if ((pressed(scNumpadMinus) || pressed(scMinus)) && ctrl && debugtagflag == 0) {
-    tickms = std::min(tickms + 1, 160);
+    tickms = std::min(tickms + 1, kMaxTickMs);
     valuetext = std::to_string(tickms);
   }
   if (pressed(scF11) && ctrl) npcoverlayflag = !npcoverlayflag;
@@ -242,7 +242,7 @@ void drawmapframe() {
     slicelayers.maproot->X = -camerax;
     slicelayers.maproot->Y = -cameray;
     const Frame* page = pageframe(drawpage);
-    setmapband(&passmap, 0, page ? page->h : 200);
+    setmapband(&passmap, 0, page ? page->h : kPageHeight);
     UpdateSliceScreenPos(slicelayers.maproot);
     for (Slice* layer : slicelayers.map_layer)
       if (layer) UpdateSliceScreenPos(layer);
@@ -272,7 +272,7 @@ void drawmapframe() {
       harmflash = 0;
     }
   } else {
-    blitpage(3, drawpage);
+    blitpage(backdroppage, drawpage);
   }
   if (slicelayers.textbox_layer) DrawSlice(slicelayers.textbox_layer, drawpage);
   if (txt.showing == -1) revealtextbox();

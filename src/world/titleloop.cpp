@@ -94,7 +94,7 @@ void loadsavedgame(int slot) {
   // The save-game module reads the slot into the game state here.
   if (gen[genLoadGameScript] > 0 &&
       startscript(gen[genLoadGameScript], currentscript + 1, -1, "loadgame", 1) == 1)
-    storescriptarg(0, slot == 32 ? -1 : slot);
+    storescriptarg(0, slot == kQuickSaveSlot ? -1 : slot);
   gam.keepvehicle = -1;
 }
 
@@ -121,7 +121,7 @@ void leavegame() {
   cleanworkfolder(workfolder, playinplace);
   screenfadeout(0, 0, 0);
   stopsong();
-  for (int p = 0; p <= 3; ++p) fillpage(p, -1);
+  for (int p = 0; p < kStandardPageCount; ++p) fillpage(p, -1);
   DeleteGameSliceLayers(0);
   SliceDebugDump(-1);
   gamefile.clear();

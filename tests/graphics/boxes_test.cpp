@@ -16,7 +16,7 @@ namespace {
 
 class Boxes : public PicturesGame {
  protected:
-  ScopedPages pages{1, 320, 200};
+  ScopedPages pages{1, kPageWidth, kPageHeight};
   void SetUp() override {
     PicturesGame::SetUp();
     uicolorset.assign(kUiColorCount, 0);

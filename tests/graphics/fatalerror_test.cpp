@@ -21,7 +21,7 @@ namespace {
 class FatalError : public ::testing::Test {
  protected:
   LogCapture log;
-  ScopedPages pages{4, 320, 200};
+  ScopedPages pages{kStandardPageCount, kPageWidth, kPageHeight};
   void SetUp() override {
     uicolorset.assign(kUiColorCount, 0);
     uicolorset[uiMenuItem] = 1;

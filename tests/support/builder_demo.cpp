@@ -149,7 +149,7 @@ void startdemomap(const std::string& name, ClockNowFn now) {
   useasworkfolder(demogame(), name);
   gen.fill(0);
   loadgeneraldata();
-  while (pagetable.size() < 4) newpage(320, 200);
+  while (pagetable.size() < kStandardPageCount) newpage(kPageWidth, kPageHeight);
   drawpage = 1;
   visiblepage = 0;
   ReadUIColors(uicolorset, 0);
@@ -158,7 +158,7 @@ void startdemomap(const std::string& name, ClockNowFn now) {
   CreateGameSliceLayers();
   gam = GameRecord{};
   camerax = cameray = 0;
-  tickms = 55;
+  tickms = kDefaultTickMs;
   defaultcontrolkeys();
   setupmap(0, 0);
 }

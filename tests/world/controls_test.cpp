@@ -186,7 +186,7 @@ void calibrationsleep(int) {}
 // Centre, up, down, left and right are each clicked with button 1 (press, then
 // release, then one idle frame), then button 2 is pressed as the use button.
 TEST_F(Controls, CalibrationSetsThresholdsFromTheClickedPositions) {
-  while (pagetable.size() < 4) newpage(320, 200);
+  while (pagetable.size() < kStandardPageCount) newpage(kPageWidth, kPageHeight);
   drawpage = 1;
   visiblepage = 0;
   setclocksource(calibrationclock, calibrationsleep);

@@ -95,8 +95,12 @@ TEST_F(TickLoop, BackdropHidesTheMap) {
 TEST_F(TickLoop, TickLengthKeys) {
   struct Case {
     int start, key, tagflag, want;
-  } cases[] = {{55, scEquals, 0, 54},  {10, scEquals, 0, 10},       {11, scNumpadPlus, 0, 10},
-               {55, scMinus, 0, 56},   {160, scNumpadMinus, 0, 160}, {55, scEquals, 1, 55},
+  } cases[] = {{55, scEquals, 0, 54},
+               {kMinTickMs, scEquals, 0, kMinTickMs},
+               {kMinTickMs + 1, scNumpadPlus, 0, kMinTickMs},
+               {55, scMinus, 0, 56},
+               {kMaxTickMs, scNumpadMinus, 0, kMaxTickMs},
+               {55, scEquals, 1, 55},
                {55, scMinus, 1, 55}};
   for (const Case& c : cases) {
     resetinputstate();
@@ -110,11 +114,11 @@ TEST_F(TickLoop, TickLengthKeys) {
   }
   // Without Ctrl the same keys leave the length alone.
   resetinputstate();
-  tickms = 55;
+  tickms = kDefaultTickMs;
   debugtagflag = 0;
   keystate[scEquals] = 3;
   debugkeys();
-  EXPECT_EQ(tickms, 55);
+  EXPECT_EQ(tickms, kDefaultTickMs);
 }
 
 TEST_F(TickLoop, CameraKeyCyclesTheFollowedSlot) {
@@ -137,7 +141,7 @@ TEST_F(TickLoop, CameraKeyCyclesTheFollowedSlot) {
 TEST_F(TickLoop, QuickLoadOfAnEmptySlotKeepsTheGame) {
   plotstrings[0].s = "still here";
   valuetext = "shown";
-  pendingload = 33;
+  pendingload = kQuickSaveSlot + 1;
   EXPECT_TRUE(playtick());
   EXPECT_EQ(pendingload, 0);
   EXPECT_EQ(plotstrings[0].s, "still here");
