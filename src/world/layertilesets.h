@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gamedata/tileanims.h"
+#include "gamedata/tilemaps.h"
 
 struct Frame;
 struct TileMap;
@@ -28,7 +29,7 @@ struct LayerTileset {
   ~LayerTileset();
 };
 
-using LayerTilesetTable = std::array<std::unique_ptr<LayerTileset>, 8>;
+using LayerTilesetTable = std::array<std::unique_ptr<LayerTileset>, kMaxTileLayers>;
 extern LayerTilesetTable layertilesets;
 
 // The header word naming layer's tileset: 22 + layer for layers 0-2, 23 + layer after.
