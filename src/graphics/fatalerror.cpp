@@ -59,7 +59,8 @@ std::vector<std::string> fatalerrorlines(const std::string& message) {
 void drawfatalerror(const std::string& message) {
   centerbox(160, 100, 310, 180, 3, 0);
   const std::vector<std::string> lines = fatalerrorlines(message);
-  for (size_t i = 0; i < lines.size(); ++i) printoutlined(lines[i], 8, 20 + 10 * static_cast<int>(i), uicolor(uiText), 0);
+  for (size_t i = 0; i < lines.size(); ++i)
+    printoutlined(lines[i], 8, 20 + 10 * static_cast<int>(i), uicolor(uiText), 0);
   const int y = 20 + 10 * static_cast<int>(lines.size() - 1) + 15;
   for (int i = 0; i < 3; ++i) printoutlined(PROMPT[i], 8, y + 10 * i, uicolor(uiMenuItem), 0);
 }

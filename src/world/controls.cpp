@@ -148,11 +148,13 @@ bool loadjoysetfile(const std::string& path) {
   if (!in) return false;
   static const char* thresholds[4] = {"UPTHRESH", "DOWNTHRESH", "LEFTTHRESH", "RIGHTTHRESH"};
   std::string line, value;
+  // Buttons are 0 and 1 in the file, the entries joyButton1 and joyButton2 in memory.
+  auto button = [&] { return clampint(texttoint(value, 0) + joyButton1, joyButton1, joyButton2); };
   for (int n = 0; n < 100 && std::getline(in, line); ++n) {
     for (int i = 0; i < 4; ++i)
       if (matchinikey(line, thresholds[i], value)) joy(joyUpThresh + i) = texttoint(value, 0);
-    if (matchinikey(line, "USEBUTTON", value)) joy(joyUseButton) = clampint(texttoint(value, 0) + joyButton1, joyButton1, joyButton2);
-    if (matchinikey(line, "MENUBUTTON", value)) joy(joyMenuButton) = clampint(texttoint(value, 0) + joyButton1, joyButton1, joyButton2);
+    if (matchinikey(line, "USEBUTTON", value)) joy(joyUseButton) = button();
+    if (matchinikey(line, "MENUBUTTON", value)) joy(joyMenuButton) = button();
   }
   return true;
 }
