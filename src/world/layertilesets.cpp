@@ -103,7 +103,7 @@ void freelayertilesets(LayerTilesetTable& table) {
   for (auto& entry : table) entry.reset();
 }
 
-void stepanimpatterns(std::array<TileAnimState, 2>& anim, const std::array<int, 41>& patterns) {
+void stepanimpatterns(std::array<TileAnimState, 2>& anim, const std::array<int, kTileAnimWords + 1>& patterns) {
   for (int p = 0; p < 2; ++p) {
     const int base = 20 * p;
     if (tagcheck(patterns[base + 1], 0)) continue;
@@ -138,7 +138,7 @@ void dumplayertilesets(const LayerTilesetTable& table) {
   }
 }
 
-int animatedtile(int t, const std::array<TileAnimState, 2>& anim, const std::array<int, 41>& patterns) {
+int animatedtile(int t, const std::array<TileAnimState, 2>& anim, const std::array<int, kTileAnimWords + 1>& patterns) {
   if (t >= 160 && t < 208) return (t + patterns[0] + anim[0].offset) % kTilesInSet;
   if (t >= 208) return (t - 48 + patterns[20] + anim[1].offset) % kTilesInSet;
   return t;

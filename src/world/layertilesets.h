@@ -21,7 +21,7 @@ struct LayerTileset {
   int num = 0;
   Frame* spr = nullptr;  // 160 tiles of 20x20 as a 20-wide strip; one reference held
   std::array<TileAnimState, 2> anim{};
-  std::array<int, 41> patterns{};  // the tileset's animation record, words 0..39
+  std::array<int, kTileAnimWords + 1> patterns{};  // the tileset's animation record, words 0..39
 
   LayerTileset() = default;
   LayerTileset(const LayerTileset&) = delete;
@@ -40,12 +40,13 @@ void sharelayeranim(LayerTilesetTable& table, int layer);
 void freelayertileset(LayerTilesetTable& table, int layer);
 void freelayertilesets(LayerTilesetTable& table);
 void animatetilesets(LayerTilesetTable& table);
-void stepanimpatterns(std::array<TileAnimState, 2>& anim, const std::array<int, 41>& patterns);
+void stepanimpatterns(std::array<TileAnimState, 2>& anim, const std::array<int, kTileAnimWords + 1>& patterns);
 void dumplayertilesets(const LayerTilesetTable& table);
 
 // Resolves an animated tile (160..255) through a layer's patterns; plain tiles
 // come back unchanged. A negative result is no tile.
-int animatedtile(int tile, const std::array<TileAnimState, 2>& anim, const std::array<int, 41>& patterns);
+int animatedtile(int tile, const std::array<TileAnimState, 2>& anim,
+                 const std::array<int, kTileAnimWords + 1>& patterns);
 
 // A new image of the map, zoom pixels per tile (zoom -1: the largest that fits
 // the visible page, 1..20). Owned by the caller; null for an empty map.

@@ -30,6 +30,7 @@ int chosenoutsidebrowser = 0;
 namespace {
 
 constexpr int kSaveRecordBytes = 30000;
+constexpr int kSaveSlots = 4;  // the slots of the load and save screens
 
 bool genbit(int bit) { return readbit(std::span<const int>(gen.data(), gen.size()), genBits, bit) != 0; }
 
@@ -77,7 +78,7 @@ bool copyworkingdata() {
 
 int countsavedslots(const std::string& savefile) {
   int used = 0;
-  for (int slot = 0; slot < 4; ++slot) {
+  for (int slot = 0; slot < kSaveSlots; ++slot) {
     const int v = slotversion(savefile, slot);
     // Version 2 slots load too, so they count as used.
     if (v == 2 || v == 3) ++used;

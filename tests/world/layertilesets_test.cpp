@@ -8,8 +8,8 @@
 namespace {
 
 // Pattern 0 operations and arguments written into a record.
-std::array<int, 41> pattern0(std::initializer_list<std::pair<int, int>> ops) {
-  std::array<int, 41> p{};
+std::array<int, kTileAnimWords + 1> pattern0(std::initializer_list<std::pair<int, int>> ops) {
+  std::array<int, kTileAnimWords + 1> p{};
   int i = 0;
   for (auto [code, arg] : ops) {
     p[2 + i] = code;
@@ -66,7 +66,7 @@ TEST(TileAnimation, MovesWaitsAndReturnsToStart) {
 
 TEST(TileAnimation, ResolvesAnimatedTiles) {
   std::array<TileAnimState, 2> anim{};
-  std::array<int, 41> p{};
+  std::array<int, kTileAnimWords + 1> p{};
   anim[0].offset = -16;
   EXPECT_EQ(animatedtile(160, anim, p), 144);
   anim[0].offset = -176;
