@@ -21,7 +21,7 @@ Frame* patternedStrip() {
 void BM_EightMapLayersFullScreen(benchmark::State& state) {
   InitScreenSlice();
   CreateGameSliceLayers();
-  int page = newpage(320, 200);
+  int page = newpage(kPageWidth, kPageHeight);
   std::vector<TileMap> layers(8);
   LayerTilesetTable table;
   Frame* strip = patternedStrip();
@@ -55,7 +55,7 @@ BENCHMARK(BM_EightMapLayersFullScreen)->Unit(benchmark::kMicrosecond);
 
 void BM_ThousandSliceTree(benchmark::State& state) {
   InitScreenSlice();
-  int page = newpage(320, 200);
+  int page = newpage(kPageWidth, kPageHeight);
   Slice* top = NewSliceByType(slContainer, nullptr, 0);
   top->Width = 320;
   top->Height = 200;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "graphics/frame.h"
+#include "graphics/pages.h"
 #include "graphics/spritecache.h"
 
 namespace {
@@ -14,7 +15,7 @@ namespace {
 constexpr int SPRITES = 300;
 
 void BM_DrawWalkabouts(benchmark::State& state) {
-  Frame* page = frame_create(320, 200, 1, true, false);
+  Frame* page = frame_create(kPageWidth, kPageHeight, 1, true, false);
   Frame* set = frame_create(20, 20, 8, true, true);
   for (int f = 0; f < 8; ++f)
     for (int i = 0; i < 400; ++i) {

@@ -6,6 +6,7 @@
 
 #include "graphics/fonts.h"
 #include "graphics/frame.h"
+#include "graphics/pages.h"
 #include "graphics/text.h"
 #include "world/gamestate.h"
 
@@ -15,14 +16,14 @@ constexpr int LINES = 25, COLUMNS = 40;
 constexpr double PIXELS = LINES * COLUMNS * 64.0;
 
 struct Screen {
-  Frame* page = frame_create(320, 200, 1, true, false);
+  Frame* page = frame_create(kPageWidth, kPageHeight, 1, true, false);
   std::array<std::string, LINES> lines;
   Screen() {
     std::array<int, 1024> font{};
     copydefaultfont(font);
     installfont(font);
-    uicolorset.assign(63, 0);
-    uicolorset[14] = 14;
+    uicolorset.assign(kUiColorCount, 0);
+    uicolorset[uiOutline] = 14;
     for (int i = 0; i < LINES; ++i)
       for (int c = 0; c < COLUMNS; ++c) lines[static_cast<size_t>(i)] += static_cast<char>(33 + (i * COLUMNS + c) % 94);
   }

@@ -168,9 +168,9 @@ void music_play(std::string file, int format) {
   if (state != 1) return;
   while (!file.empty() && file.back() == ' ') file.pop_back();
   std::string toload = file;
-  if (format == 1) {
+  if (format == FORMAT_ZUM) {
     toload = convertedsong(file);
-    format = 2;
+    format = FORMAT_MIDI;
   }
   if (song) {
     Mix_FreeMusic(song);
@@ -188,9 +188,9 @@ void music_play(std::string file, int format) {
   if (midilevel == 0) {
     Mix_VolumeMusic(0);
   } else {
-    Mix_VolumeMusic(format == 2 ? leveltovolume(midilevel) : otherformatvolume);
+    Mix_VolumeMusic(format == FORMAT_MIDI ? leveltovolume(midilevel) : otherformatvolume);
   }
-  otherformatsong = format == 2 ? 0 : -1;
+  otherformatsong = format == FORMAT_MIDI ? 0 : -1;
 }
 
 void music_stop() {

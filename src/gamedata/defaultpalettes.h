@@ -22,6 +22,6 @@ bool storepalette(const Palette& pal, int n);
 // Writes the ".mas" lump (a BSAVE block of 768 words: red, green and blue
 // of each colour shifted right by 2) from a master palette.
 bool writemaspalette(const Palette& pal);
-// Rewrites the ".mas" lump from master palette number gen[78], loaded into
+// Rewrites the ".mas" lump from master palette number gen[genMasterPal], loaded into
 // a palette of its own (the game's current master palette is not touched).
 bool savemaspalette();

@@ -52,6 +52,7 @@ enum GenWord {
   genMasterPal = 78,         // default master palette (and UI colour set)
   genMaxMasterPal = 79,      // last UI colour set
   genMaxMenu = 80,
+  genMaxMenuItem = 81,       // last record of "menuitem.bin"
   genMaxItem = 82,
   genMaxBoxBorder = 83,
   genMaxPortrait = 84,

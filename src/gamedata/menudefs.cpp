@@ -15,7 +15,6 @@ constexpr int kMenuBinId = 5;
 constexpr int kMenuItemBinId = 6;
 constexpr int kMenuWrittenBytes = 46;  // bytes 46.. of a record are reserved
 constexpr int kItemWrittenBytes = 64;
-constexpr int kGenLastMenuItem = 81;  // last record of "menuitem.bin"
 
 // The record size a file stores; 0 (no entry in "binsize.bin") would put
 // every record at byte 0, so the current size stands in for it.
@@ -186,16 +185,16 @@ void load_menu_items(const MenuFiles& files, MenuDefinition& menu, int id) {
   int size = recordbytes(kMenuItemBinId);
   int64_t length = filelength(f.get());
   int count = static_cast<int>(std::nearbyint(static_cast<double>(length) / size));
-  if (count != gen[kGenLastMenuItem] + 1) {
-    debug("menuitem.bin record count sanity check failed " + std::to_string(gen[kGenLastMenuItem]) + "->" +
+  if (count != gen[genMaxMenuItem] + 1) {
+    debug("menuitem.bin record count sanity check failed " + std::to_string(gen[genMaxMenuItem]) + "->" +
           std::to_string(count - 1));
-    gen[kGenLastMenuItem] = count - 1;
+    gen[genMaxMenuItem] = count - 1;
   }
   // By sort order; a later record with the same order replaces an earlier one.
   std::map<int, MenuItemDefinition> found;
   int top = 0;
   std::vector<uint8_t> rec(kItemWrittenBytes, 0);
-  for (int r = 0; r <= gen[kGenLastMenuItem]; ++r) {
+  for (int r = 0; r <= gen[genMaxMenuItem]; ++r) {
     readat(f.get(), static_cast<int64_t>(r) * size, rec);
     if (size < kItemWrittenBytes) std::fill(rec.begin() + size, rec.end(), 0);
     if (readle16(&rec[0]) != id + 1) continue;
@@ -263,17 +262,17 @@ bool store_menu_items(const MenuFiles& files, const MenuDefinition& menu, int id
   }
   const MenuItemDefinition blank;
   bool ok = true;
-  for (int r = 0; r <= gen[kGenLastMenuItem]; ++r)
+  for (int r = 0; r <= gen[genMaxMenuItem]; ++r)
     if (itemowner(f.get(), r) == id + 1) ok = writeitem(f.get(), blank, r, -1, 0) && ok;
   auto next = menu.itemlist.begin();
   int order = 0;
-  for (int r = 0; r <= gen[kGenLastMenuItem] && next != menu.itemlist.end(); ++r) {
+  for (int r = 0; r <= gen[genMaxMenuItem] && next != menu.itemlist.end(); ++r) {
     if (itemowner(f.get(), r) != 0) continue;
     ok = writeitem(f.get(), *next++, r, id, order++) && ok;
   }
   for (; next != menu.itemlist.end(); ++next) {
-    gen[kGenLastMenuItem] += 1;
-    ok = writeitem(f.get(), *next, gen[kGenLastMenuItem], id, order++) && ok;
+    gen[genMaxMenuItem] += 1;
+    ok = writeitem(f.get(), *next, gen[genMaxMenuItem], id, order++) && ok;
   }
   return ok;
 }

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr int kUiColorBinId = 7;
-constexpr int kBuiltInEntries = 48;  // entries 48..62 are 0 in the built-in sets
+constexpr int kBuiltInEntries = uiBoxBorder;  // the border entries 48..62 are 0 in the built-in sets
 
 constexpr std::array<int, kBuiltInEntries> kDefaultSet = {
     0,   144, 80,  110, 240, 102, 144, 244, 215, 242, 67,  212, 215, 240, 0,   220,

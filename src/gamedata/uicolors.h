@@ -7,6 +7,23 @@
 
 constexpr int kUiColorCount = 63;
 
+// Entries of a UI colour set, by what the interface draws in them.
+enum UiColor {
+  uiBackground = 0,        // page fill, scrollbar trough
+  uiMenuItem = 1,          // plain text of menus, lists and prompts
+  uiDisabledItem = 2,
+  uiSelectedItem = 3,      // 3 and 4 alternate as the cursor blinks
+  uiSelectedItem2 = 4,
+  uiSelectedDisabled = 5,  // 5 and 6 likewise, for a disabled entry
+  uiHighlight = 7,         // 7 and 8 alternate: the text cursor
+  uiText = 13,             // default text
+  uiOutline = 14,          // outline of the outlined font
+  uiInfoText = 15,         // secondary text: hints and values
+  uiBoxFill = 18,          // box style s: fill 18 + 2s, edge 19 + 2s
+  uiBoxEdge = 19,
+  uiBoxBorder = 48,        // box style s: border sprite record + 1 at 48 + s
+};
+
 void ReadUIColors(std::span<int> colors, int n);
 void SaveUIColors(std::span<const int> colors, int n);
 void defaultuicolors(std::span<int> colors);

@@ -26,7 +26,7 @@ bool bordersloaded = false;
 int nearest(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 // The style's border record: entry 48 + s holds record + 1, 0 for none.
-int borderrecord(int s) { return uicolor(48 + s) - 1; }
+int borderrecord(int s) { return uicolor(uiBoxBorder + s) - 1; }
 
 void piece(const SpriteGraphic& g, int n, int x, int y, Frame* f) {
   if (!g.sprite || n >= g.sprite->arraylen) return;
@@ -108,7 +108,7 @@ void edgeboxstyle(int x, int y, int w, int h, int style, int page, bool transluc
     debug("edgeboxstyle: invalid boxstyle " + std::to_string(style));
     return;
   }
-  drawboxonpage(x, y, w, h, uicolor(18 + 2 * style), uicolor(19 + 2 * style), page,
+  drawboxonpage(x, y, w, h, uicolor(uiBoxFill + 2 * style), uicolor(uiBoxEdge + 2 * style), page,
                 translucent ? BOXCHECKERED : BOXSOLID, noborder ? -1 : style);
 }
 
@@ -163,7 +163,7 @@ void menuscrollbar(const MenuCursorState& state, const MenuDefinition& menu, int
 }
 
 void fullscreenscrollbar(const MenuCursorState& state, int style, int page) {
-  listscrollbar(state, RectType{0, 0, 320, 200}, style, page);
+  listscrollbar(state, RectType{0, 0, kPageWidth, kPageHeight}, style, page);
 }
 
 void scrollbarbycount(const MenuCursorState& state, const RectType& rect, int count, int style, int page) {
@@ -171,10 +171,10 @@ void scrollbarbycount(const MenuCursorState& state, const RectType& rect, int co
   // A track needs at least one row inside the 2-pixel margins.
   if (rect.high < 5) return;
   const double unit = (rect.high - 4) / static_cast<double>(count);
-  rectangle(rect.x + rect.wide - 6, rect.y + 2, 4, rect.high - 4, uicolor(0), page);
+  rectangle(rect.x + rect.wide - 6, rect.y + 2, 4, rect.high - 4, uicolor(uiBackground), page);
   const int offset = nearest(unit * (state.top - state.first));
   const int length = nearest(unit * (state.size + 1));
-  rectangle(rect.x + rect.wide - 6, rect.y + 2 + offset, 4, length, uicolor(19 + 2 * style), page);
+  rectangle(rect.x + rect.wide - 6, rect.y + 2 + offset, 4, length, uicolor(uiBoxEdge + 2 * style), page);
 }
 
 int drawnotification(const std::string& text, int page) {
@@ -183,7 +183,7 @@ int drawnotification(const std::string& text, int page) {
   const int height = 18 + 8 * (static_cast<int>(pieces.size()) - 1);
   edgeboxstyle(4, 100 - height / 2, 312, height, 2, page, false, false);
   for (size_t k = 0; k < pieces.size(); ++k)
-    printoutlined(pieces[k], 8, 103 - height / 2 + 8 * static_cast<int>(k), uicolor(13), page);
+    printoutlined(pieces[k], 8, 103 - height / 2 + 8 * static_cast<int>(k), uicolor(uiText), page);
   return height;
 }
 

@@ -18,13 +18,12 @@ bool fatalscreenup = false;
 
 namespace {
 
-constexpr int SCANESC = 1;
 constexpr int CONSOLEESC = 27;
 const char* const PROMPT[3] = {"Press ESC to cleanly close the program", "or any other key to ignore the",
                                "error and try to continue playing."};
 
 int waitforanswer() {
-  if (graphicswindowopen()) return waitkeyorbutton() == SCANESC ? ESC_ANSWER : 0;
+  if (graphicswindowopen()) return waitkeyorbutton() == scEsc ? ESC_ANSWER : 0;
   if (!stdinisterminal()) return 0;
   return waitconsolekey() == CONSOLEESC ? ESC_ANSWER : 0;
 }
@@ -33,7 +32,7 @@ int waitforanswer() {
 // default master palette over it, and that palette's UI colours.
 void restorecolours() {
   builtinpalette(masterpalette);
-  int palnum = gen[78];
+  int palnum = gen[genMasterPal];
   // Before a game is open there is no palette of its own to read.
   if (!gameprefix.empty()) loadpalette(masterpalette, palnum);
   if (uicolorset.size() < kUiColorCount) uicolorset.resize(kUiColorCount, 0);
@@ -59,9 +58,10 @@ std::vector<std::string> fatalerrorlines(const std::string& message) {
 void drawfatalerror(const std::string& message) {
   centerbox(160, 100, 310, 180, 3, 0);
   const std::vector<std::string> lines = fatalerrorlines(message);
-  for (size_t i = 0; i < lines.size(); ++i) printoutlined(lines[i], 8, 20 + 10 * static_cast<int>(i), uicolor(13), 0);
+  for (size_t i = 0; i < lines.size(); ++i)
+    printoutlined(lines[i], 8, 20 + 10 * static_cast<int>(i), uicolor(uiText), 0);
   const int y = 20 + 10 * static_cast<int>(lines.size() - 1) + 15;
-  for (int i = 0; i < 3; ++i) printoutlined(PROMPT[i], 8, y + 10 * i, uicolor(1), 0);
+  for (int i = 0; i < 3; ++i) printoutlined(PROMPT[i], 8, y + 10 * i, uicolor(uiMenuItem), 0);
 }
 
 void showfatalerror(const std::string& message) {
@@ -90,8 +90,8 @@ void showfatalerror(const std::string& message) {
 void visibledebug(const std::string& message) {
   appenddebugline(message);
   centerbox(160, 100, 300, 36, 3, visiblepage);
-  printoutlined(message, 15, 90, uicolor(13), visiblepage);
-  printoutlined("Press any key...", 15, 100, uicolor(1), visiblepage);
+  printoutlined(message, 15, 90, uicolor(uiText), visiblepage);
+  printoutlined("Press any key...", 15, 100, uicolor(uiMenuItem), visiblepage);
   displaypage(visiblepage);
   if (graphicswindowopen()) waitkeyorbutton();
   else if (stdinisterminal()) waitconsolekey();

@@ -9,9 +9,9 @@
 #include "platform/clock.h"
 #include "platform/thread.h"
 
-int32_t keystatestorage[129] = {};
-int32_t keyheldticks[128] = {};
-int32_t polledkeys[128] = {};
+int32_t keystatestorage[kScanCodeCount + 1] = {};
+int32_t keyheldticks[kScanCodeCount] = {};
+int32_t polledkeys[kScanCodeCount] = {};
 std::atomic<int> closerequestflag{0};
 std::atomic<int> pollquit{0};
 std::unique_ptr<Mutex> backendmutex;
@@ -25,11 +25,6 @@ int confineleft = 0, confineright = 0, confinetop = 0, confinebottom = 0;
 
 namespace {
 
-constexpr int SC_ESC = 1, SC_1 = 2, SC_R = 19, SC_LEFTBRACKET = 26, SC_RIGHTBRACKET = 27,
-              SC_CTRL = 29, SC_GRAVE = 41, SC_LSHIFT = 42, SC_RSHIFT = 54, SC_ALT = 56,
-              SC_CAPSLOCK = 58, SC_NUMLOCK = 69, SC_SCROLLLOCK = 70, SC_UP = 72, SC_PAGEUP = 73,
-              SC_LEFT = 75, SC_RIGHT = 77, SC_DOWN = 80, SC_PAGEDOWN = 81;
-
 int repeatwait = 8;
 int repeatrate = 1;
 int arrowrepeat = -1;  // -1: not yet decided in this refresh
@@ -37,14 +32,14 @@ int32_t clicklatch = 0;
 int32_t lastbuttons = 0;
 Thread pollthread;
 
-bool isarrow(int code) { return code == SC_UP || code == SC_LEFT || code == SC_RIGHT || code == SC_DOWN; }
+bool isarrow(int code) { return code == scUp || code == scLeft || code == scRight || code == scDown; }
 
 bool ismodifier(int code) {
-  return code == SC_CTRL || code == SC_ALT || code == SC_LSHIFT || code == SC_RSHIFT;
+  return code == scCtrl || code == scAlt || code == scLeftShift || code == scRightShift;
 }
 
 int firstnewpress(bool includemodifiers) {
-  for (int code = 1; code <= 127; ++code) {
+  for (int code = 1; code < kScanCodeCount; ++code) {
     if (!includemodifiers && ismodifier(code)) continue;
     if (keystatus(code) > 1) return code;
   }
@@ -66,14 +61,14 @@ BackendLock::~BackendLock() {
 }
 
 int keystatus(int code, int wait, int rate) {
-  if (code == -1) return keystate[-1];
-  if (code < -1 || code > 127) return 0;
+  if (code == kCloseRequestKey) return keystate[kCloseRequestKey];
+  if (code < kCloseRequestKey || code >= kScanCodeCount) return 0;
   int v = keystate[code];
   if (wait == 0) wait = repeatwait;
   if (rate == 0) rate = repeatrate;
   if (isarrow(code) && arrowrepeat != -1) return (v & ~2) | (v > 0 ? arrowrepeat : 0);
   if (keyheldticks[code] < wait) return v;
-  if (code != SC_NUMLOCK && code != SC_CAPSLOCK && (keyheldticks[code] - wait - 1) % rate == 0) v |= 2;
+  if (code != scNumLock && code != scCapsLock && (keyheldticks[code] - wait - 1) % rate == 0) v |= 2;
   if (isarrow(code)) arrowrepeat = v & 2;
   return v;
 }
@@ -83,26 +78,26 @@ void refreshkeys() {
     BackendLock lock;
     gfxfuncs.io_keybits(keystate);
   }
-  for (int code = 0; code < 128; ++code) {
+  for (int code = 0; code < kScanCodeCount; ++code) {
     const bool held = keystate[code] & 1;
     if (!held || (keystate[code] & 4)) keyheldticks[code] = 0;
     if (held) keyheldticks[code]++;
   }
-  if (closerequestflag.exchange(0)) keystate[-1] = 1;
-  if (keystate[SC_PAGEUP] > 0 && keystate[SC_PAGEDOWN] > 0 && keystate[SC_ESC] > 1) keystate[-1] = 1;
-  if (keystatus(-1)) {
+  if (closerequestflag.exchange(0)) keystate[kCloseRequestKey] = 1;
+  if (keystate[scPageUp] > 0 && keystate[scPageDown] > 0 && keystate[scEsc] > 1) keystate[kCloseRequestKey] = 1;
+  if (keystatus(kCloseRequestKey)) {
     if (closeprogramhook) closeprogramhook();
     return;
   }
   if (screenshotkeyhook) screenshotkeyhook();
   arrowrepeat = -1;
-  if ((keystate[SC_CTRL] & 1) && (keystate[SC_GRAVE] & 4)) fpsvisible = !fpsvisible;
-  if (((keystate[SC_LSHIFT] & 1) || (keystate[SC_RSHIFT] & 1)) && (keystate[SC_1] & 1)) {
+  if ((keystate[scCtrl] & 1) && (keystate[scBackquote] & 4)) fpsvisible = !fpsvisible;
+  if (((keystate[scLeftShift] & 1) || (keystate[scRightShift] & 1)) && (keystate[sc1] & 1)) {
     if (windowresizable) {
-      if (keystatus(SC_RIGHTBRACKET) > 1) setwindowsize(windowwidth + 10, windowheight + 10);
-      if (keystatus(SC_LEFTBRACKET) > 1) setwindowsize(windowwidth - 10, windowheight - 10);
+      if (keystatus(scRightBracket) > 1) setwindowsize(windowwidth + 10, windowheight + 10);
+      if (keystatus(scLeftBracket) > 1) setwindowsize(windowwidth - 10, windowheight - 10);
     }
-    if (keystatus(SC_R) > 1) {
+    if (keystatus(scR) > 1) {
       windowresizable = !windowresizable;
       if (gfxfuncs.gfx_setresizable) gfxfuncs.gfx_setresizable(windowresizable ? -1 : 0);
       if (!pagesfollowwindow) {
@@ -113,8 +108,8 @@ void refreshkeys() {
       }
     }
   }
-  if (mouseconfined && keystatus(SC_SCROLLLOCK) > 1) {
-    resetkey(SC_SCROLLLOCK);
+  if (mouseconfined && keystatus(scScrollLock) > 1) {
+    resetkey(scScrollLock);
     confinemouse(-1, -1, -1, -1);
     mouseconfined = -1;
     mousefreed = -1;
@@ -122,7 +117,7 @@ void refreshkeys() {
 }
 
 void resetkey(int code) {
-  if (code < -1 || code > 127) return;
+  if (code < kCloseRequestKey || code >= kScanCodeCount) return;
   keystate[code] = 0;
   if (code >= 0) keyheldticks[code] = 1;
 }
@@ -152,7 +147,7 @@ int waitkeyorbutton() {
       if (gfxfuncs.io_readjoysane(0, &buttons, &x, &y)) {
         for (int n = 1; n <= 16; ++n)
           if (buttons & (1 << (n - 1))) {
-            result = 127 + n;
+            result = kJoyButtonKeyBase + n;
             break;
           }
       }
@@ -284,7 +279,7 @@ void stopkeypolling() {
 bool keypollingrunning() { return pollthread.running(); }
 
 void polled_io_keybits(int32_t* keys) {
-  for (int code = 0; code < 128; ++code) {
+  for (int code = 0; code < kScanCodeCount; ++code) {
     keys[code] = polledkeys[code];
     polledkeys[code] &= 1;
   }

@@ -9,10 +9,64 @@
 
 class Mutex;
 
-extern int32_t keystatestorage[129];
+// PC set-1 scan codes: the key numbers of keystate and keystatus.
+enum ScanCode {
+  scEsc = 1,
+  sc1 = 2, sc2 = 3, sc3 = 4, sc4 = 5, sc5 = 6, sc6 = 7, sc7 = 8, sc8 = 9, sc9 = 10, sc0 = 11,
+  scMinus = 12,
+  scEquals = 13,
+  scBackspace = 14,
+  scTab = 15,
+  scQ = 16, scW = 17, scE = 18, scR = 19, scT = 20, scY = 21, scU = 22, scI = 23, scO = 24, scP = 25,
+  scLeftBracket = 26,
+  scRightBracket = 27,
+  scEnter = 28,
+  scCtrl = 29,
+  scA = 30, scS = 31, scD = 32, scF = 33, scG = 34, scH = 35, scJ = 36, scK = 37, scL = 38,
+  scSemicolon = 39,
+  scQuote = 40,
+  scBackquote = 41,
+  scLeftShift = 42,
+  scBackslash = 43,
+  scZ = 44, scX = 45, scC = 46, scV = 47, scB = 48, scN = 49, scM = 50,
+  scComma = 51,
+  scPeriod = 52,
+  scSlash = 53,
+  scRightShift = 54,
+  scNumpadAsterisk = 55,
+  scAlt = 56,
+  scSpace = 57,
+  scCapsLock = 58,
+  scF1 = 59, scF2 = 60, scF3 = 61, scF4 = 62, scF5 = 63,
+  scF6 = 64, scF7 = 65, scF8 = 66, scF9 = 67, scF10 = 68,
+  scNumLock = 69,
+  scScrollLock = 70,
+  scHome = 71,
+  scUp = 72,
+  scPageUp = 73,
+  scNumpadMinus = 74,
+  scLeft = 75,
+  scNumpad5 = 76,
+  scRight = 77,
+  scNumpadPlus = 78,
+  scEnd = 79,
+  scDown = 80,
+  scPageDown = 81,
+  scInsert = 82,
+  scDelete = 83,
+  scF11 = 87,
+  scF12 = 88,
+};
+constexpr int kScanCodeCount = 128;  // codes 0..127
+// keystate's index of the window-close request.
+constexpr int kCloseRequestKey = -1;
+// waitkeyorbutton answers joystick button n (1..16) as this + n.
+constexpr int kJoyButtonKeyBase = 127;
+
+extern int32_t keystatestorage[kScanCodeCount + 1];
 inline int32_t* const keystate = keystatestorage + 1;  // indexed -1..127
-extern int32_t keyheldticks[128];
-extern int32_t polledkeys[128];
+extern int32_t keyheldticks[kScanCodeCount];
+extern int32_t polledkeys[kScanCodeCount];
 extern std::atomic<int> closerequestflag;
 extern std::atomic<int> pollquit;
 

@@ -193,9 +193,9 @@ void drawstandardmenu(std::span<const std::string> texts, int last, int size, in
   for (int i = top; i <= top + size && i <= last; ++i) {
     if (i < 0 || i >= static_cast<int>(texts.size())) continue;
     std::string text = texts[static_cast<size_t>(i)];
-    int colour = uicolor(1);
+    int colour = uicolor(uiMenuItem);
     if (i == cursor) {
-      colour = uicolor(3 + cursorblink);
+      colour = uicolor(uiSelectedItem + cursorblink);
       // The cursor row shows its last width characters; a width of 0 or less cuts nothing.
       if (width > 0 && text.size() > static_cast<size_t>(width)) text = text.substr(text.size() - static_cast<size_t>(width));
     }

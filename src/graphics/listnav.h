@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 
+#include "graphics/input.h"
+
 // The cursor of an open menu or list.
 struct MenuCursorState {
   int active = 0;
@@ -21,12 +23,13 @@ struct MenuEntry {
   int selectable = -1;  // 0: stepped over (headings, disabled entries)
 };
 
-// Scan codes read by these widgets.
+// The scan codes read by these widgets, under the names they have here.
 namespace scancode {
-constexpr int up = 72, down = 80, pageup = 73, pagedown = 81, home = 71, end = 79;
-constexpr int enter = 28, space = 57, backspace = 14, digit1 = 2, digit0 = 11;
-constexpr int minus = 12, equals = 13, keypadminus = 74, keypadplus = 78;
-constexpr int ctrl = 29, leftshift = 42, rightshift = 54, insert = 82, del = 83, keyc = 46, keyv = 47;
+constexpr int up = scUp, down = scDown, pageup = scPageUp, pagedown = scPageDown, home = scHome, end = scEnd;
+constexpr int enter = scEnter, space = scSpace, backspace = scBackspace, digit1 = sc1, digit0 = sc0;
+constexpr int minus = scMinus, equals = scEquals, keypadminus = scNumpadMinus, keypadplus = scNumpadPlus;
+constexpr int ctrl = scCtrl, leftshift = scLeftShift, rightshift = scRightShift, insert = scInsert, del = scDelete,
+              keyc = scC, keyv = scV;
 }  // namespace scancode
 
 // Number clipboard of the copy and paste keys of editnumber.

@@ -8,6 +8,7 @@
 #include "base/binfile.h"
 #include "base/debuglog.h"
 #include "base/endprogram.h"
+#include "gamedata/uicolors.h"
 #include "graphics/backends/backend.h"
 #include "graphics/draw.h"
 #include "graphics/frame.h"
@@ -22,7 +23,7 @@ int visiblepage = 0;
 Palette masterpalette{};
 Palette livepalette{};
 bool livepalettedirty = false;
-int windowwidth = 320, windowheight = 200;
+int windowwidth = kPageWidth, windowheight = kPageHeight;
 int minwindowwidth = 0, minwindowheight = 0;
 bool windowresizable = false;
 bool pagesfollowwindow = false;
@@ -139,7 +140,7 @@ void releasepage(int page) {
 void blitpage(int src, int dest) { frame_draw(pageframe(src), nullptr, 0, 0, 1, false, pageframe(dest)); }
 
 void fillpage(int page, int colour) {
-  if (colour == -1) colour = uicolor(0);
+  if (colour == -1) colour = uicolor(uiBackground);
   frame_fill(pageframe(page), colour);
 }
 
@@ -238,8 +239,8 @@ int fitpagetowindow(int page) {
 
 void setminwindowsize(int w, int h) {
   windowresizable = true;
-  minwindowwidth = w == -1 ? 320 : w;
-  minwindowheight = h == -1 ? 200 : h;
+  minwindowwidth = w == -1 ? kPageWidth : w;
+  minwindowheight = h == -1 ? kPageHeight : h;
   windowwidth = windowfloor(windowwidth, minwindowwidth);
   windowheight = windowfloor(windowheight, minwindowheight);
 }
@@ -251,16 +252,16 @@ void setwindowsize(int w, int h) {
 
 void resetwindowsize() {
   windowresizable = false;
-  windowwidth = 320;
-  windowheight = 200;
+  windowwidth = kPageWidth;
+  windowheight = kPageHeight;
   for (size_t i = 0; i < pagetable.size(); ++i)
     if (pagetable[i]) fitpagetowindow(static_cast<int>(i));
 }
 
 void graphicsstartup() {
   for (Frame*& f : pagetable) frame_release(f);
-  pagetable.assign(4, nullptr);
-  for (Frame*& f : pagetable) f = frame_create(320, 200, 1, true, false);
+  pagetable.assign(kStandardPageCount, nullptr);
+  for (Frame*& f : pagetable) f = frame_create(kPageWidth, kPageHeight, 1, true, false);
   initgfxbackend(requestclose, "VELDRANE_ICON");
   cliprect(0, 0, 9999, 9999, 0);
   for (auto hook : graphicsstartuphooks) hook();

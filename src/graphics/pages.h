@@ -11,6 +11,10 @@
 struct Frame;
 
 
+// The standard page: the size pages start at and the window returns to.
+constexpr int kPageWidth = 320, kPageHeight = 200;
+constexpr int kStandardPageCount = 4;  // pages 0..3, made at start-up
+
 // Slot n holds one reference to page n's Frame, or null when empty.
 extern std::vector<Frame*> pagetable;
 

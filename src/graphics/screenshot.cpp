@@ -18,7 +18,6 @@ int nextshotnumber = 0;
 
 namespace {
 
-constexpr int F12 = 88;
 const char* const EXTENSIONS[4] = {".bmp", ".png", ".jpg", ".dds"};
 
 std::string fourdigits(int n) {
@@ -51,7 +50,7 @@ std::string nextscreenshotname(const std::string& base, const std::string& folde
 }
 
 void checkscreenshotkey() {
-  const int state = keystatus(F12);
+  const int state = keystatus(scF12);
   if (state == 0) {
     for (const std::string& shot : pendingshots) deleteifexists(shot);
     pendingshots.clear();

@@ -1,5 +1,6 @@
 #include "graphics/spritetypes.h"
 
+#include "gamedata/general.h"
 #include "graphics/frame.h"
 #include "graphics/spritecache.h"
 #include "graphics/sprites.h"
@@ -7,15 +8,15 @@
 namespace {
 
 constexpr std::array<SpriteTypeInfo, SPRITETYPECOUNT> builtintypes = {{
-    {"Hero", 32, 40, 8, 26},
-    {"Small Enemy", 34, 34, 1, 27},
-    {"Medium Enemy", 50, 50, 1, 28},
-    {"Large Enemy", 80, 80, 1, 29},
-    {"Walkabout", 20, 20, 8, 30},
-    {"Weapon", 24, 24, 2, 31},
-    {"Attack", 50, 50, 3, 32},
-    {"Box Border", 16, 16, 16, 83},
-    {"Portrait", 50, 50, 1, 84},
+    {"Hero", 32, 40, 8, genMaxHeroPic},
+    {"Small Enemy", 34, 34, 1, genMaxEnemy1Pic},
+    {"Medium Enemy", 50, 50, 1, genMaxEnemy2Pic},
+    {"Large Enemy", 80, 80, 1, genMaxEnemy3Pic},
+    {"Walkabout", 20, 20, 8, genMaxNPCPic},
+    {"Weapon", 24, 24, 2, genMaxWeaponPic},
+    {"Attack", 50, 50, 3, genMaxAttackPic},
+    {"Box Border", 16, 16, 16, genMaxBoxBorder},
+    {"Portrait", 50, 50, 1, genMaxPortrait},
 }};
 
 }  // namespace

@@ -18,7 +18,7 @@ int uicolor(int entry) {
 
 namespace {
 
-void drawfps(const std::string& text, int page) { printoutlined(text, 255, 190, uicolor(13), page); }
+void drawfps(const std::string& text, int page) { printoutlined(text, 255, 190, uicolor(uiText), page); }
 
 }  // namespace
 
@@ -65,7 +65,7 @@ void printtext(const std::string& text, int x, int y, int page) { printtext(text
 
 void printoutlined(const std::string& text, int x, int y, int colour, Frame* dest) {
   setprintcolors(colour, 0);
-  uint8_t palette[3] = {0, static_cast<uint8_t>(colour), static_cast<uint8_t>(uicolor(14))};
+  uint8_t palette[3] = {0, static_cast<uint8_t>(colour), static_cast<uint8_t>(uicolor(uiOutline))};
   drawtext(text, x, y, outlinefont, palette, dest);
 }
 

@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "gamedata/uicolors.h"
 #include "graphics/fonts.h"
 
 struct Frame;
 
 // The UI colour set in use: 63 interface colours (master-palette indices).
 extern std::vector<int> uicolorset;
-// Entry of the current UI colour set, 0 when the set has no such entry.
+// Entry of the current UI colour set (a UiColor), 0 when the set has no such entry.
 int uicolor(int entry);
 
 // Built by installfont; empty (drawing nothing) until then.

@@ -132,7 +132,7 @@ void drawmaponframe(const TileMap& map, int x, int y, int mode, const Frame* str
 
 LayerTileset::~LayerTileset() { frame_release(spr); }
 
-int animatedtile(int t, const std::array<TileAnimState, 2>& anim, const std::array<int, 41>& patterns) {
+int animatedtile(int t, const std::array<TileAnimState, 2>& anim, const std::array<int, kTileAnimWords + 1>& patterns) {
   if (t >= 160 && t < 208) return (t + patterns[0] + anim[0].offset) % kTilesInSet;
   if (t >= 208) return (t - 48 + patterns[20] + anim[1].offset) % kTilesInSet;
   return t;

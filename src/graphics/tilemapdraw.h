@@ -3,6 +3,8 @@
 #pragma once
 #include <array>
 
+#include "gamedata/tileanims.h"
+
 struct Frame;
 struct TileMap;
 
@@ -19,7 +21,7 @@ struct LayerTileset {
   int num = 0;
   Frame* spr = nullptr;  // 160 tiles of 20x20 as a 20-wide strip; one reference held
   std::array<TileAnimState, 2> anim{};
-  std::array<int, 41> patterns{};  // the tileset's animation record, words 0..39
+  std::array<int, kTileAnimWords + 1> patterns{};  // the tileset's animation record, words 0..39
 
   LayerTileset() = default;
   LayerTileset(const LayerTileset&) = delete;
@@ -29,7 +31,7 @@ struct LayerTileset {
 
 // Resolves an animated tile (160..255) through a layer's patterns; plain tiles
 // come back unchanged. A negative result is no tile.
-int animatedtile(int tile, const std::array<TileAnimState, 2>& anim, const std::array<int, 41>& patterns);
+int animatedtile(int tile, const std::array<TileAnimState, 2>& anim, const std::array<int, kTileAnimWords + 1>& patterns);
 
 int readblock(const TileMap& map, int x, int y);
 void writeblock(TileMap& map, int x, int y, int value);

@@ -57,7 +57,7 @@ void loadingscreen(bool frombrowser) {
   else
     applypalette(masterpalette);
   const std::string text = "Loading...";
-  printoutlined(text, centertextx(text, 160), 6, uicolor(13), visiblepage);
+  printoutlined(text, centertextx(text, 160), 6, uicolor(uiText), visiblepage);
   displaypage(visiblepage);
 }
 
@@ -66,7 +66,7 @@ void gamedefaults() {
   for (int n = 0; n < 2; ++n) joystate[static_cast<size_t>(n)] = polljoystickconfig(n);
   drawpage = 1;
   visiblepage = 0;
-  tickms = 55;
+  tickms = kDefaultTickMs;
   playingsong = -1;
   gen[genJoy] = 0;
   builtinpalette(masterpalette);

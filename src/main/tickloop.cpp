@@ -33,8 +33,6 @@ long tickcount = 0;
 
 namespace {
 
-constexpr int kCtrl = 29;
-
 bool suspended(int bit) { return readbit(std::span<const int>(gen.data(), gen.size()), genSuspendBits, bit) != 0; }
 bool genbit(int bit) { return readbit(std::span<const int>(gen.data(), gen.size()), genBits, bit) != 0; }
 bool pressed(int code) { return keystatus(code) > 1; }
@@ -70,7 +68,7 @@ void playercommands() {
   }
 }
 
-// The quick load of slot 32 (F3). A slot that was never saved is refused
+// The quick load of kQuickSaveSlot (F3). A slot that was never saved is refused
 // before anything is reset, so the running game is not wiped out.
 void pendingquickload() {
   const int slot = pendingload - 1;
@@ -104,59 +102,59 @@ void deathtest() {
 }  // namespace
 
 void debugkeys() {
-  const bool ctrl = held(kCtrl);
-  if (pressed(60) && !textboxshown()) {
-    // Quick save into slot 32 is written by the save-game module.
+  const bool ctrl = held(scCtrl);
+  if (pressed(scF2) && !textboxshown()) {
+    // The quick save into kQuickSaveSlot is written by the save-game module.
   }
-  if (pressed(61) && !textboxshown()) pendingload = 33;
-  if (pressed(62)) {
+  if (pressed(scF3) && !textboxshown()) pendingload = kQuickSaveSlot + 1;
+  if (pressed(scF4)) {
     debugtagflag = !debugtagflag;
     scriptdebugmode = 0;
   }
-  if (pressed(63) && !ctrl) {
+  if (pressed(scF5) && !ctrl) {
     if (gen[genCameraMode] == 0)
       gen[genCameraArg1] = gen[genCameraArg1] < 15 ? gen[genCameraArg1] + 5 : 0;
     else
       gen[genCameraMode] = gen[genCameraArg1] = 0;
   }
-  if (pressed(63) && ctrl) {
+  if (pressed(scF5) && ctrl) {
     trailx[0] = trailx[0] / 20 * 20;
     traily[0] = traily[0] / 20 * 20;
     herostepx[0] = herostepy[0] = 0;
   }
-  if (held(64) && gen[genCameraMode] != 2) {
-    static const int arrows[4] = {72, 77, 80, 75};
+  if (held(scF6) && gen[genCameraMode] != 2) {
+    static const int arrows[4] = {scUp, scRight, scDown, scLeft};
     for (int d = 0; d < 4; ++d) {
       if (!held(arrows[d])) continue;
       gen[genCameraArg1] = d;
       // The camera pans one 5-pixel step here once the camera module lands.
     }
   }
-  if (pressed(65)) gen[genBits] ^= 1 << genbitdebugswitch;
-  if (pressed(68)) {
+  if (pressed(scF7)) gen[genBits] ^= 1 << genbitdebugswitch;
+  if (pressed(scF10)) {
     scriptdebugmode = (scriptdebugmode + 1) % 3;
     debugtagflag = 0;
   }
-  if (pressed(59) && ctrl && !textboxshown()) {
+  if (pressed(scF1) && ctrl && !textboxshown()) {
     // The teleport tool runs here; a chosen place is prepared with setupmap(0, 0).
   }
-  if ((pressed(78) || pressed(13)) && ctrl && debugtagflag == 0) {
-    tickms = std::max(tickms - 1, 10);
+  if ((pressed(scNumpadPlus) || pressed(scEquals)) && ctrl && debugtagflag == 0) {
+    tickms = std::max(tickms - 1, kMinTickMs);
     valuetext = std::to_string(tickms);
   }
-  if ((pressed(74) || pressed(12)) && ctrl && debugtagflag == 0) {
-    tickms = std::min(tickms + 1, 160);
+  if ((pressed(scNumpadMinus) || pressed(scMinus)) && ctrl && debugtagflag == 0) {
+    tickms = std::min(tickms + 1, kMaxTickMs);
     valuetext = std::to_string(tickms);
   }
-  if (pressed(87) && ctrl) npcoverlayflag = !npcoverlayflag;
-  if (pressed(59) && !ctrl && !textboxshown()) minimapscreen(trailx[0], traily[0]);
-  if (pressed(66) && !ctrl) {
+  if (pressed(scF11) && ctrl) npcoverlayflag = !npcoverlayflag;
+  if (pressed(scF1) && !ctrl && !textboxshown()) minimapscreen(trailx[0], traily[0]);
+  if (pressed(scF8) && !ctrl) {
     std::vector<int> words(gen.begin(), gen.end());
     debugarrayedit(words, "gen");
     std::copy(words.begin(), words.end(), gen.begin());
   }
-  if (pressed(67) && !ctrl) debugarrayedit(gmap, "gmap");
-  if (pressed(87) && !ctrl) gam.nowalls = ~gam.nowalls;
+  if (pressed(scF9) && !ctrl) debugarrayedit(gmap, "gmap");
+  if (pressed(scF11) && !ctrl) gam.nowalls = ~gam.nowalls;
 }
 
 bool playtick() {
@@ -177,7 +175,7 @@ bool playtick() {
   top_menu_input(herostats);
 
   if (gameplay_allowed_by_menus()) {
-    if (gmapword(15) != 0) checkkeytrigger(gmapword(15));
+    if (gmapword(gmapKeyPressScript) != 0) checkkeytrigger(gmapword(gmapKeyPressScript));
     if (scriptdebugmode > 1) checkdebugbreak(scriptdebugmode, 4);
     tickscripts();
     tickscripttimers(0);
@@ -238,15 +236,15 @@ void drawmapframe() {
     slicelayers.maproot->X = -camerax;
     slicelayers.maproot->Y = -cameray;
     const Frame* page = pageframe(drawpage);
-    setmapband(&passmap, 0, page ? page->h : 200);
+    setmapband(&passmap, 0, page ? page->h : kPageHeight);
     UpdateSliceScreenPos(slicelayers.maproot);
     for (Slice* layer : slicelayers.map_layer)
       if (layer) UpdateSliceScreenPos(layer);
     const int loaded = std::min<int>(static_cast<int>(maplayers.size()), kMaxTileLayers);
     // The first layer above the walkabouts; a value outside 1..8 would
     // index past the eight layer slices.
-    const int above = clampint(gmapword(31), 1, kMaxTileLayers);
-    const int visible = gmapword(19);
+    const int above = clampint(gmapword(gmapFirstLayerAbove), 1, kMaxTileLayers);
+    const int visible = gmapword(gmapLayerVisibility);
     auto drawlayer = [&](int i) {
       if (i < 1 || i >= loaded || !(visible & (1 << (i - 1)))) return;
       DrawSlice(slicelayers.map_layer[static_cast<size_t>(i)], drawpage);
@@ -264,23 +262,23 @@ void drawmapframe() {
     DrawSlice(slicelayers.script_layer, drawpage);
     animatetilesets(layertilesets);
     if (harmflash == -1) {
-      fillpage(drawpage, gmapword(10));
+      fillpage(drawpage, gmapword(gmapHarmFlashColour));
       harmflash = 0;
     }
   } else {
-    blitpage(3, drawpage);
+    blitpage(backdroppage, drawpage);
   }
   if (slicelayers.textbox_layer) DrawSlice(slicelayers.textbox_layer, drawpage);
   if (txt.showing == -1) revealtextbox();
-  if (gam.mapnamecountdown > 0 && gam.mapnamecountdown <= gmapword(4)) {
+  if (gam.mapnamecountdown > 0 && gam.mapnamecountdown <= gmapword(gmapNameTicks)) {
     --gam.mapnamecountdown;
-    printoutlined(gam.mapname, centertextx(gam.mapname, 160), 180, uicolor(13), drawpage);
+    printoutlined(gam.mapname, centertextx(gam.mapname, 160), 180, uicolor(uiText), drawpage);
   } else {
     gam.mapnamecountdown = 0;
   }
   for (int i = 0; i <= topmenu; ++i)
     render_menu(openmenus[static_cast<size_t>(i)], openmenustates[static_cast<size_t>(i)], drawpage);
-  printoutlined(valuetext, 0, 190, uicolor(13), drawpage);
+  printoutlined(valuetext, 0, 190, uicolor(uiText), drawpage);
   // The plot strings, the NPC overlay and the tag debugger are drawn here.
   if (slicelayers.string_layer) DrawSlice(slicelayers.string_layer, drawpage);
   if (scriptdebugmode != 0) drawscriptdebugger(scriptdebugmode, -1);

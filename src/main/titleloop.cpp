@@ -30,6 +30,7 @@ int chosenoutsidebrowser = 0;
 namespace {
 
 constexpr int kSaveRecordBytes = 30000;
+constexpr int kSaveSlots = 4;  // the slots of the load and save screens
 
 bool genbit(int bit) { return readbit(std::span<const int>(gen.data(), gen.size()), genBits, bit) != 0; }
 
@@ -77,7 +78,7 @@ bool copyworkingdata() {
 
 int countsavedslots(const std::string& savefile) {
   int used = 0;
-  for (int slot = 0; slot < 4; ++slot) {
+  for (int slot = 0; slot < kSaveSlots; ++slot) {
     const int v = slotversion(savefile, slot);
     // Version 2 slots load too, so they count as used.
     if (v == 2 || v == 3) ++used;
@@ -94,7 +95,7 @@ void loadsavedgame(int slot) {
   // The save-game module reads the slot into the game state here.
   if (gen[genLoadGameScript] > 0 &&
       startscript(gen[genLoadGameScript], currentscript + 1, -1, "loadgame", 1) == 1)
-    storescriptarg(0, slot == 32 ? -1 : slot);
+    storescriptarg(0, slot == kQuickSaveSlot ? -1 : slot);
   gam.keepvehicle = -1;
 }
 
@@ -121,7 +122,7 @@ void leavegame() {
   cleanworkfolder(workfolder, playinplace);
   screenfadeout(0, 0, 0);
   stopsong();
-  for (int p = 0; p <= 3; ++p) fillpage(p, -1);
+  for (int p = 0; p < kStandardPageCount; ++p) fillpage(p, -1);
   DeleteGameSliceLayers(0);
   SliceDebugDump(-1);
   gamefile.clear();

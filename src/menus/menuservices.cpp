@@ -16,7 +16,7 @@
 #include "audio/music.h"
 
 int topmenu = -1;
-std::array<char, 128> keytochar{}, shiftkeytochar{};
+std::array<char, kScanCodeCount> keytochar{}, shiftkeytochar{};
 std::vector<int> menulayoutrequest;
 
 namespace {
@@ -91,8 +91,8 @@ void update_menu_item_flags() {
     for (MenuItemDefinition& item : openmenus[static_cast<size_t>(i)].itemlist) {
       bool off = !tagcheck(item.tag1, -1) || !tagcheck(item.tag2, -1);
       // Special screens 7 (map) and 8 (save) follow the current map's permissions.
-      if (item.kind == 1 && item.sub == 7 && gmapword(2) == 0) off = true;
-      if (item.kind == 1 && item.sub == 8 && gmapword(3) == 0) off = true;
+      if (item.kind == 1 && item.sub == 7 && gmapword(gmapMinimapAllowed) == 0) off = true;
+      if (item.kind == 1 && item.sub == 8 && gmapword(gmapSaveAllowed) == 0) off = true;
       item.disabled = off ? -1 : 0;
     }
   }
@@ -147,7 +147,8 @@ void render_menu(MenuDefinition& menu, MenuCursorState& state, int page) {
   int row = 0, index = 0;
   for (const MenuItemDefinition& item : menu.itemlist) {
     if (index >= state.top && row < rows) {
-      int col = index == state.pt ? uicolor(state.active ? 2 : 1) : uicolor(item.disabled ? 5 : 0);
+      int col = index == state.pt ? uicolor(state.active ? uiDisabledItem : uiMenuItem)
+                                  : uicolor(item.disabled ? uiSelectedDisabled : uiBackground);
       printoutlined(item.caption, menu.x + 8, menu.y + 4 + row * 10, col, page);
       ++row;
     }
@@ -216,7 +217,7 @@ void revealtextbox() {
   for (int i = 0; i < 2; ++i) {
     TextSliceData* d = choice[i] ? GetTextSliceData(choice[i]) : nullptr;
     if (!d) continue;
-    d->col = i == txt.choicecursor ? uicolor(txt.blink ? 3 : 4) : uicolor(1);
+    d->col = i == txt.choicecursor ? uicolor(txt.blink ? uiSelectedItem : uiSelectedItem2) : uicolor(uiMenuItem);
   }
 }
 
@@ -229,11 +230,11 @@ void initkeytochar() {
       shiftkeytochar[static_cast<size_t>(first + i)] = shifted[i];
     }
   };
-  row(2, "1234567890-=", "!@#$%^&*()_+");
-  row(16, "qwertyuiop[]", "QWERTYUIOP{}");
-  row(30, "asdfghjkl;'`", "ASDFGHJKL:\"~");
-  row(43, "\\zxcvbnm,./", "|ZXCVBNM<>?");
-  keytochar[57] = shiftkeytochar[57] = ' ';
+  row(sc1, "1234567890-=", "!@#$%^&*()_+");
+  row(scQ, "qwertyuiop[]", "QWERTYUIOP{}");
+  row(scA, "asdfghjkl;'`", "ASDFGHJKL:\"~");
+  row(scBackslash, "\\zxcvbnm,./", "|ZXCVBNM<>?");
+  keytochar[scSpace] = shiftkeytochar[scSpace] = ' ';
 }
 
 void inventoryslottext(int slot) {

@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "gamedata/menudefs.h"
+#include "graphics/input.h"
 #include "world/gamestate.h"
 
 // Index of the top open menu in openmenus/openmenustates, -1 when none.
 extern int topmenu;
 // Scan code to character, plain and with Shift, for text entry.
-extern std::array<char, 128> keytochar, shiftkeytochar;
+extern std::array<char, kScanCodeCount> keytochar, shiftkeytochar;
 
 // Menus on the map.
 int push_menu(int menuid, int allowduplicate);

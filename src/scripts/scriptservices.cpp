@@ -11,6 +11,7 @@
 #include "gamedata/items.h"
 #include "graphics/input.h"
 #include "battle/battleservices.h"
+#include "world/controls.h"
 #include "world/gamestate.h"
 #include "world/mapsetup.h"
 #include "world/playstate.h"
@@ -129,15 +130,15 @@ void drawscriptdebugger(int& mode, int) {
 
 void checkkeytrigger(int script) {
   bool down = false;
-  for (int i = 0; i < 6 && !down; ++i) down = controls[static_cast<size_t>(i)] > 0;
-  for (int k = 1; k < 128 && !down; ++k) down = keystate[k] > 0;
+  for (int i = ccUp; i <= ccCancel && !down; ++i) down = controls[static_cast<size_t>(i)] > 0;
+  for (int k = 1; k < kScanCodeCount && !down; ++k) down = keystate[k] > 0;
   if (!down && gam.mouseused) down = mousestate[2] != 0;
   if (!down) return;
   startscript(script, currentscript + 1, -1, "on-key", 1);
 }
 
 void refreshtagbindings() {
-  const int heroes = std::min(gen[genMaxHero], 59);
+  const int heroes = std::min(gen[genMaxHero], herodefinitions - 1);
   for (auto& b : herotagbindings) b = {};
   for (int h = 0; h <= heroes && h < static_cast<int>(herotagbindings.size()); ++h) {
     HeroDef hero;
@@ -161,7 +162,7 @@ void refreshtagbindings() {
 }
 
 void updatenpcvisibility() {
-  const int count = std::min<int>(300, static_cast<int>(npcl.size()));
+  const int count = std::min<int>(kNpcSlotCount, static_cast<int>(npcl.size()));
   for (int i = 0; i < count; ++i) {
     NpcInstance& n = npcl[static_cast<size_t>(i)];
     if (n.id == 0) continue;

@@ -8,6 +8,7 @@
 #include "graphics/boxes.h"
 #include "graphics/draw.h"
 #include "graphics/frame.h"
+#include "graphics/pages.h"
 #include "graphics/spritecache.h"
 #include "graphics/sprites.h"
 #include "graphics/spritetypes.h"
@@ -66,8 +67,8 @@ void UpdateRectangleSliceStyle(RectangleSliceData& d) {
     d.style_loaded = 0;
     return;
   }
-  d.bgcol = uicolor(18 + 2 * d.style);
-  d.fgcol = uicolor(19 + 2 * d.style);
+  d.bgcol = uicolor(uiBoxFill + 2 * d.style);
+  d.fgcol = uicolor(uiBoxEdge + 2 * d.style);
   d.border = d.style;
   d.style_loaded = -1;
 }
@@ -113,7 +114,7 @@ void WrapTextSliceLines(Slice* sl, std::vector<std::string>& lines) {
   TextSliceData& d = *static_cast<TextSliceData*>(sl->SliceData.get());
   std::string text = d.s;
   if (d.wrap) {
-    int chars = sl->Width >= 8 ? sl->Width / 8 : (320 - sl->X) / 8;
+    int chars = sl->Width >= 8 ? sl->Width / 8 : (kPageWidth - sl->X) / 8;
     text = wraptext(text, std::max(chars, 1));  // a width below 1 still breaks and ends
   }
   splittext(text, lines, '\n');
@@ -140,7 +141,7 @@ void DrawTextSlice(Slice* sl, int page) {
   TextSliceData& d = *static_cast<TextSliceData*>(sl->SliceData.get());
   std::vector<std::string> lines;
   WrapTextSliceLines(sl, lines);
-  const int colour = d.col != 0 ? d.col : uicolor(13);
+  const int colour = d.col != 0 ? d.col : uicolor(uiText);
   d.cursor_phase = d.cursor_phase ? 0 : 1;
   const int q = d.outline ? 9 : 8;
   const int first = std::max(d.first_line, 0);  // never index before the first line
@@ -156,7 +157,7 @@ void DrawTextSlice(Slice* sl, int page) {
     if (d.show_cursor) {
       const int len = static_cast<int>(line.size());
       if (k <= d.cursor && d.cursor <= k + len) {
-        rectangle(sl->ScreenX + 8 * (d.cursor - k), y, q, q, uicolor(7 + d.cursor_phase), page);
+        rectangle(sl->ScreenX + 8 * (d.cursor - k), y, q, q, uicolor(uiHighlight + d.cursor_phase), page);
       }
       k += len + 1;
     }

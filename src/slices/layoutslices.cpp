@@ -108,10 +108,10 @@ GridSliceData* GetGridSliceData(Slice* sl) { return SliceDataOf<GridSliceData>(s
 void DrawGridSlice(Slice* sl, int page) {
   GridSliceData* d = sl ? GetGridSliceData(sl) : nullptr;
   if (!d || !d->show) return;
-  const int colour = uicolor(13);
+  const int colour = uicolor(uiText);
   drawbox(sl->ScreenX, sl->ScreenY, sl->Width, sl->Height, colour, page);
   Frame* pf = pageframe(page);
-  const int pw = pf ? pf->w : 320, ph = pf ? pf->h : 200;
+  const int pw = pf ? pf->w : kPageWidth, ph = pf ? pf->h : kPageHeight;
   // Only the cells that can be seen are visited, however many a script asks for.
   const int cols = std::max(0, d->cols), rows = std::max(0, d->rows);
   const GridCells g = gridCells(sl);
@@ -246,8 +246,8 @@ void DrawMenuItemSlice(Slice* sl, int page) {
   // Only a Menu parent has menu data; an item elsewhere draws as unselected.
   const MenuSliceData* menu = nullptr;
   if (sl->Parent && sl->Parent->SliceType == slMenu) menu = GetMenuSliceData(sl->Parent);
-  int colour = d->disabled ? uicolor(2) : uicolor(13);
-  if (menu && d->ordinal == menu->selected) colour = uicolor(3 + menu->blinkphase);
+  int colour = d->disabled ? uicolor(uiDisabledItem) : uicolor(uiText);
+  if (menu && d->ordinal == menu->selected) colour = uicolor(uiSelectedItem + menu->blinkphase);
   printoutlined(d->caption, sl->ScreenX, sl->ScreenY, colour, page);
 }
 

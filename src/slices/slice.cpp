@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "base/debuglog.h"
+#include "graphics/pages.h"
 #include "slices/contentslices.h"
 #include "slices/layoutslices.h"
 #include "slices/slicelayout.h"
@@ -90,8 +91,8 @@ void insertionSortChildren(Slice* parent, int Slice::*key) {
 void InitScreenSlice() {
   if (screenslice) return;
   screenslice = NewSlice(nullptr);
-  screenslice->Width = 320;
-  screenslice->Height = 200;
+  screenslice->Width = kPageWidth;
+  screenslice->Height = kPageHeight;
 }
 
 void FreeScreenSlice() {
@@ -137,8 +138,8 @@ Slice* NewSliceByType(int type, Slice* parent, int lookup) {
     sl = NewSlice(parent);
     sl->SliceType = slRoot;
     sl->AttachMode = 1;
-    sl->Width = 320;
-    sl->Height = 200;
+    sl->Width = kPageWidth;
+    sl->Height = kPageHeight;
   } else if (type == slSpecial || type == slContainer) {
     sl = NewSlice(parent);
     sl->SliceType = type;

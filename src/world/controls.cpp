@@ -20,9 +20,6 @@ int joyusestate = 0, joymenustate = 0;
 
 namespace {
 
-constexpr int kCtrl = 29;
-constexpr int kEsc = 1;
-
 int realjoystick(int n, int& x, int& y, int& b1, int& b2) {
   std::array<int, 4> joy{};
   int r = polljoystick(joy, n);
@@ -73,7 +70,8 @@ int polljoystickconfig(int n) {
 }
 
 void defaultcontrolkeys() {
-  static const std::array<int, 13> keys = {72, 80, 75, 77, 57, 28, 29, 1, 56, 1, 15, 36, 51};
+  static const std::array<int, controlkeycount> keys = {scUp,  scDown, scLeft, scRight, scSpace, scEnter, scCtrl,
+                                                         scEsc, scAlt,  scEsc,  scTab,   scJ,     scComma};
   for (size_t i = 0; i < keys.size() && i < controlkeys.size(); ++i) controlkeys[i] = keys[i];
 }
 
@@ -94,7 +92,7 @@ void readcontrols() {
   control(ccUse) = keyslot(4) | keyslot(5) | keyslot(6);
   control(ccCancel) = keyslot(7) | keyslot(8);
   control(ccRun) = keyslot(9) | keyslot(10);
-  if (gen[genJoy] == 0 && keystatus(kCtrl) > 0 && keyslot(11) > 1) {
+  if (gen[genJoy] == 0 && keystatus(scCtrl) > 0 && keyslot(11) > 1) {
     calibratejoystick();
     joystate[0] = polljoystickconfig(0);
     joystate[1] = polljoystickconfig(1);
@@ -150,11 +148,13 @@ bool loadjoysetfile(const std::string& path) {
   if (!in) return false;
   static const char* thresholds[4] = {"UPTHRESH", "DOWNTHRESH", "LEFTTHRESH", "RIGHTTHRESH"};
   std::string line, value;
+  // Buttons are 0 and 1 in the file, the entries joyButton1 and joyButton2 in memory.
+  auto button = [&] { return clampint(texttoint(value, 0) + joyButton1, joyButton1, joyButton2); };
   for (int n = 0; n < 100 && std::getline(in, line); ++n) {
     for (int i = 0; i < 4; ++i)
       if (matchinikey(line, thresholds[i], value)) joy(joyUpThresh + i) = texttoint(value, 0);
-    if (matchinikey(line, "USEBUTTON", value)) joy(joyUseButton) = clampint(texttoint(value, 0) + 2, 2, 3);
-    if (matchinikey(line, "MENUBUTTON", value)) joy(joyMenuButton) = clampint(texttoint(value, 0) + 2, 2, 3);
+    if (matchinikey(line, "USEBUTTON", value)) joy(joyUseButton) = button();
+    if (matchinikey(line, "MENUBUTTON", value)) joy(joyMenuButton) = button();
   }
   return true;
 }
@@ -172,8 +172,8 @@ bool savejoysetfile(const std::string& path) {
   text += "DOWNTHRESH=" + std::to_string(joy(joyDownThresh)) + "\n";
   text += "LEFTTHRESH=" + std::to_string(joy(joyLeftThresh)) + "\n";
   text += "RIGHTTHRESH=" + std::to_string(joy(joyRightThresh)) + "\n";
-  text += "USEBUTTON=" + std::to_string(joy(joyUseButton) - 2) + "\n";
-  text += "MENUBUTTON=" + std::to_string(joy(joyMenuButton) - 2) + "\n";
+  text += "USEBUTTON=" + std::to_string(joy(joyUseButton) - joyButton1) + "\n";
+  text += "MENUBUTTON=" + std::to_string(joy(joyMenuButton) - joyButton1) + "\n";
   if (!writewholefile(path, text)) {
     debug("Could not write " + path);
     return false;
@@ -196,7 +196,7 @@ void calibratejoystick() {
     setwait(tickms);
     refreshkeys();
     blink = !blink;
-    if (keystatus(kEsc) > 1) return;
+    if (keystatus(scEsc) > 1) return;
     if (!polljoystickconfig(0)) polljoystickconfig(1);
     const int x = joy(joyX), y = joy(joyY);
     const bool b1 = joy(joyButton1) == 0, b2 = joy(joyButton2) == 0;
@@ -249,15 +249,15 @@ void calibratejoystick() {
     centerbox(160, 100, 20, 20, 3, drawpage);
     if (step >= 1) centerbox(round((x - cx) * 0.1 + 160), round((y - cy) * 0.1 + 100), 10, 10, 15, drawpage);
     if (step >= 1 && step <= 4)
-      printoutlined("This way!", arrows[step - 1][0] - 36, arrows[step - 1][1] - 5, uicolor(15), drawpage);
-    printoutlined("Calibrate Joystick", 88, 8, uicolor(13), drawpage);
-    setprintcolors(uicolor(blink ? 3 : 4), 0);
+      printoutlined("This way!", arrows[step - 1][0] - 36, arrows[step - 1][1] - 5, uicolor(uiInfoText), drawpage);
+    printoutlined("Calibrate Joystick", 88, 8, uicolor(uiText), drawpage);
+    setprintcolors(uicolor(blink ? uiSelectedItem : uiSelectedItem2), 0);
     printtext(message, 160 - 4 * static_cast<int>(message.size()), 174, drawpage);
     const std::string reading = "X=" + std::to_string(x) + " Y=" + std::to_string(y);
     printtext(reading, 160 - 4 * static_cast<int>(reading.size()), 184, drawpage);
     std::swap(drawpage, visiblepage);
     displaypage(visiblepage);
-    fillpage(drawpage, uicolor(0));
+    fillpage(drawpage, uicolor(uiBackground));
     dowait();
   }
 }

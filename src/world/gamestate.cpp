@@ -1,5 +1,7 @@
 #include "world/gamestate.h"
 
+#include "gamedata/uicolors.h"
+
 std::vector<int> tags;
 std::vector<std::array<std::array<int, herostatcount>, 2>> herostats;
 std::vector<int> partyheroes;
@@ -47,7 +49,7 @@ void sizeempty(std::vector<T>& v, size_t count) {
 }  // namespace
 
 void sizegamestate() {
-  sizeempty(tags, 128);
+  sizeempty(tags, tagwords);
   sizeempty(herostats, partyslots);
   sizeempty(partyheroes, partyslots);
   sizeempty(bmenu, partyslots);
@@ -55,32 +57,32 @@ void sizegamestate() {
   sizeempty(lmp, partyslots);
   sizeempty(exlev, partyslots);
   sizeempty(heronames, partyslots);
-  sizeempty(herotagbindings, 60);
-  sizeempty(itemtagbindings, 32001);
+  sizeempty(herotagbindings, herodefinitions);
+  sizeempty(itemtagbindings, itembindings);
   sizeempty(hbits, partyslots);
   sizeempty(eqstuff, partyslots);
   for (auto* v : {&trailx, &traily, &trailz, &traildir}) sizeempty(*v, trailsize);
   for (auto* v : {&herostepx, &herostepy, &herospeed, &herowalkframe, &hmask})
     sizeempty(*v, walkingheroes);
-  sizeempty(uicolorset, 63);
-  sizeempty(scratchbuffer, 16385);
+  sizeempty(uicolorset, kUiColorCount);
+  sizeempty(scratchbuffer, scratchwords);
   sizeempty(openmenustates, 1);
-  sizeempty(scripttimers, 16);
-  sizeempty(controlkeys, 13);
-  sizeempty(controls, 14);
-  sizeempty(mousestate, 4);
-  sizeempty(joyconfig, 15);
-  sizeempty(joystate, 3);
-  sizeempty(sfxremap, 8);
-  sizeempty(scriptheap, 2049);
-  sizeempty(globals, 4096);
-  sizeempty(scriptargs, 33);
-  sizeempty(plotstrings, 32);
-  sizeempty(gamefont, 1025);
+  sizeempty(scripttimers, scripttimercount);
+  sizeempty(controlkeys, controlkeycount);
+  sizeempty(controls, controlcount);
+  sizeempty(mousestate, mousestatecount);
+  sizeempty(joyconfig, joyconfigcount);
+  sizeempty(joystate, joystatecount);
+  sizeempty(sfxremap, sfxremapcount);
+  sizeempty(scriptheap, scriptheapsize);
+  sizeempty(globals, globalcount);
+  sizeempty(scriptargs, scriptargcount);
+  sizeempty(plotstrings, plotstringcount);
+  sizeempty(gamefont, gamefontwords);
   sizeempty(herowalkgraphics, walkingheroes);
   sizeempty(maplayers, 1);
-  sizeempty(inventoryslots, 600);
-  sizeempty(npcdefs, 100);
-  sizeempty(npcl, 301);
+  sizeempty(inventoryslots, kInventorySlots);
+  sizeempty(npcdefs, kNpcDefCount);
+  sizeempty(npcl, kNpcSlotCount + 1);
   sizeempty(openmenus, 1);
 }

@@ -31,6 +31,22 @@ constexpr int spelllistcount = 4;
 constexpr int spellsperlist = 24;
 constexpr int trailsize = 16;       // slots of the party trail
 constexpr int walkingheroes = 4;
+constexpr int tagwords = 128;           // 16 tag bits each
+constexpr int herodefinitions = 60;     // hero definitions with tag bindings
+constexpr int itembindings = 32001;     // items with tag bindings, 0..32000
+constexpr int scratchwords = 16385;
+constexpr int scripttimercount = 16;
+constexpr int controlkeycount = 13;     // key slots of `controlkeys`
+constexpr int controlcount = 14;
+constexpr int mousestatecount = 4;
+constexpr int joyconfigcount = 15;
+constexpr int joystatecount = 3;
+constexpr int sfxremapcount = 8;
+constexpr int scriptheapsize = 2049;
+constexpr int globalcount = 4096;
+constexpr int scriptargcount = 33;
+constexpr int plotstringcount = 32;
+constexpr int gamefontwords = 1025;     // 256 characters of 8 row bytes, as words, and one spare
 
 // One of the 16 script timers.
 struct ScriptTimer {
@@ -60,6 +76,8 @@ extern std::vector<std::array<int, 5>> eqstuff;                     // equipment
 extern std::vector<int> trailx, traily, trailz, traildir;          // the party trail
 extern std::vector<int> herostepx, herostepy, herospeed, herowalkframe;
 extern std::vector<int> hmask;
+// The page holding the backdrop a script or a text box shows.
+constexpr int backdroppage = 3;
 extern std::vector<int> scratchbuffer;                              // 16385 words
 extern std::vector<MenuCursorState> openmenustates;                 // grown as menus open
 extern std::vector<ScriptTimer> scripttimers;

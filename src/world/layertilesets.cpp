@@ -9,6 +9,7 @@
 #include "graphics/pages.h"
 #include "graphics/spritecache.h"
 #include "world/gamestate.h"
+#include "world/mapsetup.h"
 #include "world/tags.h"
 
 LayerTilesetTable layertilesets;
@@ -50,7 +51,9 @@ void boundoffset(TileAnimState& st) {
 
 }  // namespace
 
-int layertilesetword(int layer) { return layer <= 2 ? 22 + layer : 23 + layer; }
+int layertilesetword(int layer) {
+  return layer <= 2 ? gmapLayer0Tileset + layer : gmapLayer3Tileset + layer - 3;
+}
 
 void loadlayertileset(LayerTilesetTable& table, int layer, int n, bool share) {
   if (layer < 0 || layer >= static_cast<int>(table.size())) {
@@ -83,7 +86,7 @@ void loadalllayertilesets(LayerTilesetTable& table, const std::vector<int>& head
   auto word = [&](int i) { return i >= 0 && i < static_cast<int>(header.size()) ? header[i] : 0; };
   for (int i = 0; i < static_cast<int>(table.size()); ++i) {
     int v = word(layertilesetword(i));
-    int n = v != 0 ? v - 1 : word(0);
+    int n = v != 0 ? v - 1 : word(gmapTileset);
     loadlayertileset(table, i, n, true);
     if (reset && table[i]) table[i]->anim = {};
   }
@@ -97,7 +100,7 @@ void freelayertilesets(LayerTilesetTable& table) {
   for (auto& entry : table) entry.reset();
 }
 
-void stepanimpatterns(std::array<TileAnimState, 2>& anim, const std::array<int, 41>& patterns) {
+void stepanimpatterns(std::array<TileAnimState, 2>& anim, const std::array<int, kTileAnimWords + 1>& patterns) {
   for (int p = 0; p < 2; ++p) {
     const int base = 20 * p;
     if (tagcheck(patterns[base + 1], 0)) continue;
@@ -137,7 +140,7 @@ namespace {
 int fitzoom(const TileMap& map) {
   if (map.wide <= 0 || map.high <= 0) return 1;
   Frame* vis = pageframe(visiblepage);
-  int pw = vis ? vis->w : 320, ph = vis ? vis->h : 200;
+  int pw = vis ? vis->w : kPageWidth, ph = vis ? vis->h : kPageHeight;
   return std::clamp(std::min(pw / map.wide, ph / map.high), 1, 20);
 }
 

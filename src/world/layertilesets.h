@@ -7,12 +7,13 @@
 
 #include "gamedata/tileanims.h"
 #include "graphics/tilemapdraw.h"
+#include "gamedata/tilemaps.h"
 
 struct Frame;
 struct TileMap;
 
 
-using LayerTilesetTable = std::array<std::unique_ptr<LayerTileset>, 8>;
+using LayerTilesetTable = std::array<std::unique_ptr<LayerTileset>, kMaxTileLayers>;
 extern LayerTilesetTable layertilesets;
 
 // The header word naming layer's tileset: 22 + layer for layers 0-2, 23 + layer after.
@@ -23,7 +24,7 @@ void sharelayeranim(LayerTilesetTable& table, int layer);
 void freelayertileset(LayerTilesetTable& table, int layer);
 void freelayertilesets(LayerTilesetTable& table);
 void animatetilesets(LayerTilesetTable& table);
-void stepanimpatterns(std::array<TileAnimState, 2>& anim, const std::array<int, 41>& patterns);
+void stepanimpatterns(std::array<TileAnimState, 2>& anim, const std::array<int, kTileAnimWords + 1>& patterns);
 void dumplayertilesets(const LayerTilesetTable& table);
 
 

@@ -45,11 +45,11 @@ void stopsong() {
 
 void loadmapheader(int map) {
   loadrecord(gmap, gameprefix + ".map", binsizewords(binmap), map, -1);
-  if (gmap.size() > 31 && gmap[31] == 0) gmap[31] = 2;
+  if (gmap.size() > gmapFirstLayerAbove && gmap[gmapFirstLayerAbove] == 0) gmap[gmapFirstLayerAbove] = 2;
   loadalllayertilesets(layertilesets, gmap, true);
   refreshlayertilesets();
   loadbackdrop();
-  setmapedge(gmapword(5) == 2 ? gmapword(6) : -1);
+  setmapedge(gmapword(gmapEdgeMode) == edgedefaulttile ? gmapword(gmapEdgeTile) : -1);
 }
 
 void loadmaplayers(int map) {
@@ -92,7 +92,7 @@ void refreshlayertilesets() {
 void loadbackdrop() {
   int backdrop = gen[genTextboxBackdrop] != 0 ? gen[genTextboxBackdrop] : gen[genScrBackdrop];
   if (backdrop == 0) return;
-  loadpage(gameprefix + ".mxs", backdrop - 1, pageframe(3));
+  loadpage(gameprefix + ".mxs", backdrop - 1, pageframe(backdroppage));
 }
 
 void freemaptiles() {
@@ -108,7 +108,7 @@ void setupmap(int afterbattle, int catmode) {
   gam.prevmapnum = gam.mapnum;
   loadmapheader(gam.mapnum);
   if (!readbit(std::span<const int>(gen.data(), gen.size()), genSuspendBits, suspendambientmusic)) {
-    const int music = gmapword(1);
+    const int music = gmapword(gmapMusic);
     if (music > 0)
       switchsong(music - 1);
     else if (music == 0)
@@ -123,7 +123,7 @@ void setupmap(int afterbattle, int catmode) {
   gam.mapname = loadmapname(gam.mapnum);
   loadmaplayers(gam.mapnum);
   loadmappassmap(gam.mapnum);
-  if (!afterbattle) gam.mapnamecountdown = gmapword(4);
+  if (!afterbattle) gam.mapnamecountdown = gmapword(gmapNameTicks);
   // NPCs, the foemap, doors and vehicles are loaded here by the map world's
   // later modules; so are the arrival scripts.
   if (!afterbattle && catmode == 0) {

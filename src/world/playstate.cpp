@@ -2,7 +2,7 @@
 
 GameRecord gam;
 TextBoxStatus txt;
-int tickms = 55;
+int tickms = kDefaultTickMs;
 int fadeinpending = 0;
 int partydead = 0;
 int quitrequest = 0;

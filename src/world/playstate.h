@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gamedata/doors.h"
+#include "gamedata/textboxes.h"
 
 struct Slice;
 
@@ -15,8 +16,8 @@ struct GameRecord {
   int keepvehicle = 0;     // -1: the next map preparation keeps the ridden vehicle
   int mapnamecountdown = 0;
   std::string mapname;
-  std::array<Door, 100> doors{};
-  std::array<DoorLink, 200> doorlinks{};
+  std::array<Door, kDoorCount> doors{};
+  std::array<DoorLink, kDoorLinkCount> doorlinks{};
   int lastbattleresult = 0;
   int prebattlemusic = -1;
   int battlecountdown = 0;
@@ -36,10 +37,15 @@ struct TextBoxStatus {
   int showlines = 0;
   int haschoices = 0;     // -1 when the box offers two choices
   int blink = 0;          // alternates each drawn frame while shown
-  std::array<std::string, 8> lines;  // the box's text lines
+  std::array<std::string, kTextBoxLines> lines;  // the box's text lines
   Slice* sl = nullptr;    // the box's slice under the text box layer
 };
 extern TextBoxStatus txt;
+
+// The length of a tick in ms: the default and the range the debug keys keep it in.
+constexpr int kDefaultTickMs = 55, kMinTickMs = 10, kMaxTickMs = 160;
+// The save slot of the quick save and quick load keys.
+constexpr int kQuickSaveSlot = 32;
 
 extern int tickms;          // length of a tick, 10..160 ms
 extern int fadeinpending;   // 0 none, 1 fade in after the next frame, n > 1 count down first

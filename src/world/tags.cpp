@@ -6,7 +6,7 @@
 #include "world/gamestate.h"
 
 namespace {
-constexpr int kTagCount = 16 * 128;
+constexpr int kTagCount = 16 * tagwords;
 }
 
 int tagcheck(int t, int defaultvalue) {

@@ -140,7 +140,7 @@ TEST_F(MenuDefsTest, CopiesOwnTheirItems) {
 
 TEST_F(MenuDefsTest, ItemsLoadBySortOrder) {
   gen[genMaxMenu] = 3;
-  gen[81] = 5;
+  gen[genMaxMenuItem] = 5;
   setbinsizes(game, {0, 0, 0, 0, 0, 48, 64});
   setmenurecord(game, 1, samplemenu());
   setmenuitemrecord(game, 0, 1, 3, sampleitem(3));
@@ -177,12 +177,12 @@ TEST_F(MenuDefsTest, ItemRecordCountRoundsHalfToEven) {
   for (Case c : {Case{96, 1}, Case{160, 1}, Case{192, 2}}) {
     game = GameBuilder();
     gen[genMaxMenu] = 0;
-    gen[81] = 7;
+    gen[genMaxMenuItem] = 7;
     game.setlump("menuitem.bin", Bytes(c.bytes, 0));
     openmenus();
     MenuDefinition m;
     load_menu_def(files, m, 0, false);
-    EXPECT_EQ(gen[81], c.last) << c.bytes;
+    EXPECT_EQ(gen[genMaxMenuItem], c.last) << c.bytes;
     EXPECT_TRUE(has(takelog(), "menuitem.bin record count sanity check failed 7->" +
                                    std::to_string(c.last)));
   }
@@ -190,7 +190,7 @@ TEST_F(MenuDefsTest, ItemRecordCountRoundsHalfToEven) {
 
 TEST_F(MenuDefsTest, StoringItemsReusesTheMenusOwnAndFreeRecords) {
   gen[genMaxMenu] = 3;
-  gen[81] = 9;
+  gen[genMaxMenuItem] = 9;
   setbinsizes(game, {0, 0, 0, 0, 0, 48, 64});
   for (int r = 0; r <= 9; ++r) setmenuitemrecord(game, r, 2, r, sampleitem(r));
   setmenuitemrecord(game, 5, 0, 0, sampleitem(50));
@@ -199,7 +199,7 @@ TEST_F(MenuDefsTest, StoringItemsReusesTheMenusOwnAndFreeRecords) {
   MenuDefinition m = samplemenu();
   m.itemlist = {sampleitem(60), sampleitem(61), sampleitem(62), sampleitem(63)};
   ASSERT_TRUE(store_menu_items(files, m, 0));
-  EXPECT_EQ(gen[81], 11);
+  EXPECT_EQ(gen[genMaxMenuItem], 11);
 
   // The expected file: the menu's items in records 5, 9, 10 and 11 with
   // sort orders 0..3, the other menu's records untouched.

@@ -70,8 +70,8 @@ TEST_F(SmallRecordsTest, VehicleNamesAndIds) {
 }
 
 TEST_F(SmallRecordsTest, UiColourSets) {
-  std::vector<int> set1(63), set2(63);
-  for (int i = 0; i < 63; ++i) {
+  std::vector<int> set1(kUiColorCount), set2(kUiColorCount);
+  for (int i = 0; i < kUiColorCount; ++i) {
     set1[i] = i + 1;
     set2[i] = 200 - i;
   }
@@ -80,7 +80,7 @@ TEST_F(SmallRecordsTest, UiColourSets) {
   setuicolorset(game, 1, set1);
   setuicolorset(game, 2, std::vector<int>(40, 9));  // a set cut short by the file's end
   open();
-  std::vector<int> def(63), got(63);
+  std::vector<int> def(kUiColorCount), got(kUiColorCount);
   defaultuicolors(def);
   EXPECT_EQ(def[1], 144);
   EXPECT_EQ(def[47], 160);
@@ -90,7 +90,7 @@ TEST_F(SmallRecordsTest, UiColourSets) {
     int n;
     std::vector<int> want;
   };
-  const std::vector<int> zeros(63, 0);
+  const std::vector<int> zeros(kUiColorCount, 0);
   for (const Case& c : {Case{1, set1}, Case{0, zeros}, Case{2, def}, Case{3, def}, Case{4, def},
                         Case{-1, def}}) {
     std::fill(got.begin(), got.end(), -5);
@@ -112,7 +112,7 @@ TEST_F(SmallRecordsTest, UiColourSets) {
 }
 
 TEST_F(SmallRecordsTest, BuiltInColourSets) {
-  std::vector<int> old(63);
+  std::vector<int> old(kUiColorCount);
   olddefaultuicolors(old);
   EXPECT_EQ(old[0], 0);
   EXPECT_EQ(old[17], 240);
@@ -127,7 +127,7 @@ TEST_F(SmallRecordsTest, BuiltInColourSets) {
   pal[7] = PaletteColor{0xB0, 0x9C, 0xA1, 0};    // exactly A19CB0
   pal[8] = PaletteColor{255, 255, 255, 0};       // white
   pal[9] = PaletteColor{0x40, 0x80, 0x20, 0};    // near 228B22
-  std::vector<int> matched(63, -1);
+  std::vector<int> matched(kUiColorCount, -1);
   matcheduicolors(matched, pal);
   EXPECT_EQ(matched[0], 0);  // black: the first of the many black entries
   EXPECT_EQ(matched[1], 7);

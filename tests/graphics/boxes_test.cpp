@@ -16,17 +16,17 @@ namespace {
 
 class Boxes : public PicturesGame {
  protected:
-  ScopedPages pages{1, 320, 200};
+  ScopedPages pages{1, kPageWidth, kPageHeight};
   void SetUp() override {
     PicturesGame::SetUp();
-    uicolorset.assign(63, 0);
-    for (int s = 0; s < 15; ++s) {
-      uicolorset[static_cast<size_t>(18 + 2 * s)] = 20 + s;  // fill
-      uicolorset[static_cast<size_t>(19 + 2 * s)] = 40 + s;  // edge
+    uicolorset.assign(kUiColorCount, 0);
+    for (int s = 0; s < BOXSTYLECOUNT; ++s) {
+      uicolorset[static_cast<size_t>(uiBoxFill + 2 * s)] = 20 + s;  // fill
+      uicolorset[static_cast<size_t>(uiBoxEdge + 2 * s)] = 40 + s;  // edge
     }
-    uicolorset[0] = 5;
-    uicolorset[13] = 13;
-    uicolorset[14] = 14;
+    uicolorset[uiBackground] = 5;
+    uicolorset[uiText] = 13;
+    uicolorset[uiOutline] = 14;
     freeboxborders();
   }
   void TearDown() override {
@@ -48,7 +48,7 @@ class Boxes : public PicturesGame {
     for (int i = 0; i < 16; ++i) p.push_back(static_cast<uint8_t>(100 + i));
     writepalettes({p});
     writebytes(workfolder + "/defpal7.bin", {0, 0});
-    uicolorset[48 + 1] = 1;  // style 1 uses record 0
+    uicolorset[uiBoxBorder + 1] = 1;  // style 1 uses record 0
   }
   static int piece(int x, int y) {
     const int v = readpixel(x, y, 0);

@@ -17,14 +17,14 @@ int countcolour(const Frame* f, int c) {
 }  // namespace
 
 TEST(Clip, RectangleLimitsAndClipTargetRule) {
-  ScopedPages pages(3, 320, 200);
+  ScopedPages pages(3, kPageWidth, kPageHeight);
   cliprect(10, 10, 20, 20, 1);
-  rectangle(0, 0, 320, 200, 5, 1);
+  rectangle(0, 0, kPageWidth, kPageHeight, 5, 1);
   EXPECT_EQ(countcolour(pageframe(1), 5), 11 * 11);
   // Drawing elsewhere resets the clip to the new destination.
   cliprect(10, 10, 20, 20, 1);
   rectangle(0, 0, 1, 1, 3, 2);
-  rectangle(0, 0, 320, 200, 6, 1);
+  rectangle(0, 0, kPageWidth, kPageHeight, 6, 1);
   EXPECT_EQ(countcolour(pageframe(1), 6), 320 * 200);
 }
 
@@ -144,7 +144,7 @@ TEST(Draw, LinesInRuns) {
 
 TEST(Draw, LineOutsideClipDrawsNothing) {
   LogCapture log;
-  ScopedPages pages(1, 320, 200);
+  ScopedPages pages(1, kPageWidth, kPageHeight);
   drawline(0, 0, 320, 10, 1, 0);
   EXPECT_TRUE(log.contains("drawline: outside clipping"));
   EXPECT_EQ(countcolour(pageframe(0), 1), 0);
@@ -152,7 +152,7 @@ TEST(Draw, LineOutsideClipDrawsNothing) {
 
 TEST(Draw, PixelsAndOffscreenReads) {
   LogCapture log;
-  ScopedPages pages(1, 320, 200);
+  ScopedPages pages(1, kPageWidth, kPageHeight);
   putpixel(5, 6, 9, 0);
   putpixel(-1, 0, 9, 0);
   putpixel(320, 0, 9, 0);

@@ -21,11 +21,11 @@ namespace {
 class FatalError : public ::testing::Test {
  protected:
   LogCapture log;
-  ScopedPages pages{4, 320, 200};
+  ScopedPages pages{kStandardPageCount, kPageWidth, kPageHeight};
   void SetUp() override {
-    uicolorset.assign(63, 0);
-    uicolorset[1] = 1;
-    uicolorset[13] = 13;
+    uicolorset.assign(kUiColorCount, 0);
+    uicolorset[uiMenuItem] = 1;
+    uicolorset[uiText] = 13;
     std::array<int, 1024> font{};
     copydefaultfont(font);
     installfont(font);
@@ -82,7 +82,7 @@ TEST_F(FatalError, AnyOtherKeyCarriesOnWithReadableColours) {
   showfatalerror("carry on");
   EXPECT_FALSE(fatalscreenup);
   EXPECT_EQ(masterpalette[240].r, 255);  // the built-in white
-  EXPECT_EQ(uicolorset.size(), 63u);
+  EXPECT_EQ(uicolorset.size(), static_cast<size_t>(kUiColorCount));
 }
 
 TEST_F(FatalError, TheGamesDefaultPaletteIsLoadedOverTheBuiltIn) {
@@ -93,7 +93,7 @@ TEST_F(FatalError, TheGamesDefaultPaletteIsLoadedOverTheBuiltIn) {
   const std::string oldwork = workfolder, oldprefix = gameprefix;
   workfolder = dir.string();
   gameprefix = (dir / "game").string();
-  gen[78] = 1;
+  gen[genMasterPal] = 1;
   std::vector<char> bytes(4 + 2 * 768, 0);
   bytes[0] = 4;                 // header size
   bytes[2] = 0;                 // record size 768 = 0x0300
@@ -108,7 +108,7 @@ TEST_F(FatalError, TheGamesDefaultPaletteIsLoadedOverTheBuiltIn) {
   EXPECT_EQ(masterpalette[5].g, 20);
   EXPECT_EQ(masterpalette[5].b, 30);
   EXPECT_EQ(livepalette[5].b, 30);
-  gen[78] = 0;
+  gen[genMasterPal] = 0;
   workfolder = oldwork;
   gameprefix = oldprefix;
 }

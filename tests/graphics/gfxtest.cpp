@@ -124,13 +124,13 @@ void fk_keybits(int32_t* keys) {
   fake.keybitscalls++;
   for (const auto& k : fake.scheduled)
     if (k[0] == fake.keybitscalls) fake.keys[k[1]] = k[2];
-  for (int i = 0; i < 128; ++i) {
+  for (int i = 0; i < kScanCodeCount; ++i) {
     keys[i] = fake.keys[i];
     fake.keys[i] &= 1;
   }
 }
 void fk_updatekeys(int32_t* keys) {
-  for (int i = 0; i < 128; ++i)
+  for (int i = 0; i < kScanCodeCount; ++i)
     if (fake.down[i]) keys[i] |= 8;
 }
 void fk_mousebits(int32_t* x, int32_t* y, int32_t*, int32_t* b, int32_t* c) {

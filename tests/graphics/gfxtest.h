@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "graphics/frame.h"
+#include "graphics/input.h"
 #include "graphics/pages.h"
 
 // Sends the debug log to a folder of its own and reads it back.
@@ -49,8 +50,8 @@ struct FakeBackend {
   std::vector<uint8_t> lastpage;
   int lastw = 0, lasth = 0, showcalls = 0;
   std::string title;
-  int32_t keys[128] = {};        // what io_keybits reports next (then cleared to held)
-  int32_t down[128] = {};        // for io_updatekeys: 1 = down now
+  int32_t keys[kScanCodeCount] = {};  // what io_keybits reports next (then cleared to held)
+  int32_t down[kScanCodeCount] = {};  // for io_updatekeys: 1 = down now
   int32_t mousex = 0, mousey = 0, mousebuttons = 0;
   int joyok = 0, joybuttons = 0, joyx = 0, joyy = 0;
   std::vector<std::array<int, 4>> mouserects;

@@ -46,12 +46,12 @@ TEST_F(Keys, SequencesOfPressHoldRepeatRelease) {
     int code, wait, rate;
     std::vector<int> reported, want;
   } cases[] = {
-      {"default repeat", 30, 0, 0, {7, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0}, {7, 1, 1, 1, 1, 1, 1, 3, 3, 3, 0}},
-      {"tap between frames", 30, 0, 0, {6, 0, 6}, {6, 0, 6}},
-      {"num lock never repeats", 69, 0, 0, {7, 1, 1, 1, 1, 1, 1, 1, 1, 1}, {7, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
-      {"caps lock never repeats", 58, 0, 0, {7, 1, 1, 1, 1, 1, 1, 1, 1, 1}, {7, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
-      {"wait 4 rate 3", 30, 4, 3, {7, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, {7, 1, 1, 1, 3, 1, 1, 3, 1, 1, 3, 1}},
-      {"press again while held", 30, 0, 0, {7, 1, 1, 7, 1}, {7, 1, 1, 7, 1}},
+      {"default repeat", scA, 0, 0, {7, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0}, {7, 1, 1, 1, 1, 1, 1, 3, 3, 3, 0}},
+      {"tap between frames", scA, 0, 0, {6, 0, 6}, {6, 0, 6}},
+      {"num lock never repeats", scNumLock, 0, 0, {7, 1, 1, 1, 1, 1, 1, 1, 1, 1}, {7, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+      {"caps lock never repeats", scCapsLock, 0, 0, {7, 1, 1, 1, 1, 1, 1, 1, 1, 1}, {7, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+      {"wait 4 rate 3", scA, 4, 3, {7, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, {7, 1, 1, 1, 3, 1, 1, 3, 1, 1, 3, 1}},
+      {"press again while held", scA, 0, 0, {7, 1, 1, 7, 1}, {7, 1, 1, 7, 1}},
   };
   for (const auto& c : cases) {
     resetinputstate();
@@ -66,81 +66,81 @@ TEST_F(Keys, SequencesOfPressHoldRepeatRelease) {
 }
 
 TEST_F(Keys, TapKeepsHeldTicksAtZeroAndResetKeyRestartsTheWait) {
-  fake.keys[30] = 6;
+  fake.keys[scA] = 6;
   refreshkeys();
-  EXPECT_EQ(keyheldticks[30], 0);
-  fake.keys[30] = 7;
+  EXPECT_EQ(keyheldticks[scA], 0);
+  fake.keys[scA] = 7;
   for (int i = 0; i < 9; ++i) refreshkeys();
-  EXPECT_EQ(keystatus(30), 3);
-  resetkey(30);
-  EXPECT_EQ(keystatus(30), 0);
+  EXPECT_EQ(keystatus(scA), 3);
+  resetkey(scA);
+  EXPECT_EQ(keystatus(scA), 0);
   refreshkeys();
-  EXPECT_EQ(keystatus(30), 1) << "held, but not reported again";
+  EXPECT_EQ(keystatus(scA), 1) << "held, but not reported again";
   EXPECT_EQ(keystatus(-2), 0);
-  EXPECT_EQ(keystatus(128), 0);
+  EXPECT_EQ(keystatus(kScanCodeCount), 0);
   resetkey(500);  // out of range: ignored
 }
 
 TEST_F(Keys, ArrowKeysRepeatInStep) {
   // Up held 8 refreshes; asked first with rate 2 it does not repeat this time,
   // and a new Left press then reads without the repeat bit.
-  fake.keys[72] = 7;
+  fake.keys[scUp] = 7;
   for (int i = 0; i < 7; ++i) refreshkeys();
-  fake.keys[75] = 7;
+  fake.keys[scLeft] = 7;
   refreshkeys();
-  EXPECT_EQ(keystatus(72, 8, 2), 1);
-  EXPECT_EQ(keystatus(75), 5);
+  EXPECT_EQ(keystatus(scUp, 8, 2), 1);
+  EXPECT_EQ(keystatus(scLeft), 5);
   // With the defaults Up repeats, and every held arrow gets the repeat bit.
   resetinputstate();
-  fake.keys[72] = 7;
+  fake.keys[scUp] = 7;
   for (int i = 0; i < 7; ++i) refreshkeys();
-  fake.keys[75] = 7;
+  fake.keys[scLeft] = 7;
   refreshkeys();
-  EXPECT_EQ(keystatus(72), 3);
-  EXPECT_EQ(keystatus(75), 7);
+  EXPECT_EQ(keystatus(scUp), 3);
+  EXPECT_EQ(keystatus(scLeft), 7);
 }
 
 TEST_F(Keys, CloseRequests) {
   requestclose();
   refreshkeys();
-  EXPECT_EQ(keystatus(-1), 1);
+  EXPECT_EQ(keystatus(kCloseRequestKey), 1);
   EXPECT_EQ(closecalls, 1);
-  resetkey(-1);
+  resetkey(kCloseRequestKey);
   refreshkeys();
   EXPECT_EQ(closecalls, 1);
   // Page Up and Page Down held, then Esc.
-  fake.keys[73] = fake.keys[81] = 7;
+  fake.keys[scPageUp] = fake.keys[scPageDown] = 7;
   refreshkeys();
   EXPECT_EQ(closecalls, 1);
-  fake.keys[1] = 7;
+  fake.keys[scEsc] = 7;
   refreshkeys();
   EXPECT_EQ(closecalls, 2);
 }
 
 TEST_F(Keys, HotKeysForFpsAndWindowSize) {
-  fake.keys[29] = 7;
-  fake.keys[41] = 7;
+  fake.keys[scCtrl] = 7;
+  fake.keys[scBackquote] = 7;
   refreshkeys();
   EXPECT_TRUE(fpsvisible);
   refreshkeys();  // grave still held, not new: no change
   EXPECT_TRUE(fpsvisible);
-  fake.keys[29] = fake.keys[41] = 0;
+  fake.keys[scCtrl] = fake.keys[scBackquote] = 0;
   refreshkeys();
 
-  fake.keys[42] = 7;
-  fake.keys[2] = 7;
-  fake.keys[19] = 7;
+  fake.keys[scLeftShift] = 7;
+  fake.keys[sc1] = 7;
+  fake.keys[scR] = 7;
   refreshkeys();
   EXPECT_TRUE(windowresizable);
   EXPECT_TRUE(pagesfollowwindow);
-  fake.keys[27] = 7;
+  fake.keys[scRightBracket] = 7;
   refreshkeys();
   EXPECT_EQ(windowwidth, 330);
   EXPECT_EQ(windowheight, 210);
-  fake.keys[27] = 0;
+  fake.keys[scRightBracket] = 0;
   // Shrinking many times never takes the window below one pixel.
   for (int i = 0; i < 40; ++i) {
-    fake.keys[26] = 7;
+    fake.keys[scLeftBracket] = 7;
     refreshkeys();
   }
   EXPECT_GE(windowwidth, 1);
@@ -150,22 +150,22 @@ TEST_F(Keys, HotKeysForFpsAndWindowSize) {
 TEST_F(Keys, PolledKeysAndClicksFromThePollingPass) {
   installfakebackend(true);
   // Pressed and released between two refreshes: reported once as a press.
-  fake.down[30] = 1;
+  fake.down[scA] = 1;
   keypollpass();
-  fake.down[30] = 0;
+  fake.down[scA] = 0;
   keypollpass();
   refreshkeys();
-  EXPECT_EQ(keystatus(30), 6);
+  EXPECT_EQ(keystatus(scA), 6);
   refreshkeys();
-  EXPECT_EQ(keystatus(30), 0);
+  EXPECT_EQ(keystatus(scA), 0);
   // Held across refreshes.
-  fake.down[31] = 1;
+  fake.down[scS] = 1;
   keypollpass();
   refreshkeys();
-  EXPECT_EQ(keystatus(31), 7);
+  EXPECT_EQ(keystatus(scS), 7);
   keypollpass();
   refreshkeys();
-  EXPECT_EQ(keystatus(31), 1);
+  EXPECT_EQ(keystatus(scS), 1);
   // A click between two polls of the mouse is latched.
   fake.mousebuttons = 1;
   keypollpass();
@@ -190,18 +190,18 @@ TEST_F(Keys, PollingThreadStartsAndIsJoined) {
   removefakeclock();  // the thread sleeps for real
   installfakebackend(true);
   backendmutex = std::make_unique<Mutex>();
-  fake.down[30] = 1;
+  fake.down[scA] = 1;
   startkeypolling();
   EXPECT_TRUE(keypollingrunning());
   // Wait until a pass has seen the key (read under the lock, as main does).
   for (int seen = 0; !seen;) {
     BackendLock lock;
-    seen = polledkeys[30];
+    seen = polledkeys[scA];
   }
   stopkeypolling();
   EXPECT_FALSE(keypollingrunning());
   refreshkeys();
-  EXPECT_EQ(keystatus(30), 7);
+  EXPECT_EQ(keystatus(scA), 7);
   backendmutex.reset();
   installfakeclock();
 }
@@ -212,13 +212,13 @@ TEST_F(Keys, MouseConfinementFollowsScrollLockAndClicks) {
   confinemouse(0, 319, 0, 199);
   EXPECT_EQ(fake.title, "Game (ScrlLock to free mouse)");
   EXPECT_EQ(mouseconfined, -1);
-  fake.keys[70] = 7;
+  fake.keys[scScrollLock] = 7;
   refreshkeys();
   EXPECT_EQ(fake.title, "Game");
   EXPECT_EQ(mouseconfined, -1);
   EXPECT_EQ(mousefreed, -1);
   EXPECT_EQ(fake.mouserects.back(), (std::array<int, 4>{-1, -1, -1, -1}));
-  fake.keys[70] = 0;
+  fake.keys[scScrollLock] = 0;
   installfakebackend(true);  // clicks come through the polled mouse
   fake.title.clear();
   fake.mousebuttons = 1;
@@ -250,25 +250,25 @@ TEST_F(Keys, Joystick) {
   EXPECT_EQ(joy, (std::array<int, 4>{-32768, 100, 0, -1}));
   // A held joystick button counts only from the fourth pass.
   fake.joybuttons = 2;
-  EXPECT_EQ(waitkeyorbutton(), 129);
+  EXPECT_EQ(waitkeyorbutton(), kJoyButtonKeyBase + 2);
   EXPECT_EQ(fake.pollcalls, 4);
   // A key returns at once.
   installfakebackend();
-  fake.scheduled = {{3, 57, 7}};  // pressed during the second pass
-  EXPECT_EQ(waitkeyorbutton(), 57);
+  fake.scheduled = {{3, scSpace, 7}};  // pressed during the second pass
+  EXPECT_EQ(waitkeyorbutton(), scSpace);
   EXPECT_EQ(fake.pollcalls, 2);
 }
 
 TEST_F(Keys, WaitKeypressSkipsModifiersUnlessAsked) {
   // Shift is pressed on the second pass, A on the fourth.
-  fake.scheduled = {{3, 42, 7}, {5, 30, 7}};
-  EXPECT_EQ(waitkeypress(true), 42);
+  fake.scheduled = {{3, scLeftShift, 7}, {5, scA, 7}};
+  EXPECT_EQ(waitkeypress(true), scLeftShift);
   installfakebackend();
-  fake.scheduled = {{3, 42, 7}, {5, 30, 7}};
-  EXPECT_EQ(waitkeypress(false), 30);
+  fake.scheduled = {{3, scLeftShift, 7}, {5, scA, 7}};
+  EXPECT_EQ(waitkeypress(false), scA);
   // A key already pending when the wait starts is flushed, not returned.
   installfakebackend();
-  fake.keys[30] = 6;
-  fake.scheduled = {{3, 31, 7}};
-  EXPECT_EQ(waitkeypress(false), 31);
+  fake.keys[scA] = 6;
+  fake.scheduled = {{3, scS, 7}};
+  EXPECT_EQ(waitkeypress(false), scS);
 }

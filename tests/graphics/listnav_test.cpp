@@ -203,10 +203,10 @@ TEST(NumberEntry, ConfirmKeys) {
 
 TEST(StandardMenu, CursorRowBlinksAndShowsItsTail) {
   ScopedPages pages(1, 64, 40);
-  uicolorset.assign(63, 0);
-  uicolorset[1] = 1;
-  uicolorset[3] = 3;
-  uicolorset[4] = 4;
+  uicolorset.assign(kUiColorCount, 0);
+  uicolorset[uiMenuItem] = 1;
+  uicolorset[uiSelectedItem] = 3;
+  uicolorset[uiSelectedItem2] = 4;
   std::array<int, 1024> font{};
   copydefaultfont(font);
   installfont(font);

@@ -47,8 +47,8 @@ TEST_F(PageFileTest, PlanarLayoutOfARecord) {
 }
 
 TEST_F(PageFileTest, StoreKeepsOtherRecordsAndReadsBack) {
-  Frame* a = frame_create(320, 200, 1, true, false);
-  Frame* b = frame_create(320, 200, 1, true, false);
+  Frame* a = frame_create(kPageWidth, kPageHeight, 1, true, false);
+  Frame* b = frame_create(kPageWidth, kPageHeight, 1, true, false);
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 320; ++x) {
       putpixel(a, x, y, (x + y) & 0xFF);
@@ -71,7 +71,7 @@ TEST_F(PageFileTest, StoreKeepsOtherRecordsAndReadsBack) {
 
 TEST_F(PageFileTest, MissingRecordsAndUnfitFrames) {
   writebytes("two.mxs", std::vector<uint8_t>(2 * PAGERECORDBYTES, 5));
-  Frame* given = frame_create(320, 200, 1, true, false);
+  Frame* given = frame_create(kPageWidth, kPageHeight, 1, true, false);
   putpixel(given, 0, 0, 9);
   EXPECT_EQ(loadpage(path("two.mxs"), 2, given), given);
   EXPECT_TRUE(log.contains("loadpage: wanted page 2; " + path("two.mxs") + " is only 128000 bytes"));
@@ -174,7 +174,7 @@ TEST(OldSpriteStore, CapturesAndStaysInsideTheArray) {
 }
 
 TEST(LinearBlock, WrapsAlongRowsAndMovesEveryPixel) {
-  ScopedPages pages(1, 320, 200);
+  ScopedPages pages(1, kPageWidth, kPageHeight);
   const std::vector<int> block = {3, 3, 0x0102, 0x0304, 0x0506, 0x0708, 0x0900};
   loadlinearblock(block, 0, 318, 0, 0);
   const int want[][3] = {{318, 0, 1}, {319, 0, 2}, {0, 1, 3}, {1, 1, 4}, {2, 1, 5},

@@ -23,7 +23,7 @@ struct Pages : ::testing::Test {
     fpsoverlayhook = nullptr;
     fpsvisible = false;
   }
-  ScopedPages pages{4, 320, 200};
+  ScopedPages pages{kStandardPageCount, kPageWidth, kPageHeight};
 };
 
 int uicolour(int entry) { return 100 + entry; }

@@ -32,9 +32,9 @@ class PicturesGame : public ::testing::Test {
     workfolder = dir.string();
     gameprefix = (dir / "game").string();
     gen.fill(0);
-    for (int word = 26; word <= 32; ++word) gen[static_cast<size_t>(word)] = 500;
-    gen[83] = 500;
-    gen[84] = 500;
+    for (int word = genMaxHeroPic; word <= genMaxAttackPic; ++word) gen[static_cast<size_t>(word)] = 500;
+    gen[genMaxBoxBorder] = 500;
+    gen[genMaxPortrait] = 500;
   }
   void TearDown() override {
     sprite_empty_cache();

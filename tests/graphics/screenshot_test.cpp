@@ -16,8 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int F12 = 88;
-
 class Screenshots : public ::testing::Test {
  protected:
   LogCapture log;
@@ -54,15 +52,15 @@ class Screenshots : public ::testing::Test {
   }
   // Frames with F12 down, then one with it up.
   void hold(int frames) {
-    fake.keys[F12] = 7;
+    fake.keys[scF12] = 7;
     for (int i = 0; i < frames; ++i) {
-      fake.keys[F12] |= 1;
+      fake.keys[scF12] |= 1;
       refreshkeys();
     }
-    fake.keys[F12] = 0;
+    fake.keys[scF12] = 0;
   }
   void release() {
-    fake.keys[F12] = 0;
+    fake.keys[scF12] = 0;
     refreshkeys();
   }
 };
@@ -111,7 +109,7 @@ TEST_F(Screenshots, HeldKeyKeepsOneShotPerFrameOnceItRepeats) {
 TEST_F(Screenshots, NoFreeNameTakesNoShot) {
   nextshotnumber = 9999;
   touch("veldrane9999.bmp");
-  fake.keys[F12] = 7;
+  fake.keys[scF12] = 7;
   refreshkeys();
   nextshotnumber = 9999;
   EXPECT_EQ(count(dir), 1);

@@ -73,10 +73,10 @@ std::array<int, 3> screenrgb(int x, int y) {
 
 TEST(SdlKeys, TableAndButtons) {
   struct Case { int sym, code; } cases[] = {
-      {SDLK_a, 30}, {SDLK_z, 44}, {SDLK_m, 50}, {SDLK_1, 2}, {SDLK_0, 11}, {SDLK_EXCLAIM, 2},
-      {SDLK_QUESTION, 53}, {SDLK_BACKQUOTE, 41}, {SDLK_RETURN, 28}, {SDLK_KP_ENTER, 28},
-      {SDLK_KP0, 82}, {SDLK_KP9, 73}, {SDLK_F10, 68}, {SDLK_F12, 88}, {SDLK_F13, 0},
-      {SDLK_LALT, 56}, {SDLK_RCTRL, 29}, {SDLK_SCROLLOCK, 70}, {SDLK_PAUSE, 0}, {SDLK_UP, 72},
+      {SDLK_a, scA}, {SDLK_z, scZ}, {SDLK_m, scM}, {SDLK_1, sc1}, {SDLK_0, sc0}, {SDLK_EXCLAIM, sc1},
+      {SDLK_QUESTION, scSlash}, {SDLK_BACKQUOTE, scBackquote}, {SDLK_RETURN, scEnter}, {SDLK_KP_ENTER, scEnter},
+      {SDLK_KP0, scInsert}, {SDLK_KP9, scPageUp}, {SDLK_F10, scF10}, {SDLK_F12, scF12}, {SDLK_F13, 0},
+      {SDLK_LALT, scAlt}, {SDLK_RCTRL, scCtrl}, {SDLK_SCROLLOCK, scScrollLock}, {SDLK_PAUSE, 0}, {SDLK_UP, scUp},
       {-1, 0}, {SDLK_LAST, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(gfx_sdl_scancode(c.sym), c.code) << c.sym;
@@ -142,9 +142,9 @@ TEST_F(SdlBackend, EventsBecomeKeysClicksAndCloseRequests) {
   pushkey(SDLK_a);
   gfxfuncs.io_pollkeyevents();
   refreshkeys();
-  EXPECT_EQ(keystatus(30), 6) << "pressed and released between frames";
+  EXPECT_EQ(keystatus(scA), 6) << "pressed and released between frames";
   refreshkeys();
-  EXPECT_EQ(keystatus(30), 0);
+  EXPECT_EQ(keystatus(scA), 0);
 
   SDL_Event click{};
   click.type = SDL_MOUSEBUTTONDOWN;
@@ -163,7 +163,7 @@ TEST_F(SdlBackend, EventsBecomeKeysClicksAndCloseRequests) {
   gfxfuncs.io_pollkeyevents();
   refreshkeys();
   EXPECT_EQ(closes, 1) << "Alt+F4 ends the program at the next refresh";
-  resetkey(-1);
+  resetkey(kCloseRequestKey);
 
   SDL_Event quit{};
   quit.type = SDL_QUIT;
@@ -185,7 +185,7 @@ TEST_F(SdlBackend, AltReturnTogglesFullScreen) {
   EXPECT_EQ(gfx_sdl_windowed(), -1);
   EXPECT_EQ(SDL_GetVideoSurface()->flags & SDL_FULLSCREEN, 0u);
   refreshkeys();
-  EXPECT_EQ(keystatus(28), 6) << "the Return presses still reach the key state";
+  EXPECT_EQ(keystatus(scEnter), 6) << "the Return presses still reach the key state";
 }
 
 TEST_F(SdlBackend, ResizableWindowReportsNewPageSize) {

@@ -111,7 +111,7 @@ TEST_F(SpriteCache, SurplusReleaseOfAParkedFrameLeavesTheListIntact) {
 
 TEST_F(SpriteCache, FetchRefusesNumbersOutsideTheGame) {
   writesprites(4, 2, 20, 20, 8);
-  gen[30] = 1;  // walkabouts 0 and 1
+  gen[genMaxNPCPic] = 1;  // walkabouts 0 and 1
   struct Case {
     int type, record;
   } cases[] = {{-1, 0}, {9, 0}, {4, -1}, {4, 2}, {4, 1000000}};
@@ -142,7 +142,7 @@ TEST_F(SpriteCache, PtRecordsColumnByColumnTwoRowsPerByte) {
 }
 
 TEST_F(SpriteCache, TilesetsAsStripsAndTheirPurge) {
-  Frame* page = frame_create(320, 200, 1, true, false);
+  Frame* page = frame_create(kPageWidth, kPageHeight, 1, true, false);
   for (int ty = 0; ty < 10; ++ty)
     for (int tx = 0; tx < 16; ++tx) putpixel(page, tx * 20 + 3, ty * 20 + 4, ty * 16 + tx);
   storepage(lump(".til"), 1, page);

@@ -154,7 +154,7 @@ TEST_F(Animations, SetsAreSharedByTheirFrameArray) {
   EXPECT_EQ(a, nullptr);
   sprite_empty_cache();  // frees the array and its set
   EXPECT_EQ(sprite_cache_count(), 0);
-  gen[30] = 1;
+  gen[genMaxNPCPic] = 1;
   EXPECT_EQ(spriteset_fetch(4, 9), nullptr);
 }
 

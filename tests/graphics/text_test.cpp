@@ -40,8 +40,8 @@ class TextTest : public ::testing::Test {
  protected:
   LogCapture log;
   void SetUp() override {
-    uicolorset.assign(63, 0);
-    uicolorset[14] = 14;
+    uicolorset.assign(kUiColorCount, 0);
+    uicolorset[uiOutline] = 14;
     installfont(builtinarray());
     setprintcolors(0, 0);
   }

@@ -109,16 +109,16 @@ TEST(SdlWindowInside, PageKeysAndClose) {
 
   // Keys typed on the X server reach the key state.
   ASSERT_EQ(runprocess({"xdotool", "key", "a"}).exitcode, 0);
-  EXPECT_TRUE(framesuntilpressed(30));
+  EXPECT_TRUE(framesuntilpressed(scA));
   ASSERT_EQ(runprocess({"xdotool", "keydown", "space"}).exitcode, 0);
-  EXPECT_TRUE(framesuntilpressed(57));
-  EXPECT_EQ(keystatus(57) & 1, 1) << "held";
+  EXPECT_TRUE(framesuntilpressed(scSpace));
+  EXPECT_EQ(keystatus(scSpace) & 1, 1) << "held";
   ASSERT_EQ(runprocess({"xdotool", "keyup", "space"}).exitcode, 0);
 
   // The close request ends the program through endprogram at the next refresh.
   sendclose();
   std::cout << "closing" << std::endl;
-  framesuntilpressed(-1);
+  framesuntilpressed(kCloseRequestKey);
   ADD_FAILURE() << "the close request did not end the program";
 }
 

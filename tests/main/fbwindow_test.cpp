@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/input.h"
 #include "platform/env.h"
 #include "platform/process.h"
 #include "xserver.h"
@@ -67,15 +68,15 @@ TEST(FbWindowInside, BufferPaletteKeysAndMouse) {
     // Keys arrive as scan codes, in order.
     EXPECT_FALSE(fbwindow_keywaiting());
     ASSERT_EQ(runprocess({"xdotool", "key", "space", "Escape", "Return"}).exitcode, 0);
-    EXPECT_EQ(fbwindow_waitkey(), 57);
-    EXPECT_EQ(fbwindow_waitkey(), 1);
+    EXPECT_EQ(fbwindow_waitkey(), scSpace);
+    EXPECT_EQ(fbwindow_waitkey(), scEsc);
     EXPECT_TRUE(fbwindow_keywaiting());
-    EXPECT_EQ(fbwindow_takekey(), 28);
+    EXPECT_EQ(fbwindow_takekey(), scEnter);
     EXPECT_EQ(fbwindow_takekey(), 0);
     ASSERT_EQ(runprocess({"xdotool", "keydown", "a"}).exitcode, 0);
-    EXPECT_TRUE(fbwindow_keydown(30));
+    EXPECT_TRUE(fbwindow_keydown(scA));
     ASSERT_EQ(runprocess({"xdotool", "keyup", "a"}).exitcode, 0);
-    EXPECT_FALSE(fbwindow_keydown(30));
+    EXPECT_FALSE(fbwindow_keydown(scA));
 
     // The pointer inside the window, the wheel, and outside it.
     fbwindow_setmouseposition(10, 12);

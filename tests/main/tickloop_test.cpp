@@ -61,7 +61,7 @@ TEST_F(TickLoop, MapLayersFollowTheCamera) {
   EXPECT_EQ(pixel(1, 1), 0x9c);
   // Hiding layer 1 (visibility bit 0) shows the grass under the tree.
   camerax = 0;
-  gmap[19] = 0b10;
+  gmap[gmapLayerVisibility] = 0b10;
   drawmapframe();
   EXPECT_EQ(pixel(10, 8), 0xd4);
 }
@@ -78,9 +78,9 @@ TEST_F(TickLoop, PondAnimatesAndBadLayerWordIsHarmless) {
     moved = pixel(x, y) != first;
   }
   EXPECT_TRUE(moved);
-  gmap[31] = 50;  // would index past the eight layer slices
+  gmap[gmapFirstLayerAbove] = 50;  // would index past the eight layer slices
   drawmapframe();
-  gmap[31] = -3;
+  gmap[gmapFirstLayerAbove] = -3;
   drawmapframe();
 }
 
@@ -95,13 +95,18 @@ TEST_F(TickLoop, BackdropHidesTheMap) {
 TEST_F(TickLoop, TickLengthKeys) {
   struct Case {
     int start, key, tagflag, want;
-  } cases[] = {{55, 13, 0, 54}, {10, 13, 0, 10}, {11, 78, 0, 10}, {55, 12, 0, 56},
-               {160, 74, 0, 160}, {55, 13, 1, 55}, {55, 12, 1, 55}};
+  } cases[] = {{55, scEquals, 0, 54},
+               {kMinTickMs, scEquals, 0, kMinTickMs},
+               {kMinTickMs + 1, scNumpadPlus, 0, kMinTickMs},
+               {55, scMinus, 0, 56},
+               {kMaxTickMs, scNumpadMinus, 0, kMaxTickMs},
+               {55, scEquals, 1, 55},
+               {55, scMinus, 1, 55}};
   for (const Case& c : cases) {
     resetinputstate();
     tickms = c.start;
     debugtagflag = c.tagflag;
-    keystate[29] = 1;
+    keystate[scCtrl] = 1;
     keystate[c.key] = 3;
     debugkeys();
     EXPECT_EQ(tickms, c.want) << c.start << " key " << c.key;
@@ -111,25 +116,25 @@ TEST_F(TickLoop, TickLengthKeys) {
   }
   // Without Ctrl the same keys leave the length alone.
   resetinputstate();
-  tickms = 55;
+  tickms = kDefaultTickMs;
   debugtagflag = 0;
-  keystate[13] = 3;
+  keystate[scEquals] = 3;
   debugkeys();
-  EXPECT_EQ(tickms, 55);
+  EXPECT_EQ(tickms, kDefaultTickMs);
 }
 
 TEST_F(TickLoop, CameraKeyCyclesTheFollowedSlot) {
   std::vector<int> seen;
   for (int i = 0; i < 5; ++i) {
     resetinputstate();
-    keystate[63] = 3;
+    keystate[scF5] = 3;
     debugkeys();
     seen.push_back(gen[genCameraArg1]);
   }
   EXPECT_EQ(seen, (std::vector<int>{5, 10, 15, 0, 5}));
   gen[genCameraMode] = 3;
   resetinputstate();
-  keystate[63] = 3;
+  keystate[scF5] = 3;
   debugkeys();
   EXPECT_EQ(gen[genCameraMode], 0);
   EXPECT_EQ(gen[genCameraArg1], 0);
@@ -138,7 +143,7 @@ TEST_F(TickLoop, CameraKeyCyclesTheFollowedSlot) {
 TEST_F(TickLoop, QuickLoadOfAnEmptySlotKeepsTheGame) {
   plotstrings[0].s = "still here";
   valuetext = "shown";
-  pendingload = 33;
+  pendingload = kQuickSaveSlot + 1;
   EXPECT_TRUE(playtick());
   EXPECT_EQ(pendingload, 0);
   EXPECT_EQ(plotstrings[0].s, "still here");

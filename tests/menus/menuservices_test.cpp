@@ -2,6 +2,7 @@
 
 #include "builder_general.h"
 #include "gamebuilder.h"
+#include "graphics/input.h"
 #include "menus/menuservices.h"
 #include "world/gamestate.h"
 
@@ -27,6 +28,26 @@ TEST(Inventory, AddItemsTopsUpThenFills) {
   EXPECT_EQ(inventoryslots[6].text, std::string(11, ' '));
   additems(0, 5);  // no item
   EXPECT_EQ(inventoryslots[6].used, 0);
+}
+
+// Each row of the keyboard lands on its scan codes, and keys without a
+// character type nothing.
+TEST(TextEntry, KeysToCharacters) {
+  initkeytochar();
+  const struct {
+    int code;
+    char plain, shifted;
+  } cases[] = {
+      {sc1, '1', '!'},      {sc0, '0', ')'},           {scEquals, '=', '+'},      {scQ, 'q', 'Q'},
+      {scP, 'p', 'P'},      {scRightBracket, ']', '}'}, {scA, 'a', 'A'},           {scL, 'l', 'L'},
+      {scQuote, '\'', '"'}, {scBackquote, '`', '~'},    {scBackslash, '\\', '|'}, {scM, 'm', 'M'},
+      {scSlash, '/', '?'},  {scSpace, ' ', ' '},       {scEsc, 0, 0},             {scBackspace, 0, 0},
+      {scEnter, 0, 0},      {scLeftShift, 0, 0},       {scRightShift, 0, 0},      {scF1, 0, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(keytochar[static_cast<size_t>(c.code)], c.plain) << c.code;
+    EXPECT_EQ(shiftkeytochar[static_cast<size_t>(c.code)], c.shifted) << c.code;
+  }
 }
 
 TEST(MenuStack, QueriesAndBadSlots) {

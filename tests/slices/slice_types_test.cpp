@@ -21,8 +21,8 @@ class SliceTypes : public ::testing::Test {
   void SetUp() override {
     InitScreenSlice();
     saved = uicolorset;
-    uicolorset.resize(63);
-    for (int i = 0; i < 63; ++i) uicolorset[i] = 100 + i;
+    uicolorset.resize(kUiColorCount);
+    for (int i = 0; i < kUiColorCount; ++i) uicolorset[i] = 100 + i;
     page = newpage(40, 30);
     std::vector<int> font(1024);
     copydefaultfont(font);
@@ -48,12 +48,12 @@ TEST_F(SliceTypes, RectangleStyleWinsOverColours) {
   ChangeRectangleSlice(r, 2, 5, -1, -3, -1);
   RectangleSliceData* d = GetRectangleSliceData(r);
   EXPECT_EQ(d->style, 2);
-  EXPECT_EQ(d->bgcol, 100 + 22);
-  EXPECT_EQ(d->fgcol, 100 + 23);
+  EXPECT_EQ(d->bgcol, 100 + uiBoxFill + 2 * 2);
+  EXPECT_EQ(d->fgcol, 100 + uiBoxEdge + 2 * 2);
   ChangeRectangleSlice(r, -2, -1, -1, -2, -1);
   EXPECT_EQ(d->style, -1);
   EXPECT_EQ(d->border, -2);
-  EXPECT_EQ(d->bgcol, 100 + 22);
+  EXPECT_EQ(d->bgcol, 100 + uiBoxFill + 2 * 2);
   ChangeRectangleSlice(r, 99, -1, -1, -3, -1);  // past the UI colour set: refused
   EXPECT_EQ(d->style, -1);
   DeleteSlice(r);
@@ -116,8 +116,8 @@ TEST_F(SliceTypes, TextCursorAfterFirstLine) {
   d->show_cursor = -1;
   d->cursor = 3;
   DrawSlice(t, page);  // phase flips to 1: UI colour 8
-  EXPECT_EQ(readpixel(24, 0, page), 108);
-  EXPECT_EQ(readpixel(31, 7, page), 108);
+  EXPECT_EQ(readpixel(24, 0, page), 100 + uiHighlight + 1);
+  EXPECT_EQ(readpixel(31, 7, page), 100 + uiHighlight + 1);
   DeleteSlice(t);
 }
 
@@ -161,7 +161,7 @@ TEST_F(SliceTypes, GridCellsClipAndLines) {
   GetGridSliceData(g)->rows = 2000000000;
   GetGridSliceData(g)->cols = 2000000000;
   DrawSlice(g, page);
-  EXPECT_GT(count(113), 0);
+  EXPECT_GT(count(100 + uiText), 0);
   DeleteSlice(g);
 }
 
@@ -215,11 +215,11 @@ TEST_F(SliceTypes, MenuItemsBlinkAndItemsOutsideMenusAreSafe) {
   GetMenuItemSliceData(b)->disabled = -1;
   b->X = 20;
   DrawSlice(m, page);
-  EXPECT_GT(count(104), 0);  // selected item in UI colour 3 + phase 1
-  EXPECT_GT(count(102), 0);  // disabled item
+  EXPECT_GT(count(100 + uiSelectedItem2), 0);  // selected item in UI colour 3 + phase 1
+  EXPECT_GT(count(100 + uiDisabledItem), 0);   // disabled item
   fillpage(page, 0);
   DrawSlice(m, page);
-  EXPECT_GT(count(103), 0);
+  EXPECT_GT(count(100 + uiSelectedItem), 0);
   Slice* stray = NewSliceByType(slMenuItem, nullptr, 0);  // no menu parent
   GetMenuItemSliceData(stray)->caption = "S";
   DrawSlice(stray, page);

@@ -66,11 +66,11 @@ Bytes palettesbin(const std::array<std::array<uint8_t, 3>, 256>& colours) {
 GameBuilder demogame() {
   GameBuilder game("demo", "VELDRANE demo");
   std::vector<int> gen(500, 0);
-  gen[0] = 0;                        // last map
-  gen[33] = 0;                       // last tileset
-  gen[95] = 10;                      // format version
-  gen[101] = (1 << 11) | (1 << 12);  // no title screen, no load menu
-  gen[104] = 0;                      // start map
+  gen[genMaxMap] = 0;
+  gen[genMaxTile] = 0;
+  gen[genVersion] = 10;
+  gen[genBits] = (1 << genbitskiptitle) | (1 << genbitskipload);  // no title screen, no load menu
+  gen[genStartMap] = 0;
   setgeneralwords(game, gen);
   setbinsizes(game, {162, 84, 32, 34, 64, 48, 64, 126, 412});
 
@@ -127,11 +127,11 @@ GameBuilder demogame() {
 
   Bytes& map = game.lump(game.lumpname(".map"));
   const size_t recordbytes = 64;
-  putrecordword(map, recordbytes, 0, 4, 60);        // show the map name for 60 ticks
-  putrecordword(map, recordbytes, 0, 5, 2);         // crop, edge tile beyond the edges
-  putrecordword(map, recordbytes, 0, 6, 0);
-  putrecordword(map, recordbytes, 0, 19, 0b11);     // layers 1 and 2 shown
-  putrecordword(map, recordbytes, 0, 31, 2);        // layer 2 above the walkers
+  putrecordword(map, recordbytes, 0, gmapNameTicks, 60);        // show the map name for 60 ticks
+  putrecordword(map, recordbytes, 0, gmapEdgeMode, edgedefaulttile);  // crop, edge tile beyond the edges
+  putrecordword(map, recordbytes, 0, gmapEdgeTile, 0);
+  putrecordword(map, recordbytes, 0, gmapLayerVisibility, 0b11);  // layers 1 and 2 shown
+  putrecordword(map, recordbytes, 0, gmapFirstLayerAbove, 2);     // layer 2 above the walkers
   setmapnamerecord(game, 0, "Demo Meadow");
   setbrowsetext(game, "Veldrane Demo", "A meadow with a pond");
   game.setlump(game.lumpname(".dt1"), Bytes(320, 0));
@@ -151,8 +151,8 @@ void startdemomap(const std::string& name, ClockNowFn now) {
   gen.fill(0);
   loadgeneraldata();
   // Pages 0..3 as the program has them; newpage fills the first empty slot.
-  for (int page = 0; page < 4; ++page)
-    if (!pageframe(page)) demopages.push_back(newpage(320, 200));
+  for (int page = 0; page < kStandardPageCount; ++page)
+    if (!pageframe(page)) demopages.push_back(newpage(kPageWidth, kPageHeight));
   drawpage = 1;
   visiblepage = 0;
   ReadUIColors(uicolorset, 0);
@@ -161,7 +161,7 @@ void startdemomap(const std::string& name, ClockNowFn now) {
   CreateGameSliceLayers();
   gam = GameRecord{};
   camerax = cameray = 0;
-  tickms = 55;
+  tickms = kDefaultTickMs;
   defaultcontrolkeys();
   setupmap(0, 0);
 }

@@ -68,15 +68,15 @@ TEST_F(Controls, KeysToControls) {
   };
   const Case cases[] = {
       {"nothing held", {}, {}},
-      {"up held", {{72, 1}}, {{0, 1}}},
-      {"right newly pressed", {{77, 3}}, {{3, 3}}},
-      {"space, enter and ctrl OR into use", {{57, 1}, {28, 2}}, {{4, 3}}},
-      {"ctrl alone is use", {{29, 1}}, {{4, 1}}},
-      {"esc is cancel and run", {{1, 3}}, {{5, 3}, {6, 3}}},
-      {"alt is cancel", {{56, 1}}, {{5, 1}}},
-      {"tab is run", {{15, 1}}, {{6, 1}}},
-      {"comma is the extra control", {{51, 3}}, {{8, 3}}},
-      {"J alone does nothing", {{36, 3}}, {}},
+      {"up held", {{scUp, 1}}, {{ccUp, 1}}},
+      {"right newly pressed", {{scRight, 3}}, {{ccRight, 3}}},
+      {"space, enter and ctrl OR into use", {{scSpace, 1}, {scEnter, 2}}, {{ccUse, 3}}},
+      {"ctrl alone is use", {{scCtrl, 1}}, {{ccUse, 1}}},
+      {"esc is cancel and run", {{scEsc, 3}}, {{ccCancel, 3}, {ccRun, 3}}},
+      {"alt is cancel", {{scAlt, 1}}, {{ccCancel, 1}}},
+      {"tab is run", {{scTab, 1}}, {{ccRun, 1}}},
+      {"comma is the extra control", {{scComma, 3}}, {{ccExtra, 3}}},
+      {"J alone does nothing", {{scJ, 3}}, {}},
   };
   for (const Case& c : cases) {
     resetinputstate();
@@ -92,31 +92,31 @@ TEST_F(Controls, KeysToControls) {
 
 TEST_F(Controls, JoystickAxesRepeatEverySecondTick) {
   const JoyReading up{400, 100}, down{400, 700}, left{100, 400}, right{700, 400}, centre{};
-  EXPECT_EQ(frames({up, up, up, up, up}, 0), (std::vector<int>{3, 2, 1, 2, 1}));
-  EXPECT_EQ(frames({down, down, down, down, down}, 1), (std::vector<int>{3, 1, 2, 1, 2}));
-  EXPECT_EQ(frames({left, left, left}, 2), (std::vector<int>{3, 1, 2}));
-  EXPECT_EQ(frames({right, centre, right}, 3), (std::vector<int>{3, 0, 3}));
+  EXPECT_EQ(frames({up, up, up, up, up}, ccUp), (std::vector<int>{3, 2, 1, 2, 1}));
+  EXPECT_EQ(frames({down, down, down, down, down}, ccDown), (std::vector<int>{3, 1, 2, 1, 2}));
+  EXPECT_EQ(frames({left, left, left}, ccLeft), (std::vector<int>{3, 1, 2}));
+  EXPECT_EQ(frames({right, centre, right}, ccRight), (std::vector<int>{3, 0, 3}));
   // At a threshold the axis is not pushed.
-  EXPECT_EQ(frames({{150, 150}, {650, 650}}, 0), (std::vector<int>{0, 0}));
+  EXPECT_EQ(frames({{150, 150}, {650, 650}}, ccUp), (std::vector<int>{0, 0}));
 }
 
 TEST_F(Controls, JoystickButtons) {
   JoyReading use{}, up{};
   use.b1 = 0;  // button 1 is the default use button
-  EXPECT_EQ(frames({use, use, use, use, use, use}, 4), (std::vector<int>{0, 2, 1, 0, 2, 1}));
+  EXPECT_EQ(frames({use, use, use, use, use, use}, ccUse), (std::vector<int>{0, 2, 1, 0, 2, 1}));
   // The menu button (button 2) runs while held and cancels once released.
   JoyReading menu{};
   menu.b2 = 0;
   const std::vector<JoyReading> press = {menu, menu, up, up, up};
-  EXPECT_EQ(frames(press, 6), (std::vector<int>{0, 2, 2, 0, 0}));
-  EXPECT_EQ(frames(press, 5), (std::vector<int>{0, 0, 0, 2, 1}));
+  EXPECT_EQ(frames(press, ccRun), (std::vector<int>{0, 2, 2, 0, 0}));
+  EXPECT_EQ(frames(press, ccCancel), (std::vector<int>{0, 0, 0, 2, 1}));
   // Without the set-up flag the joystick is ignored.
   joyscript = {use, use};
   gen[genJoy] = 0;
   joystate[0] = -1;
   readcontrols();
   readcontrols();
-  EXPECT_EQ(controls[4], 0);
+  EXPECT_EQ(controls[ccUse], 0);
 }
 
 TEST(JoySet, MatchIniKey) {
@@ -189,8 +189,8 @@ void calibrationsleep(int) {}
 // release, then one idle frame), then button 2 is pressed as the use button.
 TEST_F(Controls, CalibrationSetsThresholdsFromTheClickedPositions) {
   std::vector<int> made;
-  for (int page = 0; page < 4; ++page)
-    if (!pageframe(page)) made.push_back(newpage(320, 200));
+  for (int page = 0; page < kStandardPageCount; ++page)
+    if (!pageframe(page)) made.push_back(newpage(kPageWidth, kPageHeight));
   struct ReleasePages {
     std::vector<int>& pages;
     ~ReleasePages() {

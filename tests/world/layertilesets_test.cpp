@@ -3,12 +3,13 @@
 #include "gamedata/tilemaps.h"
 #include "graphics/frame.h"
 #include "world/layertilesets.h"
+#include "world/mapsetup.h"
 
 namespace {
 
 // Pattern 0 operations and arguments written into a record.
-std::array<int, 41> pattern0(std::initializer_list<std::pair<int, int>> ops) {
-  std::array<int, 41> p{};
+std::array<int, kTileAnimWords + 1> pattern0(std::initializer_list<std::pair<int, int>> ops) {
+  std::array<int, kTileAnimWords + 1> p{};
   int i = 0;
   for (auto [code, arg] : ops) {
     p[2 + i] = code;
@@ -65,7 +66,7 @@ TEST(TileAnimation, MovesWaitsAndReturnsToStart) {
 
 TEST(TileAnimation, ResolvesAnimatedTiles) {
   std::array<TileAnimState, 2> anim{};
-  std::array<int, 41> p{};
+  std::array<int, kTileAnimWords + 1> p{};
   anim[0].offset = -16;
   EXPECT_EQ(animatedtile(160, anim, p), 144);
   anim[0].offset = -176;
@@ -76,9 +77,9 @@ TEST(TileAnimation, ResolvesAnimatedTiles) {
 }
 
 TEST(LayerTilesets, HeaderWordsAndSharing) {
-  EXPECT_EQ(layertilesetword(0), 22);
-  EXPECT_EQ(layertilesetword(2), 24);
-  EXPECT_EQ(layertilesetword(3), 26);
+  EXPECT_EQ(layertilesetword(0), gmapLayer0Tileset);
+  EXPECT_EQ(layertilesetword(2), gmapLayer0Tileset + 2);
+  EXPECT_EQ(layertilesetword(3), gmapLayer3Tileset);
   LayerTilesetTable table;
   loadlayertileset(table, 0, 3, false);
   table[0]->anim[0].offset = 7;
@@ -90,8 +91,8 @@ TEST(LayerTilesets, HeaderWordsAndSharing) {
   EXPECT_EQ(table[0]->anim[0].offset, 0);
   loadlayertileset(table, 9, 3, false);  // no such layer: ignored
   std::vector<int> header(40, 0);
-  header[0] = 2;
-  header[22 + 1] = 6;  // layer 1 uses tileset 5
+  header[gmapTileset] = 2;
+  header[gmapLayer0Tileset + 1] = 6;  // layer 1 uses tileset 5
   loadalllayertilesets(table, header, true);
   EXPECT_EQ(table[0]->num, 2);
   EXPECT_EQ(table[1]->num, 5);

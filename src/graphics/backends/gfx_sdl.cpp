@@ -36,71 +36,72 @@ SDL_Color palette[256] = {};
 int virtualmouse[2] = {0, 0};
 int lastreal[2] = {0, 0};
 int clickaccumulator = 0;
-int keyevents[128] = {};
+int keyevents[kScanCodeCount] = {};
 int32_t windowstate[2] = {0, 0};
 void (*closecallback)() = requestclose;
 
 // SDL key symbol -> PC scan code.
 const std::array<int, SDLK_LAST> keytable = [] {
   std::array<int, SDLK_LAST> t{};
-  const char* letters = "\x1e\x30\x2e\x20\x12\x21\x22\x23\x17\x24\x25\x26\x32\x31\x18\x19\x10\x13\x1f\x14\x16\x2f\x11\x2d\x15\x2c";
-  for (int i = 0; i < 26; ++i) t[SDLK_a + i] = static_cast<unsigned char>(letters[i]);
-  for (int i = 1; i <= 9; ++i) t[SDLK_0 + i] = i + 1;
-  t[SDLK_0] = 11;
-  t[SDLK_BACKSPACE] = 14;
-  t[SDLK_TAB] = 15;
-  t[SDLK_RETURN] = 28;
-  t[SDLK_ESCAPE] = 1;
-  t[SDLK_SPACE] = 57;
-  t[SDLK_EXCLAIM] = 2;
-  t[SDLK_AT] = 3;
-  t[SDLK_HASH] = 4;
-  t[SDLK_DOLLAR] = 5;
-  t[SDLK_CARET] = 7;
-  t[SDLK_AMPERSAND] = 8;
-  t[SDLK_ASTERISK] = 9;
-  t[SDLK_LEFTPAREN] = 10;
-  t[SDLK_RIGHTPAREN] = 11;
-  t[SDLK_MINUS] = t[SDLK_UNDERSCORE] = 12;
-  t[SDLK_EQUALS] = t[SDLK_PLUS] = 13;
-  t[SDLK_LEFTBRACKET] = 26;
-  t[SDLK_RIGHTBRACKET] = 27;
-  t[SDLK_SEMICOLON] = t[SDLK_COLON] = 39;
-  t[SDLK_QUOTE] = t[SDLK_QUOTEDBL] = 40;
-  t[SDLK_BACKQUOTE] = 41;
-  t[SDLK_BACKSLASH] = 43;
-  t[SDLK_COMMA] = t[SDLK_LESS] = 51;
-  t[SDLK_PERIOD] = t[SDLK_GREATER] = 52;
-  t[SDLK_SLASH] = t[SDLK_QUESTION] = 53;
-  t[SDLK_DELETE] = 83;
-  t[SDLK_INSERT] = 82;
-  t[SDLK_HOME] = 71;
-  t[SDLK_END] = 79;
-  t[SDLK_PAGEUP] = 73;
-  t[SDLK_PAGEDOWN] = 81;
-  t[SDLK_UP] = 72;
-  t[SDLK_DOWN] = 80;
-  t[SDLK_RIGHT] = 77;
-  t[SDLK_LEFT] = 75;
-  const int keypad[10] = {82, 79, 80, 81, 75, 76, 77, 71, 72, 73};
+  const int letters[26] = {scA, scB, scC, scD, scE, scF, scG, scH, scI, scJ, scK, scL, scM,
+                           scN, scO, scP, scQ, scR, scS, scT, scU, scV, scW, scX, scY, scZ};
+  for (int i = 0; i < 26; ++i) t[SDLK_a + i] = letters[i];
+  for (int i = 1; i <= 9; ++i) t[SDLK_0 + i] = sc1 + i - 1;
+  t[SDLK_0] = sc0;
+  t[SDLK_BACKSPACE] = scBackspace;
+  t[SDLK_TAB] = scTab;
+  t[SDLK_RETURN] = scEnter;
+  t[SDLK_ESCAPE] = scEsc;
+  t[SDLK_SPACE] = scSpace;
+  t[SDLK_EXCLAIM] = sc1;
+  t[SDLK_AT] = sc2;
+  t[SDLK_HASH] = sc3;
+  t[SDLK_DOLLAR] = sc4;
+  t[SDLK_CARET] = sc6;
+  t[SDLK_AMPERSAND] = sc7;
+  t[SDLK_ASTERISK] = sc8;
+  t[SDLK_LEFTPAREN] = sc9;
+  t[SDLK_RIGHTPAREN] = sc0;
+  t[SDLK_MINUS] = t[SDLK_UNDERSCORE] = scMinus;
+  t[SDLK_EQUALS] = t[SDLK_PLUS] = scEquals;
+  t[SDLK_LEFTBRACKET] = scLeftBracket;
+  t[SDLK_RIGHTBRACKET] = scRightBracket;
+  t[SDLK_SEMICOLON] = t[SDLK_COLON] = scSemicolon;
+  t[SDLK_QUOTE] = t[SDLK_QUOTEDBL] = scQuote;
+  t[SDLK_BACKQUOTE] = scBackquote;
+  t[SDLK_BACKSLASH] = scBackslash;
+  t[SDLK_COMMA] = t[SDLK_LESS] = scComma;
+  t[SDLK_PERIOD] = t[SDLK_GREATER] = scPeriod;
+  t[SDLK_SLASH] = t[SDLK_QUESTION] = scSlash;
+  t[SDLK_DELETE] = scDelete;
+  t[SDLK_INSERT] = scInsert;
+  t[SDLK_HOME] = scHome;
+  t[SDLK_END] = scEnd;
+  t[SDLK_PAGEUP] = scPageUp;
+  t[SDLK_PAGEDOWN] = scPageDown;
+  t[SDLK_UP] = scUp;
+  t[SDLK_DOWN] = scDown;
+  t[SDLK_RIGHT] = scRight;
+  t[SDLK_LEFT] = scLeft;
+  const int keypad[10] = {scInsert, scEnd, scDown, scPageDown, scLeft, scNumpad5, scRight, scHome, scUp, scPageUp};
   for (int i = 0; i < 10; ++i) t[SDLK_KP0 + i] = keypad[i];
-  t[SDLK_KP_PERIOD] = 83;
-  t[SDLK_KP_DIVIDE] = 83;  // shares Delete's code, as the key table always had it
-  t[SDLK_KP_MULTIPLY] = 55;
-  t[SDLK_KP_MINUS] = 74;
-  t[SDLK_KP_PLUS] = 78;
-  t[SDLK_KP_ENTER] = 28;
-  t[SDLK_KP_EQUALS] = 13;
-  for (int i = 0; i < 10; ++i) t[SDLK_F1 + i] = 59 + i;
-  t[SDLK_F11] = 87;
-  t[SDLK_F12] = 88;
-  t[SDLK_NUMLOCK] = 69;
-  t[SDLK_CAPSLOCK] = 58;
-  t[SDLK_SCROLLOCK] = 70;
-  t[SDLK_RSHIFT] = 54;
-  t[SDLK_LSHIFT] = 42;
-  t[SDLK_RCTRL] = t[SDLK_LCTRL] = 29;
-  t[SDLK_RALT] = t[SDLK_LALT] = 56;
+  t[SDLK_KP_PERIOD] = scDelete;
+  t[SDLK_KP_DIVIDE] = scDelete;  // shares Delete's code, as the key table always had it
+  t[SDLK_KP_MULTIPLY] = scNumpadAsterisk;
+  t[SDLK_KP_MINUS] = scNumpadMinus;
+  t[SDLK_KP_PLUS] = scNumpadPlus;
+  t[SDLK_KP_ENTER] = scEnter;
+  t[SDLK_KP_EQUALS] = scEquals;
+  for (int i = 0; i < 10; ++i) t[SDLK_F1 + i] = scF1 + i;
+  t[SDLK_F11] = scF11;
+  t[SDLK_F12] = scF12;
+  t[SDLK_NUMLOCK] = scNumLock;
+  t[SDLK_CAPSLOCK] = scCapsLock;
+  t[SDLK_SCROLLOCK] = scScrollLock;
+  t[SDLK_RSHIFT] = scRightShift;
+  t[SDLK_LSHIFT] = scLeftShift;
+  t[SDLK_RCTRL] = t[SDLK_LCTRL] = scCtrl;
+  t[SDLK_RALT] = t[SDLK_LALT] = scAlt;
   return t;
 }();
 
@@ -393,7 +394,7 @@ void sdl_pollkeyevents() {
 void sdl_waitprocessing() { update(); }
 
 void sdl_keybits(int32_t* keys) {
-  for (int code = 0; code < 128; ++code) {
+  for (int code = 0; code < kScanCodeCount; ++code) {
     keys[code] = keyevents[code];
     keyevents[code] = 0;
   }

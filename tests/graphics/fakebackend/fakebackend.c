@@ -45,6 +45,7 @@ EXPORT int gfx_setoption(const char* name, const char* value) {
 EXPORT const char* gfx_describe_options(void) { return "-q  a fake option"; }
 EXPORT void io_init(void) {}
 #ifndef FAKE_NOKEYS
+/* Scan code 30 (the A key; C cannot see the ScanCode enum), newly pressed. */
 EXPORT void io_keybits(int32_t* keys) { keys[30] = 7; }
 #endif
 EXPORT void io_mousebits(int32_t* x, int32_t* y, int32_t* wheel, int32_t* b, int32_t* c) {
