@@ -11,12 +11,12 @@
 #include "gamedata/items.h"
 #include "graphics/input.h"
 #include "battle/battleservices.h"
+#include "slices/slice.h"
 #include "world/gamestate.h"
 #include "world/mapsetup.h"
 #include "world/playstate.h"
 #include "world/tags.h"
 
-std::vector<Slice*> plotslices(1, nullptr);
 std::string currentcommandname;
 int currentscript = -1;
 int scriptdebugmode = 0;
@@ -35,6 +35,8 @@ void script_cmd_error(const std::string& message, int level) {
   }
   Scripterr(currentcommandname + ": " + message, level);
 }
+
+void init_script_services() { slice_scripterror_hook = script_cmd_error; }
 
 int check_arg_bounds(int value, int minimum, int maximum, const std::string& what,
                      const std::string& context, int scripterror) {

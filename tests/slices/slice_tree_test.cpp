@@ -6,7 +6,6 @@
 #include <map>
 
 #include "base/debuglog.h"
-#include "scripts/scriptservices.h"
 #include "slices/slice.h"
 #include "slices/slicelayout.h"
 
@@ -47,9 +46,10 @@ class SliceTreeEdits : public ::testing::TestWithParam<EditCase> {};
 
 TEST_P(SliceTreeEdits, KeepsLinksAndCounts) {
   InitScreenSlice();
+  OwnedSlice P = NewTopSlice(), Q = NewTopSlice();
   std::map<char, Slice*> s;
-  s['P'] = NewSlice(nullptr);
-  s['Q'] = NewSlice(nullptr);
+  s['P'] = P;
+  s['Q'] = Q;
   for (char c : std::string("abcd")) s[c] = NewSlice(s['P']);
   s['a']->Y = 30; s['b']->Y = 10; s['c']->Y = 30; s['d']->Y = 20;
   s['a']->SortOrder = 2; s['b']->SortOrder = 2; s['c']->SortOrder = 1; s['d']->SortOrder = 0;
@@ -61,8 +61,6 @@ TEST_P(SliceTreeEdits, KeepsLinksAndCounts) {
   expectConsistent(s['Q']);
   EXPECT_EQ(childOrder(s['P'], names), GetParam().expectP);
   EXPECT_EQ(childOrder(s['Q'], names), GetParam().expectQ);
-  DeleteSlice(s['P']);
-  DeleteSlice(s['Q']);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(SliceTree, CustomSortResetClearsKeys) {
-  Slice* p = NewSlice(nullptr);
+  OwnedSlice p = NewTopSlice();
   Slice* a = NewSlice(p);
   a->SortOrder = 5;
   CustomSortChildSlices(p, 1);
@@ -132,11 +130,11 @@ TEST(SliceTree, TypeNames) {
   EXPECT_EQ(SliceTypeByName("grid"), 0);
   EXPECT_EQ(SliceTypeNameOf(42), "Unknown");
   EXPECT_EQ(SliceTypeName(nullptr), "<null ptr>");
-  Slice* bad = NewSliceByType(77, nullptr, 9);
+  OwnedSlice bad = NewTopSlice(77, 9);
   EXPECT_EQ(bad->SliceType, slSpecial);
   EXPECT_EQ(bad->Lookup, 9);
   DeleteSlice(bad);
-  Slice* p = NewSlice(nullptr);
+  OwnedSlice p = NewTopSlice();
   Slice* root = NewSliceByType(slRoot, p, 0);
   EXPECT_EQ(root->Parent, p);
   EXPECT_EQ(root->AttachMode, 1);
@@ -145,7 +143,7 @@ TEST(SliceTree, TypeNames) {
 }
 
 TEST(SliceTree, IndexAmongSiblingsAndLastChild) {
-  Slice* p = NewSlice(nullptr);
+  OwnedSlice p = NewTopSlice();
   Slice* a = NewSlice(p);
   Slice* b = NewSlice(p);
   EXPECT_EQ(SliceIndexAmongSiblings(b), 1);
@@ -165,10 +163,10 @@ TEST(SliceTree, DeleteLogsIndentedTreeAndChecksHandles) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   logfolder = dir.string() + "/";
-  Slice* top = NewSliceByType(slContainer, nullptr, 0);
+  OwnedSlice top = NewTopSlice(slContainer);
   Slice* kid = NewSliceByType(slSpecial, top, SL_SCRIPT_LAYER);
   NewSliceByType(slSpecial, kid, 7);
-  Slice* other = NewSlice(nullptr);
+  OwnedSlice other = NewTopSlice();
   plotslices.assign(3, nullptr);
   plotslices[1] = other;
   kid->TableSlot = 1;  // entry holds another slice: mismatch reported, slice still deleted
@@ -186,7 +184,7 @@ TEST(SliceTree, DeleteLogsIndentedTreeAndChecksHandles) {
 }
 
 TEST(SliceTree, DeepTreesDeleteWithoutRecursion) {
-  Slice* top = NewSlice(nullptr);
+  OwnedSlice top = NewTopSlice();
   Slice* cur = top;
   for (int i = 0; i < 10000; ++i) cur = NewSlice(cur);
   EXPECT_EQ(FindSliceByLookupFrom(5, top), nullptr);
@@ -196,22 +194,24 @@ TEST(SliceTree, DeepTreesDeleteWithoutRecursion) {
 }
 
 TEST(SliceTree, ReplaceSliceTypeKeepsPlaceAndChildren) {
-  Slice* p = NewSlice(nullptr);
+  OwnedSlice p = NewTopSlice();
   Slice* s = NewSlice(p);
   s->X = 7;
   NewSlice(s);
-  Slice* fresh = NewSliceByType(slRoot, nullptr, 0);
+  OwnedSlice fresh = NewTopSlice(slRoot);
   ReplaceSliceType(s, fresh);
   EXPECT_EQ(fresh, nullptr);
   EXPECT_EQ(s->SliceType, slRoot);
   EXPECT_EQ(s->AttachMode, 0);
   EXPECT_EQ(s->X, 7);
   EXPECT_EQ(s->NumChildren, 1);
-  Slice* parented = NewSlice(p);
+  OwnedSlice parented = NewTopSlice();
+  SetSliceParent(parented, p);
   ReplaceSliceType(s, parented);  // refused: the new slice has a parent
   EXPECT_NE(parented, nullptr);
   EXPECT_EQ(s->SliceType, slRoot);
   DeleteSlice(p);
+  EXPECT_EQ(parented, nullptr);  // freed with its parent's tree
 }
 
 }  // namespace
