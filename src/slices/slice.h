@@ -1,6 +1,7 @@
-// The slice tree that composes the screen: slices, their method slots,
-// creation by type, deletion, tree edits, lookup searches and the standard
-// layers of a running game.
+// The slice tree that composes the screen: slices, their method tables and
+// type-checked data, owners and references, creation by type, deletion, tree
+// edits, lookup searches, the standard layers of a running game, the scripts'
+// handle table and the hook for script errors.
 #pragma once
 #include <array>
 #include <memory>

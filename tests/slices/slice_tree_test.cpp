@@ -6,6 +6,8 @@
 #include <map>
 
 #include "base/debuglog.h"
+#include "slices/contentslices.h"
+#include "slices/layoutslices.h"
 #include "slices/slice.h"
 #include "slices/slicelayout.h"
 
@@ -212,6 +214,95 @@ TEST(SliceTree, ReplaceSliceTypeKeepsPlaceAndChildren) {
   EXPECT_EQ(s->SliceType, slRoot);
   DeleteSlice(p);
   EXPECT_EQ(parented, nullptr);  // freed with its parent's tree
+}
+
+// Every data accessor against a slice of every type: only a slice of the
+// record's own type gives its record. Any other gives none and says why, and
+// never reads the data: a record of zeroes put in its place would crash if it
+// were looked at.
+TEST(SliceData, AccessorGivesRecordOnlyForItsOwnType) {
+  struct Accessor {
+    const char* name;
+    int type;
+    SliceDataRecord* (*get)(Slice*);
+  };
+  const Accessor accessors[] = {
+      {"GetRectangleSliceData", slRectangle, [](Slice* s) -> SliceDataRecord* { return GetRectangleSliceData(s); }},
+      {"GetTextSliceData", slText, [](Slice* s) -> SliceDataRecord* { return GetTextSliceData(s); }},
+      {"GetSpriteSliceData", slSprite, [](Slice* s) -> SliceDataRecord* { return GetSpriteSliceData(s); }},
+      {"GetMapSliceData", slMap, [](Slice* s) -> SliceDataRecord* { return GetMapSliceData(s); }},
+      {"GetGridSliceData", slGrid, [](Slice* s) -> SliceDataRecord* { return GetGridSliceData(s); }},
+      {"GetMenuSliceData", slMenu, [](Slice* s) -> SliceDataRecord* { return GetMenuSliceData(s); }},
+      {"GetMenuItemSliceData", slMenuItem, [](Slice* s) -> SliceDataRecord* { return GetMenuItemSliceData(s); }},
+  };
+  auto dir = std::filesystem::path(VELD_TEST_TMP) / "slice_data_types";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  logfolder = dir.string() + "/";
+  std::vector<std::string> complaints;
+  for (int type = 0; type < kSliceTypeCount; ++type) {
+    OwnedSlice sl = NewTopSlice(type);
+    for (const Accessor& a : accessors) {
+      SCOPED_TRACE(SliceTypeNameOf(type) + " slice, " + a.name);
+      if (type == a.type) {
+        ASSERT_NE(sl->SliceData, nullptr);
+        EXPECT_EQ(a.get(sl), sl->SliceData.get());
+        continue;
+      }
+      alignas(std::max_align_t) std::array<unsigned char, 256> zeroes{};
+      std::unique_ptr<SliceDataRecord> real = std::move(sl->SliceData);
+      sl->SliceData.reset(reinterpret_cast<SliceDataRecord*>(zeroes.data()));
+      EXPECT_EQ(a.get(sl), nullptr);
+      static_cast<void>(sl->SliceData.release());
+      sl->SliceData = std::move(real);
+      complaints.push_back(std::string(a.name) + ": slice is a " + SliceTypeNameOf(type) + ", not a " +
+                           SliceTypeNameOf(a.type) + "\r\n");
+    }
+  }
+  // A slice whose type was changed without its data gives none either.
+  OwnedSlice rect = NewTopSlice(slRectangle);
+  rect->SliceType = slText;
+  EXPECT_EQ(GetTextSliceData(rect), nullptr);
+  rect->SliceType = slRectangle;
+  const std::string log = readFile(dir / "g_debug.txt");
+  for (const std::string& line : complaints) EXPECT_NE(log.find(line), std::string::npos) << line;
+  logfolder.clear();
+}
+
+// Owners and references are emptied when their slice is freed, by whatever
+// route, so nothing is left dangling or freed twice.
+TEST(SliceOwnership, OwnersAndReferencesNeverDangle) {
+  SliceRef grandchild;
+  {
+    OwnedSlice top = NewTopSlice(slContainer);
+    grandchild = NewSlice(NewSlice(top));
+    ASSERT_NE(grandchild, nullptr);
+  }
+  EXPECT_EQ(grandchild, nullptr);  // freed with its top slice
+
+  OwnedSlice a = NewTopSlice(), b = NewTopSlice();
+  SetSliceParent(b, a);
+  DeleteSlice(a);
+  EXPECT_EQ(a, nullptr);
+  EXPECT_EQ(b, nullptr);  // freed as a's child
+
+  OwnedSlice c = NewTopSlice();
+  SliceRef seen = c.get();
+  OwnedSlice d = std::move(c);
+  EXPECT_EQ(c, nullptr);
+  EXPECT_EQ(d.get(), seen.get());
+  d.reset();
+  EXPECT_EQ(seen, nullptr);
+
+  // The standard tree deleted through a plain pointer to its root.
+  CreateGameSliceLayers();
+  Slice* root = slicelayers.root;
+  DeleteSlice(root);
+  EXPECT_EQ(slicelayers.root, nullptr);
+  EXPECT_EQ(slicelayers.maproot, nullptr);
+  EXPECT_EQ(slicelayers.map_layer[7], nullptr);
+  EXPECT_EQ(slicelayers.string_layer, nullptr);
+  DeleteGameSliceLayers(0);  // nothing left to free
 }
 
 }  // namespace
