@@ -56,7 +56,7 @@ BENCHMARK(BM_EightMapLayersFullScreen)->Unit(benchmark::kMicrosecond);
 void BM_ThousandSliceTree(benchmark::State& state) {
   InitScreenSlice();
   int page = newpage(kPageWidth, kPageHeight);
-  Slice* top = NewSliceByType(slContainer, nullptr, 0);
+  OwnedSlice top = NewTopSlice(slContainer);
   top->Width = 320;
   top->Height = 200;
   for (int i = 0; i < 100; ++i) {

@@ -82,7 +82,7 @@ void programstartup(int argc, char** argv) {
   graphicsup = true;
   atendprogram(closegraphics);
   endprogramfadehook = fadeoutscreen;
-  initscriptservices();
+  init_script_services();
   // A 16-colour palette written to its lump is read again where it is cached.
   pal16savedhook = spritepal_refresh;
   // Bad or missing data blocks now get the error screen, not just a log line.

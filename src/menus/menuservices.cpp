@@ -65,7 +65,7 @@ int push_menu(int menuid, int allowduplicate) {
 
 void remove_menu(int slot) {
   if (slot < 0 || slot > topmenu) {
-    script_cmd_error("remove_menu: invalid slot " + std::to_string(slot), 4);
+    SliceScriptError("remove_menu: invalid slot " + std::to_string(slot), 4);
     return;
   }
   bringtotop(slot);

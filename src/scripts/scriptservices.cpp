@@ -12,6 +12,7 @@
 #include "graphics/input.h"
 #include "battle/battleservices.h"
 #include "world/controls.h"
+#include "slices/slice.h"
 #include "world/gamestate.h"
 #include "world/mapsetup.h"
 #include "world/playstate.h"
@@ -28,7 +29,7 @@ void Scripterr(const std::string& message, int level) {
   debug("Scripterr (level " + std::to_string(level) + "): " + message);
 }
 
-void scriptcommanderror(const std::string& message, int level) {
+void script_cmd_error(const std::string& message, int level) {
   if (currentcommandname.empty()) {
     debug(message);
     return;
@@ -36,7 +37,7 @@ void scriptcommanderror(const std::string& message, int level) {
   Scripterr(currentcommandname + ": " + message, level);
 }
 
-void initscriptservices() { scriptcmderrorhook = scriptcommanderror; }
+void init_script_services() { slice_scripterror_hook = script_cmd_error; }
 
 int check_arg_bounds(int value, int minimum, int maximum, const std::string& what,
                      const std::string& context, int scripterror) {

@@ -1,17 +1,11 @@
 // What the rest of the player needs of the script subsystem: the error
-// reports, the scripts' slice handle table, the per-tick runner with the
+// reports and their start-up hook-up, the per-tick runner with the
 // requests scripts queue, script timers, starting scripts and the tag
 // bindings and NPC visibility that follow tag changes.
 #pragma once
 #include <string>
-#include <vector>
 
 #include "base/utils.h"
-
-struct Slice;
-
-// The scripts' table of slice handles; valid handles start at 1 (entry 0 unused).
-#include "slices/slice.h"
 
 // Name of the script command being interpreted, empty when none runs.
 extern std::string currentcommandname;
@@ -29,10 +23,12 @@ extern ValueStack scriptstack;
 // Reports an error a script can cause. Outside a script command it is only
 // logged; while a command runs it is prefixed with the command's name and
 // passed on to the script error report at the given level. Lower layers reach
-// it as script_cmd_error through scriptcmderrorhook.
-void scriptcommanderror(const std::string& message, int level);
-// Connects the services lower layers reach through hooks.
-void initscriptservices();
+// it through slice_scripterror_hook.
+void script_cmd_error(const std::string& message, int level);
+
+// Points the hooks of lower subsystems (the slices' error report) at the
+// script error reports; called once at start-up.
+void init_script_services();
 
 // The script error report: logs the error; levels above the suppression level
 // would also be shown to the user.

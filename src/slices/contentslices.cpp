@@ -13,10 +13,20 @@
 #include "graphics/sprites.h"
 #include "graphics/spritetypes.h"
 #include "graphics/text.h"
-#include "slices/slice.h"
+#include "slices/slicelayout.h"
 #include "slices/slicesave.h"
 
 const std::string kKeepText = std::string("\x01\xff", 2);
+
+constinit const SliceTypeMethods kRectangleSliceMethods{
+    .Draw = DrawRectangleSlice, .Release = ReleaseRectangleSlice, .Save = SaveRectangleSlice,
+    .Load = LoadRectangleSlice, .ChildRefresh = DefaultChildRefresh, .ChildDraw = DefaultChildDraw};
+constinit const SliceTypeMethods kTextSliceMethods{
+    .Draw = DrawTextSlice, .Release = ReleaseTextSlice, .Update = UpdateTextSlice, .Save = SaveTextSlice,
+    .Load = LoadTextSlice, .ChildRefresh = DefaultChildRefresh, .ChildDraw = DefaultChildDraw};
+constinit const SliceTypeMethods kSpriteSliceMethods{
+    .Draw = DrawSpriteSlice, .Release = ReleaseSpriteSlice, .Save = SaveSpriteSlice,
+    .Load = LoadSpriteSlice, .ChildRefresh = DefaultChildRefresh, .ChildDraw = DefaultChildDraw};
 
 namespace {
 
@@ -38,7 +48,7 @@ std::string SliceIdentity(const Slice* sl) { return std::to_string(reinterpret_c
 
 bool CheckSliceType(Slice* sl, int type, const char* what) {
   if (sl->SliceType == type) return true;
-  script_cmd_error("Attempt to use " + SliceTypeName(sl) + " slice " + SliceIdentity(sl) + " as " + what, 5);
+  SliceScriptError("Attempt to use " + SliceTypeName(sl) + " slice " + SliceIdentity(sl) + " as " + what, 5);
   return false;
 }
 
@@ -50,12 +60,11 @@ Slice* NewRectangleSlice(Slice* parent, const RectangleSliceData& templ) {
   auto d = std::make_unique<RectangleSliceData>(templ);
   d->border = -1;
   d->style = -1;
-  return NewTypedSlice(parent, slRectangle, std::move(d),
-                       {DrawRectangleSlice, ReleaseRectangleSlice, SaveRectangleSlice, LoadRectangleSlice});
+  return NewTypedSlice(parent, std::move(d), kRectangleSliceMethods);
 }
 
 RectangleSliceData* GetRectangleSliceData(Slice* sl) {
-  return SliceDataOf<RectangleSliceData>(sl, "GetRectangleSliceData null ptr");
+  return SliceDataOf<RectangleSliceData>(sl, "GetRectangleSliceData");
 }
 
 
@@ -100,18 +109,19 @@ void ChangeRectangleSlice(Slice* sl, int style, int bgcol, int fgcol, int border
 
 Slice* NewTextSlice(Slice* parent, const TextSliceData& templ) {
   const int width = textwidthpx(templ.s);
-  Slice* sl = NewTypedSlice(parent, slText, std::make_unique<TextSliceData>(templ),
-                            {DrawTextSlice, ReleaseTextSlice, SaveTextSlice, LoadTextSlice, UpdateTextSlice});
+  Slice* sl = NewTypedSlice(parent, std::make_unique<TextSliceData>(templ), kTextSliceMethods);
   sl->Width = width;
   return sl;
 }
 
-TextSliceData* GetTextSliceData(Slice* sl) { return SliceDataOf<TextSliceData>(sl, "GetTextSliceData null ptr"); }
+TextSliceData* GetTextSliceData(Slice* sl) { return SliceDataOf<TextSliceData>(sl, "GetTextSliceData"); }
 
 
 void WrapTextSliceLines(Slice* sl, std::vector<std::string>& lines) {
-  if (!sl || !sl->SliceData) return;
-  TextSliceData& d = *static_cast<TextSliceData*>(sl->SliceData.get());
+  if (!sl) return;
+  TextSliceData* data = GetTextSliceData(sl);
+  if (!data) return;
+  TextSliceData& d = *data;
   std::string text = d.s;
   if (d.wrap) {
     int chars = sl->Width >= 8 ? sl->Width / 8 : (kPageWidth - sl->X) / 8;
@@ -122,8 +132,10 @@ void WrapTextSliceLines(Slice* sl, std::vector<std::string>& lines) {
 }
 
 void UpdateTextSlice(Slice* sl) {
-  if (!sl || !sl->SliceData) return;
-  TextSliceData& d = *static_cast<TextSliceData*>(sl->SliceData.get());
+  if (!sl) return;
+  TextSliceData* data = GetTextSliceData(sl);
+  if (!data) return;
+  TextSliceData& d = *data;
   std::vector<std::string> lines;
   WrapTextSliceLines(sl, lines);
   int n = d.line_count;
@@ -137,8 +149,10 @@ void UpdateTextSlice(Slice* sl) {
 }
 
 void DrawTextSlice(Slice* sl, int page) {
-  if (!sl || !sl->SliceData) return;
-  TextSliceData& d = *static_cast<TextSliceData*>(sl->SliceData.get());
+  if (!sl) return;
+  TextSliceData* data = GetTextSliceData(sl);
+  if (!data) return;
+  TextSliceData& d = *data;
   std::vector<std::string> lines;
   WrapTextSliceLines(sl, lines);
   const int colour = d.col != 0 ? d.col : uicolor(uiText);
@@ -196,11 +210,10 @@ Slice* NewSpriteSlice(Slice* parent, const SpriteSliceData& templ) {
   d->fliph = templ.fliph;
   d->flipv = templ.flipv;
   d->pal = -1;
-  return NewTypedSlice(parent, slSprite, std::move(d),
-                       {DrawSpriteSlice, ReleaseSpriteSlice, SaveSpriteSlice, LoadSpriteSlice});
+  return NewTypedSlice(parent, std::move(d), kSpriteSliceMethods);
 }
 
-SpriteSliceData* GetSpriteSliceData(Slice* sl) { return SliceDataOf<SpriteSliceData>(sl, "GetSpriteSliceData null ptr"); }
+SpriteSliceData* GetSpriteSliceData(Slice* sl) { return SliceDataOf<SpriteSliceData>(sl, "GetSpriteSliceData"); }
 
 
 void ChangeSpriteSlice(Slice* sl, int spritetype, int record, int pal, int frame, int fliph, int flipv) {
@@ -218,7 +231,7 @@ void ChangeSpriteSlice(Slice* sl, int spritetype, int record, int pal, int frame
       sl->Width = info->wide;
       sl->Height = info->high;
     } else {
-      script_cmd_error("Invalid sprite type " + std::to_string(spritetype), 5);
+      SliceScriptError("Invalid sprite type " + std::to_string(spritetype), 5);
     }
   }
   if (record >= 0) { d->record = record; d->loaded = 0; }
@@ -229,7 +242,7 @@ void ChangeSpriteSlice(Slice* sl, int spritetype, int record, int pal, int frame
     if (frame < frames) {
       d->frame = frame;
     } else {
-      script_cmd_error("Sprite frame " + std::to_string(frame) + " is out of range for " +
+      SliceScriptError("Sprite frame " + std::to_string(frame) + " is out of range for " +
                            (info ? info->name : "unknown") + " sprites, valid range 0 to " +
                            std::to_string(frames - 1), 5);
     }
@@ -253,11 +266,11 @@ void DrawSpriteSlice(Slice* sl, int page) {
     d->loaded = -1;
   }
   if (!d->frameset) {
-    script_cmd_error("null sprite ptr for slice " + SliceIdentity(sl), 7);
+    SliceScriptError("null sprite ptr for slice " + SliceIdentity(sl), 7);
     return;
   }
   if (d->frame < 0 || d->frame >= d->frameset->arraylen) {
-    script_cmd_error("out of range frame " + std::to_string(d->frame) + " for slice " + SliceIdentity(sl), 7);
+    SliceScriptError("out of range frame " + std::to_string(d->frame) + " for slice " + SliceIdentity(sl), 7);
     d->frame = 0;
   }
   const Frame* image = &d->frameset[d->frame];

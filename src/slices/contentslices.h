@@ -8,7 +8,8 @@
 struct Frame;
 struct SpritePalette;
 
-struct RectangleSliceData : SliceDataRecord {
+struct RectangleSliceData final : SliceDataRecord {
+  static constexpr int kType = slRectangle;
   int fgcol = 0;
   int border = -1;       // -1 outline in fgcol, 0..14 that style's border, else none
   int translucent = 0;   // 0 solid, 1 checkered, 2 no fill
@@ -17,7 +18,8 @@ struct RectangleSliceData : SliceDataRecord {
   int style_loaded = 0;
 };
 
-struct TextSliceData : SliceDataRecord {
+struct TextSliceData final : SliceDataRecord {
+  static constexpr int kType = slText;
   int col = 0;  // 0: UI colour 13
   int bgcol = 0;
   int outline = 0;
@@ -31,7 +33,8 @@ struct TextSliceData : SliceDataRecord {
   int line_count = 0;
 };
 
-struct SpriteSliceData : SliceDataRecord {
+struct SpriteSliceData final : SliceDataRecord {
+  static constexpr int kType = slSprite;
   int spritetype = 0;
   int record = 0;
   int pal = -1;
@@ -43,6 +46,10 @@ struct SpriteSliceData : SliceDataRecord {
   SpritePalette* palette = nullptr;  // one counted reference
   ~SpriteSliceData() override;
 };
+
+extern const SliceTypeMethods kRectangleSliceMethods;
+extern const SliceTypeMethods kTextSliceMethods;
+extern const SliceTypeMethods kSpriteSliceMethods;
 
 // The text that leaves a text slice's string unchanged in ChangeTextSlice.
 extern const std::string kKeepText;

@@ -25,7 +25,7 @@ struct GridCells {
 };
 
 GridCells gridCells(const Slice* grid) {
-  const auto* d = static_cast<const GridSliceData*>(grid->SliceData.get());
+  const GridSliceData* d = SliceDataOf<GridSliceData>(grid, "GetGridSliceData");
   int cols = d ? std::max(1, d->cols) : 1;
   int rows = d ? std::max(1, d->rows) : 1;
   return {cols, rows, grid->Width / cols, grid->Height / rows};
@@ -49,14 +49,26 @@ void visibleCells(int start, int size, int count, int limit, int& lo, int& hi) {
 
 const TileMap* const kKeepTileMap = &keepmarker;
 
+constinit const SliceTypeMethods kMapSliceMethods{
+    .Draw = DrawMapSlice, .Release = ReleaseMapSlice, .Save = SaveMapSlice, .Load = LoadMapSlice,
+    .ChildRefresh = DefaultChildRefresh, .ChildDraw = DefaultChildDraw};
+constinit const SliceTypeMethods kGridSliceMethods{
+    .Draw = DrawGridSlice, .Release = ReleaseGridSlice, .Save = SaveGridSlice, .Load = LoadGridSlice,
+    .ChildRefresh = GridChildRefresh, .ChildDraw = GridChildDraw};
+constinit const SliceTypeMethods kMenuSliceMethods{
+    .Draw = DrawMenuSlice, .Release = ReleaseMenuSlice, .Save = SaveMenuSlice, .Load = LoadMenuSlice,
+    .ChildRefresh = DefaultChildRefresh, .ChildDraw = DefaultChildDraw};
+constinit const SliceTypeMethods kMenuItemSliceMethods{
+    .Draw = DrawMenuItemSlice, .Release = ReleaseMenuItemSlice, .Save = SaveMenuItemSlice,
+    .Load = LoadMenuItemSlice, .ChildRefresh = DefaultChildRefresh, .ChildDraw = DefaultChildDraw};
+
 // ---- Map ------------------------------------------------------------------
 
 Slice* NewMapSlice(Slice* parent, const MapSliceData& templ) {
-  return NewTypedSlice(parent, slMap, std::make_unique<MapSliceData>(templ),
-                       {DrawMapSlice, ReleaseMapSlice, SaveMapSlice, LoadMapSlice});
+  return NewTypedSlice(parent, std::make_unique<MapSliceData>(templ), kMapSliceMethods);
 }
 
-MapSliceData* GetMapSliceData(Slice* sl) { return SliceDataOf<MapSliceData>(sl, "GetMapSliceData null ptr"); }
+MapSliceData* GetMapSliceData(Slice* sl) { return SliceDataOf<MapSliceData>(sl, "GetMapSliceData"); }
 
 
 void DrawMapSlice(Slice* sl, int page) {
@@ -97,12 +109,10 @@ Slice* NewGridSlice(Slice* parent, const GridSliceData& templ) {
   auto d = std::make_unique<GridSliceData>(templ);
   d->rows = 1;
   d->cols = 1;
-  return NewTypedSlice(parent, slGrid, std::move(d),
-                       {DrawGridSlice, ReleaseGridSlice, SaveGridSlice, LoadGridSlice, nullptr, GridChildRefresh,
-                        GridChildDraw});
+  return NewTypedSlice(parent, std::move(d), kGridSliceMethods);
 }
 
-GridSliceData* GetGridSliceData(Slice* sl) { return SliceDataOf<GridSliceData>(sl, "GetGridSliceData null ptr"); }
+GridSliceData* GetGridSliceData(Slice* sl) { return SliceDataOf<GridSliceData>(sl, "GetGridSliceData"); }
 
 
 void DrawGridSlice(Slice* sl, int page) {
@@ -218,21 +228,19 @@ void ChangeGridSlice(Slice* sl, int rows, int cols) {
 // ---- Menu and MenuItem ----------------------------------------------------
 
 Slice* NewMenuSlice(Slice* parent, const MenuSliceData& templ) {
-  return NewTypedSlice(parent, slMenu, std::make_unique<MenuSliceData>(templ),
-                       {DrawMenuSlice, ReleaseMenuSlice, SaveMenuSlice, LoadMenuSlice});
+  return NewTypedSlice(parent, std::make_unique<MenuSliceData>(templ), kMenuSliceMethods);
 }
 
 Slice* NewMenuItemSlice(Slice* parent, const MenuItemSliceData& templ) {
   auto d = std::make_unique<MenuItemSliceData>(templ);
   d->ordinal = parent ? parent->NumChildren : 0;  // its place once appended
-  return NewTypedSlice(parent, slMenuItem, std::move(d),
-                       {DrawMenuItemSlice, ReleaseMenuItemSlice, SaveMenuItemSlice, LoadMenuItemSlice});
+  return NewTypedSlice(parent, std::move(d), kMenuItemSliceMethods);
 }
 
-MenuSliceData* GetMenuSliceData(Slice* sl) { return SliceDataOf<MenuSliceData>(sl, "GetMenuSliceData null ptr"); }
+MenuSliceData* GetMenuSliceData(Slice* sl) { return SliceDataOf<MenuSliceData>(sl, "GetMenuSliceData"); }
 
 MenuItemSliceData* GetMenuItemSliceData(Slice* sl) {
-  return SliceDataOf<MenuItemSliceData>(sl, "GetMenuItemSliceData null ptr");
+  return SliceDataOf<MenuItemSliceData>(sl, "GetMenuItemSliceData");
 }
 
 

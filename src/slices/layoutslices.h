@@ -8,29 +8,38 @@
 struct TileMap;
 struct LayerTileset;
 
-struct MapSliceData : SliceDataRecord {
+struct MapSliceData final : SliceDataRecord {
+  static constexpr int kType = slMap;
   int transparent = 0;
   int overheadmode = 0;  // 0 all tiles, 1 not overhead, 2 only overhead
   const LayerTileset* tileset = nullptr;  // not owned
   const TileMap* tiles = nullptr;         // not owned
 };
 
-struct GridSliceData : SliceDataRecord {
+struct GridSliceData final : SliceDataRecord {
+  static constexpr int kType = slGrid;
   int show = 0;
   int rows = 1;
   int cols = 1;
 };
 
-struct MenuSliceData : SliceDataRecord {
+struct MenuSliceData final : SliceDataRecord {
+  static constexpr int kType = slMenu;
   int selected = 0;
   int blinkphase = 0;
 };
 
-struct MenuItemSliceData : SliceDataRecord {
+struct MenuItemSliceData final : SliceDataRecord {
+  static constexpr int kType = slMenuItem;
   int ordinal = 0;
   std::string caption;
   int disabled = 0;
 };
+
+extern const SliceTypeMethods kMapSliceMethods;
+extern const SliceTypeMethods kGridSliceMethods;
+extern const SliceTypeMethods kMenuSliceMethods;
+extern const SliceTypeMethods kMenuItemSliceMethods;
 
 // The tile map argument of ChangeMapSlice that leaves the slice's map unchanged.
 extern const TileMap* const kKeepTileMap;

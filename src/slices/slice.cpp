@@ -1,5 +1,6 @@
 #include "slices/slice.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "base/debuglog.h"
@@ -8,17 +9,24 @@
 #include "slices/layoutslices.h"
 #include "slices/slicelayout.h"
 
-SliceLayers slicelayers;
 std::vector<Slice*> plotslices(1, nullptr);
-void (*scriptcmderrorhook)(const std::string& message, int level) = nullptr;
 
-void script_cmd_error(const std::string& message, int level) {
-  if (scriptcmderrorhook) scriptcmderrorhook(message, level);
-  else debug(message);
-}
-Slice* screenslice = nullptr;
+// Never destroyed: a tree still standing at exit is left as it is, since the
+// caches its sprites hold references into may already be gone.
+SliceLayers& slicelayers = *new SliceLayers;
+OwnedSlice& screenslice = *new OwnedSlice;
+
+constinit const SliceTypeMethods kPlainSliceMethods{.ChildRefresh = DefaultChildRefresh,
+                                                    .ChildDraw = DefaultChildDraw};
 
 namespace {
+
+void logSliceScriptError(const std::string& message, int) { debug(message); }
+
+std::string withArticle(const std::string& name) {
+  const bool vowel = !name.empty() && std::string("AEIOU").find(name[0]) != std::string::npos;
+  return (vowel ? "an " : "a ") + name;
+}
 
 const std::array<const char*, kSliceTypeCount> kTypeNames = {
     "Root", "Special", "Container", "Rectangle", "Sprite",
@@ -45,28 +53,16 @@ void unlinkFromSiblings(Slice* sl) {
   sl->PrevSibling = nullptr;
 }
 
-// A freed slice must not stay reachable through the standard tree's members.
-void forgetStandardReference(const Slice* sl) {
-  SliceLayers& L = slicelayers;
-  for (Slice** member : {&L.root, &L.maproot, &L.script_layer, &L.textbox_layer, &L.string_layer}) {
-    if (*member == sl) *member = nullptr;
-  }
-  for (Slice*& layer : L.map_layer) {
-    if (layer == sl) layer = nullptr;
-  }
-  if (screenslice == sl) screenslice = nullptr;
-}
-
 void clearHandle(Slice* sl) {
   if (sl->TableSlot <= 0) return;
   int slot = sl->TableSlot;
   if (slot >= static_cast<int>(plotslices.size())) {
-    script_cmd_error("DeleteSlice: TableSlot for " + addressUnsigned(sl) + " is invalid: " +
+    SliceScriptError("DeleteSlice: TableSlot for " + addressUnsigned(sl) + " is invalid: " +
                          std::to_string(slot), 7);
   } else if (plotslices[slot] == sl) {
     plotslices[slot] = nullptr;
   } else {
-    script_cmd_error("DeleteSlice: TableSlot mismatch! Slice " + addressUnsigned(sl) + " slot is " +
+    SliceScriptError("DeleteSlice: TableSlot mismatch! Slice " + addressUnsigned(sl) + " slot is " +
                          std::to_string(slot) + " which has " + addressSigned(plotslices[slot]), 7);
   }
 }
@@ -88,9 +84,74 @@ void insertionSortChildren(Slice* parent, int Slice::*key) {
 
 }  // namespace
 
+void (*slice_scripterror_hook)(const std::string& message, int level) = logSliceScriptError;
+
+void SliceScriptError(const std::string& message, int level) {
+  if (slice_scripterror_hook)
+    slice_scripterror_hook(message, level);
+  else
+    debug(message);
+}
+
+// ---- References and owners ------------------------------------------------
+
+Slice::~Slice() {
+  for (SliceRef* ref : Refs) ref->sl_ = nullptr;
+}
+
+void SliceRef::attach(Slice* sl) {
+  sl_ = sl;
+  if (sl) sl->Refs.push_back(this);
+}
+
+void SliceRef::detach() {
+  if (!sl_) return;
+  std::erase(sl_->Refs, this);
+  sl_ = nullptr;
+}
+
+SliceRef& SliceRef::operator=(Slice* sl) {
+  if (sl != sl_) {
+    detach();
+    attach(sl);
+  }
+  return *this;
+}
+
+OwnedSlice& OwnedSlice::operator=(OwnedSlice&& other) noexcept {
+  if (this != &other) reset(other.release());
+  return *this;
+}
+
+void OwnedSlice::reset(Slice* sl) {
+  Slice* old = ref_.get();
+  if (old == sl) return;
+  ref_ = sl;
+  if (old) DeleteSlice(old, 0);
+}
+
+Slice* OwnedSlice::release() {
+  Slice* sl = ref_.get();
+  ref_ = nullptr;
+  return sl;
+}
+
+// ---- Slices ---------------------------------------------------------------
+
+bool SliceDataTypeMatches(const Slice* sl, int type, const char* caller) {
+  if (!sl) {
+    debug(std::string(caller) + " null ptr");
+    return false;
+  }
+  if (sl->SliceType == type) return true;
+  debug(std::string(caller) + ": slice is " + withArticle(SliceTypeNameOf(sl->SliceType)) + ", not " +
+        withArticle(SliceTypeNameOf(type)));
+  return false;
+}
+
 void InitScreenSlice() {
   if (screenslice) return;
-  screenslice = NewSlice(nullptr);
+  screenslice = NewTopSlice(slSpecial, 0);
   screenslice->Width = kPageWidth;
   screenslice->Height = kPageHeight;
 }
@@ -102,31 +163,18 @@ void FreeScreenSlice() {
 }
 
 Slice* NewSlice(Slice* parent) {
-  Slice* sl = std::make_unique<Slice>().release();  // owned by the tree, freed by DeleteSlice
+  Slice* sl = std::make_unique<Slice>().release();  // owned by its parent or an OwnedSlice, freed by DeleteSlice
   SetSliceParent(sl, parent);
   sl->SliceType = slSpecial;
   sl->Visible = -1;
   sl->AttachMode = 0;
   sl->Attached = nullptr;
-  sl->ChildRefresh = DefaultChildRefresh;
-  sl->ChildDraw = DefaultChildDraw;
+  sl->Methods = &kPlainSliceMethods;
   SliceDebugRemember(sl);
   return sl;
 }
 
-Slice* NewTypedSlice(Slice* parent, int type, std::unique_ptr<SliceDataRecord> data, const SliceTypeMethods& m) {
-  Slice* sl = NewSlice(parent);
-  sl->SliceData = std::move(data);
-  sl->SliceType = type;
-  sl->Draw = m.Draw;
-  sl->Release = m.Release;
-  sl->Save = m.Save;
-  sl->Load = m.Load;
-  sl->Update = m.Update;
-  if (m.ChildRefresh) sl->ChildRefresh = m.ChildRefresh;
-  if (m.ChildDraw) sl->ChildDraw = m.ChildDraw;
-  return sl;
-}
+OwnedSlice NewTopSlice(int type, int lookup) { return OwnedSlice(NewSliceByType(type, nullptr, lookup)); }
 
 void ReleaseSliceData(Slice* sl) {
   if (sl) sl->SliceData.reset();
@@ -187,7 +235,7 @@ void DeleteSlice(Slice*& slref, int debuglevel) {
         debug(std::string(top.level - 1, ' ') + SliceTypeName(sl) + " " + SliceLookupName(sl));
       }
       clearHandle(sl);
-      if (sl->Release) sl->Release(sl);
+      if (sl->Methods->Release) sl->Methods->Release(sl);
       unlinkFromSiblings(sl);
     }
     if (sl->FirstChild) {
@@ -197,13 +245,17 @@ void DeleteSlice(Slice*& slref, int debuglevel) {
     }
     stack.pop_back();
     SliceDebugForget(sl);
-    forgetStandardReference(sl);
-    std::unique_ptr<Slice> owned(sl);
+    std::unique_ptr<Slice> owned(sl);  // empties every SliceRef and OwnedSlice to it
   }
   slref = nullptr;
 }
 
-void ReplaceSliceType(Slice* sl, Slice*& newsl) {
+void DeleteSlice(OwnedSlice& sl, int debuglevel) {
+  Slice* top = sl.get();
+  DeleteSlice(top, debuglevel);  // sl is emptied as the slice is freed
+}
+
+void ReplaceSliceType(Slice* sl, OwnedSlice& newsl) {
   if (!sl) {
     debug("ReplaceSliceType null ptr");
     return;
@@ -216,15 +268,9 @@ void ReplaceSliceType(Slice* sl, Slice*& newsl) {
     debug("ReplaceSliceType: Only works with orphaned slices");
     return;
   }
-  if (sl->SliceData && sl->Release) sl->Release(sl);
+  if (sl->SliceData && sl->Methods->Release) sl->Methods->Release(sl);
   sl->SliceType = newsl->SliceType;
-  sl->Draw = newsl->Draw;
-  sl->Release = newsl->Release;
-  sl->Update = newsl->Update;
-  sl->Save = newsl->Save;
-  sl->Load = newsl->Load;
-  sl->ChildRefresh = newsl->ChildRefresh;
-  sl->ChildDraw = newsl->ChildDraw;
+  sl->Methods = newsl->Methods;
   sl->SliceData = std::move(newsl->SliceData);
   newsl->SliceData.reset();
   DeleteSlice(newsl, 0);
@@ -252,7 +298,7 @@ void SetSliceParent(Slice* sl, Slice* parent) {
     return;
   }
   if (parent && !CanReparentSlice(sl, parent)) {
-    script_cmd_error("Attempted to parent a slice to itself or descendents!", 5);
+    SliceScriptError("Attempted to parent a slice to itself or descendents!", 5);
     return;
   }
   OrphanSlice(sl);
@@ -280,11 +326,11 @@ void InsertSliceBefore(Slice* sl, Slice* newsl) {
   if (newsl == sl || sl->PrevSibling == newsl) return;
   Slice* parent = sl->Parent;
   if (!parent) {
-    script_cmd_error("InsertSliceBefore: Root shouldn't have siblings", 5);
+    SliceScriptError("InsertSliceBefore: Root shouldn't have siblings", 5);
     return;
   }
   if (!CanReparentSlice(newsl, parent)) {
-    script_cmd_error("InsertSliceBefore: attempted to parent a slice to itself or descendents", 5);
+    SliceScriptError("InsertSliceBefore: attempted to parent a slice to itself or descendents", 5);
     return;
   }
   if (newsl->Parent) OrphanSlice(newsl);
@@ -300,7 +346,7 @@ void InsertSliceBefore(Slice* sl, Slice* newsl) {
 void SwapSiblingSlices(Slice* a, Slice* b) {
   if (!a || !b || a == b) return;
   if (a->Parent != b->Parent) {
-    script_cmd_error("SwapSiblingSlices: slices are not siblings", 5);
+    SliceScriptError("SwapSiblingSlices: slices are not siblings", 5);
     return;
   }
   Slice* parent = a->Parent;
@@ -459,7 +505,7 @@ bool IsStandardSlice(const Slice* sl) {
 
 void CreateGameSliceLayers() {
   SliceLayers& L = slicelayers;
-  L.root = NewSliceByType(slRoot, nullptr, 0);
+  L.root = NewTopSlice(slRoot, 0);
   L.maproot = NewSliceByType(slContainer, L.root, SL_MAPROOT);
   for (int n = 0; n < 8; ++n) L.map_layer[n] = NewSliceByType(slMap, L.maproot, SL_MAP_LAYER0 - n);
   L.script_layer = NewSliceByType(slSpecial, L.root, SL_SCRIPT_LAYER);
@@ -472,9 +518,8 @@ void CreateGameSliceLayers() {
 }
 
 void DeleteGameSliceLayers(int debugflag) {
-  Slice* root = slicelayers.root;
-  DeleteSlice(root, debugflag ? 1 : 0);
-  slicelayers = SliceLayers{};
+  DeleteSlice(slicelayers.root, debugflag ? 1 : 0);
+  slicelayers = SliceLayers{};  // members moved out of the tree are let go of too
 }
 
 void SliceDebugRemember(Slice*) {}

@@ -1,18 +1,19 @@
-// The slice tree that composes the screen: slices, their method slots,
-// creation by type, deletion, tree edits, lookup searches and the standard
-// layers of a running game.
+// The slice tree that composes the screen: slices, their method tables and
+// type-checked data, owners and references, creation by type, deletion, tree
+// edits, lookup searches, the standard layers of a running game, the scripts'
+// handle table and the hook for script errors.
 #pragma once
 #include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "base/debuglog.h"
-
 struct Slice;
 struct ReloadNode;
+class SliceRef;
 
-// Per-type data of a slice; each slice type derives its own record.
+// Per-type data of a slice; each slice type derives its own record and names
+// the slice type it belongs to in a constant kType, which SliceDataOf checks.
 struct SliceDataRecord {
   virtual ~SliceDataRecord() = default;
 };
@@ -50,6 +51,29 @@ constexpr int SL_STRING_LAYER = -100007;
 constexpr int SL_MAPROOT = -100008;
 constexpr int SL_MAP_LAYER0 = -101000;  // layer n is SL_MAP_LAYER0 - n
 
+// The methods of one slice type. Each type has one constant table that all
+// its slices point at (Root, Special and Container share one); an empty slot
+// does nothing.
+struct SliceTypeMethods {
+  SliceDrawFn Draw = nullptr;
+  SliceReleaseFn Release = nullptr;
+  SliceUpdateFn Update = nullptr;
+  SliceSaveFn Save = nullptr;
+  SliceLoadFn Load = nullptr;
+  SliceChildRefreshFn ChildRefresh = nullptr;
+  SliceChildDrawFn ChildDraw = nullptr;
+};
+
+// The table of a Slice constructed directly rather than by NewSlice: every slot empty.
+inline constexpr SliceTypeMethods kNoSliceMethods{};
+// Root, Special and Container slices (and NewSlice's): nothing of their own
+// to draw, children placed and drawn the default way.
+extern const SliceTypeMethods kPlainSliceMethods;
+
+// A slice owns its children and its data record: deleting a slice frees its
+// whole subtree. A slice without a parent is owned by an OwnedSlice (or, once
+// orphaned, by whoever orphaned it). The tree links are plain pointers for
+// walking the tree.
 struct Slice {
   Slice* Parent = nullptr;
   Slice* FirstChild = nullptr;
@@ -73,57 +97,115 @@ struct Slice {
   int AttachMode = 0;
   Slice* Attached = nullptr;
 
-  SliceDrawFn Draw = nullptr;
-  SliceReleaseFn Release = nullptr;
-  SliceUpdateFn Update = nullptr;
-  SliceSaveFn Save = nullptr;
-  SliceLoadFn Load = nullptr;
-  SliceChildRefreshFn ChildRefresh = nullptr;
-  SliceChildDrawFn ChildDraw = nullptr;
+  const SliceTypeMethods* Methods = &kNoSliceMethods;  // never null
 
   std::unique_ptr<SliceDataRecord> SliceData;
   int SliceType = slSpecial;
+
+  // The SliceRefs and OwnedSlices to this slice; freeing it empties them all.
+  std::vector<SliceRef*> Refs;
+
+  Slice() = default;
+  Slice(const Slice&) = delete;
+  Slice& operator=(const Slice&) = delete;
+  ~Slice();
 };
 
-// The standard tree of a running game; every member empty until built.
-struct SliceLayers {
-  Slice* root = nullptr;
-  Slice* maproot = nullptr;
-  std::array<Slice*, 8> map_layer{};
-  Slice* script_layer = nullptr;
-  Slice* textbox_layer = nullptr;
-  Slice* string_layer = nullptr;
+// A reference to a slice that does not own it and becomes empty when the
+// slice is freed, however that happens.
+// It converts to and from Slice* so that it stands in for one.
+class SliceRef {
+ public:
+  SliceRef() = default;
+  SliceRef(Slice* sl) { attach(sl); }
+  SliceRef(const SliceRef& other) { attach(other.sl_); }
+  SliceRef& operator=(const SliceRef& other) { return *this = other.sl_; }
+  SliceRef& operator=(Slice* sl);
+  ~SliceRef() { detach(); }
+
+  Slice* get() const { return sl_; }
+  operator Slice*() const { return sl_; }
+  Slice* operator->() const { return sl_; }
+
+ private:
+  friend struct Slice;
+  void attach(Slice* sl);
+  void detach();
+  Slice* sl_ = nullptr;
 };
-extern SliceLayers slicelayers;
-// The scripts' table of slice handles; valid handles start at 1 (entry 0 unused).
-extern std::vector<Slice*> plotslices;
-// Where slice code reports errors a script can cause; the script subsystem
-// sets it at start-up (unset: the message is only logged).
-extern void (*scriptcmderrorhook)(const std::string& message, int level);
-void script_cmd_error(const std::string& message, int level);
+
+// Owns a parentless slice and so its whole tree: frees it when reset or
+// destroyed. When the slice is freed another way (DeleteSlice, or deletion of
+// a parent it was given) the owner becomes empty instead of dangling. It
+// converts to Slice* for the tree operations.
+class OwnedSlice {
+ public:
+  OwnedSlice() = default;
+  explicit OwnedSlice(Slice* sl) : ref_(sl) {}
+  OwnedSlice(OwnedSlice&& other) noexcept : ref_(other.release()) {}
+  OwnedSlice& operator=(OwnedSlice&& other) noexcept;
+  ~OwnedSlice() { reset(); }
+
+  // Frees the owned tree, if any, and takes sl instead.
+  void reset(Slice* sl = nullptr);
+  // Gives the slice up without freeing it.
+  Slice* release();
+
+  Slice* get() const { return ref_.get(); }
+  Slice* operator->() const { return ref_.get(); }
+  operator Slice*() const& { return ref_.get(); }
+  // A temporary owner frees its slice at once: no pointer may be taken from it.
+  operator Slice*() const&& = delete;
+
+ private:
+  SliceRef ref_;
+};
+
+// The standard tree of a running game; every member empty until built. The
+// root owns the tree; the other members refer into it and become empty when
+// their slice is freed.
+struct SliceLayers {
+  OwnedSlice root;
+  SliceRef maproot;
+  std::array<SliceRef, 8> map_layer{};
+  SliceRef script_layer;
+  SliceRef textbox_layer;
+  SliceRef string_layer;
+};
+extern SliceLayers& slicelayers;
 
 // The 320x200 slice at 0,0 that parentless slices are positioned against.
-extern Slice* screenslice;
+extern OwnedSlice& screenslice;
 
-// The methods a slice type installs over the defaults of NewSlice; unset
-// child slots keep the defaults.
-struct SliceTypeMethods {
-  SliceDrawFn Draw = nullptr;
-  SliceReleaseFn Release = nullptr;
-  SliceSaveFn Save = nullptr;
-  SliceLoadFn Load = nullptr;
-  SliceUpdateFn Update = nullptr;
-  SliceChildRefreshFn ChildRefresh = nullptr;
-  SliceChildDrawFn ChildDraw = nullptr;
-};
+// The scripts' table of slice handles; valid handles start at 1 (entry 0
+// unused). A slice's TableSlot is its index here; deleting it empties its entry.
+extern std::vector<Slice*> plotslices;
 
-// A new slice of a type with its data record and methods, as the last child of parent.
-Slice* NewTypedSlice(Slice* parent, int type, std::unique_ptr<SliceDataRecord> data, const SliceTypeMethods& m);
+// Reports an error a script can cause (a slice of the wrong type, a bad tree
+// edit). The script subsystem points it at its own error report when it starts;
+// until then the message is only logged.
+extern void (*slice_scripterror_hook)(const std::string& message, int level);
+// Reports through slice_scripterror_hook (or logs when it is unset).
+void SliceScriptError(const std::string& message, int level);
 
-// The slice's data record as a type's record, without looking at the type;
-// a missing slice logs nullmsg and gives none.
+// A new slice with its data record and its type's methods (the record's kType
+// is the slice's type), as the last child of parent.
 template <typename Data>
-Data* SliceDataOf(Slice* sl, const char* nullmsg);
+Slice* NewTypedSlice(Slice* parent, std::unique_ptr<Data> data, const SliceTypeMethods& methods);
+template <typename Data>
+Slice* NewTypedSlice(Slice* parent, std::unique_ptr<Data> data, const SliceTypeMethods&& methods) = delete;
+
+// The slice's data record as the record of type Data, when the slice is of
+// Data's slice type. A missing slice logs "<caller> null ptr"; a slice of
+// another type logs "<caller>: slice is a <its type>, not a <Data's type>" and
+// its data is left untouched. Both give none, as does a slice without data.
+template <typename Data>
+Data* SliceDataOf(Slice* sl, const char* caller);
+template <typename Data>
+const Data* SliceDataOf(const Slice* sl, const char* caller);
+
+// Is sl there and of the given type? Logs as SliceDataOf does when not.
+bool SliceDataTypeMatches(const Slice* sl, int type, const char* caller);
 
 // The Release method of every type: frees the data record.
 void ReleaseSliceData(Slice* sl);
@@ -131,13 +213,21 @@ void ReleaseSliceData(Slice* sl);
 void InitScreenSlice();
 void FreeScreenSlice();
 
+// A new slice as the last child of parent, which owns it. Parentless slices
+// are made with NewTopSlice.
 Slice* NewSlice(Slice* parent);
 Slice* NewSliceByType(int type, Slice* parent, int lookup);
+// A new parentless slice of the type (as NewSliceByType makes it), owned by the result.
+OwnedSlice NewTopSlice(int type = slSpecial, int lookup = 0);
+// Frees sl and its subtree, unlinking it from its parent; sl becomes empty.
 void DeleteSlice(Slice*& sl, int debuglevel = 0);
-void ReplaceSliceType(Slice* sl, Slice*& newsl);
+void DeleteSlice(OwnedSlice& sl, int debuglevel = 0);
+// Gives sl the type, methods and data of the parentless newsl, then frees newsl.
+void ReplaceSliceType(Slice* sl, OwnedSlice& newsl);
 void CreateGameSliceLayers();
 void DeleteGameSliceLayers(int debugflag);
 
+// Unlinks sl from its parent; the caller then owns it (OwnedSlice(sl) takes it over).
 void OrphanSlice(Slice* sl);
 void SetSliceParent(Slice* sl, Slice* parent);
 bool CanReparentSlice(const Slice* sl, const Slice* newparent);
@@ -169,10 +259,24 @@ void SliceDebugDump(int flag);
 bool SliceDebugCheck(Slice* sl);
 
 template <typename Data>
-Data* SliceDataOf(Slice* sl, const char* nullmsg) {
-  if (!sl) {
-    debug(nullmsg);
-    return nullptr;
-  }
-  return static_cast<Data*>(sl->SliceData.get());
+Slice* NewTypedSlice(Slice* parent, std::unique_ptr<Data> data, const SliceTypeMethods& methods) {
+  Slice* sl = NewSlice(parent);
+  sl->SliceData = std::move(data);
+  sl->SliceType = Data::kType;
+  sl->Methods = &methods;
+  return sl;
+}
+
+// The type is compared before the data is looked at; the record's own type is
+// checked as well, so a slice whose type and data disagree gives none.
+template <typename Data>
+Data* SliceDataOf(Slice* sl, const char* caller) {
+  if (!SliceDataTypeMatches(sl, Data::kType, caller)) return nullptr;
+  return dynamic_cast<Data*>(sl->SliceData.get());
+}
+
+template <typename Data>
+const Data* SliceDataOf(const Slice* sl, const char* caller) {
+  if (!SliceDataTypeMatches(sl, Data::kType, caller)) return nullptr;
+  return dynamic_cast<const Data*>(sl->SliceData.get());
 }

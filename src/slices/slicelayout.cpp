@@ -7,7 +7,6 @@
 #include "base/debuglog.h"
 #include "graphics/frame.h"
 #include "graphics/pages.h"
-#include "slices/slice.h"
 
 SliceDrawOffset slicedrawoffset;
 
@@ -67,7 +66,7 @@ Slice* findNthChild(Slice* parent, Slice* skip, int& n, int descend, Test hit) {
     }
     lv.next = c->NextSibling;
     if (c == skip) continue;
-    if (lv.parent->ChildRefresh) lv.parent->ChildRefresh(lv.parent, c);
+    if (lv.parent->Methods->ChildRefresh) lv.parent->Methods->ChildRefresh(lv.parent, c);
     if (c->SliceType != slSpecial && hit(c)) {
       if (n == 0) return c;
       n -= 1;
@@ -173,7 +172,7 @@ void UpdateSliceScreenPos(Slice* sl) {
   }
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     Slice* a = GetSliceDrawAttachParent(*it);
-    if (a->ChildRefresh) a->ChildRefresh(a, *it);
+    if (a->Methods->ChildRefresh) a->Methods->ChildRefresh(a, *it);
   }
 }
 
@@ -190,16 +189,16 @@ void DrawSlice(Slice* sl, int page) {
   }
   ++drawdepth;
   if (Slice* a = GetSliceDrawAttachParent(sl)) {
-    if (a->ChildRefresh) a->ChildRefresh(a, sl);
+    if (a->Methods->ChildRefresh) a->Methods->ChildRefresh(a, sl);
   }
-  if (sl->Draw) {
+  if (sl->Methods->Draw) {
     sl->ScreenX += slicedrawoffset.x;
     sl->ScreenY += slicedrawoffset.y;
-    sl->Draw(sl, page);
+    sl->Methods->Draw(sl, page);
     sl->ScreenX -= slicedrawoffset.x;
     sl->ScreenY -= slicedrawoffset.y;
   }
-  if (sl->ChildDraw) sl->ChildDraw(sl, page);
+  if (sl->Methods->ChildDraw) sl->Methods->ChildDraw(sl, page);
   --drawdepth;
 }
 
@@ -281,7 +280,7 @@ Slice* FindSliceAtPoint(Slice* parent, int x, int y, int& n, int descend) {
 void SliceClamp(Slice* outer, Slice* inner) {
   if (!outer || !inner) return;
   if (inner->Fill) {
-    script_cmd_error("SliceClamp cannot move slices with .Fill=ON", 5);
+    SliceScriptError("SliceClamp cannot move slices with .Fill=ON", 5);
     return;
   }
   UpdateSliceScreenPos(outer);

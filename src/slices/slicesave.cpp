@@ -51,7 +51,7 @@ ReloadNode* appendNamed(ReloadNode* parent, const std::string& name) {
 void saveOne(Slice* sl, ReloadNode* node) {
   for (const IntProp& p : kCommonProps) SaveProp(node, p.name, static_cast<int64_t>(sl->*p.field));
   SaveProp(node, "type", SliceTypeName(sl));
-  if (sl->Save) sl->Save(sl, node);
+  if (sl->Methods->Save) sl->Methods->Save(sl, node);
 }
 
 void loadOne(Slice* sl, ReloadNode* node) {
@@ -63,9 +63,9 @@ void loadOne(Slice* sl, ReloadNode* node) {
     debug("Bad type while loading slice from node");
     return;
   }
-  Slice* fresh = NewSliceByType(SliceTypeByName(type), nullptr, 0);
+  OwnedSlice fresh = NewTopSlice(SliceTypeByName(type), 0);
   ReplaceSliceType(sl, fresh);
-  if (sl->Load) sl->Load(sl, node);
+  if (sl->Methods->Load) sl->Methods->Load(sl, node);
 }
 
 bool checkArgs(Slice* sl, ReloadNode* node, const char* what) {

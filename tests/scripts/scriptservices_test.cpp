@@ -1,11 +1,16 @@
 // The script services the map world relies on before the interpreter exists.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "base/debuglog.h"
 #include "builder_general.h"
 #include "builder_records.h"
 #include "gamebuilder.h"
 #include "gamedata/general.h"
 #include "scripts/scriptservices.h"
+#include "slices/slice.h"
 #include "world/gamestate.h"
 #include "world/mapsetup.h"
 #include "world/playstate.h"
@@ -19,6 +24,27 @@ TEST(ScriptServices, ArgumentBounds) {
   } cases[] = {{0, 0, 0, -1}, {5, 0, 10, -1}, {-1, 0, 10, 0}, {11, 0, 10, 0}, {10, 0, 10, -1}, {-5, -5, -1, -1}};
   for (const auto& c : cases)
     EXPECT_EQ(check_arg_bounds(c.value, c.low, c.high, "thing", "test", 0), c.want) << c.value;
+}
+
+// Once the services start, slice errors are script errors of the running command.
+TEST(ScriptServices, SliceErrorsBecomeScriptErrors) {
+  auto dir = std::filesystem::path(VELD_TEST_TMP) / "script_slice_errors";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  logfolder = dir.string() + "/";
+  auto* const before = slice_scripterror_hook;
+  init_script_services();
+  currentcommandname = "setparent";
+  OwnedSlice top = NewTopSlice();
+  SetSliceParent(top, top);
+  currentcommandname.clear();
+  slice_scripterror_hook = before;
+  std::ifstream in(dir / "g_debug.txt", std::ios::binary);
+  const std::string log((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(log.find("Scripterr (level 5): setparent: Attempted to parent a slice to itself or descendents!"),
+            std::string::npos)
+      << log;
+  logfolder.clear();
 }
 
 TEST(ScriptServices, NpcVisibilityFollowsTagsAndSkipsBadDefinitions) {

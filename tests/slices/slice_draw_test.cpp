@@ -13,11 +13,13 @@ void fillDraw(Slice* sl, int page) {
   rectangle(sl->ScreenX, sl->ScreenY, sl->Width, sl->Height, sl->Extra[0], page);
 }
 
-Slice* filled(Slice* parent, int x, int y, int w, int h, int colour) {
-  Slice* sl = NewSlice(parent);
+const SliceTypeMethods kFillMethods{.Draw = fillDraw, .ChildRefresh = DefaultChildRefresh, .ChildDraw = DefaultChildDraw};
+
+// Makes sl a filled slice at (x, y), w by h.
+Slice* filled(Slice* sl, int x, int y, int w, int h, int colour) {
   sl->X = x; sl->Y = y; sl->Width = w; sl->Height = h;
   sl->Extra[0] = colour;
-  sl->Draw = fillDraw;
+  sl->Methods = &kFillMethods;
   return sl;
 }
 
@@ -32,12 +34,13 @@ TEST(SliceDraw, ClippingPartlyOffThePageCutsAtTheEdges) {
   int page = newpage(12, 4);
   ASSERT_GE(page, 0);
   // A clipping container starting 3 pixels left of the page, 8 wide, padding 1.
-  Slice* box = filled(nullptr, -3, 0, 8, 4, 1);
+  OwnedSlice box = NewTopSlice();
+  filled(box, -3, 0, 8, 4, 1);
   box->Clip = -1;
   box->PaddingLeft = 1;
   box->PaddingRight = 1;
   // A child wider than the clip box: only its part inside the padded box lands.
-  filled(box, 0, 1, 20, 2, 2);
+  filled(NewSlice(box), 0, 1, 20, 2, 2);
   DrawSlice(box, page);
   EXPECT_EQ(row(page, 0, 0, 12), "111110000000");
   EXPECT_EQ(row(page, 1, 0, 12), "222210000000");
@@ -48,25 +51,22 @@ TEST(SliceDraw, ClippingPartlyOffThePageCutsAtTheEdges) {
   fillpage(page, 0);
   DrawSlice(box, page);
   EXPECT_EQ(row(page, 1, 0, 12), "000000000000");
-  Slice* b = box;
-  DeleteSlice(b);
   releasepage(page);
 }
 
 TEST(SliceDraw, LaterChildrenDrawOverEarlierAndInvisibleSkipsSubtree) {
   InitScreenSlice();
   int page = newpage(6, 1);
-  Slice* top = NewSlice(nullptr);
-  filled(top, 0, 0, 4, 1, 3);
-  Slice* over = filled(top, 2, 0, 4, 1, 4);
-  filled(over, 0, 0, 1, 1, 5);
+  OwnedSlice top = NewTopSlice();
+  filled(NewSlice(top), 0, 0, 4, 1, 3);
+  Slice* over = filled(NewSlice(top), 2, 0, 4, 1, 4);
+  filled(NewSlice(over), 0, 0, 1, 1, 5);
   DrawSlice(top, page);
   EXPECT_EQ(row(page, 0, 0, 6), "335444");
   fillpage(page, 0);
   over->Visible = 0;
   DrawSlice(top, page);
   EXPECT_EQ(row(page, 0, 0, 6), "333300");
-  DeleteSlice(top);
   releasepage(page);
 }
 

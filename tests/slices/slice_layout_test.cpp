@@ -21,7 +21,7 @@ class SliceLayout : public ::testing::TestWithParam<LayoutCase> {};
 TEST_P(SliceLayout, PositionsChildInPaddedBox) {
   InitScreenSlice();
   const LayoutCase& c = GetParam();
-  Slice* p = NewSlice(nullptr);
+  OwnedSlice p = NewTopSlice();
   p->X = 10; p->Y = 20; p->Width = 312; p->Height = 60;
   p->PaddingLeft = 4; p->PaddingRight = 4; p->PaddingTop = 3; p->PaddingBottom = 3;
   Slice* ch = NewSlice(p);
@@ -58,7 +58,7 @@ TEST(SliceLayoutEdges, CentreDropsHalfPixel) {
 
 TEST(SliceLayoutEdges, InvisibleParentKeepsChildPosition) {
   InitScreenSlice();
-  Slice* p = NewSlice(nullptr);
+  OwnedSlice p = NewTopSlice();
   Slice* ch = NewSlice(p);
   ch->X = 50;
   ch->ScreenX = -7;
@@ -86,7 +86,7 @@ TEST(SliceHitTests, CollideAndPoint) {
 
 TEST(SliceHitTests, FindAtPointCountsInTreeOrder) {
   InitScreenSlice();
-  Slice* p = NewSlice(nullptr);
+  OwnedSlice p = NewTopSlice();
   p->Width = 100; p->Height = 100;
   Slice* first = NewSliceByType(slContainer, p, 1);
   first->Width = 50; first->Height = 50;
@@ -110,7 +110,7 @@ TEST(SliceHitTests, FindAtPointCountsInTreeOrder) {
 
 TEST(SliceHitTests, ClampAndContains) {
   InitScreenSlice();
-  Slice* outer = NewSlice(nullptr);
+  OwnedSlice outer = NewTopSlice();
   outer->Width = 100; outer->Height = 100;
   Slice* inner = NewSlice(outer);
   inner->Width = 20; inner->Height = 20;
@@ -125,10 +125,10 @@ TEST(SliceHitTests, ClampAndContains) {
   SliceClamp(outer, inner);  // larger than outer: left edges meet
   EXPECT_EQ(inner->X, 0);
   // Script-set sizes at the limits of the integers are compared without overflow.
-  Slice* far = NewSlice(nullptr);
+  OwnedSlice far = NewTopSlice();
   far->ScreenX = far->ScreenY = std::numeric_limits<int>::max() - 5;
   far->Width = far->Height = 10;
-  Slice* edge = NewSlice(nullptr);
+  OwnedSlice edge = NewTopSlice();
   edge->ScreenX = edge->ScreenY = std::numeric_limits<int>::max();
   edge->Width = edge->Height = 2;
   EXPECT_TRUE(SliceContains(far, edge));

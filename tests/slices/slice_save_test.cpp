@@ -20,7 +20,7 @@ TEST(SliceSave, SpriteNodeHoldsItsKeysInOrder) {
   ReloadDocument* doc = CreateDocument();
   ReloadNode* root = NewNode(doc, "");
   SetDocumentRoot(doc, root);
-  Slice* s = NewSliceByType(slSprite, nullptr, 0);
+  OwnedSlice s = NewTopSlice(slSprite);
   SliceSaveToNode(s, root);
   EXPECT_EQ(childCount(root), 22);
   const char* names[] = {"x", "y", "w", "h", "vis", "clip", "alignh", "alignv", "anchorh", "anchorv", "padt",
@@ -36,7 +36,7 @@ TEST(SliceSave, TreeOfEveryTypeRoundTripsThroughAFile) {
   auto dir = std::filesystem::path(VELD_TEST_TMP) / "slice_save";
   std::filesystem::create_directories(dir);
   std::string file = (dir / "tree.reld").string();
-  Slice* top = NewSliceByType(slContainer, nullptr, 0);
+  OwnedSlice top = NewTopSlice(slContainer);
   top->X = -5; top->Width = 300; top->PaddingLeft = 3; top->Clip = -1;
   for (int type = 0; type < kSliceTypeCount; ++type) {
     Slice* s = NewSliceByType(type, top, 0);
@@ -52,7 +52,7 @@ TEST(SliceSave, TreeOfEveryTypeRoundTripsThroughAFile) {
   ChangeGridSlice(grid, 3, 4);
   SliceSaveToFile(top, file);
 
-  Slice* back = NewSlice(nullptr);
+  OwnedSlice back = NewTopSlice();
   SliceLoadFromFile(back, file);
   EXPECT_EQ(back->SliceType, slContainer);
   EXPECT_EQ(back->X, -5);
@@ -84,7 +84,7 @@ TEST(SliceSave, MinimalAndBadNodesLoadCleanly) {
   SetDocumentRoot(doc, root);
   SaveProp(root, "type", std::string("Grid"));
   SaveProp(root, "cols", int64_t{-3});
-  Slice* s = NewSlice(nullptr);
+  OwnedSlice s = NewTopSlice();
   SliceLoadFromNode(s, root);
   EXPECT_EQ(s->SliceType, slGrid);
   EXPECT_EQ(s->Visible, 0);
@@ -96,7 +96,7 @@ TEST(SliceSave, MinimalAndBadNodesLoadCleanly) {
   SaveProp(r2, "type", std::string("Rectangle"));
   SaveProp(r2, "style", int64_t{40});
   SaveProp(r2, "border", int64_t{99});
-  Slice* r = NewSlice(nullptr);
+  OwnedSlice r = NewTopSlice();
   SliceLoadFromNode(r, r2);
   EXPECT_EQ(GetRectangleSliceData(r)->style, -1);   // out of range: no style
   EXPECT_EQ(GetRectangleSliceData(r)->border, -2);  // out of range: no border
@@ -105,7 +105,7 @@ TEST(SliceSave, MinimalAndBadNodesLoadCleanly) {
 
   ReloadNode* r3 = NewNode(doc, "");
   SaveProp(r3, "type", std::string("Nonsense"));
-  Slice* p = NewSlice(nullptr);
+  OwnedSlice p = NewTopSlice();
   Slice* u = NewSlice(p);
   SliceLoadFromNode(u, r3);
   EXPECT_EQ(u->SliceType, slRoot);
@@ -120,7 +120,7 @@ TEST(SliceSave, DamagedFileIsRefused) {
   std::filesystem::create_directories(dir);
   std::string file = (dir / "bad.reld").string();
   std::ofstream(file, std::ios::binary) << "RELD\x01garbage";
-  Slice* s = NewSlice(nullptr);
+  OwnedSlice s = NewTopSlice();
   s->X = 12;
   SliceLoadFromFile(s, file);
   EXPECT_EQ(s->X, 12);

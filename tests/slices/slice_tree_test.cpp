@@ -6,7 +6,8 @@
 #include <map>
 
 #include "base/debuglog.h"
-#include "scripts/scriptservices.h"
+#include "slices/contentslices.h"
+#include "slices/layoutslices.h"
 #include "slices/slice.h"
 #include "slices/slicelayout.h"
 
@@ -47,9 +48,10 @@ class SliceTreeEdits : public ::testing::TestWithParam<EditCase> {};
 
 TEST_P(SliceTreeEdits, KeepsLinksAndCounts) {
   InitScreenSlice();
+  OwnedSlice P = NewTopSlice(), Q = NewTopSlice();
   std::map<char, Slice*> s;
-  s['P'] = NewSlice(nullptr);
-  s['Q'] = NewSlice(nullptr);
+  s['P'] = P;
+  s['Q'] = Q;
   for (char c : std::string("abcd")) s[c] = NewSlice(s['P']);
   s['a']->Y = 30; s['b']->Y = 10; s['c']->Y = 30; s['d']->Y = 20;
   s['a']->SortOrder = 2; s['b']->SortOrder = 2; s['c']->SortOrder = 1; s['d']->SortOrder = 0;
@@ -61,8 +63,6 @@ TEST_P(SliceTreeEdits, KeepsLinksAndCounts) {
   expectConsistent(s['Q']);
   EXPECT_EQ(childOrder(s['P'], names), GetParam().expectP);
   EXPECT_EQ(childOrder(s['Q'], names), GetParam().expectQ);
-  DeleteSlice(s['P']);
-  DeleteSlice(s['Q']);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(SliceTree, CustomSortResetClearsKeys) {
-  Slice* p = NewSlice(nullptr);
+  OwnedSlice p = NewTopSlice();
   Slice* a = NewSlice(p);
   a->SortOrder = 5;
   CustomSortChildSlices(p, 1);
@@ -132,11 +132,11 @@ TEST(SliceTree, TypeNames) {
   EXPECT_EQ(SliceTypeByName("grid"), 0);
   EXPECT_EQ(SliceTypeNameOf(42), "Unknown");
   EXPECT_EQ(SliceTypeName(nullptr), "<null ptr>");
-  Slice* bad = NewSliceByType(77, nullptr, 9);
+  OwnedSlice bad = NewTopSlice(77, 9);
   EXPECT_EQ(bad->SliceType, slSpecial);
   EXPECT_EQ(bad->Lookup, 9);
   DeleteSlice(bad);
-  Slice* p = NewSlice(nullptr);
+  OwnedSlice p = NewTopSlice();
   Slice* root = NewSliceByType(slRoot, p, 0);
   EXPECT_EQ(root->Parent, p);
   EXPECT_EQ(root->AttachMode, 1);
@@ -145,7 +145,7 @@ TEST(SliceTree, TypeNames) {
 }
 
 TEST(SliceTree, IndexAmongSiblingsAndLastChild) {
-  Slice* p = NewSlice(nullptr);
+  OwnedSlice p = NewTopSlice();
   Slice* a = NewSlice(p);
   Slice* b = NewSlice(p);
   EXPECT_EQ(SliceIndexAmongSiblings(b), 1);
@@ -165,10 +165,10 @@ TEST(SliceTree, DeleteLogsIndentedTreeAndChecksHandles) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   logfolder = dir.string() + "/";
-  Slice* top = NewSliceByType(slContainer, nullptr, 0);
+  OwnedSlice top = NewTopSlice(slContainer);
   Slice* kid = NewSliceByType(slSpecial, top, SL_SCRIPT_LAYER);
   NewSliceByType(slSpecial, kid, 7);
-  Slice* other = NewSlice(nullptr);
+  OwnedSlice other = NewTopSlice();
   plotslices.assign(3, nullptr);
   plotslices[1] = other;
   kid->TableSlot = 1;  // entry holds another slice: mismatch reported, slice still deleted
@@ -186,7 +186,7 @@ TEST(SliceTree, DeleteLogsIndentedTreeAndChecksHandles) {
 }
 
 TEST(SliceTree, DeepTreesDeleteWithoutRecursion) {
-  Slice* top = NewSlice(nullptr);
+  OwnedSlice top = NewTopSlice();
   Slice* cur = top;
   for (int i = 0; i < 10000; ++i) cur = NewSlice(cur);
   EXPECT_EQ(FindSliceByLookupFrom(5, top), nullptr);
@@ -196,22 +196,113 @@ TEST(SliceTree, DeepTreesDeleteWithoutRecursion) {
 }
 
 TEST(SliceTree, ReplaceSliceTypeKeepsPlaceAndChildren) {
-  Slice* p = NewSlice(nullptr);
+  OwnedSlice p = NewTopSlice();
   Slice* s = NewSlice(p);
   s->X = 7;
   NewSlice(s);
-  Slice* fresh = NewSliceByType(slRoot, nullptr, 0);
+  OwnedSlice fresh = NewTopSlice(slRoot);
   ReplaceSliceType(s, fresh);
   EXPECT_EQ(fresh, nullptr);
   EXPECT_EQ(s->SliceType, slRoot);
   EXPECT_EQ(s->AttachMode, 0);
   EXPECT_EQ(s->X, 7);
   EXPECT_EQ(s->NumChildren, 1);
-  Slice* parented = NewSlice(p);
+  OwnedSlice parented = NewTopSlice();
+  SetSliceParent(parented, p);
   ReplaceSliceType(s, parented);  // refused: the new slice has a parent
   EXPECT_NE(parented, nullptr);
   EXPECT_EQ(s->SliceType, slRoot);
   DeleteSlice(p);
+  EXPECT_EQ(parented, nullptr);  // freed with its parent's tree
+}
+
+// Every data accessor against a slice of every type: only a slice of the
+// record's own type gives its record. Any other gives none and says why, and
+// never reads the data: a record of zeroes put in its place would crash if it
+// were looked at.
+TEST(SliceData, AccessorGivesRecordOnlyForItsOwnType) {
+  struct Accessor {
+    const char* name;
+    int type;
+    SliceDataRecord* (*get)(Slice*);
+  };
+  const Accessor accessors[] = {
+      {"GetRectangleSliceData", slRectangle, [](Slice* s) -> SliceDataRecord* { return GetRectangleSliceData(s); }},
+      {"GetTextSliceData", slText, [](Slice* s) -> SliceDataRecord* { return GetTextSliceData(s); }},
+      {"GetSpriteSliceData", slSprite, [](Slice* s) -> SliceDataRecord* { return GetSpriteSliceData(s); }},
+      {"GetMapSliceData", slMap, [](Slice* s) -> SliceDataRecord* { return GetMapSliceData(s); }},
+      {"GetGridSliceData", slGrid, [](Slice* s) -> SliceDataRecord* { return GetGridSliceData(s); }},
+      {"GetMenuSliceData", slMenu, [](Slice* s) -> SliceDataRecord* { return GetMenuSliceData(s); }},
+      {"GetMenuItemSliceData", slMenuItem, [](Slice* s) -> SliceDataRecord* { return GetMenuItemSliceData(s); }},
+  };
+  auto dir = std::filesystem::path(VELD_TEST_TMP) / "slice_data_types";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  logfolder = dir.string() + "/";
+  std::vector<std::string> complaints;
+  for (int type = 0; type < kSliceTypeCount; ++type) {
+    OwnedSlice sl = NewTopSlice(type);
+    for (const Accessor& a : accessors) {
+      SCOPED_TRACE(SliceTypeNameOf(type) + " slice, " + a.name);
+      if (type == a.type) {
+        ASSERT_NE(sl->SliceData, nullptr);
+        EXPECT_EQ(a.get(sl), sl->SliceData.get());
+        continue;
+      }
+      alignas(std::max_align_t) std::array<unsigned char, 256> zeroes{};
+      std::unique_ptr<SliceDataRecord> real = std::move(sl->SliceData);
+      sl->SliceData.reset(reinterpret_cast<SliceDataRecord*>(zeroes.data()));
+      EXPECT_EQ(a.get(sl), nullptr);
+      static_cast<void>(sl->SliceData.release());
+      sl->SliceData = std::move(real);
+      complaints.push_back(std::string(a.name) + ": slice is a " + SliceTypeNameOf(type) + ", not a " +
+                           SliceTypeNameOf(a.type) + "\r\n");
+    }
+  }
+  // A slice whose type was changed without its data gives none either.
+  OwnedSlice rect = NewTopSlice(slRectangle);
+  rect->SliceType = slText;
+  EXPECT_EQ(GetTextSliceData(rect), nullptr);
+  rect->SliceType = slRectangle;
+  const std::string log = readFile(dir / "g_debug.txt");
+  for (const std::string& line : complaints) EXPECT_NE(log.find(line), std::string::npos) << line;
+  logfolder.clear();
+}
+
+// Owners and references are emptied when their slice is freed, by whatever
+// route, so nothing is left dangling or freed twice.
+TEST(SliceOwnership, OwnersAndReferencesNeverDangle) {
+  SliceRef grandchild;
+  {
+    OwnedSlice top = NewTopSlice(slContainer);
+    grandchild = NewSlice(NewSlice(top));
+    ASSERT_NE(grandchild, nullptr);
+  }
+  EXPECT_EQ(grandchild, nullptr);  // freed with its top slice
+
+  OwnedSlice a = NewTopSlice(), b = NewTopSlice();
+  SetSliceParent(b, a);
+  DeleteSlice(a);
+  EXPECT_EQ(a, nullptr);
+  EXPECT_EQ(b, nullptr);  // freed as a's child
+
+  OwnedSlice c = NewTopSlice();
+  SliceRef seen = c.get();
+  OwnedSlice d = std::move(c);
+  EXPECT_EQ(c, nullptr);
+  EXPECT_EQ(d.get(), seen.get());
+  d.reset();
+  EXPECT_EQ(seen, nullptr);
+
+  // The standard tree deleted through a plain pointer to its root.
+  CreateGameSliceLayers();
+  Slice* root = slicelayers.root;
+  DeleteSlice(root);
+  EXPECT_EQ(slicelayers.root, nullptr);
+  EXPECT_EQ(slicelayers.maproot, nullptr);
+  EXPECT_EQ(slicelayers.map_layer[7], nullptr);
+  EXPECT_EQ(slicelayers.string_layer, nullptr);
+  DeleteGameSliceLayers(0);  // nothing left to free
 }
 
 }  // namespace

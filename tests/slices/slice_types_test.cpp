@@ -44,7 +44,7 @@ class SliceTypes : public ::testing::Test {
 };
 
 TEST_F(SliceTypes, RectangleStyleWinsOverColours) {
-  Slice* r = NewSliceByType(slRectangle, nullptr, 0);
+  OwnedSlice r = NewTopSlice(slRectangle);
   ChangeRectangleSlice(r, 2, 5, -1, -3, -1);
   RectangleSliceData* d = GetRectangleSliceData(r);
   EXPECT_EQ(d->style, 2);
@@ -60,7 +60,7 @@ TEST_F(SliceTypes, RectangleStyleWinsOverColours) {
 }
 
 TEST_F(SliceTypes, RectangleDrawsFillAndOutline) {
-  Slice* r = NewSliceByType(slRectangle, nullptr, 0);
+  OwnedSlice r = NewTopSlice(slRectangle);
   r->X = 2; r->Y = 3; r->Width = 6; r->Height = 4;
   ChangeRectangleSlice(r, -2, 7, 9, -1, 0);
   DrawSlice(r, page);
@@ -72,7 +72,7 @@ TEST_F(SliceTypes, RectangleDrawsFillAndOutline) {
 }
 
 TEST_F(SliceTypes, TextLinesLimitsAndWrap) {
-  Slice* t = NewSliceByType(slText, nullptr, 0);
+  OwnedSlice t = NewTopSlice(slText);
   ChangeTextSlice(t, "ab\ncdef\ng", 5, 0, 0, -1);
   EXPECT_EQ(t->Width, 32);
   EXPECT_EQ(t->Height, 30);
@@ -94,7 +94,7 @@ TEST_F(SliceTypes, TextLinesLimitsAndWrap) {
   d->first_line = -5;     // a negative first line is clamped, never read before the lines
   DrawSlice(t, page);
   // Wrapping a slice narrower than 8 pixels uses the room to the screen's right edge.
-  Slice* w = NewSliceByType(slText, nullptr, 0);
+  OwnedSlice w = NewTopSlice(slText);
   w->X = 100;
   w->Width = 7;
   ChangeTextSlice(w, std::string(60, 'x'), -1, -1, 1, -1);
@@ -110,7 +110,7 @@ TEST_F(SliceTypes, TextLinesLimitsAndWrap) {
 }
 
 TEST_F(SliceTypes, TextCursorAfterFirstLine) {
-  Slice* t = NewSliceByType(slText, nullptr, 0);
+  OwnedSlice t = NewTopSlice(slText);
   ChangeTextSlice(t, "abc\nde", 5, 0, 0, -1);
   TextSliceData* d = GetTextSliceData(t);
   d->show_cursor = -1;
@@ -122,7 +122,7 @@ TEST_F(SliceTypes, TextCursorAfterFirstLine) {
 }
 
 TEST_F(SliceTypes, SpriteTypeSetsSizeAndRangeChecks) {
-  Slice* s = NewSliceByType(slSprite, nullptr, 0);
+  OwnedSlice s = NewTopSlice(slSprite);
   ChangeSpriteSlice(s, 4, -1, -2, -1, -2, -2);
   EXPECT_EQ(s->Width, 20);
   EXPECT_EQ(s->Height, 20);
@@ -136,7 +136,7 @@ TEST_F(SliceTypes, SpriteTypeSetsSizeAndRangeChecks) {
 }
 
 TEST_F(SliceTypes, GridCellsClipAndLines) {
-  Slice* g = NewSliceByType(slGrid, nullptr, 0);
+  OwnedSlice g = NewTopSlice(slGrid);
   g->Width = 20; g->Height = 20;
   ChangeGridSlice(g, 2, 2);
   std::vector<Slice*> kids;
@@ -174,7 +174,7 @@ TEST_F(SliceTypes, GridWithoutCellsClipsEveryChildAway) {
   for (Case c : {Case{0, 2}, Case{2, 0}, Case{-3, -3}}) {
     SCOPED_TRACE(std::to_string(c.rows) + "x" + std::to_string(c.cols));
     fillpage(page, 0);
-    Slice* g = NewSliceByType(slGrid, nullptr, 0);
+    OwnedSlice g = NewTopSlice(slGrid);
     g->Width = 20; g->Height = 20;
     GetGridSliceData(g)->rows = c.rows;
     GetGridSliceData(g)->cols = c.cols;
@@ -192,7 +192,7 @@ TEST_F(SliceTypes, GridWithoutCellsClipsEveryChildAway) {
 }
 
 TEST_F(SliceTypes, GridFillChildInThirdColumn) {
-  Slice* g = NewSliceByType(slGrid, nullptr, 0);
+  OwnedSlice g = NewTopSlice(slGrid);
   g->Width = 100; g->Height = 10; g->PaddingLeft = 2;
   ChangeGridSlice(g, 1, 3);
   NewSlice(g);
@@ -206,7 +206,7 @@ TEST_F(SliceTypes, GridFillChildInThirdColumn) {
 }
 
 TEST_F(SliceTypes, MenuItemsBlinkAndItemsOutsideMenusAreSafe) {
-  Slice* m = NewSliceByType(slMenu, nullptr, 0);
+  OwnedSlice m = NewTopSlice(slMenu);
   Slice* a = NewSliceByType(slMenuItem, m, 0);
   Slice* b = NewSliceByType(slMenuItem, m, 0);
   EXPECT_EQ(GetMenuItemSliceData(b)->ordinal, 1);
@@ -220,7 +220,7 @@ TEST_F(SliceTypes, MenuItemsBlinkAndItemsOutsideMenusAreSafe) {
   fillpage(page, 0);
   DrawSlice(m, page);
   EXPECT_GT(count(100 + uiSelectedItem), 0);
-  Slice* stray = NewSliceByType(slMenuItem, nullptr, 0);  // no menu parent
+  OwnedSlice stray = NewTopSlice(slMenuItem);  // no menu parent
   GetMenuItemSliceData(stray)->caption = "S";
   DrawSlice(stray, page);
   DeleteSlice(stray);
@@ -228,7 +228,7 @@ TEST_F(SliceTypes, MenuItemsBlinkAndItemsOutsideMenusAreSafe) {
 }
 
 TEST_F(SliceTypes, MapSliceChangeKeepsAndSizes) {
-  Slice* s = NewSliceByType(slMap, nullptr, 0);
+  OwnedSlice s = NewTopSlice(slMap);
   TileMap tm;
   tm.wide = 3; tm.high = 2; tm.data.assign(6, 1);
   ChangeMapSlice(s, &tm, 1, 2);
@@ -242,7 +242,7 @@ TEST_F(SliceTypes, MapSliceChangeKeepsAndSizes) {
   ChangeMapSlice(s, nullptr, -2, -1);
   EXPECT_EQ(s->Width, 0);
   DrawSlice(s, page);  // no map: draws nothing
-  Slice* notmap = NewSlice(nullptr);
+  OwnedSlice notmap = NewTopSlice();
   ChangeMapSlice(notmap, &tm, 0, 0);  // wrong type: reported, unchanged
   EXPECT_EQ(notmap->Width, 0);
   DeleteSlice(notmap);
