@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "base/binfile.h"
-#include "platform/files.h"
 
 ByteReader::ByteReader(std::span<const uint8_t> bytes) : bytes_(bytes), length_(bytes.size()) {}
 
@@ -60,13 +59,16 @@ size_t ByteReader::fetchsome(uint8_t* out, size_t n) {
     return n;
   }
   const int64_t at = filestart_ + static_cast<int64_t>(pos_);
-  if (fileat_ != at && std::fseek(file_, static_cast<long>(at), SEEK_SET) != 0) {
-    fileat_ = -1;
-    fail("cannot seek to byte " + std::to_string(at));
-    return 0;
+  // The first read always seeks, which also lets a read follow a write;
+  // after that only when something else has moved the file.
+  if (!synced_ || std::ftell(file_) != at) {
+    if (std::fseek(file_, static_cast<long>(at), SEEK_SET) != 0) {
+      fail("cannot seek to byte " + std::to_string(at));
+      return 0;
+    }
+    synced_ = true;
   }
   size_t got = std::fread(out, 1, n, file_);
-  fileat_ = at + static_cast<int64_t>(got);
   pos_ += got;
   if (got != n)
     fail("could not read " + std::to_string(n) + " bytes at byte " + std::to_string(at));
@@ -173,20 +175,9 @@ ByteReader ByteReader::take(size_t n, const char* what) {
   }
   if (file_) {
     sub = overfile(file_, filestart_ + static_cast<int64_t>(pos_), static_cast<int64_t>(n));
-    fileat_ = -1;  // the part's reads move the file
   } else {
     sub = ByteReader(bytes_.subspan(pos_, n));
   }
   pos_ += n;
   return sub;
-}
-
-bool readfilebytes(const std::string& path, std::vector<uint8_t>& out) {
-  out.clear();
-  if (!platform::isregularfile(path)) return false;
-  FileHandle f = openforread(path);
-  if (!f) return false;
-  ByteReader r = ByteReader::wholefile(f.get());
-  out = r.bytes(r.size());
-  return r.ok();
 }

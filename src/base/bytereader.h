@@ -20,8 +20,9 @@ struct ByteReader {
   ByteReader() = default;
   explicit ByteReader(std::span<const uint8_t> bytes);
   // Over `length` bytes of an open file from its byte `start` (0-based).
-  // The file stays the caller's; reading moves its position. A negative
-  // start or length gives a reader that has faulted.
+  // The file stays the caller's; reading moves its position, and readers
+  // of the same file may take turns. A negative start or length gives a
+  // reader that has faulted.
   static ByteReader overfile(std::FILE* f, int64_t start, int64_t length);
   // Over a whole open file, or over its rest from the current position.
   static ByteReader wholefile(std::FILE* f);
@@ -90,12 +91,8 @@ struct ByteReader {
   std::span<const uint8_t> bytes_;
   std::FILE* file_ = nullptr;
   int64_t filestart_ = 0;
-  int64_t fileat_ = -1;  // where the last read left the file; -1 unknown
+  bool synced_ = false;  // the file has been put at a position of this reader
   size_t length_ = 0;
   size_t pos_ = 0;
   std::string fault_;
 };
-
-// The whole file's bytes; false (out empty) when the path is not a regular
-// file that can be read.
-bool readfilebytes(const std::string& path, std::vector<uint8_t>& out);

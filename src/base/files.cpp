@@ -356,6 +356,16 @@ bool readwholefile(const std::string& path, std::string& out) {
   return r.ok();
 }
 
+bool readwholefile(const std::string& path, std::vector<uint8_t>& out) {
+  out.clear();
+  if (!platform::isregularfile(path)) return false;
+  FileHandle f = openforread(path);
+  if (!f) return false;
+  ByteReader r = ByteReader::wholefile(f.get());
+  out = r.bytes(r.size());
+  return r.ok();
+}
+
 bool writewholefile(const std::string& path, const std::string& data) {
   FileHandle f = openforcreate(path);
   if (!f) return false;

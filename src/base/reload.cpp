@@ -667,7 +667,7 @@ ReloadDocument* ParseDocument(const std::vector<uint8_t>& bytes, const std::stri
 
 ReloadDocument* LoadDocument(const std::string& filename) {
   std::vector<uint8_t> bytes;
-  if (!readfilebytes(filename, bytes)) return nullptr;
+  if (!readwholefile(filename, bytes)) return nullptr;
   return ParseDocument(bytes, filename);
 }
 
