@@ -35,7 +35,8 @@ struct ByteReader {
 
   size_t size() const { return length_; }
   size_t position() const { return pos_; }
-  size_t remaining() const { return length_ - pos_; }
+  // Bytes left to read; none once the reader has faulted.
+  size_t remaining() const { return ok() ? length_ - pos_ : 0; }
   bool ok() const { return fault_.empty(); }
   const std::string& fault() const { return fault_; }
   // Records `why` as the fault unless there already is one; always false.
