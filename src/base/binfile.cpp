@@ -15,24 +15,29 @@
 
 FileHandle openforread(const std::string& path) {
   if (path.empty()) return FileHandle();
-  return FileHandle(std::fopen(path.c_str(), "rb"));
+  return platform::openfile(path, "rb");
 }
 
 FileHandle openforreadwrite(const std::string& path) {
   if (path.empty()) return FileHandle();
-  FileHandle f(std::fopen(path.c_str(), "r+b"));
+  FileHandle f = platform::openfile(path, "r+b");
   if (!f) {
     // Missing: create it. "w+b" truncates, so only use it when the file
     // really does not exist yet ("r+b" may also fail on permissions).
-    FileHandle probe(std::fopen(path.c_str(), "rb"));
-    if (!probe) f.reset(std::fopen(path.c_str(), "w+b"));
+    FileHandle probe = platform::openfile(path, "rb");
+    if (!probe) f = platform::openfile(path, "w+b");
   }
   return f;
 }
 
 FileHandle openforcreate(const std::string& path) {
   if (path.empty()) return FileHandle();
-  return FileHandle(std::fopen(path.c_str(), "wb"));
+  return platform::openfile(path, "wb");
+}
+
+FileHandle openforappend(const std::string& path) {
+  if (path.empty()) return FileHandle();
+  return platform::openfile(path, "ab");
 }
 
 int64_t filelength(std::FILE* f) {
