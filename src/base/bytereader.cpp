@@ -96,7 +96,6 @@ int64_t ByteReader::sint(int width, const char* what) {
   return static_cast<int64_t>(uint(width, what) << shift) >> shift;
 }
 
-uint8_t ByteReader::u8(const char* what) { return static_cast<uint8_t>(uint(1, what)); }
 uint16_t ByteReader::u16(const char* what) { return static_cast<uint16_t>(uint(2, what)); }
 int ByteReader::s16(const char* what) { return static_cast<int>(sint(2, what)); }
 uint32_t ByteReader::u32(const char* what) { return static_cast<uint32_t>(uint(4, what)); }

@@ -46,7 +46,12 @@ struct ByteReader {
 
   // Fixed-size values. `what` names the field for the fault text
   // ("cut-off " + what); without it the text gives position and length.
-  uint8_t u8(const char* what = nullptr);
+  uint8_t u8(const char* what = nullptr) {
+    // Bytes in memory are taken directly: names and numbers are read a byte
+    // at a time.
+    if (!file_ && fault_.empty() && pos_ < length_) return bytes_[pos_++];
+    return static_cast<uint8_t>(uint(1, what));
+  }
   uint16_t u16(const char* what = nullptr);
   int s16(const char* what = nullptr);
   uint32_t u32(const char* what = nullptr);

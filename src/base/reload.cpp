@@ -174,7 +174,7 @@ void serializeBin(const ReloadNode* node, std::vector<uint8_t>& out, const Strin
 // A variable-length integer (see WriteVLI). One cut off or too long for 64
 // bits faults the reader with "cut-off " + what.
 bool readvli(ByteReader& r, int64_t& value, const char* what) {
-  const std::string cutoff = std::string("cut-off ") + what;
+  auto toolong = [&] { return r.fail(std::string("cut-off ") + what); };
   uint8_t b = r.u8(what);
   if (!r.ok()) return false;
   bool negative = b & 0x40;
@@ -185,15 +185,15 @@ bool readvli(ByteReader& r, int64_t& value, const char* what) {
     if (!r.ok()) return false;
     uint64_t group = b & 0x7F;
     // Refuse groups that would not fit in 64 bits.
-    if (shift >= 64 || (shift > 57 && (group >> (64 - shift)) != 0)) return r.fail(cutoff);
+    if (shift >= 64 || (shift > 57 && (group >> (64 - shift)) != 0)) return toolong();
     mag |= group << shift;
     shift += 7;
   }
   if (negative) {
-    if (mag > (uint64_t(1) << 63)) return r.fail(cutoff);
+    if (mag > (uint64_t(1) << 63)) return toolong();
     value = static_cast<int64_t>(0 - mag);
   } else {
-    if (mag > static_cast<uint64_t>(INT64_MAX)) return r.fail(cutoff);
+    if (mag > static_cast<uint64_t>(INT64_MAX)) return toolong();
     value = static_cast<int64_t>(mag);
   }
   return true;
