@@ -207,10 +207,9 @@ std::vector<uint8_t> zumtomidi(std::span<const uint8_t> zum, const std::string& 
 
 void zum2mid(const std::string& zumfile, std::string midifile) {
   if (midifile.empty()) midifile = zumfile + ".mid";
-  std::string zum;
+  std::vector<uint8_t> zum;
   if (!readwholefile(zumfile, zum)) return;
-  std::vector<uint8_t> midi =
-      zumtomidi(std::span(reinterpret_cast<const uint8_t*>(zum.data()), zum.size()), zumfile);
+  std::vector<uint8_t> midi = zumtomidi(zum, zumfile);
   if (midi.empty()) return;
   deleteifexists(midifile);
   if (!writewholefile(midifile, std::string(midi.begin(), midi.end()))) {

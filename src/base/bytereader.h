@@ -4,9 +4,10 @@
 // reader of a whole structure reads on and checks ok() once at the end.
 //
 // A reader works over bytes in memory, which the caller keeps alive while
-// the reader is used, or over a window of an open file. Multi-byte values are little-endian unless named
-// otherwise. Counts and offsets taken from the data are checked against the
-// bytes left before anything is allocated for them.
+// the reader is used, or over a window of an open file. Multi-byte values
+// are little-endian unless named otherwise. Counts and offsets taken from
+// the data are checked against the bytes left before anything is allocated
+// for them.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -37,8 +37,8 @@ struct ArchiveEntry {
 };
 enum class WalkStep { entry, end, fail };
 
-// Reads the next entry header at `pos`, checking everything a header can
-// get wrong: names too long or unusable as file names, a cut-off length
+// Reads the next entry header at the reader's position, checking everything
+// a header can get wrong: names too long or unusable as file names, a cut-off length
 // field, and data that would run past the end of the archive.
 WalkStep readentry(ByteReader& r, const std::string& archive, ArchiveEntry& e) {
   e.name = r.zerotext(namereadlimit);
