@@ -8,17 +8,25 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/bytereader.h"
 #include "base/files.h"
 
 namespace {
 
+constexpr size_t kId3HeaderBytes = 10;
+constexpr size_t kId3FlagsAt = 5;
+constexpr uint8_t kId3FooterFlag = 0x10;
+
 // Bytes of an ID3v2 tag at the start of the data, 0 when there is none.
 size_t id3size(const std::string& b) {
-  if (b.size() < 10 || b.compare(0, 3, "ID3") != 0) return 0;
+  if (b.size() < kId3HeaderBytes || b.compare(0, 3, "ID3") != 0) return 0;
+  ByteReader r(std::span(reinterpret_cast<const uint8_t*>(b.data()), b.size()));
+  r.seek(kId3FlagsAt);
+  const size_t footer = (r.u8() & kId3FooterFlag) ? kId3HeaderBytes : 0;
+  // The tag's size: four bytes of 7 bits each, the highest first.
   size_t n = 0;
-  for (int i = 6; i < 10; ++i) n = n << 7 | (static_cast<uint8_t>(b[i]) & 0x7F);
-  const size_t footer = (static_cast<uint8_t>(b[5]) & 0x10) ? 10 : 0;
-  return std::min(b.size(), 10 + n + footer);
+  for (int i = 0; i < 4; ++i) n = n << 7 | (r.u8() & 0x7F);
+  return std::min(b.size(), kId3HeaderBytes + n + footer);
 }
 
 int16_t tosample(mad_fixed_t f) {

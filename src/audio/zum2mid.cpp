@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "base/bytereader.h"
 #include "base/debuglog.h"
 #include "base/files.h"
 
@@ -116,23 +117,25 @@ std::vector<uint8_t> zumtomidi(std::span<const uint8_t> zum, const std::string& 
   counter.fill(-1);
   long returnpos = -1;
 
-  const long size = static_cast<long>(zum.size());
-  long pos = 4;
+  ByteReader r(zum);
+  r.skip(4);
   long commands = 0;
-  auto remaining = [&] { return size - pos; };
   auto truncated = [&](const char* what) {
-    debug("zum2mid: " + name + " ends inside a " + what + " command at byte " + std::to_string(pos - 1));
+    debug("zum2mid: " + name + " ends inside a " + what + " command at byte " +
+          std::to_string(r.position() - 1));
   };
+  // Labels and the return point are positions in the stream.
+  auto jump = [&](long to) { r.seek(to); };
 
-  while (pos < size) {
+  while (r.remaining() > 0) {
     if (++commands > kZumMaxCommands) {
       debug("zum2mid: " + name + " stopped after " + std::to_string(kZumMaxCommands) +
             " commands (it loops without end)");
       break;
     }
-    const uint8_t cmd = zum[pos++];
+    const uint8_t cmd = r.u8();
     // The last byte of the stream is never a command of its own.
-    if (pos >= size) break;
+    if (r.remaining() == 0) break;
     const int c = cmd & 0x0F;
     if (cmd >= 0x80) {
       track.delay(4 * (cmd - 127));
@@ -140,11 +143,11 @@ std::vector<uint8_t> zumtomidi(std::span<const uint8_t> zum, const std::string& 
     }
     switch (cmd >> 4) {
       case 0x0:
-        pos = size;  // end of the stream
+        jump(static_cast<long>(r.size()));  // end of the stream
         break;
       case 0x1: {
         // A data byte with the top bit set would read as a status byte.
-        const int note = zum[pos++] & 0x7F;
+        const int note = r.u8() & 0x7F;
         track.event({static_cast<uint8_t>(0x90 + c), static_cast<uint8_t>(note), kVelocityOn});
         lastnote[c] = note;
         break;
@@ -153,13 +156,13 @@ std::vector<uint8_t> zumtomidi(std::span<const uint8_t> zum, const std::string& 
         track.event({static_cast<uint8_t>(0x80 + c), static_cast<uint8_t>(lastnote[c]), kVelocityOff});
         break;
       case 0x3: {
-        if (remaining() < kZumPatchSize) {
+        if (r.remaining() < static_cast<size_t>(kZumPatchSize)) {
           truncated("instrument");
-          pos = size;
+          jump(static_cast<long>(r.size()));
           break;
         }
-        std::span<const uint8_t, kZumPatchSize> patch(zum.data() + pos, kZumPatchSize);
-        pos += kZumPatchSize;
+        Patch patch;
+        r.read(patch);
         track.event({static_cast<uint8_t>(0xC0 + c), static_cast<uint8_t>(zumpatchprogram(patch))});
         break;
       }
@@ -167,15 +170,15 @@ std::vector<uint8_t> zumtomidi(std::span<const uint8_t> zum, const std::string& 
         break;
       case 0x5:
         if (c == 0) track.event({0xB0, 111, 127});
-        label[c] = pos;
+        label[c] = static_cast<long>(r.position());
         break;
       case 0x6: {
-        const int n = zum[pos++];
+        const int n = r.u8();
         if (label[c] < 0) break;
         if (n == 255) {
           if (returnpos < 0) {
-            returnpos = pos;
-            pos = label[c];
+            returnpos = static_cast<long>(r.position());
+            jump(label[c]);
           }
         } else if (n <= 253) {
           if (counter[c] == -1) counter[c] = n;
@@ -183,14 +186,14 @@ std::vector<uint8_t> zumtomidi(std::span<const uint8_t> zum, const std::string& 
             counter[c] = -1;
           } else {
             --counter[c];
-            pos = label[c];
+            jump(label[c]);
           }
         }
         break;
       }
       case 0x7:
         if (returnpos >= 0) {
-          pos = returnpos;
+          jump(returnpos);
           returnpos = -1;
         }
         break;
@@ -204,10 +207,9 @@ std::vector<uint8_t> zumtomidi(std::span<const uint8_t> zum, const std::string& 
 
 void zum2mid(const std::string& zumfile, std::string midifile) {
   if (midifile.empty()) midifile = zumfile + ".mid";
-  std::string zum;
+  std::vector<uint8_t> zum;
   if (!readwholefile(zumfile, zum)) return;
-  std::vector<uint8_t> midi =
-      zumtomidi(std::span(reinterpret_cast<const uint8_t*>(zum.data()), zum.size()), zumfile);
+  std::vector<uint8_t> midi = zumtomidi(zum, zumfile);
   if (midi.empty()) return;
   deleteifexists(midifile);
   if (!writewholefile(midifile, std::string(midi.begin(), midi.end()))) {

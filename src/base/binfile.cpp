@@ -1,33 +1,40 @@
 #include "base/binfile.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
+#include "base/bytereader.h"
 #include "base/debuglog.h"
 
 // ---- Open files -----------------------------------------------------------
 
 FileHandle openforread(const std::string& path) {
   if (path.empty()) return FileHandle();
-  return FileHandle(std::fopen(path.c_str(), "rb"));
+  return platform::openfile(path, "rb");
 }
 
 FileHandle openforreadwrite(const std::string& path) {
   if (path.empty()) return FileHandle();
-  FileHandle f(std::fopen(path.c_str(), "r+b"));
+  FileHandle f = platform::openfile(path, "r+b");
   if (!f) {
     // Missing: create it. "w+b" truncates, so only use it when the file
     // really does not exist yet ("r+b" may also fail on permissions).
-    FileHandle probe(std::fopen(path.c_str(), "rb"));
-    if (!probe) f.reset(std::fopen(path.c_str(), "w+b"));
+    FileHandle probe = platform::openfile(path, "rb");
+    if (!probe) f = platform::openfile(path, "w+b");
   }
   return f;
 }
 
 FileHandle openforcreate(const std::string& path) {
   if (path.empty()) return FileHandle();
-  return FileHandle(std::fopen(path.c_str(), "wb"));
+  return platform::openfile(path, "wb");
+}
+
+FileHandle openforappend(const std::string& path) {
+  if (path.empty()) return FileHandle();
+  return platform::openfile(path, "ab");
 }
 
 int64_t filelength(std::FILE* f) {
@@ -54,7 +61,8 @@ bool seektoposition(std::FILE* f, int64_t pos, bool zeroiscurrent) {
 size_t readbytes(std::FILE* f, std::vector<unsigned char>& out, size_t n) {
   out.assign(n, 0);
   if (n == 0) return 0;
-  return std::fread(out.data(), 1, n, f);
+  ByteReader r = ByteReader::restoffile(f);
+  return r.readsome(out);
 }
 
 std::string elementrange(size_t size) { return std::to_string(static_cast<long long>(size) - 1); }
@@ -102,12 +110,11 @@ int loadrecord(std::span<int> buf, std::FILE* f, int length, int record) {
   } else if (!seektoposition(f, -1, false)) {
     return 0;
   }
-  long start = std::ftell(f);
-  int64_t size = filelength(f);
-  int64_t bytes = static_cast<int64_t>(length) * 2;
-  if (start < 0 || size < 0 || start + bytes > size) return 0;
-  std::vector<unsigned char> raw;
-  if (readbytes(f, raw, static_cast<size_t>(bytes)) != static_cast<size_t>(bytes)) return 0;
+  // The record must lie whole within the file.
+  ByteReader r = ByteReader::restoffile(f);
+  if (!r.fits(length, 2)) return 0;
+  std::vector<unsigned char> raw = r.bytes(static_cast<size_t>(length) * 2);
+  if (!r.ok()) return 0;
   size_t n = std::min(buf.size(), static_cast<size_t>(length));
   for (size_t i = 0; i < n; ++i) buf[i] = readle16(&raw[i * 2]);
   return 1;
@@ -179,10 +186,9 @@ bool readrecordraw(const std::string& path, int64_t offset, size_t bytes,
                    std::vector<unsigned char>& raw) {
   FileHandle f = openforread(path);
   if (!f) return false;
-  if (offset <= filelength(f.get()) && std::fseek(f.get(), static_cast<long>(offset), SEEK_SET) == 0)
-    readbytes(f.get(), raw, bytes);
-  else
-    raw.assign(bytes, 0);
+  raw.assign(bytes, 0);
+  ByteReader r = ByteReader::wholefile(f.get());
+  if (r.seek(offset)) r.readsome(raw);
   return true;
 }
 
@@ -264,8 +270,9 @@ int getfileshort(std::FILE* f, int64_t pos) {
 
 int getfilebyte(std::FILE* f, int64_t pos) {
   if (!seektoposition(f, pos, true)) return 0;
-  int c = std::fgetc(f);
-  return c == EOF ? 0 : c;
+  std::vector<unsigned char> raw;
+  readbytes(f, raw, 1);
+  return raw[0];
 }
 
 void putfileshort(std::FILE* f, int64_t pos, int value) {
@@ -285,11 +292,13 @@ namespace {
 // slot is `width` bytes and gives its low byte as a character.
 std::string readfixedstring(std::FILE* f, int m, int width) {
   if (!seektoposition(f, -1, false)) return "";
-  std::vector<unsigned char> raw;
-  readbytes(f, raw, 2);
-  int n = std::clamp(readle16(raw.data()), 0, std::max(0, m));
+  ByteReader r = ByteReader::restoffile(f);
+  unsigned char count[2];
+  r.readsome(count);
+  int n = std::clamp(readle16(count), 0, std::max(0, m));
   if (m <= 0) return "";
-  size_t got = readbytes(f, raw, static_cast<size_t>(m) * width);
+  std::vector<unsigned char> raw(static_cast<size_t>(m) * width, 0);
+  size_t got = r.readsome(raw);
   size_t have = std::min(static_cast<size_t>(n), got / width);
   std::string text(have, '\0');
   for (size_t i = 0; i < have; ++i) text[i] = static_cast<char>(raw[i * width]);
@@ -343,8 +352,9 @@ bool loadbsave(const std::string& path, std::span<int> buf, const std::string& m
     reportfatalerror(message);
     return false;
   }
-  std::vector<unsigned char> header;
-  if (readbytes(f.get(), header, 7) < 7 || header[0] != 0xFD) {
+  ByteReader r = ByteReader::wholefile(f.get());
+  std::array<unsigned char, 7> header{};
+  if (!r.read(header) || header[0] != 0xFD) {
     // Not a BSAVE block: its bytes would be garbage, so nothing is loaded.
     reportfatalerror(message);
     return false;
@@ -358,8 +368,9 @@ bool loadbsave(const std::string& path, std::span<int> buf, const std::string& m
   int last = static_cast<int>(std::nearbyint(length / 2.0 - 1.0));
   if (last < 0) return true;
   size_t words = std::min(static_cast<size_t>(last) + 1, buf.size());
-  std::vector<unsigned char> raw;
-  readbytes(f.get(), raw, words * 2);
+  // A block shorter than its stated length gives 0 for the missing words.
+  std::vector<unsigned char> raw(words * 2, 0);
+  r.readsome(raw);
   for (size_t i = 0; i < words; ++i) buf[i] = readle16(&raw[i * 2]);
   return true;
 }

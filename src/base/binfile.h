@@ -15,15 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
+
 // ---- Open files -----------------------------------------------------------
 
-struct FileCloser {
-  void operator()(std::FILE* f) const {
-    if (f) std::fclose(f);
-  }
-};
-// An open binary file, closed when the handle goes.
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+// An open binary file, closed when the handle goes (the platform's handle).
+using FileHandle = platform::FileHandle;
 
 // Opens for reading; empty handle when it cannot be opened.
 FileHandle openforread(const std::string& path);
@@ -32,6 +29,8 @@ FileHandle openforread(const std::string& path);
 FileHandle openforreadwrite(const std::string& path);
 // Creates or truncates the file for writing; empty handle on failure.
 FileHandle openforcreate(const std::string& path);
+// Opens for writing at the end, creating the file when missing.
+FileHandle openforappend(const std::string& path);
 // Size of an open file in bytes (its position is kept); -1 on failure.
 int64_t filelength(std::FILE* f);
 

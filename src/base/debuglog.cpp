@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "base/binfile.h"
+#include "base/bytereader.h"
+
 std::string logfolder;
 const std::string debugarchiveseparator = "\r\n \\....----~~~~````\\\r\n";
 
@@ -13,30 +16,20 @@ namespace {
 bool keeplog = false;
 bool overcap = false;
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
 std::string logpath() { return logfolder + "g_debug.txt"; }
 std::string archivepath() { return logfolder + "g_debug_archive.txt"; }
 
-long filelength(std::FILE* f) {
-  if (std::fseek(f, 0, SEEK_END) != 0) return -1;
-  return std::ftell(f);
-}
+long lengthof(std::FILE* f) { return static_cast<long>(filelength(f)); }
 
 // The text of the file from `offset` on, starting just after the first LF found
 // there. A range with no LF at all is kept whole, so no complete text is lost.
 // Returns false on a read error.
 bool readtailafterlinebreak(std::FILE* f, long offset, std::string& out) {
   out.clear();
-  if (std::fseek(f, offset, SEEK_SET) != 0) return false;
-  std::string rest;
-  char buf[8192];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) rest.append(buf, n);
-  if (std::ferror(f)) return false;
+  ByteReader r = ByteReader::wholefile(f);
+  if (!r.seek(offset)) return false;
+  std::string rest = r.text(r.remaining());
+  if (!r.ok()) return false;
   size_t lf = rest.find('\n');
   out = lf == std::string::npos ? rest : rest.substr(lf + 1);
   if (out.size() > static_cast<size_t>(debugarchivebudget)) out.resize(debugarchivebudget);
@@ -46,9 +39,9 @@ bool readtailafterlinebreak(std::FILE* f, long offset, std::string& out) {
 }  // namespace
 
 void appenddebugline(const std::string& message) {
-  File f(std::fopen(logpath().c_str(), "ab"));
+  FileHandle f = openforappend(logpath());
   if (!f) return;
-  long len = filelength(f.get());
+  long len = lengthof(f.get());
   if (len >= 0 && len <= debuglogcap) {
     std::fwrite(message.data(), 1, message.size(), f.get());
     std::fwrite("\r\n", 1, 2, f.get());
@@ -72,15 +65,15 @@ void archivedebuglog() {
   const std::string apath = archivepath();
   std::error_code ec;
   if (!std::filesystem::is_regular_file(lpath, ec)) return;
-  File log(std::fopen(lpath.c_str(), "rb"));
+  FileHandle log = openforread(lpath);
   if (!log) return;
-  long loglen = filelength(log.get());
+  long loglen = lengthof(log.get());
   if (loglen < 0) return;
 
   std::string archivepart;
   {
-    File archive(std::fopen(apath.c_str(), "rb"));
-    long archivelen = archive ? filelength(archive.get()) : 0;
+    FileHandle archive = openforread(apath);
+    long archivelen = archive ? lengthof(archive.get()) : 0;
     if (archivelen < 0) archivelen = 0;
     long keep = std::clamp(debugarchivebudget - loglen, 0L, archivelen);
     if (keep != 0 && !readtailafterlinebreak(archive.get(), archivelen - keep, archivepart)) return;
@@ -91,9 +84,9 @@ void archivedebuglog() {
     if (!readtailafterlinebreak(log.get(), loglen - debugarchivebudget, logpart)) return;
   } else {
     // A log within the budget goes in whole, from its first byte.
-    if (std::fseek(log.get(), 0, SEEK_SET) != 0) return;
-    logpart.assign(static_cast<size_t>(loglen), '\0');
-    if (std::fread(logpart.data(), 1, logpart.size(), log.get()) != logpart.size()) return;
+    ByteReader r = ByteReader::wholefile(log.get());
+    logpart = r.text(static_cast<size_t>(loglen));
+    if (!r.ok()) return;
   }
   log.reset();
 
@@ -101,7 +94,7 @@ void archivedebuglog() {
   // so a failure on the way leaves the old archive and the log as they were.
   const std::string temppath = apath + ".new";
   {
-    File out(std::fopen(temppath.c_str(), "wb"));
+    FileHandle out = openforcreate(temppath);
     if (!out) return;
     bool ok = std::fwrite(archivepart.data(), 1, archivepart.size(), out.get()) == archivepart.size() &&
               std::fwrite(debugarchiveseparator.data(), 1, debugarchiveseparator.size(), out.get()) ==

@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
+#include "base/binfile.h"
+#include "base/bytereader.h"
 #include "base/debuglog.h"
 #include "base/lumps.h"
 #include "base/utils.h"
@@ -349,18 +349,26 @@ void savehelptext(const std::string& key, const std::string& text) {
 bool readwholefile(const std::string& path, std::string& out) {
   out.clear();
   if (!platform::isregularfile(path)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return !in.bad();
+  FileHandle f = openforread(path);
+  if (!f) return false;
+  ByteReader r = ByteReader::wholefile(f.get());
+  out = r.text(r.size());
+  return r.ok();
+}
+
+bool readwholefile(const std::string& path, std::vector<uint8_t>& out) {
+  out.clear();
+  if (!platform::isregularfile(path)) return false;
+  FileHandle f = openforread(path);
+  if (!f) return false;
+  ByteReader r = ByteReader::wholefile(f.get());
+  out = r.bytes(r.size());
+  return r.ok();
 }
 
 bool writewholefile(const std::string& path, const std::string& data) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out.write(data.data(), static_cast<std::streamsize>(data.size()));
-  out.flush();
-  return static_cast<bool>(out);
+  FileHandle f = openforcreate(path);
+  if (!f) return false;
+  bool written = std::fwrite(data.data(), 1, data.size(), f.get()) == data.size();
+  return std::fflush(f.get()) == 0 && written;
 }

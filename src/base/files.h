@@ -101,7 +101,9 @@ std::string helpfolder();
 std::string loadhelptext(const std::string& key);
 void savehelptext(const std::string& key, const std::string& text);
 
-// Reads a whole file into a string; false when it cannot be read.
+// Reads a whole file into a string or a byte buffer; false (and out empty)
+// when the path is not a regular file that can be read.
 bool readwholefile(const std::string& path, std::string& out);
+bool readwholefile(const std::string& path, std::vector<uint8_t>& out);
 // Writes a whole file (created or truncated); false on failure.
 bool writewholefile(const std::string& path, const std::string& data);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "base/bytereader.h"
 #include "base/debuglog.h"
 #include "base/files.h"
 #include "base/lumps.h"
@@ -79,11 +80,12 @@ std::FILE* archiveof(const Lump& lump) {
 // Copies length bytes from the source's 0-based position to the
 // destination's 1-based position in chunks.
 bool copybytes(std::FILE* source, int64_t from, std::FILE* dest, int64_t to, int64_t length) {
-  if (!seekto(source, from) || !seekto(dest, to - 1)) return false;
-  std::vector<char> buffer(writechunk);
+  ByteReader r = ByteReader::overfile(source, from, length);
+  if (!r.ok() || !seekto(dest, to - 1)) return false;
+  std::vector<uint8_t> buffer(writechunk);
   for (int64_t left = length; left > 0;) {
     size_t n = static_cast<size_t>(std::min(left, writechunk));
-    if (std::fread(buffer.data(), 1, n, source) != n) return false;
+    if (!r.read(std::span(buffer).first(n))) return false;
     if (std::fwrite(buffer.data(), 1, n, dest) != n) return false;
     left -= static_cast<int64_t>(n);
   }
@@ -105,8 +107,9 @@ int64_t LumpedFileLump_read(Lump& lump, int64_t position, void* buffer, int64_t 
   std::FILE* archive = archiveof(lump);
   if (!archive) return 0;
   auto& l = static_cast<LumpedFileLump&>(lump);
-  if (!seekto(archive, l.offset - 1 + position)) return 0;
-  return static_cast<int64_t>(std::fread(buffer, 1, static_cast<size_t>(count), archive));
+  ByteReader r = ByteReader::overfile(archive, l.offset - 1 + position, count);
+  return static_cast<int64_t>(
+      r.readsome(std::span(static_cast<uint8_t*>(buffer), static_cast<size_t>(count))));
 }
 
 // ---- FileLump ----
@@ -126,7 +129,7 @@ void FileLump_destruct(Lump& lump) {
 void FileLump_open(Lump& lump) {
   auto& f = static_cast<FileLump&>(lump);
   f.opencount++;
-  if (!f.fhandle) f.fhandle = openlumpfile(filelumppath(f), "rb");
+  if (!f.fhandle) f.fhandle = openforread(filelumppath(f));
 }
 
 void FileLump_close(Lump& lump) {
@@ -144,7 +147,7 @@ bool FileLump_writetofile(Lump& lump, std::FILE* dest, int64_t position) {
   auto& f = static_cast<FileLump&>(lump);
   std::string path = filelumppath(f);
   int64_t size = filesize(path);
-  LumpFile source = openlumpfile(path, "rb");
+  FileHandle source = openforread(path);
   if (!source || size < 0) return false;
   return copybytes(source.get(), 0, dest, position, size);
 }
@@ -155,36 +158,30 @@ int64_t FileLump_read(Lump& lump, int64_t position, void* buffer, int64_t count)
     debug("open FileLump before read");
     return 0;
   }
-  if (position < 0 || count <= 0 || !seekto(f.fhandle.get(), position)) return 0;
-  return static_cast<int64_t>(std::fread(buffer, 1, static_cast<size_t>(count), f.fhandle.get()));
+  if (position < 0 || count <= 0) return 0;
+  // The file's own length bounds the read (a folder lump may have changed).
+  ByteReader r = ByteReader::wholefile(f.fhandle.get());
+  if (!r.seek(position)) return 0;
+  return static_cast<int64_t>(
+      r.readsome(std::span(static_cast<uint8_t*>(buffer), static_cast<size_t>(count))));
 }
 
 // ---- reading an archive's directory ----
 
 enum class EntryResult { entry, done, fail };
 
-// Reads one entry header at pos (0-based) and checks it: the name's length
-// and characters (it may later become a file name) and that the data lies
-// inside the archive.
-EntryResult readindexentry(std::FILE* f, const std::string& archive, int64_t size, int64_t& pos,
-                           std::string& name, int64_t& length) {
-  name.clear();
+// Reads one entry header from a reader over the whole archive and checks
+// it: the name's length and characters (it may later become a file name)
+// and that the data lies inside the archive.
+EntryResult readindexentry(ByteReader& r, const std::string& archive, std::string& name,
+                           int64_t& length) {
   bool ended = false;
-  while (static_cast<int>(name.size()) <= maxlumpnamelength) {
-    int c = std::fgetc(f);
-    if (c == EOF) break;
-    ++pos;
-    if (c == 0) {
-      ended = true;
-      break;
-    }
-    name.push_back(static_cast<char>(c));
-  }
+  name = r.zerotext(static_cast<size_t>(maxlumpnamelength) + 1, &ended);
   if (!ended && static_cast<int>(name.size()) > maxlumpnamelength) {
     debug("corrupt lump file " + archive + " : lump name too long");
     return EntryResult::fail;
   }
-  if (pos >= size) {
+  if (r.remaining() == 0) {
     debug("corrupt lump file " + archive + " : garbage");
     return EntryResult::fail;
   }
@@ -193,11 +190,8 @@ EntryResult readindexentry(std::FILE* f, const std::string& archive, int64_t siz
     logunallowablename(archive, name);
     return EntryResult::fail;
   }
-  uint64_t at = static_cast<uint64_t>(pos);
   uint32_t stated = 0;
-  if (!readlumplength(f, archive, static_cast<uint64_t>(size), at, stated))
-    return EntryResult::fail;
-  pos = static_cast<int64_t>(at);
+  if (!readlumplength(r, archive, stated)) return EntryResult::fail;
   length = stated;
   return EntryResult::entry;
 }
@@ -268,28 +262,28 @@ std::unique_ptr<LumpIndex> indexlumpfile(const std::string& archive, bool keepop
     return nullptr;
   }
   int64_t size = filesize(archive);
-  LumpFile f = openlumpfile(archive, "rb");
+  FileHandle f = openforread(archive);
   if (!f || size < 0) {
     debug("indexlumpfile: could not read " + archive);
     return nullptr;
   }
   auto index = std::make_unique<LumpIndex>();
   index->archive = archive;
-  int64_t pos = 0;
+  ByteReader r = ByteReader::overfile(f.get(), 0, size);
   std::string name;
   int64_t length = 0;
   while (true) {
-    if (readindexentry(f.get(), archive, size, pos, name, length) != EntryResult::entry)
+    if (readindexentry(r, archive, name, length) != EntryResult::entry)
       return nullptr;  // the partial index and the file are freed
     auto lump = std::make_unique<LumpedFileLump>();
     lump->kind = LumpedFileLumpKind;
     lump->lumpname = name;
     lump->length = length;
-    lump->offset = pos + 1;
+    lump->offset = static_cast<int64_t>(r.position()) + 1;
     LumpIndex_addlump(*index, std::move(lump));
-    pos += length;
-    if (pos >= size) break;
-    if (!seekto(f.get(), pos)) return nullptr;
+    // readlumplength made sure the data lies within the archive.
+    r.skip(static_cast<size_t>(length));
+    if (r.remaining() == 0) break;
   }
   if (keepopen) index->fhandle = std::move(f);
   return index;
@@ -397,7 +391,7 @@ int Lump_writetofile(Lump* lump, const std::string& folder) {
     debug("Could not unlump to " + target);
     return 0;
   }
-  LumpFile out = openlumpfile(target, "wb");
+  FileHandle out = openforcreate(target);
   bool written = out && lumpops[lump->kind].writetofile(*lump, out.get(), 1);
   if (out && std::fclose(out.release()) != 0) written = false;
   if (!written) {

@@ -36,7 +36,7 @@ struct LumpedFileLump : Lump {
 
 // A lump that is a whole file.
 struct FileLump : Lump {
-  LumpFile fhandle;
+  FileHandle fhandle;
   std::string filename;  // empty: the index's path + lumpname
   int istemp = 0;        // bit 0: a temporary copy, deleted with the lump
 };
@@ -61,7 +61,7 @@ struct LumpIndex {
   int tablesize = lumpindexbuckets;
   std::array<Lump*, lumpindexbuckets> table{};
   LinkedList<Lump> lumps;  // owns its lumps, in the order added
-  LumpFile fhandle;        // the archive, when kept open
+  FileHandle fhandle;      // the archive, when kept open
   std::string path;        // folder index: the folder, ending with "/"
   std::string archive;     // archive index: the archive's path
   LumpIndex();

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/bytereader.h"
 #include "base/debuglog.h"
 #include "base/files.h"
 #include "base/utils.h"
@@ -36,20 +37,11 @@ struct ArchiveEntry {
 };
 enum class WalkStep { entry, end, fail };
 
-// Reads the next entry header at `pos`, checking everything a header can
-// get wrong: names too long or unusable as file names, a cut-off length
+// Reads the next entry header at the reader's position, checking everything
+// a header can get wrong: names too long or unusable as file names, a cut-off length
 // field, and data that would run past the end of the archive.
-WalkStep readentry(std::FILE* f, const std::string& archive, uint64_t size, uint64_t& pos,
-                   ArchiveEntry& e) {
-  e.name.clear();
-  int c = 0;
-  while (static_cast<int>(e.name.size()) < namereadlimit) {
-    c = std::fgetc(f);
-    if (c == EOF) break;
-    ++pos;
-    if (c == 0) break;
-    e.name.push_back(static_cast<char>(c));
-  }
+WalkStep readentry(ByteReader& r, const std::string& archive, ArchiveEntry& e) {
+  e.name = r.zerotext(namereadlimit);
   if (static_cast<int>(e.name.size()) > maxlumpnamelength) {
     debug("corrupt lump file " + archive + " : lump name too long");
     return WalkStep::fail;
@@ -60,25 +52,23 @@ WalkStep readentry(std::FILE* f, const std::string& archive, uint64_t size, uint
     return WalkStep::fail;
   }
   // A last entry cut off right after its name is ignored.
-  if (pos >= size) return WalkStep::end;
+  if (r.remaining() == 0) return WalkStep::end;
   if (isreservedname(e.name)) {
     logunallowablename(archive, e.name);
     return WalkStep::fail;
   }
-  if (!readlumplength(f, archive, size, pos, e.length)) return WalkStep::fail;
-  e.start = pos;
+  if (!readlumplength(r, archive, e.length)) return WalkStep::fail;
+  e.start = r.position();
   return WalkStep::entry;
 }
 
-bool skipdata(std::FILE* f, uint64_t& pos, const ArchiveEntry& e) {
-  pos = e.start + e.length;
-  return std::fseek(f, static_cast<long>(pos), SEEK_SET) == 0;
-}
+bool skipdata(ByteReader& r, const ArchiveEntry& e) { return r.seek(e.start + e.length); }
 
-bool copydata(std::FILE* from, std::FILE* to, uint64_t length, std::vector<char>& buffer) {
+// Copies the next `length` bytes of the reader into the open file.
+bool copydata(ByteReader& from, std::FILE* to, uint64_t length, std::vector<uint8_t>& buffer) {
   while (length > 0) {
     size_t n = length < buffer.size() ? static_cast<size_t>(length) : buffer.size();
-    if (std::fread(buffer.data(), 1, n, from) != n) return false;
+    if (!from.read(std::span(buffer).first(n))) return false;
     if (std::fwrite(buffer.data(), 1, n, to) != n) return false;
     length -= n;
   }
@@ -87,26 +77,21 @@ bool copydata(std::FILE* from, std::FILE* to, uint64_t length, std::vector<char>
 
 bool hasjoker(const std::string& mask) { return mask.find_first_of("*?") != std::string::npos; }
 
-// Opens an archive for walking; its size is 0 when it cannot be read.
-LumpFile openarchive(const std::string& archive, uint64_t& size) {
-  size = 0;
+// Opens an archive for walking, with a reader over the whole of it.
+FileHandle openarchive(const std::string& archive, ByteReader& r) {
   if (!canreadfile(archive)) return nullptr;
   int64_t n = filesize(archive);
   if (n < 0) return nullptr;
-  size = static_cast<uint64_t>(n);
-  return openlumpfile(archive, "rb");
+  FileHandle f = openforread(archive);
+  if (f) r = ByteReader::overfile(f.get(), 0, n);
+  return f;
 }
 
 }  // namespace
 
-
-LumpFile openlumpfile(const std::string& path, const char* mode) {
-  return LumpFile(std::fopen(path.c_str(), mode));
-}
-
 uint32_t decodelumplength(const uint8_t b[4]) {
-  return (static_cast<uint32_t>(b[0]) << 16) | (static_cast<uint32_t>(b[1]) << 24) |
-         static_cast<uint32_t>(b[2]) | (static_cast<uint32_t>(b[3]) << 8);
+  ByteReader r(std::span<const uint8_t>(b, 4));
+  return r.lumplength();
 }
 
 void encodelumplength(uint32_t length, uint8_t b[4]) {
@@ -116,19 +101,16 @@ void encodelumplength(uint32_t length, uint8_t b[4]) {
   b[3] = static_cast<uint8_t>(length >> 8);
 }
 
-bool readlumplength(std::FILE* f, const std::string& archive, uint64_t size, uint64_t& pos,
-                    uint32_t& length) {
-  uint8_t len[4];
-  if (std::fread(len, 1, 4, f) != 4) {
+bool readlumplength(ByteReader& r, const std::string& archive, uint32_t& length) {
+  length = r.lumplength();
+  if (!r.ok()) {
     debug("corrupt lump file " + archive + " : garbage");
     return false;
   }
-  pos += 4;
-  length = decodelumplength(len);
   // Data running past the end would give a silently shortened lump.
-  if (length > size || pos + length > size) {
+  if (length > r.remaining()) {
     debug(archive + ": corrupt lump size " + std::to_string(length) + " exceeds source size " +
-          std::to_string(size));
+          std::to_string(r.size()));
     return false;
   }
   return true;
@@ -149,18 +131,17 @@ bool unlumpall(const std::string& archive, const std::string& folder) {
 
 bool unlumpmatching(const std::string& archive, const std::string& mask,
                     const std::string& folder) {
-  uint64_t size;
-  LumpFile f = openarchive(archive, size);
+  ByteReader r;
+  FileHandle f = openarchive(archive, r);
   if (!f) return false;
   std::string target = withslash(folder);
   std::string lmask = lowercase(mask);
   bool single = !lmask.empty() && !hasjoker(lmask);
-  std::vector<char> buffer(copychunk);
+  std::vector<uint8_t> buffer(copychunk);
 
-  uint64_t pos = 0;
   ArchiveEntry e;
-  while (pos < size) {
-    WalkStep step = readentry(f.get(), archive, size, pos, e);
+  while (r.remaining() > 0) {
+    WalkStep step = readentry(r, archive, e);
     if (step == WalkStep::end) return true;
     if (step == WalkStep::fail) return false;
     if (wildcardmatch(e.name, lmask) == 1) {
@@ -173,15 +154,14 @@ bool unlumpmatching(const std::string& archive, const std::string& mask,
           return false;
         }
       }
-      LumpFile o = openlumpfile(out, "wb");
+      FileHandle o = openforcreate(out);
       if (!o) return false;
-      if (!copydata(f.get(), o.get(), e.length, buffer)) {
+      if (!copydata(r, o.get(), e.length, buffer)) {
         debug("unlumping " + archive + ": could not write " + out);
         return false;
       }
       if (single) return true;
-      pos = e.start + e.length;
-    } else if (!skipdata(f.get(), pos, e)) {
+    } else if (!skipdata(r, e)) {
       return false;
     }
   }
@@ -189,16 +169,15 @@ bool unlumpmatching(const std::string& archive, const std::string& mask,
 }
 
 int haslumpmatching(const std::string& archive, const std::string& mask) {
-  uint64_t size;
-  LumpFile f = openarchive(archive, size);
+  ByteReader r;
+  FileHandle f = openarchive(archive, r);
   if (!f) return 0;
   std::string lmask = lowercase(mask);
-  uint64_t pos = 0;
   ArchiveEntry e;
-  while (pos < size) {
-    if (readentry(f.get(), archive, size, pos, e) != WalkStep::entry) return 0;
+  while (r.remaining() > 0) {
+    if (readentry(r, archive, e) != WalkStep::entry) return 0;
     if (wildcardmatch(e.name, lmask) == 1) return -1;
-    if (!skipdata(f.get(), pos, e)) return 0;
+    if (!skipdata(r, e)) return 0;
   }
   return 0;
 }
@@ -241,10 +220,10 @@ bool lumpfiles(const std::string& listfile, const std::string& archive,
                const std::string& sourcefolder) {
   std::string listtext;
   if (!readwholefile(listfile, listtext)) return false;
-  LumpFile out = openlumpfile(archive, "wb");
+  FileHandle out = openforcreate(archive);
   if (!out) return false;
   std::string source = withslash(sourcefolder);
-  std::vector<char> buffer(copychunk);
+  std::vector<uint8_t> buffer(copychunk);
   bool ok = true;
   for (std::string line : splittext(listtext, '\n')) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -258,7 +237,7 @@ bool lumpfiles(const std::string& listfile, const std::string& archive,
     std::string path = source + line;
     int64_t size = filesize(path);
     if (size < 0) continue;
-    LumpFile in = openlumpfile(path, "rb");
+    FileHandle in = openforread(path);
     if (!in) continue;
     if (size > int64_t(UINT32_MAX)) {
       debug("lumpfiles: " + path + " is too big for a lump");
@@ -266,9 +245,10 @@ bool lumpfiles(const std::string& listfile, const std::string& archive,
     }
     uint8_t len[4];
     encodelumplength(static_cast<uint32_t>(size), len);
+    ByteReader data = ByteReader::overfile(in.get(), 0, size);
     bool written = std::fwrite(name.c_str(), 1, name.size() + 1, out.get()) == name.size() + 1 &&
                    std::fwrite(len, 1, 4, out.get()) == 4 &&
-                   copydata(in.get(), out.get(), static_cast<uint64_t>(size), buffer);
+                   copydata(data, out.get(), static_cast<uint64_t>(size), buffer);
     if (!written) {
       debug("lumpfiles: could not write " + archive);
       ok = false;

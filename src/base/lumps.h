@@ -4,15 +4,11 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <string>
 
 #include "base/binfile.h"
 
-// An open archive or lump file, closed when dropped.
-using LumpFile = std::unique_ptr<std::FILE, FileCloser>;
-LumpFile openlumpfile(const std::string& path, const char* mode);
+struct ByteReader;
 
 // Longest lump name the readers and the writer accept.
 constexpr int maxlumpnamelength = 50;
@@ -25,12 +21,11 @@ void encodelumplength(uint32_t length, uint8_t bytes[4]);
 // name inside the target folder: only "a-z0-9_-." and not "", "." or "..".
 bool lumpnameallowed(const std::string& lowername);
 
-// Shared by the archive walkers: reads an entry's length field at the
-// 0-based pos (advanced past it) and checks that the data fits in an
-// archive of `size` bytes. False, logged, for a cut-off field or a length
-// that runs past the end.
-bool readlumplength(std::FILE* f, const std::string& archive, uint64_t size, uint64_t& pos,
-                    uint32_t& length);
+// Shared by the archive walkers: reads an entry's length field from a
+// reader over the whole archive and checks that the data fits in what is
+// left of it. False, logged, for a cut-off field or a length that runs past
+// the end.
+bool readlumplength(ByteReader& r, const std::string& archive, uint32_t& length);
 // Logs the message for a lump name that may not become a file name.
 void logunallowablename(const std::string& archive, const std::string& name);
 

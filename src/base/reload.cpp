@@ -1,5 +1,6 @@
 #include "base/reload.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "base/bytereader.h"
 #include "base/debuglog.h"
 #include "base/files.h"
 
@@ -169,64 +171,66 @@ void serializeBin(const ReloadNode* node, std::vector<uint8_t>& out, const Strin
 
 // ---- reading ----
 
-// A whole file held in memory; every read is bounded by an end position.
-struct Reader {
-  const std::vector<uint8_t>& bytes;
-  std::string fault;  // the first problem found, for the log
-  bool fail(const std::string& why) {
-    if (fault.empty()) fault = why;
-    return false;
+// A variable-length integer (see WriteVLI). One cut off or too long for 64
+// bits faults the reader with "cut-off " + what.
+bool readvli(ByteReader& r, int64_t& value, const char* what) {
+  auto toolong = [&] { return r.fail(std::string("cut-off ") + what); };
+  uint8_t b = r.u8(what);
+  if (!r.ok()) return false;
+  bool negative = b & 0x40;
+  uint64_t mag = b & 0x3F;
+  int shift = 6;
+  while (b & 0x80) {
+    b = r.u8(what);
+    if (!r.ok()) return false;
+    uint64_t group = b & 0x7F;
+    // Refuse groups that would not fit in 64 bits.
+    if (shift >= 64 || (shift > 57 && (group >> (64 - shift)) != 0)) return toolong();
+    mag |= group << shift;
+    shift += 7;
   }
-};
-
-bool readle(const std::vector<uint8_t>& in, size_t end, size_t& pos, int bytes, uint64_t& v) {
-  if (end < pos || end - pos < static_cast<size_t>(bytes)) return false;
-  v = 0;
-  for (int i = 0; i < bytes; ++i) v |= static_cast<uint64_t>(in[pos + i]) << (8 * i);
-  pos += bytes;
+  if (negative) {
+    if (mag > (uint64_t(1) << 63)) return toolong();
+    value = static_cast<int64_t>(0 - mag);
+  } else {
+    if (mag > static_cast<uint64_t>(INT64_MAX)) return toolong();
+    value = static_cast<int64_t>(mag);
+  }
   return true;
 }
 
-int64_t signextend(uint64_t v, int bytes) {
-  int shift = 64 - 8 * bytes;
-  return static_cast<int64_t>(v << shift) >> shift;
-}
-
-// Reads one node record that must lie within [pos, limit). The record's
-// size field bounds everything inside it: texts, child counts and children.
-ReloadNode* ReadNode(Reader& r, size_t limit, size_t& pos, ReloadDocument* doc, int depth) {
+// Reads one node record from `in` (its parent's record, or the file). The
+// record's size field bounds everything inside it: texts, child counts and
+// children. A fault inside the record is passed on to `in`.
+ReloadNode* ReadNode(ByteReader& in, ReloadDocument* doc, int depth) {
   if (depth >= maxreloaddepth) {
-    r.fail("tree deeper than " + std::to_string(maxreloaddepth) + " levels");
+    in.fail("tree deeper than " + std::to_string(maxreloaddepth) + " levels");
     return nullptr;
   }
-  uint64_t size;
-  if (!readle(r.bytes, limit, pos, 4, size)) {
-    r.fail("cut-off node size");
+  uint32_t size = in.u32("node size");
+  if (!in.ok()) return nullptr;
+  if (!in.fits(size)) {
+    in.fail("node size " + std::to_string(size) + " runs past its parent or the file");
     return nullptr;
   }
-  size_t start = pos;
-  if (size > limit - start) {
-    r.fail("node size " + std::to_string(size) + " runs past its parent or the file");
-    return nullptr;
-  }
-  size_t end = start + static_cast<size_t>(size);
+  ByteReader r = in.take(size);
   ReloadNode* node = NewNode(doc, "!");
   auto drop = [&](const std::string& why) {
     r.fail(why);
+    in.fail(r.fault());
     FreeNode(node);
     return nullptr;
   };
 
   int64_t nameindex;
-  if (!ReadVLI(r.bytes, end, pos, nameindex)) return drop("cut-off name index");
+  if (!readvli(r, nameindex, "name index")) return drop("");
   // Indices beyond 16 bits are not valid names; -1 leaves the name unresolved.
   node->NameIndex = (nameindex < INT16_MIN || nameindex > INT16_MAX)
                         ? int16_t(-1)
                         : static_cast<int16_t>(nameindex);
 
-  if (pos >= end) return drop("cut-off type");
-  uint8_t type = r.bytes[pos++];
-  uint64_t raw;
+  uint8_t type = r.u8("type");
+  if (!r.ok()) return drop("");
   switch (type) {
     case binNull:
       break;
@@ -235,12 +239,14 @@ ReloadNode* ReadNode(Reader& r, size_t limit, size_t& pos, ReloadDocument* doc, 
     case binInt32:
     case binInt64: {
       int width = type == binInt8 ? 1 : type == binInt16 ? 2 : type == binInt32 ? 4 : 8;
-      if (!readle(r.bytes, end, pos, width, raw)) return drop("cut-off integer");
-      SetNodeInt(node, signextend(raw, width));
+      int64_t v = r.sint(width, "integer");
+      if (!r.ok()) return drop("");
+      SetNodeInt(node, v);
       break;
     }
     case binDouble: {
-      if (!readle(r.bytes, end, pos, 8, raw)) return drop("cut-off double");
+      uint64_t raw = r.u64("double");
+      if (!r.ok()) return drop("");
       double d;
       std::memcpy(&d, &raw, 8);
       SetNodeFloat(node, d);
@@ -248,11 +254,9 @@ ReloadNode* ReadNode(Reader& r, size_t limit, size_t& pos, ReloadDocument* doc, 
     }
     case binString: {
       int64_t n;
-      if (!ReadVLI(r.bytes, end, pos, n)) return drop("cut-off text length");
-      if (n < 0 || static_cast<uint64_t>(n) > end - pos)
-        return drop("text length " + std::to_string(n) + " does not fit");
-      SetNodeString(node, std::string(r.bytes.begin() + pos, r.bytes.begin() + pos + n));
-      pos += static_cast<size_t>(n);
+      if (!readvli(r, n, "text length")) return drop("");
+      if (!r.fits(n)) return drop("text length " + std::to_string(n) + " does not fit");
+      SetNodeString(node, r.text(static_cast<size_t>(n)));
       break;
     }
     default:
@@ -260,13 +264,13 @@ ReloadNode* ReadNode(Reader& r, size_t limit, size_t& pos, ReloadDocument* doc, 
   }
 
   int64_t count;
-  if (!ReadVLI(r.bytes, end, pos, count)) return drop("cut-off child count");
+  if (!readvli(r, count, "child count")) return drop("");
   // Each child takes at least a minimal record, which bounds the count.
-  if (count < 0 || static_cast<uint64_t>(count) > (end - pos) / minnoderecord)
+  if (!r.fits(count, minnoderecord))
     return drop("child count " + std::to_string(count) + " does not fit");
   ReloadNode* tail = nullptr;
   for (int64_t i = 0; i < count; ++i) {
-    ReloadNode* child = ReadNode(r, end, pos, doc, depth + 1);
+    ReloadNode* child = ReadNode(r, doc, depth + 1);
     if (!child) return drop("");
     child->Parent = node;
     child->PrevSibling = tail;
@@ -278,28 +282,24 @@ ReloadNode* ReadNode(Reader& r, size_t limit, size_t& pos, ReloadDocument* doc, 
     node->LastChild = child;
     node->NumChildren++;
   }
-  if (pos != end) {
-    return drop("OHFUCK read " + std::to_string(pos - start) + " bytes instead of " +
+  if (r.remaining() != 0) {
+    return drop("OHFUCK read " + std::to_string(r.position()) + " bytes instead of " +
                 std::to_string(size) + "!");
   }
   return node;
 }
 
-bool ReadStringTable(Reader& r, size_t& pos, std::vector<std::string>& table) {
-  const size_t end = r.bytes.size();
+bool ReadStringTable(ByteReader& r, std::vector<std::string>& table) {
   int64_t count;
-  if (!ReadVLI(r.bytes, end, pos, count)) return r.fail("cut-off string table");
+  if (!readvli(r, count, "string table")) return false;
   // Every entry takes at least its length byte.
-  if (count < 0 || static_cast<uint64_t>(count) > end - pos)
-    return r.fail("string count " + std::to_string(count) + " does not fit");
+  if (!r.fits(count)) return r.fail("string count " + std::to_string(count) + " does not fit");
   table.reserve(static_cast<size_t>(count));
   for (int64_t i = 0; i < count; ++i) {
     int64_t n;
-    if (!ReadVLI(r.bytes, end, pos, n)) return r.fail("cut-off string length");
-    if (n < 0 || static_cast<uint64_t>(n) > end - pos)
-      return r.fail("string length " + std::to_string(n) + " does not fit");
-    table.emplace_back(r.bytes.begin() + pos, r.bytes.begin() + pos + n);
-    pos += static_cast<size_t>(n);
+    if (!readvli(r, n, "string length")) return false;
+    if (!r.fits(n)) return r.fail("string length " + std::to_string(n) + " does not fit");
+    table.push_back(r.text(static_cast<size_t>(n)));
   }
   return true;
 }
@@ -590,29 +590,13 @@ void WriteVLI(std::vector<uint8_t>& out, int64_t value) {
 }
 
 bool ReadVLI(const std::vector<uint8_t>& in, size_t end, size_t& pos, int64_t& value) {
-  if (end > in.size()) end = in.size();
-  if (pos >= end) return false;
-  uint8_t b = in[pos++];
-  bool negative = b & 0x40;
-  uint64_t mag = b & 0x3F;
-  int shift = 6;
-  while (b & 0x80) {
-    if (pos >= end) return false;
-    b = in[pos++];
-    uint64_t group = b & 0x7F;
-    // Refuse groups that would not fit in 64 bits.
-    if (shift >= 64 || (shift > 57 && (group >> (64 - shift)) != 0)) return false;
-    mag |= group << shift;
-    shift += 7;
-  }
-  if (negative) {
-    if (mag > (uint64_t(1) << 63)) return false;
-    value = static_cast<int64_t>(0 - mag);
-  } else {
-    if (mag > static_cast<uint64_t>(INT64_MAX)) return false;
-    value = static_cast<int64_t>(mag);
-  }
-  return true;
+  ByteReader r(std::span<const uint8_t>(in).first(std::min(end, in.size())));
+  if (!r.seek(static_cast<int64_t>(pos))) return false;
+  int64_t v = 0;
+  bool ok = readvli(r, v, "number");
+  pos = r.position();
+  if (ok) value = v;
+  return ok;
 }
 
 // ---- files ----
@@ -659,20 +643,19 @@ bool SaveDocument(const std::string& filename, const ReloadDocument* doc) {
 
 ReloadDocument* ParseDocument(const std::vector<uint8_t>& bytes, const std::string& source) {
   if (bytes.size() < headersize || std::memcmp(bytes.data(), "RELD", 4) != 0) return nullptr;
-  uint8_t version = bytes[4];
-  size_t pos = 5;
-  uint64_t hsize, tableoffset;
-  readle(bytes, bytes.size(), pos, 4, hsize);
-  readle(bytes, bytes.size(), pos, 4, tableoffset);  // the table is read where the root ends
+  ByteReader r(bytes);
+  r.skip(4);
+  uint8_t version = r.u8();
+  uint32_t hsize = r.u32();
+  r.u32();  // the string table's offset: the table is read where the root ends
   if (version != 1 || hsize != headersize) return nullptr;
 
-  Reader r{bytes, {}};
   ReloadDocument* doc = CreateDocument();
   doc->Version = version;
-  ReloadNode* root = ReadNode(r, bytes.size(), pos, doc, 0);
+  ReloadNode* root = ReadNode(r, doc, 0);
   std::vector<std::string> table;
-  if (!root || !ReadStringTable(r, pos, table)) {
-    debug("Reload document " + source + " is corrupt: " + r.fault);
+  if (!root || !ReadStringTable(r, table)) {
+    debug("Reload document " + source + " is corrupt: " + r.fault());
     if (root) FreeNode(root);
     DisposeDocument(doc);
     return nullptr;
@@ -683,9 +666,9 @@ ReloadDocument* ParseDocument(const std::vector<uint8_t>& bytes, const std::stri
 }
 
 ReloadDocument* LoadDocument(const std::string& filename) {
-  std::string text;
-  if (!readwholefile(filename, text)) return nullptr;
-  return ParseDocument(std::vector<uint8_t>(text.begin(), text.end()), filename);
+  std::vector<uint8_t> bytes;
+  if (!readwholefile(filename, bytes)) return nullptr;
+  return ParseDocument(bytes, filename);
 }
 
 // ---- queries ----

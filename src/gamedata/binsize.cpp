@@ -4,6 +4,7 @@
 #include <array>
 
 #include "base/binfile.h"
+#include "base/bytereader.h"
 #include "base/debuglog.h"
 
 std::string gameprefix;
@@ -47,8 +48,9 @@ int curbinsize(int id) { return id >= 0 && id < binsizecount ? currentsizes[id] 
 int getbinsize(int id) {
   if (id < 0) return 0;
   FileHandle f = openforread(workfolderlump("binsize.bin"));
-  if (f && filelength(f.get()) >= static_cast<int64_t>(id) * 2 + 2) {
-    int stored = getfileshort(f.get(), static_cast<int64_t>(id) * 2 + 1);
+  ByteReader r = ByteReader::wholefile(f.get());
+  if (r.seek(static_cast<int64_t>(id) * 2) && r.remaining() >= 2) {
+    int stored = r.s16();
     // A size of 0 or less is no size: records would get negative offsets.
     if (stored > 0) return stored;
   }

@@ -3,9 +3,14 @@
 #include <vector>
 
 #include "base/binfile.h"
+#include "base/bytereader.h"
 #include "gamedata/binsize.h"
 
 std::array<int, genMax + 1> gen{};
+
+namespace {
+constexpr size_t kBsaveHeaderBytes = 7;
+}  // namespace
 
 bool loadgeneraldata() {
   FileHandle f = openforread(prefixlump(".gen"));
@@ -14,12 +19,12 @@ bool loadgeneraldata() {
     return false;
   }
   gen.fill(0);
-  unsigned char raw[7];
-  if (std::fread(raw, 1, sizeof raw, f.get()) != sizeof raw) return true;
-  unsigned char word[2];
+  // The 7-byte block header, then one word per entry as far as the lump goes.
+  ByteReader r = ByteReader::wholefile(f.get());
+  if (!r.skip(kBsaveHeaderBytes)) return true;
   for (int& g : gen) {
-    if (std::fread(word, 1, 2, f.get()) != 2) break;
-    g = readle16(word);
+    if (r.remaining() < 2) break;
+    g = r.s16();
   }
   return true;
 }

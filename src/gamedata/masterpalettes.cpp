@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/binfile.h"
+#include "base/bytereader.h"
 #include "base/debuglog.h"
 #include "base/files.h"
 #include "gamedata/binsize.h"
@@ -19,14 +20,16 @@ void loadpalette(Palette& pal, int& n) {
   if (filepresent(path)) {
     std::array<unsigned char, 768> colours{};
     FileHandle f = openforread(path);
-    unsigned char header[4] = {};
-    if (f && std::fread(header, 1, 4, f.get()) == 4) {
+    ByteReader r = ByteReader::wholefile(f.get());
+    // The header: where palette 0 starts, then the bytes of each palette.
+    const int first = r.s16();
+    const int recordbytes = r.s16();
+    if (r.ok()) {
       // Computed wide: a negative or huge header gives an offset outside the
-      // file, whose colours are black.
-      const int64_t offset = static_cast<int64_t>(readle16(header + 2)) * n + readle16(header);
-      const int64_t length = filelength(f.get());
-      if (offset >= 0 && offset < length && std::fseek(f.get(), static_cast<long>(offset), SEEK_SET) == 0)
-        (void)std::fread(colours.data(), 1, colours.size(), f.get());
+      // file, whose colours are black. A palette cut off by the end of the
+      // file is black from there on.
+      const int64_t offset = static_cast<int64_t>(recordbytes) * n + first;
+      if (offset >= 0 && offset < static_cast<int64_t>(r.size()) && r.seek(offset)) r.readsome(colours);
     }
     for (int i = 0; i < 256; ++i) {
       pal[i].r = colours[3 * i];

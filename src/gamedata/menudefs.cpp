@@ -5,6 +5,7 @@
 #include <map>
 
 #include "base/binfile.h"
+#include "base/bytereader.h"
 #include "base/debuglog.h"
 #include "gamedata/binsize.h"
 #include "gamedata/general.h"
@@ -46,10 +47,12 @@ std::string getbytestring(const std::vector<uint8_t>& rec, int at, int max) {
   return std::string(reinterpret_cast<const char*>(&rec[at + 2]), static_cast<size_t>(n));
 }
 
+// The record at byte `at`; bytes past the end of the file read as 0. False
+// when no byte of it is there.
 bool readat(std::FILE* f, int64_t at, std::vector<uint8_t>& rec) {
   std::fill(rec.begin(), rec.end(), 0);
-  if (std::fseek(f, static_cast<long>(at), SEEK_SET) != 0) return false;
-  return std::fread(rec.data(), 1, rec.size(), f) > 0;
+  ByteReader r = ByteReader::wholefile(f);
+  return r.seek(at) && r.readsome(rec) > 0;
 }
 
 bool writeat(std::FILE* f, int64_t at, const std::vector<uint8_t>& rec) {

@@ -1,6 +1,7 @@
 #include "gamedata/recordbytes.h"
 
 #include "base/binfile.h"
+#include "base/bytereader.h"
 
 std::vector<uint8_t> readfileregion(const std::string& path, int64_t offset, size_t count,
                                     bool* present) {
@@ -8,9 +9,9 @@ std::vector<uint8_t> readfileregion(const std::string& path, int64_t offset, siz
   FileHandle f = openforread(path);
   if (present) *present = static_cast<bool>(f);
   if (!f || offset < 0 || count == 0) return bytes;
-  if (std::fseek(f.get(), static_cast<long>(offset), SEEK_SET) != 0) return bytes;
-  size_t got = std::fread(bytes.data(), 1, count, f.get());
-  (void)got;  // the unread tail stays 0
+  // The part of the region the file holds; the rest stays 0.
+  ByteReader r = ByteReader::wholefile(f.get());
+  if (r.seek(offset)) r.readsome(bytes);
   return bytes;
 }
 

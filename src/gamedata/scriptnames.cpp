@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/binfile.h"
+#include "base/bytereader.h"
 #include "gamedata/binsize.h"
 #include "gamedata/texts.h"
 
@@ -13,6 +14,9 @@ namespace {
 
 constexpr int firsttriggerid = 16384;
 constexpr int cacheslots = 25;
+// A "plotscr.lst" record: id, name length, then the name a byte a character.
+constexpr size_t listednamechars = 36;
+constexpr size_t listedrecordbytes = 4 + listednamechars;
 
 // The cache key of a question. Trigger ids asked with a kind get keys of
 // their own (bit 30 set, kind and trigger number below), so the same
@@ -44,12 +48,13 @@ std::string listedname(int id) {
   std::string answer = "[id " + std::to_string(id) + "]";
   FileHandle f = openforread(workfolderlump("plotscr.lst"));
   if (!f) return answer;
-  std::vector<int> buf(20, 0);
-  while (loadrecord(buf, f.get(), 20, -1)) {
-    if (buf[0] != id) continue;
-    std::string name(static_cast<size_t>(std::clamp(buf[1], 0, 36)), '\0');
-    textfromints(buf, 4, name);
-    return name;
+  // Whole records only: a cut-off last one is not read.
+  ByteReader r = ByteReader::wholefile(f.get());
+  while (r.fits(listedrecordbytes)) {
+    const int listed = r.s16();
+    const int length = std::clamp(r.s16(), 0, static_cast<int>(listednamechars));
+    std::string name = r.text(listednamechars);
+    if (listed == id) return name.substr(0, static_cast<size_t>(length));
   }
   return answer;
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "base/binfile.h"
+#include "base/bytereader.h"
 #include "base/debuglog.h"
 #include "base/files.h"
 #include "base/utils.h"
@@ -120,12 +121,14 @@ void loadglobaltexts() {
 
 std::string getglobaltext(int id, const std::string& def, int max) {
   if (id < 0) return def;
+  // Entry id: a length byte and up to 10 characters, 11 bytes in all.
   int64_t at = static_cast<int64_t>(id) * 11;
   if (at + 2 > static_cast<int64_t>(globaltexts.size())) return def;
-  int64_t n = std::min<int64_t>(static_cast<unsigned char>(globaltexts[at]), std::max(0, max));
+  ByteReader r(std::span(reinterpret_cast<const uint8_t*>(globaltexts.data()), globaltexts.size()));
+  r.seek(at);
+  size_t n = std::min<size_t>(r.u8(), static_cast<size_t>(std::max(0, max)));
   // A length that runs past the lump gives only the bytes there are.
-  n = std::min<int64_t>(n, static_cast<int64_t>(globaltexts.size()) - at - 1);
-  return globaltexts.substr(static_cast<size_t>(at + 1), static_cast<size_t>(n));
+  return r.text(std::min(n, r.remaining()));
 }
 
 void loadstatnames(std::vector<std::string>& names) {

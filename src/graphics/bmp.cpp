@@ -1,7 +1,10 @@
 #include "graphics/bmp.h"
 
+#include <array>
+#include <span>
 #include <vector>
 
+#include "base/bytereader.h"
 #include "base/debuglog.h"
 #include "base/files.h"
 #include "gamedata/recordbytes.h"
@@ -11,10 +14,13 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-uint32_t u32(const Bytes& b, size_t at) {
-  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
-}
-uint16_t u16(const Bytes& b, size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); }
+// Byte offsets of the fields read from the file and info headers.
+constexpr size_t kDataOffsetAt = 10;
+constexpr size_t kInfoHeaderAt = 14;
+constexpr size_t kWidthAt = 18;
+constexpr size_t kBitsAt = 28;
+constexpr size_t kColoursUsedAt = 46;
+constexpr size_t kHeadersBytes = 54;
 
 void put32(Bytes& b, uint32_t v) {
   for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
@@ -25,10 +31,7 @@ void put16(Bytes& b, uint16_t v) {
 }
 
 bool readwhole(const std::string& file, Bytes& out) {
-  std::string data;
-  if (!canreadfile(file) || !readwholefile(file, data)) return false;
-  out.assign(data.begin(), data.end());
-  return true;
+  return canreadfile(file) && readwholefile(file, out);
 }
 
 struct BmpInfo {
@@ -41,12 +44,16 @@ struct BmpInfo {
 
 // The headers of a BMP file, range-checked; false (logged) when unusable.
 bool parseheader(const std::string& file, const Bytes& b, BmpInfo& info) {
-  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return false;
-  const int32_t w = static_cast<int32_t>(u32(b, 18));
-  const int32_t h = static_cast<int32_t>(u32(b, 22));
-  info.bits = u16(b, 28);
-  info.compression = u32(b, 30);
-  info.dataoffset = u32(b, 10);
+  if (b.size() < kHeadersBytes || b[0] != 'B' || b[1] != 'M') return false;
+  ByteReader r(b);
+  r.seek(kDataOffsetAt);
+  info.dataoffset = r.u32();
+  r.seek(kWidthAt);
+  const int32_t w = r.s32();
+  const int32_t h = r.s32();
+  r.seek(kBitsAt);
+  info.bits = r.u16();
+  info.compression = r.u32();
   info.topdown = h < 0;
   if (w <= 0 || h == 0 || h == INT32_MIN || w > MAXBMPSIDE || (h < 0 ? -h : h) > MAXBMPSIDE) {
     debug("BMP " + file + ": bad size " + std::to_string(w) + "x" + std::to_string(h));
@@ -63,15 +70,19 @@ size_t rowbytes(int w, int bits) { return ((static_cast<size_t>(w) * bits + 31) 
 int framerow(const BmpInfo& info, int i) { return info.topdown ? i : info.h - 1 - i; }
 
 void readplain(const Bytes& b, const BmpInfo& info, Frame* f) {
+  ByteReader r(b);
   const size_t stride = rowbytes(info.w, info.bits);
+  Bytes stored(info.bits == 8 ? static_cast<size_t>(info.w) : (static_cast<size_t>(info.w) + 1) / 2);
   for (int i = 0; i < info.h; ++i) {
-    const size_t start = info.dataoffset + stride * static_cast<size_t>(i);
-    if (start >= b.size()) break;  // the file ends early: the rest stays 0
+    // The file ends early: the rest stays 0.
+    if (!r.seek(static_cast<int64_t>(info.dataoffset + stride * static_cast<size_t>(i))) || r.remaining() == 0)
+      break;
+    const size_t got = r.readsome(stored);
     uint8_t* row = f->img + framerow(info, i) * f->pitch;
     for (int x = 0; x < info.w; ++x) {
-      const size_t at = start + (info.bits == 8 ? static_cast<size_t>(x) : static_cast<size_t>(x) / 2);
-      if (at >= b.size()) break;
-      row[x] = info.bits == 8 ? b[at] : (x % 2 ? b[at] & 0xF : b[at] >> 4);
+      const size_t at = info.bits == 8 ? static_cast<size_t>(x) : static_cast<size_t>(x) / 2;
+      if (at >= got) break;
+      row[x] = info.bits == 8 ? stored[at] : (x % 2 ? stored[at] & 0xF : stored[at] >> 4);
     }
   }
 }
@@ -83,10 +94,10 @@ void readrle4(const Bytes& b, const BmpInfo& info, Frame* f) {
     if (x >= 0 && x < info.w && y >= 0 && y < info.h) f->img[(info.h - 1 - y) * f->pitch + x] = static_cast<uint8_t>(v);
     ++x;
   };
-  size_t at = info.dataoffset;
-  while (at + 1 < b.size()) {
-    const int n = b[at], second = b[at + 1];
-    at += 2;
+  ByteReader r(b);
+  r.seek(static_cast<int64_t>(info.dataoffset));
+  while (r.remaining() >= 2) {
+    const int n = r.u8(), second = r.u8();
     if (n > 0) {
       for (int k = 0; k < n; ++k) put(k % 2 ? second & 0xF : second >> 4);
       continue;
@@ -97,18 +108,20 @@ void readrle4(const Bytes& b, const BmpInfo& info, Frame* f) {
     } else if (second == 1) {
       return;
     } else if (second == 2) {
-      if (at + 1 >= b.size()) return;
-      x += b[at];
-      y += b[at + 1];
-      at += 2;
+      if (r.remaining() < 2) return;
+      x += r.u8();
+      y += r.u8();
     } else {
+      // A literal run of `second` pixels, padded to a whole number of words.
+      std::array<uint8_t, 128> run{};
       const size_t bytes = (static_cast<size_t>(second) + 1) / 2;
+      const size_t got = r.readsome(std::span(run).first(bytes));
       for (int k = 0; k < second; ++k) {
-        const size_t p = at + static_cast<size_t>(k) / 2;
-        if (p >= b.size()) return;
-        put(k % 2 ? b[p] & 0xF : b[p] >> 4);
+        const size_t p = static_cast<size_t>(k) / 2;
+        if (p >= got) return;
+        put(k % 2 ? run[p] & 0xF : run[p] >> 4);
       }
-      at += bytes + (bytes % 2);
+      if (bytes % 2) r.skip(1);
     }
     if (y >= info.h) return;
   }
@@ -204,13 +217,18 @@ Frame* loadbmp24(const std::string& file, const Palette& pal) {
   // Cleared, so a file that ends early leaves colour 0 rather than old memory.
   Frame* f = frame_create(info.w, info.h, 1, true, false);
   if (!f) return nullptr;
+  ByteReader r(b);
   const size_t stride = rowbytes(info.w, 24);
+  Bytes stored(3 * static_cast<size_t>(info.w));
   for (int i = 0; i < info.h; ++i) {
+    // A pixel the file does not hold all three bytes of ends the picture.
+    if (!r.seek(static_cast<int64_t>(info.dataoffset + stride * static_cast<size_t>(i)))) return f;
+    const size_t got = r.readsome(stored);
     uint8_t* row = f->img + framerow(info, i) * f->pitch;
     for (int x = 0; x < info.w; ++x) {
-      const size_t at = info.dataoffset + stride * static_cast<size_t>(i) + 3 * static_cast<size_t>(x);
-      if (at + 2 >= b.size()) return f;
-      row[x] = static_cast<uint8_t>(closestcolor(pal, b[at + 2], b[at + 1], b[at]));
+      const size_t at = 3 * static_cast<size_t>(x);
+      if (at + 3 > got) return f;
+      row[x] = static_cast<uint8_t>(closestcolor(pal, stored[at + 2], stored[at + 1], stored[at]));
     }
   }
   return f;
@@ -244,13 +262,19 @@ bool loadbmprgb16(const std::string& file, std::array<PaletteColor, 256>& out) {
   if (!readwhole(file, b) || !parseheader(file, b, info)) return false;
   if (info.bits != 24 || info.compression != 0 || info.w != 16 || info.h != 16) return false;
   std::array<PaletteColor, 256> pixels{};
+  ByteReader r(b);
   const size_t stride = rowbytes(16, 24);
-  for (int i = 0; i < 16; ++i)
+  std::array<uint8_t, 3 * 16> stored{};
+  for (int i = 0; i < 16; ++i) {
+    // Pixels the file does not hold all three bytes of stay 0.
+    if (!r.seek(static_cast<int64_t>(info.dataoffset + stride * static_cast<size_t>(i)))) break;
+    const size_t got = r.readsome(stored);
     for (int x = 0; x < 16; ++x) {
-      const size_t at = info.dataoffset + stride * static_cast<size_t>(i) + 3 * static_cast<size_t>(x);
-      if (at + 2 >= b.size()) break;
-      pixels[static_cast<size_t>(framerow(info, i) * 16 + x)] = PaletteColor{b[at], b[at + 1], b[at + 2], 0};
+      const size_t at = 3 * static_cast<size_t>(x);
+      if (at + 3 > got) break;
+      pixels[static_cast<size_t>(framerow(info, i) * 16 + x)] = PaletteColor{stored[at], stored[at + 1], stored[at + 2], 0};
     }
+  }
   out = pixels;
   return true;
 }
@@ -260,14 +284,22 @@ bool convertbmppalette(const std::string& file, const Palette& master, std::arra
   BmpInfo info;
   if (!readwhole(file, b) || !parseheader(file, b, info)) return false;
   if (info.bits != 4 && info.bits != 8) return false;
-  const size_t tablestart = 14 + u32(b, 14);
-  size_t colours = u32(b, 46);
+  ByteReader r(b);
+  r.seek(kInfoHeaderAt);
+  // The colour table follows the info header, whose first field is its size.
+  const size_t tablestart = kInfoHeaderAt + r.u32();
+  r.seek(kColoursUsedAt);
+  size_t colours = r.u32();
   if (colours == 0 || colours > (1u << info.bits)) colours = 1u << info.bits;
   out.fill(0);
+  r.seek(static_cast<int64_t>(tablestart));
   for (size_t i = 0; i < colours; ++i) {
-    const size_t at = tablestart + 4 * i;
-    if (at + 2 >= b.size() || at + 2 >= info.dataoffset) break;
-    out[i] = static_cast<uint8_t>(closestcolor(master, b[at + 2], b[at + 1], b[at]));
+    // Entries are blue, green, red and a reserved byte; one cut off by the
+    // end of the file or by the pixel data ends the table.
+    if (tablestart + 4 * i + 2 >= info.dataoffset) break;
+    std::array<uint8_t, 4> entry{};
+    if (r.readsome(entry) < 3) break;
+    out[i] = static_cast<uint8_t>(closestcolor(master, entry[2], entry[1], entry[0]));
   }
   return true;
 }

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "base/binfile.h"
+#include "base/bytereader.h"
 #include "base/debuglog.h"
 #include "base/files.h"
 #include "gamedata/recordbytes.h"
@@ -45,7 +47,9 @@ bool linearposition(int x, int y, long long k, int& px, int& py) {
 
 Frame* loadpage(const std::string& file, int n, Frame* dest) {
   if (!canreadfile(file)) return nullptr;
-  const long long length = filelengthof(file);
+  FileHandle in = openforread(file);
+  ByteReader r = ByteReader::wholefile(in.get());
+  const long long length = r.ok() ? static_cast<long long>(r.size()) : -1;
   const long long at = static_cast<long long>(n) * PAGERECORDBYTES;
   if (n < 0 || length < at + PAGERECORDBYTES) {
     debug("loadpage: wanted page " + std::to_string(n) + "; " + file + " is only " + std::to_string(length) +
@@ -56,7 +60,8 @@ Frame* loadpage(const std::string& file, int n, Frame* dest) {
     debug("loadpage: " + frame_describe(dest) + " is smaller than a page");
     return dest;
   }
-  const std::vector<uint8_t> record = readfileregion(file, at, PAGERECORDBYTES);
+  std::vector<uint8_t> record(PAGERECORDBYTES, 0);
+  if (r.seek(at)) r.read(record);
   Frame* f = dest ? dest : frame_create(PAGEW, PAGEH, 1, false, false);
   if (!f) return nullptr;
   for (int k = 0; k < 4; ++k)

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "base/binfile.h"
+#include "base/bytereader.h"
 #include "base/debuglog.h"
 #include "base/files.h"
 #include "gamedata/binsize.h"

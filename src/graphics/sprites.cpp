@@ -1,15 +1,17 @@
 #include "graphics/sprites.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
+#include "base/binfile.h"
+#include "base/bytereader.h"
 #include "base/debuglog.h"
 #include "base/files.h"
 #include "base/utils.h"
 #include "gamedata/binsize.h"
 #include "gamedata/defaultpalettes.h"
-#include "gamedata/recordbytes.h"
 #include "graphics/frame.h"
 #include "graphics/spritecache.h"
 #include "graphics/spritetypes.h"
@@ -37,18 +39,22 @@ int findpalette(const std::string& key) {
 // missing. A palette partly past the end of the lump reads 0 there.
 std::unique_ptr<SpritePalette> readpalette(const std::string& path, int n) {
   if (!filepresent(path)) return nullptr;
-  const long long length = filelengthof(path);
-  const std::vector<uint8_t> head = readfileregion(path, 0, 4);
+  FileHandle f = openforread(path);
+  ByteReader r = ByteReader::wholefile(f.get());
+  if (!r.ok()) return nullptr;
+  // Either the marked header (magic, last palette) or the old 7-byte one.
+  std::array<uint8_t, 4> head{};
+  r.readsome(head);
   long long start = 7;
   if ((head[0] | head[1] << 8) == PAL16MAGIC) {
     if ((head[2] | head[3] << 8) < n) return nullptr;
     start = 16;
   }
   const long long at = start + 16LL * n;
-  if (at >= length) return nullptr;  // a palette wholly beyond the lump is missing
-  const std::vector<uint8_t> bytes = readfileregion(path, at, 16);
+  if (at >= static_cast<long long>(r.size())) return nullptr;  // a palette wholly beyond the lump is missing
   auto pal = std::make_unique<SpritePalette>();
-  std::copy(bytes.begin(), bytes.end(), pal->colors.begin());
+  r.seek(at);
+  r.readsome(pal->colors);
   return pal;
 }
 

@@ -1,7 +1,6 @@
 #include "main/gameopen.h"
 
 #include <cmath>
-#include <fstream>
 
 #include "audio/music.h"
 #include "base/binfile.h"
@@ -137,9 +136,9 @@ bool setgameprefix() {
   gameprefix = joinpath(workfolder, lowercase(basenameof(gamefile)));
   const std::string archinym = joinpath(workfolder, "archinym.lmp");
   if (filepresent(archinym)) {
-    std::ifstream in(archinym, std::ios::binary);
     std::string line;
-    std::getline(in, line);
+    readwholefile(archinym, line);
+    line = line.substr(0, line.find('\n'));
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
     line = lowercase(line);
     if (line.size() <= 8) {

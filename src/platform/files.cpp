@@ -1,7 +1,6 @@
 #include "platform/files.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,16 +15,13 @@ namespace platform {
 
 namespace {
 
-// Closes a descriptor when it leaves scope.
-struct Fd {
-  int fd;
-  explicit Fd(int f) : fd(f) {}
-  ~Fd() {
-    if (fd >= 0) ::close(fd);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-};
+// Modes of the probes and copies: "e" keeps the file from child processes,
+// "x" creates only a file that does not exist yet.
+constexpr const char* kProbeRead = "rbe";
+constexpr const char* kProbeReadWrite = "a+be";  // created when missing, never truncated
+constexpr const char* kCreateNew = "w+bxe";
+constexpr const char* kCopyTarget = "wbe";
+constexpr size_t kCopyChunk = 65536;
 
 const char* cpath(const std::string& path) { return path.empty() ? "." : path.c_str(); }
 
@@ -44,26 +40,28 @@ bool isfolder(const std::string& path) { return entrykind(path) == EntryKind::fo
 bool isregularfile(const std::string& path) { return entrykind(path) == EntryKind::file; }
 bool pathexists(const std::string& path) { return entrykind(path) != EntryKind::none; }
 
+FileHandle openfile(const std::string& path, const char* mode) {
+  return FileHandle(std::fopen(path.c_str(), mode));
+}
+
 int tryopenread(const std::string& path) {
   if (path.empty()) return ENOENT;
-  Fd f(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (f.fd < 0) return errno;
+  FileHandle f = openfile(path, kProbeRead);
+  if (!f) return errno;
   struct stat st;
-  if (::fstat(f.fd, &st) != 0) return errno;
+  if (::fstat(::fileno(f.get()), &st) != 0) return errno;
   if (S_ISDIR(st.st_mode)) return EISDIR;
   return 0;
 }
 
 bool tryopenreadwrite(const std::string& path) {
   if (path.empty()) return false;
-  Fd f(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
-  return f.fd >= 0;
+  return static_cast<bool>(openfile(path, kProbeReadWrite));
 }
 
 CreateResult createnewfile(const std::string& path) {
   if (path.empty()) return CreateResult::failed;
-  Fd f(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-  if (f.fd >= 0) return CreateResult::created;
+  if (openfile(path, kCreateNew)) return CreateResult::created;
   return errno == EEXIST ? CreateResult::existed : CreateResult::failed;
 }
 
@@ -104,35 +102,23 @@ bool renamepath(const std::string& from, const std::string& to) {
 
 bool copyfilebytes(const std::string& from, const std::string& to) {
   if (from.empty() || to.empty()) return false;
-  Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
-  if (in.fd < 0) return false;
+  FileHandle in = openfile(from, kProbeRead);
+  if (!in) return false;
   struct stat st;
-  if (::fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (::fstat(::fileno(in.get()), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   // Truncating the target would empty the source when both are one file.
   struct stat target;
   if (::stat(to.c_str(), &target) == 0 && target.st_dev == st.st_dev && target.st_ino == st.st_ino)
     return true;
-  Fd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (out.fd < 0) return false;
-  char buf[65536];
+  FileHandle out = openfile(to, kCopyTarget);
+  if (!out) return false;
+  std::vector<char> buf(kCopyChunk);
   for (;;) {
-    ssize_t n = ::read(in.fd, buf, sizeof buf);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    ssize_t done = 0;
-    while (done < n) {
-      ssize_t w = ::write(out.fd, buf + done, static_cast<size_t>(n - done));
-      if (w < 0) {
-        if (errno == EINTR) continue;
-        return false;
-      }
-      done += w;
-    }
+    size_t n = std::fread(buf.data(), 1, buf.size(), in.get());
+    if (n > 0 && std::fwrite(buf.data(), 1, n, out.get()) != n) return false;
+    if (n < buf.size()) break;
   }
-  return true;
+  return !std::ferror(in.get()) && std::fflush(out.get()) == 0;
 }
 
 std::vector<FolderEntry> listfolder(const std::string& folder) {

@@ -2,10 +2,25 @@
 // above this layer goes through these functions; paths use "/".
 #pragma once
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace platform {
+
+// An open file, closed when the handle goes: the one way an open file is
+// held, here and above this layer.
+struct FileCloser {
+  void operator()(std::FILE* f) const {
+    if (f) std::fclose(f);
+  }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// Opens with a C library mode ("rb", "r+b", "wb" ...); an empty handle, with
+// errno set, when it cannot be opened.
+FileHandle openfile(const std::string& path, const char* mode);
 
 enum class EntryKind { none, file, folder, other };
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/bytereader.h"
 #include "base/debuglog.h"
 #include "base/files.h"
 #include "base/utils.h"
@@ -151,15 +152,16 @@ void refreshtagbindings() {
   if (static_cast<int>(itemtagbindings.size()) < items + 1) itemtagbindings.resize(static_cast<size_t>(items) + 1);
   for (auto& b : itemtagbindings) b = {};
   // One read of the whole lump: a playthrough may bind tens of thousands of items.
-  std::string data;
+  std::vector<uint8_t> data;
   if (!readwholefile(gameprefix + ".itm", data)) return;
-  auto word = [&](size_t at) {
-    return at + 1 < data.size() ? static_cast<int16_t>(static_cast<uint8_t>(data[at]) | (static_cast<uint8_t>(data[at + 1]) << 8)) : 0;
-  };
+  ByteReader r(data);
+  // Words 74..77 of each item record; the positions only grow, so once one
+  // lies past the end of the lump the reader has faulted and the rest are 0.
   for (int i = 0; i <= items; ++i)
-    for (int t = 0; t < 4; ++t)
-      itemtagbindings[static_cast<size_t>(i)][static_cast<size_t>(t)] =
-          word(static_cast<size_t>(i) * kItemWords * 2 + (74 + t) * 2);
+    for (int t = 0; t < 4; ++t) {
+      r.seek(static_cast<int64_t>(i) * kItemWords * 2 + (74 + t) * 2);
+      itemtagbindings[static_cast<size_t>(i)][static_cast<size_t>(t)] = r.s16();
+    }
 }
 
 void updatenpcvisibility() {

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cmath>
-#include <fstream>
+#include <string>
+#include <vector>
 
+#include "base/binfile.h"
 #include "base/debuglog.h"
 #include "base/files.h"
 #include "base/utils.h"
@@ -144,13 +146,19 @@ int matchinikey(const std::string& line, const std::string& key, std::string& va
 std::string joysetpath() { return joinpath(programfolder(), "joyset.ini"); }
 
 bool loadjoysetfile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  if (!openforread(path)) return false;
+  // A file that opens but is no regular file has no lines.
+  std::string text;
+  readwholefile(path, text);
+  std::vector<std::string> lines = splittext(text, '\n');
+  // A final LF ends the last line rather than starting an empty one.
+  if (!lines.empty() && lines.back().empty()) lines.pop_back();
   static const char* thresholds[4] = {"UPTHRESH", "DOWNTHRESH", "LEFTTHRESH", "RIGHTTHRESH"};
-  std::string line, value;
+  std::string value;
   // Buttons are 0 and 1 in the file, the entries joyButton1 and joyButton2 in memory.
   auto button = [&] { return clampint(texttoint(value, 0) + joyButton1, joyButton1, joyButton2); };
-  for (int n = 0; n < 100 && std::getline(in, line); ++n) {
+  for (size_t n = 0; n < 100 && n < lines.size(); ++n) {
+    const std::string& line = lines[n];
     for (int i = 0; i < 4; ++i)
       if (matchinikey(line, thresholds[i], value)) joy(joyUpThresh + i) = texttoint(value, 0);
     if (matchinikey(line, "USEBUTTON", value)) joy(joyUseButton) = button();
