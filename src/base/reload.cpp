@@ -378,7 +378,7 @@ double leadingfloat(const std::string& s) {
 
 // ---- model ----
 
-ReloadDocument* CreateDocument() { return std::make_unique<ReloadDocument>().release(); }
+DocumentPtr CreateDocument() { return DocumentPtr(new ReloadDocument()); }
 
 ReloadNode* NewNode(ReloadDocument* doc, const std::string& name) {
   if (!doc) return nullptr;
@@ -657,7 +657,7 @@ bool SaveDocument(const std::string& filename, const ReloadDocument* doc) {
   return true;
 }
 
-ReloadDocument* ParseDocument(const std::vector<uint8_t>& bytes, const std::string& source) {
+DocumentPtr ParseDocument(const std::vector<uint8_t>& bytes, const std::string& source) {
   if (bytes.size() < headersize || std::memcmp(bytes.data(), "RELD", 4) != 0) return nullptr;
   uint8_t version = bytes[4];
   size_t pos = 5;
@@ -667,14 +667,13 @@ ReloadDocument* ParseDocument(const std::vector<uint8_t>& bytes, const std::stri
   if (version != 1 || hsize != headersize) return nullptr;
 
   Reader r{bytes, {}};
-  ReloadDocument* doc = CreateDocument();
+  DocumentPtr doc = CreateDocument();
   doc->Version = version;
-  ReloadNode* root = ReadNode(r, bytes.size(), pos, doc, 0);
+  ReloadNode* root = ReadNode(r, bytes.size(), pos, doc.get(), 0);
   std::vector<std::string> table;
   if (!root || !ReadStringTable(r, pos, table)) {
     debug("Reload document " + source + " is corrupt: " + r.fault);
     if (root) FreeNode(root);
-    DisposeDocument(doc);
     return nullptr;
   }
   doc->Root = root;
@@ -682,7 +681,7 @@ ReloadDocument* ParseDocument(const std::vector<uint8_t>& bytes, const std::stri
   return doc;
 }
 
-ReloadDocument* LoadDocument(const std::string& filename) {
+DocumentPtr LoadDocument(const std::string& filename) {
   std::string text;
   if (!readwholefile(filename, text)) return nullptr;
   return ParseDocument(std::vector<uint8_t>(text.begin(), text.end()), filename);
