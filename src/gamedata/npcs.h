@@ -4,7 +4,8 @@
 #include <span>
 #include <string>
 
-struct Frame;
+#include "graphics/frame.h"
+
 struct SpritePalette;
 
 constexpr int kNpcDefCount = 100;     // definitions per map, 0..99
@@ -29,7 +30,7 @@ struct NpcDefinition {
   int scriptarg = 0;
   int vehicle = 0;     // vehicle definition + 1, 0 none
   // Filled and released by the map world, never by the loaders here.
-  Frame* sprite = nullptr;
+  FrameRef sprite;
   SpritePalette* palette = nullptr;
   bool operator==(const NpcDefinition&) const = default;
 };

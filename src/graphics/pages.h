@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-struct Frame;
+#include "graphics/frame.h"
 
 // One palette entry as backends receive it: blue, green, red, unused.
 struct PaletteColor {
@@ -19,7 +19,7 @@ using Palette = std::array<PaletteColor, 256>;
 static_assert(sizeof(Palette) == 1024);
 
 // Slot n holds one reference to page n's Frame, or null when empty.
-extern std::vector<Frame*> pagetable;
+extern std::vector<FrameRef> pagetable;
 
 extern Palette masterpalette;  // the game's palette; fades in go towards it
 extern Palette livepalette;    // what the screen shows or is about to show
@@ -51,6 +51,7 @@ void graphicsshutdown();
 // The page's Frame, or null for an invalid page number.
 Frame* pageframe(int page);
 int newpage(int w, int h);
+// Puts f on the first free page with a reference of the page's own.
 int pagefromimage(Frame* f);
 void releasepage(int page);
 void blitpage(int src, int dest);

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "graphics/frame.h"
 #include "slices/slice.h"
 
-struct Frame;
 struct SpritePalette;
 
 struct RectangleSliceData : SliceDataRecord {
@@ -39,7 +39,7 @@ struct SpriteSliceData : SliceDataRecord {
   int fliph = 0;
   int flipv = 0;
   int loaded = 0;
-  Frame* frameset = nullptr;        // one counted reference
+  FrameRef frameset;
   SpritePalette* palette = nullptr;  // one counted reference
   ~SpriteSliceData() override;
 };

@@ -9,8 +9,8 @@
 #include "gamedata/npcs.h"
 #include "gamedata/savepacking.h"
 #include "gamedata/tilemaps.h"
+#include "graphics/frame.h"
 
-struct Frame;
 struct SpritePalette;
 
 // Also part of the game state, defined with their records: `gen`
@@ -88,7 +88,7 @@ extern std::vector<PlotString> plotstrings;                         // 32
 
 // A walking party member's walkabout sprite and palette (released by their owner).
 struct WalkaboutGraphics {
-  Frame* sprite = nullptr;
+  FrameRef sprite;
   SpritePalette* palette = nullptr;
 };
 

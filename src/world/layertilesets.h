@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "gamedata/tileanims.h"
+#include "graphics/frame.h"
 
-struct Frame;
 struct TileMap;
 
 struct TileAnimState {
@@ -18,14 +18,13 @@ struct TileAnimState {
 
 struct LayerTileset {
   int num = 0;
-  Frame* spr = nullptr;  // 160 tiles of 20x20 as a 20-wide strip; one reference held
+  FrameRef spr;  // 160 tiles of 20x20 as a 20-wide strip
   std::array<TileAnimState, 2> anim{};
   std::array<int, 41> patterns{};  // the tileset's animation record, words 0..39
 
   LayerTileset() = default;
   LayerTileset(const LayerTileset&) = delete;
   LayerTileset& operator=(const LayerTileset&) = delete;
-  ~LayerTileset();
 };
 
 using LayerTilesetTable = std::array<std::unique_ptr<LayerTileset>, 8>;
@@ -47,6 +46,6 @@ void dumplayertilesets(const LayerTilesetTable& table);
 int animatedtile(int tile, const std::array<TileAnimState, 2>& anim, const std::array<int, 41>& patterns);
 
 // A new image of the map, zoom pixels per tile (zoom -1: the largest that fits
-// the visible page, 1..20). Owned by the caller; null for an empty map.
-Frame* minimapimage(const std::vector<TileMap>& layers, const LayerTilesetTable& table, int& zoom);
-Frame* minimaplayerimage(const TileMap& layer, const LayerTileset* tileset, int& zoom);
+// the visible page, 1..20); null for an empty map.
+FrameRef minimapimage(const std::vector<TileMap>& layers, const LayerTilesetTable& table, int& zoom);
+FrameRef minimaplayerimage(const TileMap& layer, const LayerTileset* tileset, int& zoom);

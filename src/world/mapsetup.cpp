@@ -92,7 +92,7 @@ void refreshlayertilesets() {
 void loadbackdrop() {
   int backdrop = gen[genTextboxBackdrop] != 0 ? gen[genTextboxBackdrop] : gen[genScrBackdrop];
   if (backdrop == 0) return;
-  loadpage(gameprefix + ".mxs", backdrop - 1, pageframe(3));
+  loadpageinto(gameprefix + ".mxs", backdrop - 1, pageframe(3));
 }
 
 void freemaptiles() {
