@@ -67,8 +67,8 @@ BENCHMARK(BM_Enlarge32)->DenseRange(1, 4)->ArgName("zoom");
 
 // One frame: a clear, 50 filled rectangles, 200 lines and a 320x200 masked blit.
 void BM_DrawingFrame(benchmark::State& state) {
-  Frame* page = frame_create(W, H, 1, true, false);
-  Frame* sprite = frame_create(W, H, 1, true, true);
+  FrameRef page = frame_create(W, H, 1, true, false);
+  FrameRef sprite = frame_create(W, H, 1, true, true);
   for (int i = 0; i < W * H; ++i) {
     sprite->img[i] = static_cast<uint8_t>(i & 255);
     sprite->msk[i] = static_cast<uint8_t>((i / 3) & 1);
@@ -77,25 +77,23 @@ void BM_DrawingFrame(benchmark::State& state) {
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     pixels = 0;
-    frame_fill(page, 0);
+    frame_fill(page.get(), 0);
     pixels += W * H;
     for (int r = 0; r < 50; ++r) {
-      rectangle(r * 3, r * 2, 160, 100, r, page);
+      rectangle(r * 3, r * 2, 160, 100, r, page.get());
       pixels += 160 * 100;
     }
     for (int l = 0; l < 200; ++l) {
-      drawline(0, l, W - 1, H - 1 - l, l, page);
+      drawline(0, l, W - 1, H - 1 - l, l, page.get());
       pixels += W;
     }
-    frame_draw(sprite, nullptr, 0, 0, 1, true, page);
+    frame_draw(sprite.get(), nullptr, 0, 0, 1, true, page.get());
     pixels += W * H;
     benchmark::DoNotOptimize(page->img);
     benchmark::ClobberMemory();
   }
   const double ns = seconds(std::chrono::steady_clock::now() - start) * 1e9;
   state.counters["ns_per_pixel"] = ns / (static_cast<double>(pixels) * static_cast<double>(state.iterations()));
-  frame_release(sprite);
-  frame_release(page);
 }
 BENCHMARK(BM_DrawingFrame);
 

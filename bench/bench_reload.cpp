@@ -14,14 +14,14 @@ constexpr int nodecount = 100000;
 
 // A slice-like tree: ten children per node, breadth first, with every kind
 // of value and a few dozen distinct names.
-ReloadDocument* builddocument() {
-  ReloadDocument* doc = CreateDocument();
+DocumentPtr builddocument() {
+  DocumentPtr doc = CreateDocument();
   std::vector<ReloadNode*> nodes;
   nodes.reserve(nodecount);
-  nodes.push_back(NewNode(doc, "root"));
-  SetDocumentRoot(doc, nodes[0]);
+  nodes.push_back(NewNode(doc.get(), "root"));
+  SetDocumentRoot(doc.get(), nodes[0]);
   for (int i = 1; i < nodecount; ++i) {
-    ReloadNode* n = NewNode(doc, "name" + std::to_string(i % 40));
+    ReloadNode* n = NewNode(doc.get(), "name" + std::to_string(i % 40));
     switch (i % 4) {
       case 0: SetNodeInt(n, int64_t(i) * 7919 - 300000); break;
       case 1: SetNodeFloat(n, i / 3.0); break;
@@ -35,14 +35,14 @@ ReloadDocument* builddocument() {
 }
 
 struct Setup {
-  ReloadDocument* doc = builddocument();
+  DocumentPtr doc = builddocument();
   std::string file = testfolder("bench_reload") + "big.reld";
   std::vector<uint8_t> bytes;
   double writeseconds = 0;  // per run, from the writing benchmark
   Setup() {
     bool ok;
-    bytes = SerializeDocument(doc, ok);
-    SaveDocument(file, doc);
+    bytes = SerializeDocument(doc.get(), ok);
+    SaveDocument(file, doc.get());
   }
 };
 
@@ -58,7 +58,7 @@ double since(std::chrono::steady_clock::time_point t0) {
 void BM_ReloadSave(benchmark::State& state) {
   Setup& s = setup();
   auto t0 = std::chrono::steady_clock::now();
-  for (auto _ : state) benchmark::DoNotOptimize(SaveDocument(s.file, s.doc));
+  for (auto _ : state) benchmark::DoNotOptimize(SaveDocument(s.file, s.doc.get()));
   s.writeseconds = since(t0) / static_cast<double>(state.iterations());
   state.SetItemsProcessed(int64_t(state.iterations()) * nodecount);
   state.counters["file_bytes"] = static_cast<double>(s.bytes.size());
@@ -67,7 +67,7 @@ void BM_ReloadSave(benchmark::State& state) {
 void BM_ReloadLoad(benchmark::State& state) {
   Setup& s = setup();
   auto t0 = std::chrono::steady_clock::now();
-  for (auto _ : state) DisposeDocument(LoadDocument(s.file));
+  for (auto _ : state) LoadDocument(s.file);
   double per = since(t0) / static_cast<double>(state.iterations());
   state.SetItemsProcessed(int64_t(state.iterations()) * nodecount);
   if (s.writeseconds > 0) state.counters["ratio_load_vs_save"] = per / s.writeseconds;
@@ -77,14 +77,14 @@ void BM_ReloadSerialize(benchmark::State& state) {
   Setup& s = setup();
   for (auto _ : state) {
     bool ok;
-    benchmark::DoNotOptimize(SerializeDocument(s.doc, ok));
+    benchmark::DoNotOptimize(SerializeDocument(s.doc.get(), ok));
   }
   state.SetItemsProcessed(int64_t(state.iterations()) * nodecount);
 }
 
 void BM_ReloadParse(benchmark::State& state) {
   Setup& s = setup();
-  for (auto _ : state) DisposeDocument(ParseDocument(s.bytes, "bench"));
+  for (auto _ : state) ParseDocument(s.bytes, "bench");
   state.SetItemsProcessed(int64_t(state.iterations()) * nodecount);
 }
 

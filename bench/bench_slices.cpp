@@ -12,8 +12,8 @@
 
 namespace {
 
-Frame* patternedStrip() {
-  Frame* f = frame_create(20, 3200);
+FrameRef patternedStrip() {
+  FrameRef f = frame_create(20, 3200);
   for (int i = 0; i < f->w * f->h; ++i) f->img[i] = static_cast<uint8_t>((i * 7) % 251);
   return f;
 }
@@ -24,12 +24,12 @@ void BM_EightMapLayersFullScreen(benchmark::State& state) {
   int page = newpage(kPageWidth, kPageHeight);
   std::vector<TileMap> layers(8);
   LayerTilesetTable table;
-  Frame* strip = patternedStrip();
+  FrameRef strip = patternedStrip();
   for (int l = 0; l < 8; ++l) {
     inittilemap(layers[l], 64, 64, l);
     for (size_t i = 0; i < layers[l].data.size(); ++i) layers[l].data[i] = static_cast<uint8_t>((i * 13 + l) % 256);
     table[l] = std::make_unique<LayerTileset>();
-    table[l]->spr = frame_addref(strip);
+    table[l]->spr = strip;
     table[l]->patterns[2] = 3;  // pattern 0: move right by one each tick
     table[l]->patterns[11] = 1;
     ChangeMapSlice(slicelayers.map_layer[l], &layers[l], l > 0, 0);
@@ -48,7 +48,7 @@ void BM_EightMapLayersFullScreen(benchmark::State& state) {
                          benchmark::Counter::OneK::kIs1000);
   DeleteGameSliceLayers(0);
   freelayertilesets(table);
-  frame_release(strip);
+  strip.reset();
   releasepage(page);
 }
 BENCHMARK(BM_EightMapLayersFullScreen)->Unit(benchmark::kMicrosecond);

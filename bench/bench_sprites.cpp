@@ -15,8 +15,8 @@ namespace {
 constexpr int SPRITES = 300;
 
 void BM_DrawWalkabouts(benchmark::State& state) {
-  Frame* page = frame_create(kPageWidth, kPageHeight, 1, true, false);
-  Frame* set = frame_create(20, 20, 8, true, true);
+  FrameRef page = frame_create(kPageWidth, kPageHeight, 1, true, false);
+  FrameRef set = frame_create(20, 20, 8, true, true);
   for (int f = 0; f < 8; ++f)
     for (int i = 0; i < 400; ++i) {
       set[f].img[i] = static_cast<uint8_t>((i + f) % 16);
@@ -28,34 +28,31 @@ void BM_DrawWalkabouts(benchmark::State& state) {
   for (auto _ : state) {
     for (int s = 0; s < SPRITES; ++s)
       frame_draw(&set[s % 8], palettes[static_cast<size_t>(s % 16)].data(), (s * 37) % 300 - 10, (s * 53) % 190 - 10, 1,
-                 true, page);
+                 true, page.get());
     benchmark::ClobberMemory();
   }
   state.counters["ns_per_pixel"] = benchmark::Counter(SPRITES * 400, benchmark::Counter::kIsIterationInvariantRate |
                                                                                 benchmark::Counter::kInvert);
-  frame_release(set);
-  frame_release(page);
 }
 BENCHMARK(BM_DrawWalkabouts);
 
 // A hit on a cached set and its release, as every drawn NPC does.
 void BM_SpriteCacheHit(benchmark::State& state) {
-  std::vector<Frame*> held;
+  std::vector<FrameRef> held;
   for (int k = 0; k < state.range(0); ++k) {
-    Frame* f = frame_create(20, 20, 8, true, false);
-    sprite_cache_add(4000000 + k, f);
-    held.push_back(f);
+    FrameRef f = frame_create(20, 20, 8, true, false);
+    sprite_cache_add(4000000 + k, f.get());
+    held.push_back(std::move(f));
   }
   int k = 0;
   for (auto _ : state) {
-    Frame* f = sprite_cache_lookup(4000000 + k);
+    FrameRef f = sprite_cache_lookup(4000000 + k);
     benchmark::DoNotOptimize(f);
-    frame_release(f);
     k = (k + 1) % static_cast<int>(held.size());
   }
   state.counters["ns_per_lookup"] =
       benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  for (Frame*& f : held) frame_release(f);
+  held.clear();
   sprite_empty_cache();
 }
 BENCHMARK(BM_SpriteCacheHit)->Arg(50)->Arg(1000);

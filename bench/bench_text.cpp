@@ -16,7 +16,7 @@ constexpr int LINES = 25, COLUMNS = 40;
 constexpr double PIXELS = LINES * COLUMNS * 64.0;
 
 struct Screen {
-  Frame* page = frame_create(kPageWidth, kPageHeight, 1, true, false);
+  FrameRef page = frame_create(kPageWidth, kPageHeight, 1, true, false);
   std::array<std::string, LINES> lines;
   Screen() {
     std::array<int, 1024> font{};
@@ -27,7 +27,6 @@ struct Screen {
     for (int i = 0; i < LINES; ++i)
       for (int c = 0; c < COLUMNS; ++c) lines[static_cast<size_t>(i)] += static_cast<char>(33 + (i * COLUMNS + c) % 94);
   }
-  ~Screen() { frame_release(page); }
 };
 
 // Time per pixel of the character cells covered.
@@ -40,7 +39,7 @@ void BM_PrintTextScreen(benchmark::State& state) {
   Screen s;
   setprintcolors(15, state.range(0));
   for (auto _ : state) {
-    for (int i = 0; i < LINES; ++i) printtext(s.lines[static_cast<size_t>(i)], 0, i * 8, s.page);
+    for (int i = 0; i < LINES; ++i) printtext(s.lines[static_cast<size_t>(i)], 0, i * 8, s.page.get());
     benchmark::ClobberMemory();
   }
   perpixel(state);
@@ -50,7 +49,7 @@ BENCHMARK(BM_PrintTextScreen)->Arg(0)->Arg(7);  // transparent and painted backg
 void BM_PrintOutlinedScreen(benchmark::State& state) {
   Screen s;
   for (auto _ : state) {
-    for (int i = 0; i < LINES; ++i) printoutlined(s.lines[static_cast<size_t>(i)], 0, i * 8, 15, s.page);
+    for (int i = 0; i < LINES; ++i) printoutlined(s.lines[static_cast<size_t>(i)], 0, i * 8, 15, s.page.get());
     benchmark::ClobberMemory();
   }
   perpixel(state);

@@ -378,7 +378,7 @@ double leadingfloat(const std::string& s) {
 
 // ---- model ----
 
-ReloadDocument* CreateDocument() { return std::make_unique<ReloadDocument>().release(); }
+DocumentPtr CreateDocument() { return DocumentPtr(new ReloadDocument()); }
 
 ReloadNode* NewNode(ReloadDocument* doc, const std::string& name) {
   if (!doc) return nullptr;
@@ -641,7 +641,7 @@ bool SaveDocument(const std::string& filename, const ReloadDocument* doc) {
   return true;
 }
 
-ReloadDocument* ParseDocument(const std::vector<uint8_t>& bytes, const std::string& source) {
+DocumentPtr ParseDocument(const std::vector<uint8_t>& bytes, const std::string& source) {
   if (bytes.size() < headersize || std::memcmp(bytes.data(), "RELD", 4) != 0) return nullptr;
   ByteReader r(bytes);
   r.skip(4);
@@ -650,14 +650,13 @@ ReloadDocument* ParseDocument(const std::vector<uint8_t>& bytes, const std::stri
   r.u32();  // the string table's offset: the table is read where the root ends
   if (version != 1 || hsize != headersize) return nullptr;
 
-  ReloadDocument* doc = CreateDocument();
+  DocumentPtr doc = CreateDocument();
   doc->Version = version;
-  ReloadNode* root = ReadNode(r, doc, 0);
+  ReloadNode* root = ReadNode(r, doc.get(), 0);
   std::vector<std::string> table;
   if (!root || !ReadStringTable(r, table)) {
     debug("Reload document " + source + " is corrupt: " + r.fault());
     if (root) FreeNode(root);
-    DisposeDocument(doc);
     return nullptr;
   }
   doc->Root = root;
@@ -665,7 +664,7 @@ ReloadDocument* ParseDocument(const std::vector<uint8_t>& bytes, const std::stri
   return doc;
 }
 
-ReloadDocument* LoadDocument(const std::string& filename) {
+DocumentPtr LoadDocument(const std::string& filename) {
   std::vector<uint8_t> bytes;
   if (!readwholefile(filename, bytes)) return nullptr;
   return ParseDocument(bytes, filename);

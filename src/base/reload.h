@@ -38,11 +38,18 @@ constexpr int maxreloaddepth = 1000;
 constexpr int maxreloadnames = 32767;
 
 // ---- model ----
+// Frees a document with its whole tree; the deleter of DocumentPtr.
+void DisposeDocument(ReloadDocument* doc);
+struct DocumentDeleter {
+  void operator()(ReloadDocument* doc) const { DisposeDocument(doc); }
+};
+// The one owner of a document: its tree goes with it.
+using DocumentPtr = std::unique_ptr<ReloadDocument, DocumentDeleter>;
+
 // Documents and nodes are made and freed only through these calls.
-ReloadDocument* CreateDocument();
+DocumentPtr CreateDocument();
 ReloadNode* NewNode(ReloadDocument* doc, const std::string& name);
 void FreeNode(ReloadNode* node);
-void DisposeDocument(ReloadDocument* doc);
 void SetNodeString(ReloadNode* node, const std::string& text);
 void SetNodeInt(ReloadNode* node, int64_t value);
 void SetNodeFloat(ReloadNode* node, double value);
@@ -63,10 +70,10 @@ double NodeAsFloat(const ReloadNode* node);
 // save leaves any earlier file intact. False (logged) when nothing was saved.
 bool SaveDocument(const std::string& filename, const ReloadDocument* doc);
 // The document, or nullptr for a missing, foreign or corrupt file.
-ReloadDocument* LoadDocument(const std::string& filename);
+DocumentPtr LoadDocument(const std::string& filename);
 // The same on bytes already in memory.
 std::vector<uint8_t> SerializeDocument(const ReloadDocument* doc, bool& ok);
-ReloadDocument* ParseDocument(const std::vector<uint8_t>& bytes, const std::string& source);
+DocumentPtr ParseDocument(const std::vector<uint8_t>& bytes, const std::string& source);
 
 // Variable-length integers: first byte continuation (bit 7), sign (bit 6)
 // and the lowest 6 magnitude bits; each further byte continuation and the

@@ -4,9 +4,6 @@
 #include <span>
 #include <string>
 
-struct Frame;
-struct SpritePalette;
-
 constexpr int kNpcDefCount = 100;     // definitions per map, 0..99
 constexpr int kNpcDefFields = 15;     // stored fields, addressed by number
 constexpr int kNpcSlotCount = 300;    // placements in the lump and save games
@@ -28,9 +25,6 @@ struct NpcDefinition {
   int script = 0;
   int scriptarg = 0;
   int vehicle = 0;     // vehicle definition + 1, 0 none
-  // Filled and released by the map world, never by the loaders here.
-  Frame* sprite = nullptr;
-  SpritePalette* palette = nullptr;
   bool operator==(const NpcDefinition&) const = default;
 };
 

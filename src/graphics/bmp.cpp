@@ -185,7 +185,7 @@ void writebmp4(const std::string& file, const Frame* f, const Palette& pal, cons
   writebmp(file, f, 4, table);
 }
 
-Frame* loadbmp(const std::string& file) {
+FrameRef loadbmp(const std::string& file) {
   Bytes b;
   BmpInfo info;
   if (!readwhole(file, b) || !parseheader(file, b, info)) return nullptr;
@@ -198,14 +198,14 @@ Frame* loadbmp(const std::string& file) {
     debug("BMP " + file + ": compressed rows stored top first");
     return nullptr;
   }
-  Frame* f = frame_create(info.w, info.h, 1, true, false);
+  FrameRef f = frame_create(info.w, info.h, 1, true, false);
   if (!f) return nullptr;
-  if (info.compression == 0) readplain(b, info, f);
-  else if (info.compression == 2) readrle4(b, info, f);
+  if (info.compression == 0) readplain(b, info, f.get());
+  else if (info.compression == 2) readrle4(b, info, f.get());
   return f;
 }
 
-Frame* loadbmp24(const std::string& file, const Palette& pal) {
+FrameRef loadbmp24(const std::string& file, const Palette& pal) {
   Bytes b;
   BmpInfo info;
   if (!readwhole(file, b) || !parseheader(file, b, info)) return nullptr;
@@ -215,7 +215,7 @@ Frame* loadbmp24(const std::string& file, const Palette& pal) {
     return nullptr;
   }
   // Cleared, so a file that ends early leaves colour 0 rather than old memory.
-  Frame* f = frame_create(info.w, info.h, 1, true, false);
+  FrameRef f = frame_create(info.w, info.h, 1, true, false);
   if (!f) return nullptr;
   ByteReader r(b);
   const size_t stride = rowbytes(info.w, 24);

@@ -5,9 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "graphics/frame.h"
 #include "graphics/pages.h"
-
-struct Frame;
 
 // Largest width or height accepted from a file.
 constexpr int MAXBMPSIDE = 16384;
@@ -18,9 +17,9 @@ void writebmp4(const std::string& file, const Frame* f, const Palette& pal, cons
 // A 4-bit or 8-bit file as a new Frame of its pixel values (the colour table
 // is ignored); null when missing, not a BMP, of another depth, or with sizes
 // that do not fit. Data that ends early or runs outside the image is cut off.
-Frame* loadbmp(const std::string& file);
+FrameRef loadbmp(const std::string& file);
 // A 24-bit file with each pixel replaced by the nearest palette colour.
-Frame* loadbmp24(const std::string& file, const Palette& pal);
+FrameRef loadbmp24(const std::string& file, const Palette& pal);
 // -1 with the 40-byte info header copied out when the file starts with "BM", else 0.
 int readbmpheader(const std::string& file, std::array<uint8_t, 40>& header);
 int closestcolor(const Palette& pal, int r, int g, int b);

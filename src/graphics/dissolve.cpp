@@ -169,7 +169,7 @@ void shrinking(const Canvas& c, double d, double t) {
 
 }  // namespace
 
-Frame* frame_erode(const Frame* src, int duration, int elapsed, int style) {
+FrameRef frame_erode(const Frame* src, int duration, int elapsed, int style) {
   if (!src) return nullptr;
   if (duration < 1 || src->h < 2 || src->w < 1) {
     debug("frame_erode: cannot dissolve a " + std::to_string(src->w) + "x" + std::to_string(src->h) +
@@ -177,12 +177,9 @@ Frame* frame_erode(const Frame* src, int duration, int elapsed, int style) {
     return nullptr;
   }
   if (elapsed > duration) return frame_copy(src, true, false);
-  Frame* f = frame_copy(src, false, true);
-  if (!f || !f->img || !f->msk) {
-    frame_release(f);
-    return nullptr;
-  }
-  const Canvas c{f};
+  FrameRef f = frame_copy(src, false, true);
+  if (!f || !f->img || !f->msk) return nullptr;
+  const Canvas c{f.get()};
   const double d = duration, t = std::max(elapsed, 0);
   switch (style) {
     case 0: randomdissolve(c, d, t); break;

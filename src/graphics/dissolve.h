@@ -1,7 +1,7 @@
 // One step of a sprite's animated disappearance in one of eight styles.
 #pragma once
 
-struct Frame;
+#include "graphics/frame.h"
 
 constexpr int DISSOLVESTYLES = 8;
 
@@ -9,4 +9,4 @@ constexpr int DISSOLVESTYLES = 8;
 // after elapsed of duration ticks made transparent (or moved). Past the
 // duration it is all 0. Null for a duration below 1, a Frame under 2 rows or
 // 1 column, or no memory. src is not changed.
-Frame* frame_erode(const Frame* src, int duration, int elapsed, int style);
+FrameRef frame_erode(const Frame* src, int duration, int elapsed, int style);

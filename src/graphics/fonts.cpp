@@ -10,8 +10,6 @@
 #include "graphics/data/builtinfont.h"
 #include "graphics/frame.h"
 
-FontLayer::~FontLayer() { frame_release(sheet); }
-
 namespace {
 
 // A layer whose sheet holds total bytes, all 0. Null when the sheet cannot be made.
@@ -121,11 +119,11 @@ void createshadowfont(Font* newfont, const Font* source, int xdrop, int ydrop) {
   if (!newfont) return;
   const FontLayer& src = *source->layers[1];
   auto layer = std::make_shared<FontLayer>();
-  layer->sheet = frame_copy(src.sheet, false, false);
+  layer->sheet = frame_copy(src.sheet.get(), false, false);
   if (!layer->sheet) return;
   Font result = *source;
   result.cols = source->cols + 1;
-  const Frame* sheet = layer->sheet;
+  const Frame* sheet = layer->sheet.get();
   for (int i = 0; i < sheet->w; ++i) {
     bool set = sheet->msk ? sheet->msk[i] != 0 : sheet->img[i] != 0;
     if (set) sheet->img[i] = static_cast<uint8_t>(result.cols);
@@ -148,11 +146,11 @@ void font_loadbmps(Font* font, const Font* fallback) {
   std::vector<uint8_t> pixels;
   for (int c = 0; c < 256; ++c) {
     const std::string file = "testfont/" + std::to_string(c) + ".bmp";
-    Frame* picture = filepresent(file) ? loadbmp(file) : nullptr;
+    FrameRef picture = filepresent(file) ? loadbmp(file) : nullptr;
     if (picture && (picture->w > MAXGLYPHSIZE || picture->h > MAXGLYPHSIZE)) {
       debug("font_loadbmps: " + file + " is " + std::to_string(picture->w) + "x" + std::to_string(picture->h) +
             ", larger than " + std::to_string(MAXGLYPHSIZE) + " pixels");
-      frame_release(picture);
+      picture.reset();
     }
     if (picture) {
       glyphs[c] = GlyphInfo{static_cast<int32_t>(pixels.size()), 0, 0, static_cast<int8_t>(picture->w),
@@ -161,7 +159,6 @@ void font_loadbmps(Font* font, const Font* fallback) {
       for (int y = 0; y < picture->h; ++y)
         pixels.insert(pixels.end(), picture->img + y * picture->pitch,
                       picture->img + y * picture->pitch + picture->w);
-      frame_release(picture);
       continue;
     }
     if (!fallback || !fallback->layers[1]) {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <span>
 
-struct Frame;
+#include "graphics/frame.h"
 
 // Where a glyph's pixels start in its layer's sheet, where it is drawn
 // relative to the pen, and its size. Its pixels are w x h bytes, rows of w.
@@ -22,12 +22,11 @@ struct GlyphInfo {
 // h = 1; fonts share a layer through the shared pointer, and the last one to
 // let go releases the sheet.
 struct FontLayer {
-  Frame* sheet = nullptr;
+  FrameRef sheet;
   std::array<GlyphInfo, 256> glyphs{};
   FontLayer() = default;
   FontLayer(const FontLayer&) = delete;
   FontLayer& operator=(const FontLayer&) = delete;
-  ~FontLayer();
 };
 
 struct Font {

@@ -52,7 +52,7 @@ std::string hexaddr(const void* p) {
 
 }  // namespace
 
-Frame* frame_create(int w, int h, int count, bool clear, bool withmask) {
+FrameRef frame_create(int w, int h, int count, bool clear, bool withmask) {
   if (w < 0 || h < 0 || count < 1 ||
       static_cast<long long>(w) * h > std::numeric_limits<int32_t>::max()) {
     debug("frame_create: bad size " + std::to_string(w) + "x" + std::to_string(h) + "x" +
@@ -86,10 +86,10 @@ Frame* frame_create(int w, int h, int count, bool clear, bool withmask) {
     freearray(arr);
     return nullptr;
   }
-  return arr;
+  return FrameRef::adopt(arr);
 }
 
-Frame* frame_subview(Frame* src, int x, int y, int w, int h) {
+FrameRef frame_subview(Frame* src, int x, int y, int w, int h) {
   if (!src) return nullptr;
   Frame* v = new (std::nothrow) Frame[1];
   if (!v) {
@@ -120,10 +120,10 @@ Frame* frame_subview(Frame* src, int x, int y, int w, int h) {
   v->view = true;
   v->base = src->view ? src->base : src;
   if (v->base->refc != FRAME_NOREFC) v->base->refc++;
-  return v;
+  return FrameRef::adopt(v);
 }
 
-Frame* frame_copy(const Frame* src, bool clear, bool addmask) {
+FrameRef frame_copy(const Frame* src, bool clear, bool addmask) {
   if (!src) return nullptr;
   Frame* f = new (std::nothrow) Frame[1];
   if (!f) return nullptr;
@@ -155,7 +155,7 @@ Frame* frame_copy(const Frame* src, bool clear, bool addmask) {
     freearray(f);
     return nullptr;
   }
-  return f;
+  return FrameRef::adopt(f);
 }
 
 Frame* frame_addref(Frame* f) {
@@ -304,9 +304,9 @@ void flipbuffer(uint8_t* buf, const Frame* f) {
 }
 
 // Rotates by a quarter turn; left: (x, y) -> (y, w - 1 - x), else (h - 1 - y, x).
-Frame* rotate(const Frame* f, bool left) {
+FrameRef rotate(const Frame* f, bool left) {
   if (!f) return nullptr;
-  Frame* r = frame_create(f->h, f->w, 1, false, f->msk != nullptr);
+  FrameRef r = frame_create(f->h, f->w, 1, false, f->msk != nullptr);
   if (!r) return nullptr;
   for (int y = 0; y < f->h; ++y)
     for (int x = 0; x < f->w; ++x) {
@@ -334,5 +334,5 @@ void frame_flip(Frame* f) {
   if (f->msk) flipbuffer(f->msk, f);
 }
 
-Frame* frame_rotateleft(const Frame* f) { return rotate(f, true); }
-Frame* frame_rotateright(const Frame* f) { return rotate(f, false); }
+FrameRef frame_rotateleft(const Frame* f) { return rotate(f, true); }
+FrameRef frame_rotateright(const Frame* f) { return rotate(f, false); }

@@ -2,8 +2,10 @@
 // Frames are reference counted; an array of Frames is one allocation whose head
 // (element 0) alone is referenced, cached and released.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 struct SpriteSet;
 struct SpriteCacheEntry;
@@ -38,18 +40,73 @@ extern void (*frame_parkhook)(Frame* head);
 extern void (*frame_freesprsethook)(SpriteSet* set);
 extern std::string (*frame_describesprsethook)(const SpriteSet* set);
 
+Frame* frame_addref(Frame* f);
+// Drops one reference held through the variable and sets it to null (an
+// array element, which cannot be freed alone, keeps both its count and the
+// variable).
+void frame_release(Frame*& f);
+
+// The owner of one counted reference to a Frame (for an array, to its head).
+// Copying adds a reference, destruction and reset() drop it, moving hands it
+// over and leaves the source empty. Frames are passed to code that only uses
+// them as plain Frame* through get().
+class FrameRef {
+ public:
+  FrameRef() = default;
+  FrameRef(std::nullptr_t) {}
+  FrameRef(const FrameRef& other) : f_(frame_addref(other.f_)) {}
+  FrameRef(FrameRef&& other) noexcept : f_(std::exchange(other.f_, nullptr)) {}
+  // The new reference is taken before the old one goes, so assigning a
+  // handle to itself or to another handle on the same Frame frees nothing.
+  FrameRef& operator=(const FrameRef& other) {
+    FrameRef copy(other);
+    swap(copy);
+    return *this;
+  }
+  FrameRef& operator=(FrameRef&& other) noexcept {
+    FrameRef moved(std::move(other));
+    swap(moved);
+    return *this;
+  }
+  ~FrameRef() { frame_release(f_); }
+
+  // Takes over the reference f already carries for its caller.
+  static FrameRef adopt(Frame* f) {
+    FrameRef r;
+    r.f_ = f;
+    return r;
+  }
+  // Adds a reference of its own to f.
+  static FrameRef share(Frame* f) { return adopt(frame_addref(f)); }
+
+  Frame* get() const { return f_; }
+  Frame* operator->() const { return f_; }
+  Frame& operator*() const { return *f_; }
+  // Element i of the array the handle holds.
+  Frame& operator[](int i) const { return f_[i]; }
+  explicit operator bool() const { return f_ != nullptr; }
+  void reset() { frame_release(f_); }
+  // Gives the reference to the caller, who must hand it on or drop it.
+  [[nodiscard]] Frame* release() { return std::exchange(f_, nullptr); }
+  void swap(FrameRef& other) noexcept { std::swap(f_, other.f_); }
+
+  friend bool operator==(const FrameRef& a, const FrameRef& b) { return a.f_ == b.f_; }
+  friend bool operator==(const FrameRef& a, const Frame* b) { return a.f_ == b; }
+  friend bool operator==(const FrameRef& a, std::nullptr_t) { return a.f_ == nullptr; }
+
+ private:
+  Frame* f_ = nullptr;
+};
+
 // An array of count Frames of w x h (refc 1 each), each with its own pixel
 // buffer (zeroed when clear) and, with withmask, its own mask. Null on bad
 // sizes or no memory.
-Frame* frame_create(int w, int h, int count = 1, bool clear = true, bool withmask = false);
+FrameRef frame_create(int w, int h, int count = 1, bool clear = true, bool withmask = false);
 // A view of a rectangle of the source sharing its pixels; holds a reference
 // on the source's base.
-Frame* frame_subview(Frame* src, int x, int y, int w, int h);
+FrameRef frame_subview(Frame* src, int x, int y, int w, int h);
 // A new single Frame of the source's size with copied (or zeroed) pixels.
-Frame* frame_copy(const Frame* src, bool clear = false, bool addmask = false);
-Frame* frame_addref(Frame* f);
-// Drops one reference held through the variable and sets it to null.
-void frame_release(Frame*& f);
+FrameRef frame_copy(const Frame* src, bool clear = false, bool addmask = false);
 // Frees an array's memory unconditionally.
 void frame_freemem(Frame* f);
 std::string frame_describe(const Frame* f);
@@ -64,5 +121,5 @@ void frame_blit(const Frame* src, const uint8_t* pal, int x, int y, int scale, b
 void frame_fill(Frame* f, int colour);
 void frame_mirror(Frame* f);
 void frame_flip(Frame* f);
-Frame* frame_rotateleft(const Frame* f);
-Frame* frame_rotateright(const Frame* f);
+FrameRef frame_rotateleft(const Frame* f);
+FrameRef frame_rotateright(const Frame* f);

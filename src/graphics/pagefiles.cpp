@@ -43,31 +43,40 @@ bool linearposition(int x, int y, long long k, int& px, int& py) {
   return py < PAGEH;
 }
 
-}  // namespace
+// Whether record n lies within the file (logged when it does not).
+bool haspagerecord(const std::string& file, int n) {
+  const long long length = filelengthof(file);
+  if (n >= 0 && length >= static_cast<long long>(n) * PAGERECORDBYTES + PAGERECORDBYTES) return true;
+  debug("loadpage: wanted page " + std::to_string(n) + "; " + file + " is only " + std::to_string(length) + " bytes");
+  return false;
+}
 
-Frame* loadpage(const std::string& file, int n, Frame* dest) {
-  if (!canreadfile(file)) return nullptr;
-  FileHandle in = openforread(file);
-  ByteReader r = ByteReader::wholefile(in.get());
-  const long long length = r.ok() ? static_cast<long long>(r.size()) : -1;
-  const long long at = static_cast<long long>(n) * PAGERECORDBYTES;
-  if (n < 0 || length < at + PAGERECORDBYTES) {
-    debug("loadpage: wanted page " + std::to_string(n) + "; " + file + " is only " + std::to_string(length) +
-          " bytes");
-    return dest;
-  }
-  if (dest && !pagesized(dest)) {
-    debug("loadpage: " + frame_describe(dest) + " is smaller than a page");
-    return dest;
-  }
-  std::vector<uint8_t> record(PAGERECORDBYTES, 0);
-  if (r.seek(at)) r.read(record);
-  Frame* f = dest ? dest : frame_create(PAGEW, PAGEH, 1, false, false);
-  if (!f) return nullptr;
+// Unpacks the four planes of record n into f.
+void readpagerecord(const std::string& file, int n, Frame* f) {
+  const std::vector<uint8_t> record = readfileregion(file, static_cast<long long>(n) * PAGERECORDBYTES, PAGERECORDBYTES);
   for (int k = 0; k < 4; ++k)
     for (int y = 0; y < PAGEH; ++y)
       for (int i = 0; i < PAGEW / 4; ++i) f->img[y * f->pitch + 4 * i + k] = record[k * PLANEBYTES + y * 80 + i];
+}
+
+}  // namespace
+
+FrameRef loadpage(const std::string& file, int n) {
+  if (!canreadfile(file) || !haspagerecord(file, n)) return nullptr;
+  FrameRef f = frame_create(PAGEW, PAGEH, 1, false, false);
+  if (f) readpagerecord(file, n, f.get());
   return f;
+}
+
+Frame* loadpageinto(const std::string& file, int n, Frame* dest) {
+  if (!canreadfile(file) || !dest) return nullptr;
+  if (!haspagerecord(file, n)) return dest;
+  if (!pagesized(dest)) {
+    debug("loadpage: " + frame_describe(dest) + " is smaller than a page");
+    return dest;
+  }
+  readpagerecord(file, n, dest);
+  return dest;
 }
 
 void storepage(const std::string& file, int n, const Frame* src) {
@@ -83,7 +92,7 @@ void storepage(const std::string& file, int n, const Frame* src) {
   writefileregion(file, static_cast<long long>(n) * PAGERECORDBYTES, record);
 }
 
-Frame* unpacksprite(std::span<const int> array, int start) {
+FrameRef unpacksprite(std::span<const int> array, int start) {
   const int w = element(array, start);
   const int h = element(array, static_cast<long long>(start) + 1);
   const long long pixels = static_cast<long long>(w) * h;
@@ -93,7 +102,7 @@ Frame* unpacksprite(std::span<const int> array, int start) {
           std::to_string(start));
     return nullptr;
   }
-  Frame* f = frame_create(w, h, 1, true, false);
+  FrameRef f = frame_create(w, h, 1, true, false);
   if (!f) return nullptr;
   for (long long k = 0; k < pixels; ++k) {
     const int word = array[static_cast<size_t>(start + 2 + k / 4)];
@@ -112,11 +121,10 @@ std::array<uint8_t, 16> unpackpalette(std::span<const int> array, int offset) {
 void drawoldsprite(std::span<const int> sprite, int start, std::span<const int> pal, int paloffset, int x, int y,
                    int page, int scale, bool trans) {
   usecliptarget(pageframe(page));
-  Frame* f = unpacksprite(sprite, start);
+  const FrameRef f = unpacksprite(sprite, start);
   if (!f) return;
   const std::array<uint8_t, 16> colours = unpackpalette(pal, paloffset);
-  frame_blit(f, colours.data(), x, y, scale, trans, page);
-  frame_release(f);
+  frame_blit(f.get(), colours.data(), x, y, scale, trans, page);
 }
 
 void drawoldsprite1x(std::span<const int> sprite, int start, std::span<const int> pal, int paloffset, int x, int y,
@@ -137,7 +145,7 @@ void drawoldsprite4x(std::span<const int> sprite, std::span<const int> pal, int 
 void drawoldspritemirrored(std::span<const int> sprite, int start, std::span<const int> pal, int paloffset, int x,
                            int y, int page, bool trans) {
   usecliptarget(pageframe(page));
-  Frame* f = unpacksprite(sprite, start);
+  const FrameRef f = unpacksprite(sprite, start);
   if (!f) return;
   const std::array<uint8_t, 16> colours = unpackpalette(pal, paloffset);
   for (int row = 0; row < f->h; ++row) {
@@ -145,9 +153,8 @@ void drawoldspritemirrored(std::span<const int> sprite, int start, std::span<con
     for (int col = 0; col < f->w; ++col)
       if (!(trans && line[col] == 0)) line[col] = colours[line[col]];
   }
-  frame_mirror(f);
-  frame_blit(f, nullptr, x, y, 1, trans, page);
-  frame_release(f);
+  frame_mirror(f.get());
+  frame_blit(f.get(), nullptr, x, y, 1, trans, page);
 }
 
 void storeoldsprite(std::span<int> array, int start, int x, int y, int w, int h, int page) {

@@ -7,19 +7,21 @@
 #include <span>
 #include <string>
 
-struct Frame;
+#include "graphics/frame.h"
 
 constexpr int PAGERECORDBYTES = 64000;
 
-// Reads record n into dest (at least 320 x 200) or, when dest is null, into a
-// new Frame. A missing record leaves dest as it was; null when none was given.
-Frame* loadpage(const std::string& file, int n, Frame* dest);
+// Record n as a new Frame; null when the file or the record is missing.
+FrameRef loadpage(const std::string& file, int n);
+// Reads record n into dest (at least 320 x 200) and returns it; a missing
+// record leaves dest as it was. Null when the file cannot be read or dest is null.
+Frame* loadpageinto(const std::string& file, int n, Frame* dest);
 // Writes the top-left 320 x 200 pixels of src as record n, keeping the others.
 void storepage(const std::string& file, int n, const Frame* src);
 
 // A new w x h Frame of pixel values 0..15, or null when the array does not
 // hold a valid packed sprite from element start.
-Frame* unpacksprite(std::span<const int> array, int start);
+FrameRef unpacksprite(std::span<const int> array, int start);
 // The 16 bytes from byte offset o of a packed palette (bytes past the array read 0).
 std::array<uint8_t, 16> unpackpalette(std::span<const int> array, int offset);
 void drawoldsprite(std::span<const int> sprite, int start, std::span<const int> pal, int paloffset, int x, int y,

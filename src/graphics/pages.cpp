@@ -17,7 +17,7 @@
 #include "platform/clock.h"
 #include "platform/thread.h"
 
-std::vector<Frame*> pagetable;
+std::vector<FrameRef> pagetable;
 int drawpage = 1;
 int visiblepage = 0;
 Palette masterpalette{};
@@ -83,7 +83,7 @@ int windowfloor(int v, int minimum) { return std::max({v, minimum, 1}); }
 
 Frame* pageframe(int page) {
   if (page < 0 || page >= static_cast<int>(pagetable.size())) return nullptr;
-  return pagetable[page];
+  return pagetable[page].get();
 }
 
 namespace {
@@ -109,22 +109,21 @@ void setrecordbufferpage(int recordbytes, int page) {
 
 int pagefromimage(Frame* f) {
   if (!f) return -1;
-  if (f->refc != FRAME_NOREFC) frame_addref(f);
+  // A Frame that is not counted is taken over as it is.
+  FrameRef ref = f->refc != FRAME_NOREFC ? FrameRef::share(f) : FrameRef::adopt(f);
   for (size_t i = 0; i < pagetable.size(); ++i)
     if (!pagetable[i]) {
-      pagetable[i] = f;
+      pagetable[i] = std::move(ref);
       return static_cast<int>(i);
     }
-  pagetable.push_back(f);
+  pagetable.push_back(std::move(ref));
   return static_cast<int>(pagetable.size()) - 1;
 }
 
 int newpage(int w, int h) {
-  Frame* f = frame_create(w, h, 1, true, false);
+  const FrameRef f = frame_create(w, h, 1, true, false);
   if (!f) return -1;
-  const int page = pagefromimage(f);
-  frame_release(f);
-  return page;
+  return pagefromimage(f.get());
 }
 
 void releasepage(int page) {
@@ -134,7 +133,7 @@ void releasepage(int page) {
     return;
   }
   if (f == cliptarget) cliprect(0, 0, 9999, 9999, 0);
-  frame_release(pagetable[page]);
+  pagetable[page].reset();
 }
 
 void blitpage(int src, int dest) { frame_draw(pageframe(src), nullptr, 0, 0, 1, false, pageframe(dest)); }
@@ -228,12 +227,12 @@ int fitpagetowindow(int page) {
     windowheight = std::max(size[1], 1);
   }
   if (f->w == windowwidth && f->h == windowheight) return 0;
-  Frame* fresh = frame_create(windowwidth, windowheight, 1, true, false);
+  FrameRef fresh = frame_create(windowwidth, windowheight, 1, true, false);
   if (!fresh) return 0;
   // The old Frame goes away: the clip must not keep pointing at it.
-  if (f == cliptarget) cliprect(0, 0, 9999, 9999, fresh);
-  frame_release(pagetable[page]);
-  pagetable[page] = fresh;
+  if (f == cliptarget) cliprect(0, 0, 9999, 9999, fresh.get());
+  pagetable[page].reset();
+  pagetable[page] = std::move(fresh);
   return -1;
 }
 
@@ -259,9 +258,9 @@ void resetwindowsize() {
 }
 
 void graphicsstartup() {
-  for (Frame*& f : pagetable) frame_release(f);
+  for (FrameRef& f : pagetable) f.reset();
   pagetable.assign(kStandardPageCount, nullptr);
-  for (Frame*& f : pagetable) f = frame_create(kPageWidth, kPageHeight, 1, true, false);
+  for (FrameRef& f : pagetable) f = frame_create(kPageWidth, kPageHeight, 1, true, false);
   initgfxbackend(requestclose, "VELDRANE_ICON");
   cliprect(0, 0, 9999, 9999, 0);
   for (auto hook : graphicsstartuphooks) hook();
@@ -278,6 +277,6 @@ void graphicsshutdown() {
   if (keypollingrunning()) stopkeypolling();
   backendmutex.reset();
   if (gfxfuncs.gfx_close) gfxfuncs.gfx_close();
-  for (Frame*& f : pagetable) frame_release(f);
+  for (FrameRef& f : pagetable) f.reset();
   for (auto hook : graphicsshutdownhooks) hook();
 }

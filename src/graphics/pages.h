@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "gamedata/masterpalettes.h"
-
-struct Frame;
+#include "graphics/frame.h"
 
 
 // The standard page: the size pages start at and the window returns to.
@@ -16,7 +15,7 @@ constexpr int kPageWidth = 320, kPageHeight = 200;
 constexpr int kStandardPageCount = 4;  // pages 0..3, made at start-up
 
 // Slot n holds one reference to page n's Frame, or null when empty.
-extern std::vector<Frame*> pagetable;
+extern std::vector<FrameRef> pagetable;
 
 extern Palette masterpalette;  // the game's palette; fades in go towards it
 extern Palette livepalette;    // what the screen shows or is about to show
@@ -55,6 +54,7 @@ Frame* pageframe(int page);
 // storerecordbuffer (records fill its rows); an invalid page selects nothing.
 void setrecordbufferpage(int recordbytes, int page);
 int newpage(int w, int h);
+// Puts f on the first free page with a reference of the page's own.
 int pagefromimage(Frame* f);
 void releasepage(int page);
 void blitpage(int src, int dest);

@@ -26,9 +26,11 @@ struct SpriteCache {
   }
 };
 
+// Never destroyed: global holders of cached Frames release them after the
+// function statics are gone, at exit.
 SpriteCache& cache() {
-  static SpriteCache c;
-  return c;
+  static SpriteCache* const c = new SpriteCache;
+  return *c;
 }
 
 std::string unsignedkey(int32_t key) { return std::to_string(static_cast<uint32_t>(key)); }
@@ -48,11 +50,11 @@ std::vector<SpriteCacheEntry*> allentries() {
 
 }  // namespace
 
-Frame* sprite_cache_lookup(int32_t key) {
+FrameRef sprite_cache_lookup(int32_t key) {
   SpriteCacheEntry* entry = ihash_find(cache().table, static_cast<uint32_t>(key));
   if (!entry) return nullptr;
   if (entry->inlist) sprite_unpark(entry);
-  return frame_addref(entry->frame);
+  return FrameRef::share(entry->frame);
 }
 
 void sprite_cache_add(int32_t key, Frame* f) {
@@ -166,7 +168,7 @@ std::vector<SpriteCacheEntry*> sprite_cache_unreferenced() {
   return list;
 }
 
-Frame* loadptrecord(const std::string& file, int record, int frames, int w, int h) {
+FrameRef loadptrecord(const std::string& file, int record, int frames, int w, int h) {
   if (record < 0 || frames <= 0 || w <= 0 || h <= 0) return nullptr;
   if (!filepresent(file)) return nullptr;
   const long long framebytes = (static_cast<long long>(w) * h + 1) / 2;
@@ -179,7 +181,7 @@ Frame* loadptrecord(const std::string& file, int record, int frames, int w, int 
     debug("sprites: could not open " + file);
     return nullptr;
   }
-  Frame* f = frame_create(w, h, frames, true, false);
+  FrameRef f = frame_create(w, h, frames, true, false);
   if (!f) return nullptr;
   size_t at = 0;
   for (int i = 0; i < frames; ++i) {
@@ -194,7 +196,7 @@ Frame* loadptrecord(const std::string& file, int record, int frames, int w, int 
   return f;
 }
 
-Frame* frame_fetch(int type, int record) {
+FrameRef frame_fetch(int type, int record) {
   if (type < 0 || type >= SPRITETYPECOUNT || record < 0 || record > MAXSPRITERECORD) {
     debug("frame_fetch: no sprite type " + std::to_string(type) + " record " + std::to_string(record));
     return nullptr;
@@ -206,15 +208,15 @@ Frame* frame_fetch(int type, int record) {
     return nullptr;
   }
   const int32_t key = type * 1000000 + record;
-  if (Frame* hit = sprite_cache_lookup(key)) return hit;
-  Frame* f = loadptrecord(gameprefix + ".pt" + std::to_string(type), record, info.frames, info.wide, info.high);
-  sprite_cache_add(key, f);
+  if (FrameRef hit = sprite_cache_lookup(key)) return hit;
+  FrameRef f = loadptrecord(gameprefix + ".pt" + std::to_string(type), record, info.frames, info.wide, info.high);
+  sprite_cache_add(key, f.get());
   return f;
 }
 
-Frame* tileset_to_strip(const Frame* page) {
+FrameRef tileset_to_strip(const Frame* page) {
   if (!page || !page->img || page->w < 320 || page->h < 200) return nullptr;
-  Frame* strip = frame_create(20, 3200, 1, true, false);
+  FrameRef strip = frame_create(20, 3200, 1, true, false);
   if (!strip) return nullptr;
   for (int t = 0; t < 160; ++t) {
     const int tx = t % 16, ty = t / 16;
@@ -225,17 +227,17 @@ Frame* tileset_to_strip(const Frame* page) {
   return strip;
 }
 
-Frame* tileset_fetch(int n) {
+FrameRef tileset_fetch(int n) {
   if (n < 0 || n >= 10000000) {
     debug("tileset_fetch: no tileset " + std::to_string(n));
     return nullptr;
   }
   const int32_t key = TILESETKEYBASE + n;
-  if (Frame* hit = sprite_cache_lookup(key)) return hit;
-  Frame* page = loadpage(gameprefix + ".til", n, nullptr);
+  if (FrameRef hit = sprite_cache_lookup(key)) return hit;
+  FrameRef page = loadpage(gameprefix + ".til", n);
   if (!page) return nullptr;
-  Frame* strip = tileset_to_strip(page);
-  frame_release(page);
-  sprite_cache_add(key, strip);
+  FrameRef strip = tileset_to_strip(page.get());
+  page.reset();
+  sprite_cache_add(key, strip.get());
   return strip;
 }

@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "base/containers.h"
-
-struct Frame;
+#include "graphics/frame.h"
 
 struct SpriteCacheEntry {
   int32_t key = 0;
@@ -23,19 +22,21 @@ constexpr int32_t TILESETKEYBASE = 100000000;
 constexpr int MAXSPRITERECORD = 999999;  // keys type x 1000000 + record stay apart
 
 // A sprite record of a type 0..8 with one reference for the caller, or null.
-Frame* frame_fetch(int type, int record);
+FrameRef frame_fetch(int type, int record);
 // Tileset n as a 20 x 3200 strip with one reference for the caller, or null.
-Frame* tileset_fetch(int n);
+FrameRef tileset_fetch(int n);
 // One record of a ".pt" lump: frames pictures of w x h, 4-bit pixels.
-Frame* loadptrecord(const std::string& file, int record, int frames, int w, int h);
+FrameRef loadptrecord(const std::string& file, int record, int frames, int w, int h);
 // The 160 tiles of a 320 x 200 tileset page one below the other.
-Frame* tileset_to_strip(const Frame* page);
+FrameRef tileset_to_strip(const Frame* page);
 void sprite_empty_cache();
 void sprite_purge_tilesets();
 void sprite_debug_cache();
 
-// Cache internals, used by the operations above and by frame_release.
-Frame* sprite_cache_lookup(int32_t key);
+// Cache internals, used by the operations above and by frame_release. The
+// cache keeps its own reference to what sprite_cache_add is given; entries
+// point at their Frames without owning a handle.
+FrameRef sprite_cache_lookup(int32_t key);
 void sprite_cache_add(int32_t key, Frame* f);
 void sprite_park(SpriteCacheEntry* entry);
 void sprite_unpark(SpriteCacheEntry* entry);

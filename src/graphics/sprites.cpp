@@ -163,23 +163,25 @@ void attachhooks() {
 }  // namespace
 
 SpriteSet* spriteset_fetch(int type, int record) {
-  Frame* frames = frame_fetch(type, record);
+  FrameRef frames = frame_fetch(type, record);
   if (!frames) return nullptr;
   if (!frames->sprset) {
     attachhooks();
     auto set = std::make_unique<SpriteSet>();
     set->numframes = spritetypes[type].frames;
-    set->frames = frames;
+    set->frames = frames.get();
     frames->sprset = set.release();  // owned by the frame array from now on
   }
-  return frames->sprset;
+  // The caller's reference to the frames travels with the set pointer until
+  // spriteset_release takes it back.
+  return frames.release()->sprset;
 }
 
 void spriteset_release(SpriteSet*& set) {
   if (!set) return;
-  Frame* frames = set->frames;
+  FrameRef frames = FrameRef::adopt(set->frames);
   set = nullptr;
-  frame_release(frames);
+  frames.reset();
 }
 
 void spriteset_free(SpriteSet* set) {

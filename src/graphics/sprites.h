@@ -39,13 +39,15 @@ struct Animation {
 };
 
 // The frames of one sprite record and its animations; lives as long as its
-// frame array, which points back at it through sprset.
+// frame array, which owns it and which it points back at without a reference.
 struct SpriteSet {
   std::vector<Animation> animations;
   int32_t numframes = 0;
   Frame* frames = nullptr;
 };
 
+// The set of a sprite record; the pointer carries one reference to the set's
+// frames for the caller, which spriteset_release drops.
 SpriteSet* spriteset_fetch(int type, int record);
 void spriteset_release(SpriteSet*& set);
 // Frees the set and its animations. A set still attached to its frame array

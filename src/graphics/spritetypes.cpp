@@ -39,6 +39,6 @@ void loadspritegraphic(SpriteGraphic& holder, int type, int record, int palette)
 }
 
 void unloadspritegraphic(SpriteGraphic& holder) {
-  frame_release(holder.sprite);
+  holder.sprite.reset();
   spritepal_release(holder.pal);
 }

@@ -3,7 +3,8 @@
 #pragma once
 #include <array>
 
-struct Frame;
+#include "graphics/frame.h"
+
 struct SpritePalette;
 
 struct SpriteTypeInfo {
@@ -24,7 +25,7 @@ int spriterecordbytes(int type);
 
 // Owns one reference to each of its sprite and palette.
 struct SpriteGraphic {
-  Frame* sprite = nullptr;
+  FrameRef sprite;
   SpritePalette* pal = nullptr;
 };
 

@@ -30,7 +30,7 @@ void drawtext(const std::string& text, int x, int y, const Font& font, const uin
   const bool trans = palette[0] == 0;
   for (const auto& layer : font.layers) {
     if (!layer || !layer->sheet) continue;
-    const Frame* sheet = layer->sheet;
+    const Frame* sheet = layer->sheet.get();
     int pen = x;
     for (char ch : text) {
       const unsigned char c = static_cast<unsigned char>(ch);

@@ -86,7 +86,7 @@ int maptileat(const TileMap& map, int x, int y, int mode) {
 void drawmaplayer(const TileMap& map, int x, int y, int mode, const LayerTileset& tileset, int page,
                   bool transparent) {
   setanimoffsets(tileset.anim[0].offset + tileset.patterns[0], tileset.anim[1].offset + tileset.patterns[20]);
-  drawmaptiles(map, x, y, mode, tileset.spr, page, transparent);
+  drawmaptiles(map, x, y, mode, tileset.spr.get(), page, transparent);
 }
 
 void drawmaptiles(const TileMap& map, int x, int y, int mode, const Frame* strip, int page, bool transparent) {
@@ -96,10 +96,9 @@ void drawmaptiles(const TileMap& map, int x, int y, int mode, const Frame* strip
   int height = bandheight == -1 ? pf->h : bandheight;
   height = std::min(height, pf->h - top);
   if (height <= 0) return;
-  Frame* view = frame_subview(pf, 0, top, pf->w, height);
+  const FrameRef view = frame_subview(pf, 0, top, pf->w, height);
   if (!view) return;
-  drawmaponframe(map, x, y, mode, strip, view, transparent);
-  frame_release(view);
+  drawmaponframe(map, x, y, mode, strip, view.get(), transparent);
 }
 
 void drawmaponframe(const TileMap& map, int x, int y, int mode, const Frame* strip, Frame* dest, bool transparent) {
@@ -129,8 +128,6 @@ void drawmaponframe(const TileMap& map, int x, int y, int mode, const Frame* str
     }
   }
 }
-
-LayerTileset::~LayerTileset() { frame_release(spr); }
 
 int animatedtile(int t, const std::array<TileAnimState, 2>& anim, const std::array<int, kTileAnimWords + 1>& patterns) {
   if (t >= 160 && t < 208) return (t + patterns[0] + anim[0].offset) % kTilesInSet;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "gamedata/tileanims.h"
+#include "graphics/frame.h"
 
 struct Frame;
 struct TileMap;
@@ -19,14 +20,13 @@ struct TileAnimState {
 
 struct LayerTileset {
   int num = 0;
-  Frame* spr = nullptr;  // 160 tiles of 20x20 as a 20-wide strip; one reference held
+  FrameRef spr;  // 160 tiles of 20x20 as a 20-wide strip
   std::array<TileAnimState, 2> anim{};
   std::array<int, kTileAnimWords + 1> patterns{};  // the tileset's animation record, words 0..39
 
   LayerTileset() = default;
   LayerTileset(const LayerTileset&) = delete;
   LayerTileset& operator=(const LayerTileset&) = delete;
-  ~LayerTileset();
 };
 
 // Resolves an animated tile (160..255) through a layer's patterns; plain tiles

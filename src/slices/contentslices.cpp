@@ -38,7 +38,7 @@ const SpriteTypeInfo* spriteTypeInfo(int type) {
 }
 
 void releaseSpriteRefs(SpriteSliceData& d) {
-  frame_release(d.frameset);
+  d.frameset.reset();
   spritepal_release(d.palette);
 }
 
@@ -274,18 +274,17 @@ void DrawSpriteSlice(Slice* sl, int page) {
     d->frame = 0;
   }
   const Frame* image = &d->frameset[d->frame];
-  Frame* copy = nullptr;
+  FrameRef copy;
   if (d->fliph) {
     copy = frame_copy(image);
-    frame_mirror(copy);
+    frame_mirror(copy.get());
   }
   if (d->flipv) {
     if (!copy) copy = frame_copy(image);
-    frame_flip(copy);
+    frame_flip(copy.get());
   }
   const uint8_t* pal = d->palette ? d->palette->colors.data() : nullptr;
-  frame_blit(copy ? copy : image, pal, sl->ScreenX, sl->ScreenY, 1, true, page);
-  if (copy) frame_release(copy);
+  frame_blit(copy ? copy.get() : image, pal, sl->ScreenX, sl->ScreenY, 1, true, page);
 }
 
 void SetSpriteFrame(Slice* sl, Frame* image) {
@@ -295,9 +294,9 @@ void SetSpriteFrame(Slice* sl, Frame* image) {
   }
   SpriteSliceData* d = GetSpriteSliceData(sl);
   if (!d) return;
-  frame_release(d->frameset);
+  d->frameset.reset();
   if (!d->palette) d->palette = spritepal_fetch(d->pal, d->spritetype, d->record);
-  d->frameset = image ? frame_addref(image) : nullptr;
+  d->frameset = FrameRef::share(image);
   if (image) {
     sl->Width = image->w;
     sl->Height = image->h;

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "graphics/frame.h"
 #include "slices/slice.h"
 
-struct Frame;
 struct SpritePalette;
 
 struct RectangleSliceData final : SliceDataRecord {
@@ -42,7 +42,7 @@ struct SpriteSliceData final : SliceDataRecord {
   int fliph = 0;
   int flipv = 0;
   int loaded = 0;
-  Frame* frameset = nullptr;        // one counted reference
+  FrameRef frameset;
   SpritePalette* palette = nullptr;  // one counted reference
   ~SpriteSliceData() override;
 };

@@ -23,11 +23,9 @@ int makeClipPage(int page, int x, int y, int w, int h) {
   int x1 = static_cast<int>(std::min<int64_t>(int64_t{x} + w, pf->w));
   int y1 = static_cast<int>(std::min<int64_t>(int64_t{y} + h, pf->h));
   if (x1 <= x0 || y1 <= y0) return -1;
-  Frame* view = frame_subview(pf, x0, y0, x1 - x0, y1 - y0);
+  const FrameRef view = frame_subview(pf, x0, y0, x1 - x0, y1 - y0);
   if (!view) return -1;
-  int clippage = pagefromimage(view);
-  frame_release(view);
-  return clippage;
+  return pagefromimage(view.get());
 }
 bool depthwarned = false;
 

@@ -172,27 +172,24 @@ void SliceLoadFromNode(Slice* sl, ReloadNode* node) {
 }
 
 void SliceSaveToFile(Slice* sl, const std::string& filename) {
-  ReloadDocument* doc = CreateDocument();
+  DocumentPtr doc = CreateDocument();
   if (!doc) {
     debug("Reload.CreateDocument failed in SliceSaveToFile");
     return;
   }
-  ReloadNode* root = NewNode(doc, "");
-  SetDocumentRoot(doc, root);
+  ReloadNode* root = NewNode(doc.get(), "");
+  SetDocumentRoot(doc.get(), root);
   SliceSaveToNode(sl, root);
-  SaveDocument(filename, doc);
-  DisposeDocument(doc);
+  SaveDocument(filename, doc.get());
 }
 
 void SliceLoadFromFile(Slice* sl, const std::string& filename) {
-  ReloadDocument* doc = LoadDocument(filename);
+  DocumentPtr doc = LoadDocument(filename);
   if (!doc || !doc->Root) {
     debug("Reload.LoadDocument failed in SliceLoadFromFile");
-    if (doc) DisposeDocument(doc);
     return;
   }
   SliceLoadFromNode(sl, doc->Root);
-  DisposeDocument(doc);
 }
 
 // ---- Per-type properties --------------------------------------------------

@@ -32,6 +32,7 @@ std::vector<int> scriptargs;
 std::vector<PlotString> plotstrings;
 std::vector<int> gamefont;
 std::vector<WalkaboutGraphics> herowalkgraphics;
+std::vector<WalkaboutGraphics> npcwalkgraphics;
 std::vector<TileMap> maplayers;
 std::vector<InventoryEntry> inventoryslots;
 std::vector<NpcDefinition> npcdefs;
@@ -80,6 +81,7 @@ void sizegamestate() {
   sizeempty(plotstrings, plotstringcount);
   sizeempty(gamefont, gamefontwords);
   sizeempty(herowalkgraphics, walkingheroes);
+  sizeempty(npcwalkgraphics, kNpcDefCount);
   sizeempty(maplayers, 1);
   sizeempty(inventoryslots, kInventorySlots);
   sizeempty(npcdefs, kNpcDefCount);

@@ -12,8 +12,8 @@
 #include "graphics/listnav.h"
 #include "graphics/pages.h"
 #include "graphics/text.h"
+#include "graphics/frame.h"
 
-struct Frame;
 struct SpritePalette;
 
 // Also part of the game state, defined with their records: `gen`
@@ -94,11 +94,12 @@ extern std::vector<PlotString> plotstrings;                         // 32
 
 // A walking party member's walkabout sprite and palette (released by their owner).
 struct WalkaboutGraphics {
-  Frame* sprite = nullptr;
+  FrameRef sprite;
   SpritePalette* palette = nullptr;
 };
 
 extern std::vector<WalkaboutGraphics> herowalkgraphics;             // 4
+extern std::vector<WalkaboutGraphics> npcwalkgraphics;              // per NPC definition (100)
 extern std::vector<TileMap> maplayers;                              // 1, grown by the layer loader
 extern std::vector<InventoryEntry> inventoryslots;                  // 600
 extern std::vector<NpcDefinition> npcdefs;                          // 100

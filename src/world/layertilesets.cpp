@@ -152,14 +152,14 @@ int tilepixel(const Frame* strip, int t, int x, int y) {
   return strip->img[row * strip->pitch + x];
 }
 
-Frame* buildminimap(const std::vector<const TileMap*>& layers, const std::vector<const LayerTileset*>& sets,
-                    int& zoom) {
+FrameRef buildminimap(const std::vector<const TileMap*>& layers, const std::vector<const LayerTileset*>& sets,
+                      int& zoom) {
   if (layers.empty() || !layers[0]) return nullptr;
   const TileMap& first = *layers[0];
   if (first.wide <= 0 || first.high <= 0) return nullptr;
   if (zoom == -1) zoom = fitzoom(first);
   zoom = std::clamp(zoom, 1, 20);
-  Frame* img = frame_create(first.wide * zoom, first.high * zoom);
+  FrameRef img = frame_create(first.wide * zoom, first.high * zoom);
   if (!img) return nullptr;
   const float t = 20.0f / static_cast<float>(zoom);
   for (int py = 0; py < img->h; ++py) {
@@ -181,7 +181,7 @@ Frame* buildminimap(const std::vector<const TileMap*>& layers, const std::vector
         if (tile == 0 && map->layernum >= 1) continue;
         tile = animatedtile(tile, set->anim, set->patterns);
         if (tile < 0) continue;
-        colour = tilepixel(set->spr, tile, sx, sy);
+        colour = tilepixel(set->spr.get(), tile, sx, sy);
       }
       img->img[static_cast<long>(py) * img->pitch + px] = static_cast<uint8_t>(colour);
     }
@@ -191,7 +191,7 @@ Frame* buildminimap(const std::vector<const TileMap*>& layers, const std::vector
 
 }  // namespace
 
-Frame* minimapimage(const std::vector<TileMap>& layers, const LayerTilesetTable& table, int& zoom) {
+FrameRef minimapimage(const std::vector<TileMap>& layers, const LayerTilesetTable& table, int& zoom) {
   std::vector<const TileMap*> maps;
   std::vector<const LayerTileset*> sets;
   for (size_t i = 0; i < layers.size() && i < table.size(); ++i) {
@@ -201,6 +201,6 @@ Frame* minimapimage(const std::vector<TileMap>& layers, const LayerTilesetTable&
   return buildminimap(maps, sets, zoom);
 }
 
-Frame* minimaplayerimage(const TileMap& layer, const LayerTileset* tileset, int& zoom) {
+FrameRef minimaplayerimage(const TileMap& layer, const LayerTileset* tileset, int& zoom) {
   return buildminimap({&layer}, {tileset}, zoom);
 }

@@ -9,7 +9,6 @@
 #include "graphics/tilemapdraw.h"
 #include "gamedata/tilemaps.h"
 
-struct Frame;
 struct TileMap;
 
 
@@ -29,6 +28,6 @@ void dumplayertilesets(const LayerTilesetTable& table);
 
 
 // A new image of the map, zoom pixels per tile (zoom -1: the largest that fits
-// the visible page, 1..20). Owned by the caller; null for an empty map.
-Frame* minimapimage(const std::vector<TileMap>& layers, const LayerTilesetTable& table, int& zoom);
-Frame* minimaplayerimage(const TileMap& layer, const LayerTileset* tileset, int& zoom);
+// the visible page, 1..20); null for an empty map.
+FrameRef minimapimage(const std::vector<TileMap>& layers, const LayerTilesetTable& table, int& zoom);
+FrameRef minimaplayerimage(const TileMap& layer, const LayerTileset* tileset, int& zoom);

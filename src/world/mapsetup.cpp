@@ -92,7 +92,7 @@ void refreshlayertilesets() {
 void loadbackdrop() {
   int backdrop = gen[genTextboxBackdrop] != 0 ? gen[genTextboxBackdrop] : gen[genScrBackdrop];
   if (backdrop == 0) return;
-  loadpage(gameprefix + ".mxs", backdrop - 1, pageframe(backdroppage));
+  loadpageinto(gameprefix + ".mxs", backdrop - 1, pageframe(backdroppage));
 }
 
 void freemaptiles() {

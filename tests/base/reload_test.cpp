@@ -40,19 +40,13 @@ Bytes relfile(const Bytes& root, const Bytes& table = {0x01, 0x00}, uint8_t vers
 const Bytes nullroot = record({0x00, 0x00, 0x00});  // unnamed, null, no children
 
 struct Doc {
-  ReloadDocument* d = CreateDocument();
-  ~Doc() { DisposeDocument(d); }
+  DocumentPtr owner = CreateDocument();
+  ReloadDocument* d = owner.get();
   ReloadNode* node(const std::string& name, ReloadNode* parent = nullptr) {
     ReloadNode* n = NewNode(d, name);
     if (parent) AppendChildNode(parent, n);
     return n;
   }
-};
-
-struct Loaded {
-  ReloadDocument* d;
-  explicit Loaded(ReloadDocument* doc) : d(doc) {}
-  ~Loaded() { DisposeDocument(d); }
 };
 
 // Checks two trees for equal names, values and shape, and every link of
@@ -114,11 +108,11 @@ TEST(ReloadFormat, SingleUnnamedNullNode) {
   ASSERT_TRUE(ok);
   EXPECT_EQ(bytes, (Bytes{'R', 'E', 'L', 'D', 1, 13, 0, 0, 0, 20, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0,
                           0x01, 0x00}));
-  Loaded back(ParseDocument(bytes, "x"));
-  ASSERT_NE(back.d, nullptr);
-  EXPECT_EQ(back.d->Version, 1);
-  EXPECT_EQ(back.d->Root->Name, "");
-  EXPECT_EQ(back.d->Root->NodeType, rliNull);
+  DocumentPtr back = ParseDocument(bytes, "x");
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->Version, 1);
+  EXPECT_EQ(back->Root->Name, "");
+  EXPECT_EQ(back->Root->NodeType, rliNull);
 }
 
 TEST(ReloadFormat, IntegersUseTheNarrowestType) {
@@ -148,10 +142,10 @@ TEST(ReloadFormat, IntegersUseTheNarrowestType) {
     for (int i = 0; i < c.width; ++i) payload |= uint64_t(bytes[19 + i]) << (8 * i);
     uint64_t mask = c.width == 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * c.width)) - 1;
     EXPECT_EQ(payload, static_cast<uint64_t>(c.value) & mask) << c.value;
-    Loaded back(ParseDocument(bytes, "x"));
-    ASSERT_NE(back.d, nullptr);
-    EXPECT_EQ(back.d->Root->NodeType, rliInt);
-    EXPECT_EQ(back.d->Root->IntValue, c.value);
+    DocumentPtr back = ParseDocument(bytes, "x");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Root->NodeType, rliInt);
+    EXPECT_EQ(back->Root->IntValue, c.value);
   }
 }
 
@@ -214,10 +208,10 @@ TEST(ReloadFormat, NamesAreStoredOnceInFirstMetOrder) {
                                  record({0x00, 0x00, 0x00}), record({0x01, 0x00, 0x00}),
                                  record({0x02, 0x00, 0x00})}));
   EXPECT_EQ(bytes, relfile(expectroot, {0x02, 0x01, 'a', 0x01, 'b'}));
-  Loaded back(ParseDocument(bytes, "x"));
-  ASSERT_NE(back.d, nullptr);
-  EXPECT_EQ(back.d->Root->Name, "a");
-  EXPECT_EQ(childnames(back.d->Root), (std::vector<std::string>{"b", "", "a", "b"}));
+  DocumentPtr back = ParseDocument(bytes, "x");
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->Root->Name, "a");
+  EXPECT_EQ(childnames(back->Root), (std::vector<std::string>{"b", "", "a", "b"}));
 }
 
 TEST(ReloadFormat, RoundTripOfEveryKind) {
@@ -244,10 +238,10 @@ TEST(ReloadFormat, RoundTripOfEveryKind) {
   std::string dir = testfolder("reload_roundtrip");
   ASSERT_TRUE(SaveDocument(dir + "doc.reld", doc.d));
   EXPECT_FALSE(std::filesystem::exists(dir + "doc.reld.tmp"));
-  Loaded back(LoadDocument(dir + "doc.reld"));
-  ASSERT_NE(back.d, nullptr);
-  expectsame(doc.d->Root, back.d->Root);
-  EXPECT_EQ(back.d->Root->Document, back.d);
+  DocumentPtr back = LoadDocument(dir + "doc.reld");
+  ASSERT_NE(back, nullptr);
+  expectsame(doc.d->Root, back->Root);
+  EXPECT_EQ(back->Root->Document, back.get());
 }
 
 TEST(ReloadFormat, SaveReplacesAndKeepsOldOnFailure) {
@@ -259,9 +253,9 @@ TEST(ReloadFormat, SaveReplacesAndKeepsOldOnFailure) {
   ASSERT_TRUE(SaveDocument(dir + "d.reld", first.d));
   ASSERT_TRUE(SaveDocument(dir + "d.reld", second.d));
   {
-    Loaded back(LoadDocument(dir + "d.reld"));
-    ASSERT_NE(back.d, nullptr);
-    EXPECT_EQ(back.d->Root->Name, "second");
+    DocumentPtr back = LoadDocument(dir + "d.reld");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Root->Name, "second");
   }
   LogCapture log("reload_save");
   // A folder in the way cannot be replaced: nothing is lost and no .tmp stays.
@@ -311,10 +305,10 @@ TEST(ReloadFormat, WriterRefusesWhatCannotBeLoaded) {
   SetDocumentRoot(names.d, root);
   for (int i = 0; i < maxreloadnames; ++i) names.node("n" + std::to_string(i), root);
   EXPECT_TRUE(SaveDocument(dir + "names.reld", names.d));
-  Loaded back(LoadDocument(dir + "names.reld"));
-  ASSERT_NE(back.d, nullptr);
-  EXPECT_EQ(back.d->Root->NumChildren, maxreloadnames);
-  EXPECT_EQ(back.d->Root->FirstChild->Name, "n0");
+  DocumentPtr back = LoadDocument(dir + "names.reld");
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->Root->NumChildren, maxreloadnames);
+  EXPECT_EQ(back->Root->FirstChild->Name, "n0");
 }
 
 // Every corrupt document is refused and freed; none ends the program.
@@ -374,8 +368,8 @@ TEST(ReloadFormat, CorruptDocuments) {
   }
   EXPECT_EQ(LoadDocument(dir + "missing.reld"), nullptr);
   // The deepest accepted tree still loads.
-  Loaded deepest(ParseDocument(relfile(nested(maxreloaddepth)), "x"));
-  EXPECT_NE(deepest.d, nullptr);
+  DocumentPtr deepest = ParseDocument(relfile(nested(maxreloaddepth)), "x");
+  EXPECT_NE(deepest, nullptr);
 }
 
 TEST(ReloadFormat, EveryCutOffPrefixIsRefused) {
@@ -393,9 +387,9 @@ TEST(ReloadFormat, EveryCutOffPrefixIsRefused) {
     Bytes cut(full.begin(), full.begin() + n);
     EXPECT_EQ(ParseDocument(cut, "cut"), nullptr) << n;
   }
-  Loaded whole(ParseDocument(full, "whole"));
-  ASSERT_NE(whole.d, nullptr);
-  expectsame(doc.d->Root, whole.d->Root);
+  DocumentPtr whole = ParseDocument(full, "whole");
+  ASSERT_NE(whole, nullptr);
+  expectsame(doc.d->Root, whole->Root);
 }
 
 TEST(ReloadFormat, BadNameIndexLeavesPlaceholder) {
@@ -406,12 +400,12 @@ TEST(ReloadFormat, BadNameIndexLeavesPlaceholder) {
   Bytes child = record(cat({{0x05, 0x00, 0x01}, grandchild}));
   Bytes wrapped = record({0x81, 0x80, 0x08, 0x00, 0x00});  // 65537
   Bytes root = record(cat({{0x01, 0x00, 0x02}, child, wrapped}));
-  Loaded doc(ParseDocument(relfile(root, {0x01, 0x01, 'a'}), "x"));
-  ASSERT_NE(doc.d, nullptr);
-  EXPECT_EQ(doc.d->Root->Name, "a");
-  EXPECT_EQ(doc.d->Root->FirstChild->Name, "!");
-  EXPECT_EQ(doc.d->Root->FirstChild->FirstChild->Name, "!");
-  EXPECT_EQ(doc.d->Root->FirstChild->NextSibling->Name, "!");
+  DocumentPtr doc = ParseDocument(relfile(root, {0x01, 0x01, 'a'}), "x");
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->Root->Name, "a");
+  EXPECT_EQ(doc->Root->FirstChild->Name, "!");
+  EXPECT_EQ(doc->Root->FirstChild->FirstChild->Name, "!");
+  EXPECT_EQ(doc->Root->FirstChild->NextSibling->Name, "!");
 }
 
 TEST(ReloadTree, AppendRefusesCycles) {
@@ -493,6 +487,28 @@ TEST(ReloadTree, DocumentRoot) {
   FreeNode(nullptr);
   EXPECT_EQ(log.take(), "FreeNode ptr already null\r\n");
   EXPECT_EQ(NewNode(nullptr, "x"), nullptr);
+}
+
+// Under the sanitizer build a tree freed twice, or never, fails these.
+TEST(ReloadOwnership, DocumentsAreFreedOnceByTheirLastOwner) {
+  DocumentPtr first = CreateDocument();
+  ReloadNode* root = NewNode(first.get(), "root");
+  SetDocumentRoot(first.get(), root);
+  AppendChildNode(root, NewNode(first.get(), "kept"));
+  bool ok;
+  const Bytes bytes = SerializeDocument(first.get(), ok);
+  ASSERT_TRUE(ok);
+
+  DocumentPtr second = std::move(first);
+  EXPECT_EQ(first, nullptr) << "a moved-from owner holds nothing";
+  EXPECT_EQ(second->Root, root);
+  // Replacing the document frees the old tree; the parsed one goes at scope end.
+  second = ParseDocument(bytes, "again");
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->Root->FirstChild->Name, "kept");
+  first = CreateDocument();
+  first.reset();
+  EXPECT_EQ(first, nullptr);
 }
 
 TEST(ReloadValues, Conversions) {

@@ -67,33 +67,30 @@ TEST(Blit, PageEnlargerZoomAndSmoothing) {
 }
 
 TEST(Blit, ClippedBlitterTransparencyAndMap) {
-  Frame* src = framefromrows({"1.2.3", "4.5.6"});
-  Frame* masked = framefromrows({"1.2.3", "4.5.6"}, true);
+  FrameRef src = framefromrows({"1.2.3", "4.5.6"});
+  FrameRef masked = framefromrows({"1.2.3", "4.5.6"}, true);
   for (int i = 0; i < 10; ++i) masked->msk[i] = (i % 2 == 1);  // opaque where the pixel is 0 and beyond
   const uint8_t map[16] = {7, 8, 9, 1, 2, 3, 4};
   // The destination starts as 9s so that skipped pixels show.
   struct Case { Frame* f; const uint8_t* map; bool trans; int offset, sx, sy, ex, ey; const char* want; } cases[] = {
-      {src, nullptr, false, 0, 0, 0, 4, 1, "1.2.39|4.5.69|999999"},
-      {src, nullptr, true, 0, 1, 1, 5, 2, "999999|919293|949596"},
-      {src, map, false, 1, 0, 0, 3, 0, "797199|999999|999999"},
-      {src, map, true, 0, 0, 0, 4, 0, "899919|999999|999999"},
-      {masked, nullptr, true, 0, 0, 0, 4, 1, "9.9.99|495969|999999"},
-      {src, nullptr, false, 6, 0, 2, 2, 2, "999999|999999|.5.999"},
+      {src.get(), nullptr, false, 0, 0, 0, 4, 1, "1.2.39|4.5.69|999999"},
+      {src.get(), nullptr, true, 0, 1, 1, 5, 2, "999999|919293|949596"},
+      {src.get(), map, false, 1, 0, 0, 3, 0, "797199|999999|999999"},
+      {src.get(), map, true, 0, 0, 0, 4, 0, "899919|999999|999999"},
+      {masked.get(), nullptr, true, 0, 0, 0, 4, 1, "9.9.99|495969|999999"},
+      {src.get(), nullptr, false, 6, 0, 2, 2, 2, "999999|999999|.5.999"},
   };
-  Frame* dest = frame_create(6, 3, 1, true, false);
+  FrameRef dest = frame_create(6, 3, 1, true, false);
   for (const auto& c : cases) {
-    frame_fill(dest, 9);
+    frame_fill(dest.get(), 9);
     blitclipped(*c.f, *dest, c.map, c.offset, c.sx, c.sy, c.ex, c.ey, c.trans);
     EXPECT_EQ(framerows(dest), c.want) << "offset " << c.offset << " trans " << c.trans;
   }
-  frame_release(dest);
-  frame_release(src);
-  frame_release(masked);
 }
 
 TEST(Blit, ScaledBlitterMakesBlocks) {
-  Frame* src = framefromrows({"12", "34"});
-  Frame* dest = frame_create(17, 17, 1, true, false);
+  FrameRef src = framefromrows({"12", "34"});
+  FrameRef dest = frame_create(17, 17, 1, true, false);
   blitscaled(*src, *dest, nullptr, 10, 10, 10, 10, 15, 15, false, 3);
   for (int y = 0; y < 17; ++y)
     for (int x = 0; x < 17; ++x) {
@@ -102,11 +99,9 @@ TEST(Blit, ScaledBlitterMakesBlocks) {
       ASSERT_EQ(dest->img[y * 17 + x], want) << x << "," << y;
     }
   // Limited to part of the picture, the blocks stay anchored at the corner.
-  frame_fill(dest, 0);
+  frame_fill(dest.get(), 0);
   blitscaled(*src, *dest, nullptr, 10, 10, 12, 11, 13, 11, false, 3);
   EXPECT_EQ(dest->img[11 * 17 + 12], 1);
   EXPECT_EQ(dest->img[11 * 17 + 13], 2);
   EXPECT_EQ(dest->img[11 * 17 + 11], 0);
-  frame_release(dest);
-  frame_release(src);
 }

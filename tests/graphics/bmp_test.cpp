@@ -122,10 +122,10 @@ std::vector<Rgb> writeppm(const std::string& file, int w, int h, int colours) {
   return px;
 }
 
-Frame* pattern(int w, int h, int modulo) {
-  Frame* f = frame_create(w, h, 1, true, false);
+FrameRef pattern(int w, int h, int modulo) {
+  FrameRef f = frame_create(w, h, 1, true, false);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) putpixel(f, x, y, (x * 3 + y * 5 + 1) % modulo);
+    for (int x = 0; x < w; ++x) putpixel(f.get(), x, y, (x * 3 + y * 5 + 1) % modulo);
   return f;
 }
 
@@ -142,10 +142,10 @@ TEST_F(BmpTest, OwnFilesReadBackPixelForPixel) {
   for (int bits : {8, 4})
     for (int w : {1, 2, 3, 4, 5, 8, 9}) {
       SCOPED_TRACE(std::to_string(bits) + "-bit, width " + std::to_string(w));
-      Frame* src = pattern(w, 3, bits == 8 ? 256 : 16);
+      const FrameRef src = pattern(w, 3, bits == 8 ? 256 : 16);
       const std::string file = path("own.bmp");
-      if (bits == 8) writebmp8(file, src, pal);
-      else writebmp4(file, src, pal, index);
+      if (bits == 8) writebmp8(file, src.get(), pal);
+      else writebmp4(file, src.get(), pal, index);
       const Bytes b = readfile("own.bmp");
       ASSERT_GE(b.size(), 54u);
       const uint32_t stride = ((static_cast<uint32_t>(w) * bits + 31) / 32) * 4;
@@ -157,17 +157,15 @@ TEST_F(BmpTest, OwnFilesReadBackPixelForPixel) {
       ASSERT_EQ(table.size(), bits == 8 ? 256u : 16u);
       const PaletteColor want = pal[bits == 8 ? 5 : index[5]];
       EXPECT_EQ(table[5], (Rgb{want.r, want.g, want.b}));
-      Frame* back = loadbmp(file);
+      FrameRef back = loadbmp(file);
       ASSERT_NE(back, nullptr);
       EXPECT_EQ(framerows(back), framerows(src));
-      frame_release(back);
-      frame_release(src);
     }
 }
 
 TEST_F(BmpTest, FourBitRowsOfFivePixelsUseThreeBytesAndOnePad) {
-  Frame* src = framefromrows({"12345", "6789a"});
-  writebmp4(path("five.bmp"), src, Palette{}, {});
+  FrameRef src = framefromrows({"12345", "6789a"});
+  writebmp4(path("five.bmp"), src.get(), Palette{}, {});
   const Bytes b = readfile("five.bmp");
   ASSERT_EQ(b.size(), 118u + 8u);
   // Bottom row first, the left pixel in the high half, an odd width ends in a low half of 0.
@@ -176,14 +174,13 @@ TEST_F(BmpTest, FourBitRowsOfFivePixelsUseThreeBytesAndOnePad) {
   EXPECT_EQ(b[120], 0xA0);
   EXPECT_EQ(b[122], 0x12);
   EXPECT_EQ(b[124], 0x50);
-  frame_release(src);
 }
 
 TEST_F(BmpTest, OurFilesOpenInImageMagick) {
   if (!imagemagick()) GTEST_SKIP() << "ImageMagick is not installed";
-  Frame* src = pattern(7, 5, 16);
-  writebmp8(path("ours8.bmp"), src, testpalette());
-  writebmp4(path("ours4.bmp"), src, testpalette(), {});
+  const FrameRef src = pattern(7, 5, 16);
+  writebmp8(path("ours8.bmp"), src.get(), testpalette());
+  writebmp4(path("ours4.bmp"), src.get(), testpalette(), {});
   const std::string id8 = run("identify '" + path("ours8.bmp") + "'");
   const std::string id4 = run("identify '" + path("ours4.bmp") + "'");
   EXPECT_NE(id8.find(" 7x5 "), std::string::npos) << id8;
@@ -195,10 +192,9 @@ TEST_F(BmpTest, OurFilesOpenInImageMagick) {
   const std::vector<Rgb> seen = imagemagickpixels(path("ours8.bmp"), 35);
   ASSERT_EQ(seen.size(), 35u);
   for (int i = 0; i < 35; ++i) {
-    const PaletteColor c = pal[static_cast<size_t>(readpixel(src, i % 7, i / 7))];
+    const PaletteColor c = pal[static_cast<size_t>(readpixel(src.get(), i % 7, i / 7))];
     EXPECT_EQ(seen[static_cast<size_t>(i)], (Rgb{c.r, c.g, c.b})) << i;
   }
-  frame_release(src);
 }
 
 TEST_F(BmpTest, ImageMagickFilesOfEachDepthReadCorrectly) {
@@ -221,26 +217,24 @@ TEST_F(BmpTest, ImageMagickFilesOfEachDepthReadCorrectly) {
       Palette pal{};
       for (size_t i = 0; i < px.size(); ++i)
         pal[i + 1] = PaletteColor{static_cast<uint8_t>(px[i].b), static_cast<uint8_t>(px[i].g), static_cast<uint8_t>(px[i].r), 0};
-      Frame* f = loadbmp24(bmp, pal);
+      FrameRef f = loadbmp24(bmp, pal);
       ASSERT_NE(f, nullptr);
       for (int i = 0; i < w * h; ++i) {
-        const PaletteColor got = pal[static_cast<size_t>(readpixel(f, i % w, i / w))];
+        const PaletteColor got = pal[static_cast<size_t>(readpixel(f.get(), i % w, i / w))];
         EXPECT_EQ((Rgb{got.r, got.g, got.b}), px[static_cast<size_t>(i)]) << i;
       }
-      frame_release(f);
       continue;
     }
     const std::vector<Rgb> table = colourtable(b);
-    Frame* f = loadbmp(bmp);
+    FrameRef f = loadbmp(bmp);
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(f->w, w);
     ASSERT_EQ(f->h, h);
     for (int i = 0; i < w * h; ++i) {
-      const size_t v = static_cast<size_t>(readpixel(f, i % w, i / w));
+      const size_t v = static_cast<size_t>(readpixel(f.get(), i % w, i / w));
       ASSERT_LT(v, table.size());
       EXPECT_EQ(table[v], px[static_cast<size_t>(i)]) << i;
     }
-    frame_release(f);
   }
 }
 
@@ -266,7 +260,7 @@ std::vector<Rgb> greys16() {
 
 TEST_F(BmpTest, RunLengthFourBitWithDeltaAndAbsoluteRuns) {
   writefile("rle.bmp", makebmp(8, 4, 4, 2, greys16(), rle4sample()));
-  Frame* f = loadbmp(path("rle.bmp"));
+  FrameRef f = loadbmp(path("rle.bmp"));
   ASSERT_NE(f, nullptr);
   // Rows from the top; the file's row 0 is the bottom.
   EXPECT_EQ(framerows(f),
@@ -274,16 +268,15 @@ TEST_F(BmpTest, RunLengthFourBitWithDeltaAndAbsoluteRuns) {
             "....567.|"
             "34......|"
             "121.....");
-  frame_release(f);
+  f.reset();
   if (!imagemagick()) return;
   const std::vector<Rgb> seen = imagemagickpixels(path("rle.bmp"), 32);
   ASSERT_EQ(seen.size(), 32u);
-  Frame* again = loadbmp(path("rle.bmp"));
+  FrameRef again = loadbmp(path("rle.bmp"));
   for (int i = 0; i < 32; ++i) {
-    const int v = readpixel(again, i % 8, i / 8);
+    const int v = readpixel(again.get(), i % 8, i / 8);
     EXPECT_EQ(seen[static_cast<size_t>(i)], (Rgb{v * 16, v * 16, v * 16})) << "pixel " << i;
   }
-  frame_release(again);
 }
 
 TEST_F(BmpTest, TopDownRowsAreRead) {
@@ -291,10 +284,9 @@ TEST_F(BmpTest, TopDownRowsAreRead) {
   Bytes b = makebmp(2, 2, 8, 0, {}, data);
   put32(b, 22, static_cast<uint32_t>(-2));
   writefile("topdown.bmp", b);
-  Frame* f = loadbmp(path("topdown.bmp"));
+  FrameRef f = loadbmp(path("topdown.bmp"));
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(framerows(f), "12|34");
-  frame_release(f);
 }
 
 TEST_F(BmpTest, BadFilesAreRefusedOrCutWithoutWritingPastTheImage) {
@@ -330,16 +322,13 @@ TEST_F(BmpTest, BadFilesAreRefusedOrCutWithoutWritingPastTheImage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     writefile("bad.bmp", c.file);
-    Frame* f = loadbmp(path("bad.bmp"));
+    FrameRef f = loadbmp(path("bad.bmp"));
     EXPECT_EQ(f != nullptr, c.loads);
     if (f) {
       EXPECT_EQ(framerows(f), c.rows);
     }
-    frame_release(f);
     if (std::string(c.name) != "24-bit through loadbmp") {
-      Frame* f24 = loadbmp24(path("bad.bmp"), Palette{});
-      EXPECT_EQ(f24, nullptr);
-      frame_release(f24);
+      EXPECT_EQ(loadbmp24(path("bad.bmp"), Palette{}), nullptr);
     }
   }
   EXPECT_EQ(loadbmp(path("missing.bmp")), nullptr);
@@ -349,10 +338,9 @@ TEST_F(BmpTest, ShortTwentyFourBitFileLeavesColourZero) {
   Palette pal{};
   pal[3] = PaletteColor{30, 20, 10, 0};
   writefile("short24.bmp", makebmp(2, 2, 24, 0, {}, {30, 20, 10, 30, 20, 10, 0, 0}));  // bottom row only
-  Frame* f = loadbmp24(path("short24.bmp"), pal);
+  FrameRef f = loadbmp24(path("short24.bmp"), pal);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(framerows(f), "..|33");
-  frame_release(f);
 }
 
 TEST_F(BmpTest, HeaderReaderCopiesTheInfoHeader) {

@@ -10,7 +10,7 @@
 namespace {
 
 // The mask as rows of '#' (opaque) and '.' (clear).
-std::string maskrows(const Frame* f) {
+std::string maskrows(const FrameRef& f) {
   std::string s;
   for (int y = 0; y < f->h; ++y) {
     if (y) s += '|';
@@ -19,7 +19,7 @@ std::string maskrows(const Frame* f) {
   return s;
 }
 
-int opaque(const Frame* f) {
+int opaque(const FrameRef& f) {
   int n = 0;
   for (int y = 0; y < f->h; ++y)
     for (int x = 0; x < f->w; ++x) n += f->msk[y * f->pitch + x] != 0;
@@ -27,21 +27,20 @@ int opaque(const Frame* f) {
 }
 
 // A w x h picture with every pixel opaque and distinct (1..250).
-Frame* solid(int w, int h) {
-  Frame* f = frame_create(w, h, 1, true, false);
+FrameRef solid(int w, int h) {
+  FrameRef f = frame_create(w, h, 1, true, false);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) f->img[y * f->pitch + x] = static_cast<uint8_t>(1 + (y * w + x) % 250);
   return f;
 }
 
 struct Eroded {
-  Frame* f;
-  Eroded(const Frame* src, int d, int t, int style) : f(frame_erode(src, d, t, style)) {}
-  ~Eroded() { frame_release(f); }
+  FrameRef f;
+  Eroded(const FrameRef& src, int d, int t, int style) : f(frame_erode(src.get(), d, t, style)) {}
 };
 
 TEST(Dissolve, RandomPatternIsFixedAndGrows) {
-  Frame* src = solid(20, 12);
+  const FrameRef src = solid(20, 12);
   {
     Eroded start(src, 10, 0, 0);
     EXPECT_EQ(opaque(start.f), 240);
@@ -56,11 +55,10 @@ TEST(Dissolve, RandomPatternIsFixedAndGrows) {
     if (!a.f->msk[i]) {
       EXPECT_EQ(later.f->msk[i], 0) << "pixel " << i << " came back";
     }
-  frame_release(src);
 }
 
 TEST(Dissolve, CheckerboardSweeps) {
-  Frame* src = solid(4, 3);
+  const FrameRef src = solid(4, 3);
   Eroded first(src, 10, 0, 1);
   EXPECT_EQ(maskrows(first.f), ".###|####|####");
   Eroded half(src, 10, 5, 1);
@@ -68,11 +66,10 @@ TEST(Dissolve, CheckerboardSweeps) {
   // Past half-way the odd squares go from the top-left: N = nearest(24 x 2 / 10) = 5 visits.
   Eroded more(src, 10, 7, 1);
   EXPECT_EQ(maskrows(more.f), "....|..#.|.#.#");
-  frame_release(src);
 }
 
 TEST(Dissolve, GeometricStylesAtChosenSteps) {
-  Frame* src = solid(4, 4);
+  const FrameRef src = solid(4, 4);
   struct Case {
     int style, d, t;
     const char* mask;
@@ -94,11 +91,10 @@ TEST(Dissolve, GeometricStylesAtChosenSteps) {
   EXPECT_EQ(sunk.f->img[3 * 4 + 3], src->img[1 * 4 + 3]);
   Eroded squashed(src, 4, 4, 4);  // the top row lands last
   EXPECT_EQ(squashed.f->img[3 * 4 + 2], src->img[0 * 4 + 2]);
-  frame_release(src);
 }
 
 TEST(Dissolve, ShrinkingDrawsStreaksOfTheTwoEdgeRows) {
-  Frame* src = solid(1, 30);
+  const FrameRef src = solid(1, 30);
   Eroded e(src, 10, 10, 7);  // R = 29
   for (int y = 0; y < 30; ++y) {
     SCOPED_TRACE(y);
@@ -109,22 +105,20 @@ TEST(Dissolve, ShrinkingDrawsStreaksOfTheTwoEdgeRows) {
       EXPECT_EQ(e.f->img[y], y >= 19 ? src->img[29] : src->img[28]);
     }
   }
-  frame_release(src);
 }
 
 TEST(Dissolve, MeltingAtTheEndLeavesOnlyTheBottomRow) {
-  Frame* src = solid(6, 10);
+  const FrameRef src = solid(6, 10);
   Eroded e(src, 8, 8, 5);
   for (int y = 0; y < 9; ++y)
     for (int x = 0; x < 6; ++x) EXPECT_EQ(e.f->msk[y * 6 + x], 0) << x << "," << y;
   EXPECT_GT(opaque(e.f), 0);
   Eroded start(src, 8, 0, 5);
   EXPECT_EQ(maskrows(start.f).substr(maskrows(start.f).size() - 6), "######");  // the base stays
-  frame_release(src);
 }
 
 TEST(Dissolve, DrippingLeavesRowsBelowTheLineAlone) {
-  Frame* src = solid(8, 20);
+  const FrameRef src = solid(8, 20);
   Eroded e(src, 10, 5, 6);  // R = nearest(19 x 0.5) = 10 (halves to even)
   for (int y = 11; y < 20; ++y)
     for (int x = 0; x < 8; ++x) {
@@ -136,31 +130,27 @@ TEST(Dissolve, DrippingLeavesRowsBelowTheLineAlone) {
       if (e.f->msk[y * 8 + x]) {
         EXPECT_EQ((e.f->img[y * 8 + x] - 1) % 8, x) << "pixel from another column";
       }
-  frame_release(src);
 }
 
 TEST(Dissolve, OtherStylesAndTheEnd) {
-  Frame* src = framefromrows({"1.2", "34."});
+  const FrameRef src = framefromrows({"1.2", "34."});
   Eroded copy(src, 5, 2, 8);
   EXPECT_EQ(framerows(copy.f), "1.2|34.");
   EXPECT_EQ(maskrows(copy.f), "#.#|##.");  // pixel value 0 becomes clear
   Eroded after(src, 5, 6, 3);
   EXPECT_EQ(framerows(after.f), "...|...");
   EXPECT_EQ(framerows(src), "1.2|34.");  // the source is never changed
-  frame_release(src);
 }
 
 TEST(Dissolve, RefusesWhatTheEffectsAreNotDefinedFor) {
   LogCapture log;
-  Frame* row = solid(5, 1);
-  Frame* src = solid(5, 5);
-  EXPECT_EQ(frame_erode(row, 10, 3, 7), nullptr);
-  EXPECT_EQ(frame_erode(src, 0, 0, 1), nullptr);
-  EXPECT_EQ(frame_erode(src, -3, 0, 0), nullptr);
+  const FrameRef row = solid(5, 1);
+  const FrameRef src = solid(5, 5);
+  EXPECT_EQ(frame_erode(row.get(), 10, 3, 7), nullptr);
+  EXPECT_EQ(frame_erode(src.get(), 0, 0, 1), nullptr);
+  EXPECT_EQ(frame_erode(src.get(), -3, 0, 0), nullptr);
   EXPECT_EQ(frame_erode(nullptr, 10, 1, 0), nullptr);
   EXPECT_TRUE(log.contains("frame_erode: cannot dissolve"));
-  frame_release(row);
-  frame_release(src);
 }
 
 }  // namespace

@@ -29,43 +29,41 @@ TEST(Clip, RectangleLimitsAndClipTargetRule) {
 }
 
 TEST(Clip, BoundsAreLimitedToTheTarget) {
-  Frame* f = frame_create(8, 4, 1, true, false);
+  FrameRef f = frame_create(8, 4, 1, true, false);
   struct Case { int l, t, r, b, wl, wt, wr, wb; } cases[] = {
       {0, 0, 9999, 9999, 0, 0, 7, 3},
       {-5, -5, 3, 2, 0, 0, 3, 2},
       {8, 4, 9999, 9999, 8, 4, 7, 3},  // left bound of w: empty
   };
   for (const auto& c : cases) {
-    cliprect(c.l, c.t, c.r, c.b, f);
+    cliprect(c.l, c.t, c.r, c.b, f.get());
     EXPECT_EQ(clipl, c.wl);
     EXPECT_EQ(clipt, c.wt);
     EXPECT_EQ(clipr, c.wr);
     EXPECT_EQ(clipb, c.wb);
   }
-  rectangle(0, 0, 8, 4, 1, f);
-  EXPECT_EQ(countcolour(f, 1), 0);
+  rectangle(0, 0, 8, 4, 1, f.get());
+  EXPECT_EQ(countcolour(f.get(), 1), 0);
   // A 0 x 0 view leaves an empty clip: nothing is ever written through it.
-  Frame* empty = frame_subview(f, 8, 0, 4, 4);
-  cliprect(0, 0, 9999, 9999, empty);
+  FrameRef empty = frame_subview(f.get(), 8, 0, 4, 4);
+  cliprect(0, 0, 9999, 9999, empty.get());
   EXPECT_EQ(clipr, -1);
-  cliprect(-5, -5, -5, -5, empty);
+  cliprect(-5, -5, -5, -5, empty.get());
   EXPECT_EQ(clipr, -1);
   EXPECT_EQ(clipb, -1);
-  rectangle(0, 0, 4, 4, 2, empty);
+  rectangle(0, 0, 4, 4, 2, empty.get());
   putpixel(0, 0, 2, 0);
-  EXPECT_EQ(countcolour(f, 2), 0);
-  shrinkclip(1, 1, 6, 2, f);
+  EXPECT_EQ(countcolour(f.get(), 2), 0);
+  shrinkclip(1, 1, 6, 2, f.get());
   EXPECT_EQ(clipl, 1);
   EXPECT_EQ(clipr, 6);
-  shrinkclip(0, 0, 4, 9, f);
+  shrinkclip(0, 0, 4, 9, f.get());
   EXPECT_EQ(clipr, 4);
   EXPECT_EQ(clipb, 2);
-  frame_release(empty);
-  frame_release(f);
 }
 
 TEST(Draw, RectanglesWithNegativeAndHugeSizes) {
-  Frame* f = frame_create(12, 12, 1, true, false);
+  FrameRef f = frame_create(12, 12, 1, true, false);
   struct Case { int x, y, w, h, count; int corner_x, corner_y; } cases[] = {
       {10, 10, -5, -5, 25, 6, 6},
       {-100, -100, 105, 103, 15, 0, 0},
@@ -74,14 +72,14 @@ TEST(Draw, RectanglesWithNegativeAndHugeSizes) {
       {3, 3, 0, 5, 0, 3, 3},
   };
   for (const auto& c : cases) {
-    frame_fill(f, 0);
-    rectangle(c.x, c.y, c.w, c.h, 4, f);
-    EXPECT_EQ(countcolour(f, 4), c.count) << c.x << "," << c.y << " " << c.w << "x" << c.h;
+    frame_fill(f.get(), 0);
+    rectangle(c.x, c.y, c.w, c.h, 4, f.get());
+    EXPECT_EQ(countcolour(f.get(), 4), c.count) << c.x << "," << c.y << " " << c.w << "x" << c.h;
     if (c.count) {
-      EXPECT_EQ(readpixel(f, c.corner_x, c.corner_y), 4);
+      EXPECT_EQ(readpixel(f.get(), c.corner_x, c.corner_y), 4);
     }
   }
-  frame_release(f);
+  f.reset();
   LogCapture log;
   rectangle(0, 0, 1, 1, 1, static_cast<Frame*>(nullptr));
   drawbox(0, 0, 1, 1, 1, static_cast<Frame*>(nullptr));
@@ -106,22 +104,21 @@ TEST(Draw, DrawboxLeavesOutCutSides) {
 }
 
 TEST(Draw, CheckerPatternFollowsClippedHeight) {
-  Frame* f = frame_create(4, 4, 1, true, false);
+  FrameRef f = frame_create(4, 4, 1, true, false);
   struct Case { int h; const char* want; } cases[] = {
       {3, ".1.1|1.1.|.1.1|...."},
       {4, "1.1.|.1.1|1.1.|.1.1"},
       {1, ".1.1|....|....|...."},
   };
   for (const auto& c : cases) {
-    frame_fill(f, 0);
-    checkerrect(0, 0, 4, c.h, 1, f);
+    frame_fill(f.get(), 0);
+    checkerrect(0, 0, 4, c.h, 1, f.get());
     EXPECT_EQ(framerows(f), c.want) << c.h;
   }
-  frame_fill(f, 0);
-  checkerrect(0, -1, 4, 4, 1, f);  // clipped to 3 rows: starts at the second pixel
+  frame_fill(f.get(), 0);
+  checkerrect(0, -1, 4, 4, 1, f.get());  // clipped to 3 rows: starts at the second pixel
   EXPECT_EQ(framerows(f), ".1.1|1.1.|.1.1|....");
   checkerrect(0, 0, 4, 4, 1, static_cast<Frame*>(nullptr));
-  frame_release(f);
 }
 
 TEST(Draw, LinesInRuns) {

@@ -40,19 +40,20 @@ std::string LogCapture::text() const {
 void LogCapture::clear() { std::filesystem::remove(folder_ + "g_debug.txt"); }
 
 namespace {
-std::vector<Frame*> savedpages;
+std::vector<FrameRef> savedpages;
 }
 
 ScopedPages::ScopedPages(int count, int w, int h) {
-  savedpages = pagetable;
+  savedpages = std::move(pagetable);
   pagetable.clear();
   for (int i = 0; i < count; ++i) pagetable.push_back(frame_create(w, h, 1, true, false));
   cliprect(0, 0, 9999, 9999, 0);
 }
 
 ScopedPages::~ScopedPages() {
-  for (Frame*& f : pagetable) frame_release(f);
-  pagetable = savedpages;
+  for (FrameRef& f : pagetable) f.reset();
+  pagetable = std::move(savedpages);
+  savedpages.clear();
   cliptarget = nullptr;
 }
 
@@ -78,8 +79,8 @@ std::string framerows(const Frame* f) {
   return s;
 }
 
-Frame* framefromrows(const std::vector<std::string>& rows, bool withmask) {
-  Frame* f = frame_create(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()), 1, true, withmask);
+FrameRef framefromrows(const std::vector<std::string>& rows, bool withmask) {
+  FrameRef f = frame_create(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()), 1, true, withmask);
   for (int y = 0; y < f->h; ++y)
     for (int x = 0; x < f->w; ++x) f->img[y * f->pitch + x] = static_cast<uint8_t>(decode(rows[y][x]));
   return f;

@@ -40,8 +40,9 @@ class ScopedPages {
 
 // Frame rows as text: '.' for 0, a digit or letter for other values.
 std::string framerows(const Frame* f);
+inline std::string framerows(const FrameRef& f) { return framerows(f.get()); }
 // A w x h Frame filled from rows of text with the same encoding ('.' is 0).
-Frame* framefromrows(const std::vector<std::string>& rows, bool withmask = false);
+FrameRef framefromrows(const std::vector<std::string>& rows, bool withmask = false);
 
 // An in-process backend that records what the library hands it.
 struct FakeBackend {

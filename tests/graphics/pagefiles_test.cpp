@@ -36,67 +36,59 @@ TEST_F(PageFileTest, PlanarLayoutOfARecord) {
   file[PAGERECORDBYTES + 16000 * 1 + 3 * 80 + 1] = 77;  // record 1, plane 1, row 3, i 1
   file[PAGERECORDBYTES + 16000 * 3 + 199 * 80 + 79] = 66;
   writebytes("screens.mxs", file);
-  Frame* f = loadpage(path("screens.mxs"), 1, nullptr);
+  FrameRef f = loadpage(path("screens.mxs"), 1);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->w, 320);
   EXPECT_EQ(f->h, 200);
-  EXPECT_EQ(readpixel(f, 5, 3), 77);
-  EXPECT_EQ(readpixel(f, 319, 199), 66);
-  EXPECT_EQ(readpixel(f, 4, 3), 0);
-  frame_release(f);
+  EXPECT_EQ(readpixel(f.get(), 5, 3), 77);
+  EXPECT_EQ(readpixel(f.get(), 319, 199), 66);
+  EXPECT_EQ(readpixel(f.get(), 4, 3), 0);
 }
 
 TEST_F(PageFileTest, StoreKeepsOtherRecordsAndReadsBack) {
-  Frame* a = frame_create(kPageWidth, kPageHeight, 1, true, false);
-  Frame* b = frame_create(kPageWidth, kPageHeight, 1, true, false);
+  FrameRef a = frame_create(kPageWidth, kPageHeight, 1, true, false);
+  FrameRef b = frame_create(kPageWidth, kPageHeight, 1, true, false);
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 320; ++x) {
-      putpixel(a, x, y, (x + y) & 0xFF);
-      putpixel(b, x, y, (x * 7 + y * 3) & 0xFF);
+      putpixel(a.get(), x, y, (x + y) & 0xFF);
+      putpixel(b.get(), x, y, (x * 7 + y * 3) & 0xFF);
     }
-  storepage(path("p.til"), 0, a);
-  storepage(path("p.til"), 2, b);
-  storepage(path("p.til"), 0, a);  // rewriting record 0 leaves record 2
+  storepage(path("p.til"), 0, a.get());
+  storepage(path("p.til"), 2, b.get());
+  storepage(path("p.til"), 0, a.get());  // rewriting record 0 leaves record 2
   EXPECT_EQ(fs::file_size(dir / "p.til"), 3u * PAGERECORDBYTES);
-  Frame* back = loadpage(path("p.til"), 2, nullptr);
+  FrameRef back = loadpage(path("p.til"), 2);
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(framerows(back), framerows(b));
-  frame_release(back);
-  back = loadpage(path("p.til"), 0, nullptr);
+  back = loadpage(path("p.til"), 0);
   EXPECT_EQ(framerows(back), framerows(a));
-  frame_release(back);
-  frame_release(a);
-  frame_release(b);
 }
 
 TEST_F(PageFileTest, MissingRecordsAndUnfitFrames) {
   writebytes("two.mxs", std::vector<uint8_t>(2 * PAGERECORDBYTES, 5));
-  Frame* given = frame_create(kPageWidth, kPageHeight, 1, true, false);
-  putpixel(given, 0, 0, 9);
-  EXPECT_EQ(loadpage(path("two.mxs"), 2, given), given);
+  FrameRef given = frame_create(kPageWidth, kPageHeight, 1, true, false);
+  putpixel(given.get(), 0, 0, 9);
+  EXPECT_EQ(loadpageinto(path("two.mxs"), 2, given.get()), given);
   EXPECT_TRUE(log.contains("loadpage: wanted page 2; " + path("two.mxs") + " is only 128000 bytes"));
-  EXPECT_EQ(readpixel(given, 0, 0), 9);  // the old picture stays
-  EXPECT_EQ(loadpage(path("two.mxs"), -1, nullptr), nullptr);
+  EXPECT_EQ(readpixel(given.get(), 0, 0), 9);  // the old picture stays
+  EXPECT_EQ(loadpage(path("two.mxs"), -1), nullptr);
   EXPECT_TRUE(log.contains("loadpage: wanted page -1;"));
-  EXPECT_EQ(loadpage(path("two.mxs"), 40000, nullptr), nullptr);  // past 2^31 bytes
-  EXPECT_EQ(loadpage(path("none.mxs"), 0, nullptr), nullptr);
+  EXPECT_EQ(loadpage(path("two.mxs"), 40000), nullptr);  // past 2^31 bytes
+  EXPECT_EQ(loadpage(path("none.mxs"), 0), nullptr);
   // A Frame smaller than a page is neither filled nor stored from.
-  Frame* small = frame_create(100, 100, 1, true, false);
-  EXPECT_EQ(loadpage(path("two.mxs"), 0, small), small);
-  EXPECT_EQ(readpixel(small, 0, 0), 0);
-  storepage(path("small.mxs"), 0, small);
+  FrameRef small = frame_create(100, 100, 1, true, false);
+  EXPECT_EQ(loadpageinto(path("two.mxs"), 0, small.get()), small);
+  EXPECT_EQ(readpixel(small.get(), 0, 0), 0);
+  storepage(path("small.mxs"), 0, small.get());
   EXPECT_FALSE(fs::exists(dir / "small.mxs"));
-  frame_release(small);
-  frame_release(given);
 }
 
 // A packed sprite: w, h, then 4-bit pixels column by column, the first in the high bits.
 TEST(PackedSprite, UnpacksColumnByColumn) {
   const std::vector<int> sprite = {3, 3, 0x1234, 0x5678, 0x9000};
-  Frame* f = unpacksprite(sprite, 0);
+  FrameRef f = unpacksprite(sprite, 0);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(framerows(f), "147|258|369");
-  frame_release(f);
   struct Case {
     const char* name;
     std::vector<int> array;
@@ -161,10 +153,10 @@ TEST(OldSpriteStore, CapturesAndStaysInsideTheArray) {
   storeoldsprite(arr, 0, 1, 1, 3, 2, 0);
   EXPECT_EQ(arr[0], 3);
   EXPECT_EQ(arr[1], 2);
-  Frame* f = unpacksprite(arr, 0);
+  FrameRef f = unpacksprite(arr, 0);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(framerows(f), "456|789");
-  frame_release(f);
+  f.reset();
   // A rectangle larger than the array keeps to the array; pixels off the page read 0.
   std::vector<int> tiny(3, -1);
   storeoldsprite(tiny, 0, 6, 0, 4, 4, 0);

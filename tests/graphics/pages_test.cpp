@@ -37,14 +37,14 @@ TEST_F(Pages, SlotsAreReusedLowestFirst) {
   EXPECT_EQ(newpage(10, 10), 4);
   EXPECT_EQ(newpage(10, 10), 5);
   releasepage(2);
-  Frame* own = frame_create(3, 3, 1, true, false);
-  EXPECT_EQ(pagefromimage(own), 2);
+  FrameRef own = frame_create(3, 3, 1, true, false);
+  EXPECT_EQ(pagefromimage(own.get()), 2);
   EXPECT_EQ(own->refc, 2) << "the table holds its own reference";
-  EXPECT_EQ(pagefromimage(own), 6);
+  EXPECT_EQ(pagefromimage(own.get()), 6);
   releasepage(6);
   releasepage(2);
   EXPECT_EQ(own->refc, 1);
-  frame_release(own);
+  own.reset();
   const int p = newpage(5, 5);
   EXPECT_EQ(p, 2);
   EXPECT_EQ(pageframe(p)->refc, 1);

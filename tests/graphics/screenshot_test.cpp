@@ -82,11 +82,11 @@ TEST_F(Screenshots, TapTakesOneShotNamedAfterTheGame) {
   hold(1);
   release();
   EXPECT_TRUE(fs::exists("My Quest0000.bmp"));
-  Frame* shot = loadbmp("My Quest0000.bmp");
+  FrameRef shot = loadbmp("My Quest0000.bmp");
   ASSERT_NE(shot, nullptr);
   EXPECT_EQ(shot->w, 32);
   EXPECT_EQ(shot->h, 20);
-  frame_release(shot);
+  shot.reset();
   EXPECT_EQ(nextshotnumber, 0);
 }
 

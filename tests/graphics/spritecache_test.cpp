@@ -23,29 +23,28 @@ std::vector<int> parkedcosts() {
 // A Frame of the given cost (h x w x count / 4096 + 1), added under key and
 // with the caller's reference dropped, so that it is parked.
 void parked(int32_t key, int w, int h, int count = 1) {
-  Frame* f = frame_create(w, h, count, true, false);
-  sprite_cache_add(key, f);
-  frame_release(f);
+  FrameRef f = frame_create(w, h, count, true, false);
+  sprite_cache_add(key, f.get());
 }
 
 TEST_F(SpriteCache, FetchReadsOnceAndRevivesParkedSprites) {
   writesprites(4, 3, 20, 20, 8);
-  Frame* a = frame_fetch(4, 2);
+  FrameRef a = frame_fetch(4, 2);
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->refc, 2);  // the caller's and the cache's
   EXPECT_EQ(a->arraylen, 8);
   EXPECT_EQ(readpixel(&a[3], 5, 5), 5);
   std::filesystem::remove(lump(".pt4"));  // hits no longer need the lump
-  Frame* b = frame_fetch(4, 2);
+  FrameRef b = frame_fetch(4, 2);
   EXPECT_EQ(b, a);
   EXPECT_EQ(a->refc, 3);
-  frame_release(b);
-  frame_release(a);
+  b.reset();
+  a.reset();
   EXPECT_EQ(sprite_cache_used(), 1);  // parked: a walkabout set costs 1
-  Frame* c = frame_fetch(4, 2);
+  FrameRef c = frame_fetch(4, 2);
   EXPECT_NE(c, nullptr);
   EXPECT_EQ(sprite_cache_used(), 0);
-  frame_release(c);
+  c.reset();
   EXPECT_EQ(frame_fetch(4, 1), nullptr);  // a miss now finds no lump
   sprite_empty_cache();
   EXPECT_EQ(sprite_cache_count(), 0);
@@ -55,15 +54,15 @@ TEST_F(SpriteCache, FetchReadsOnceAndRevivesParkedSprites) {
 
 TEST_F(SpriteCache, EmptyingReportsSpritesStillHeld) {
   writesprites(4, 4, 20, 20, 8);
-  Frame* held = frame_fetch(4, 3);
-  Frame* dropped = frame_fetch(4, 1);
-  frame_release(dropped);
+  FrameRef held = frame_fetch(4, 3);
+  FrameRef dropped = frame_fetch(4, 1);
+  dropped.reset();
   sprite_empty_cache();
   EXPECT_TRUE(log.contains("warning: leaked sprite 4000003 with 2 references"));
   EXPECT_FALSE(log.contains("4000001"));
   EXPECT_EQ(sprite_cache_count(), 1);
-  EXPECT_EQ(readpixel(held, 0, 0), 3);  // still valid
-  frame_release(held);
+  EXPECT_EQ(readpixel(held.get(), 0, 0), 3);  // still valid
+  held.reset();
   sprite_empty_cache();
   EXPECT_EQ(sprite_cache_count(), 0);
 }
@@ -82,28 +81,28 @@ TEST_F(SpriteCache, BudgetEvictsFromTheEndOnly) {
   for (int k = 0; k < 25; ++k) parked(k, 192, 192);  // cost 10 each: 250 units
   EXPECT_EQ(sprite_cache_used(), 250);
   // A referenced sprite does not count and is never evicted.
-  Frame* held = frame_create(192, 192, 1, true, false);
-  frame_fill(held, 7);
-  sprite_cache_add(999, held);
+  FrameRef held = frame_create(192, 192, 1, true, false);
+  frame_fill(held.get(), 7);
+  sprite_cache_add(999, held.get());
   parked(100, 20, 3200);  // 16 more: one entry of 10 goes, 240 + 16 remain
   EXPECT_EQ(sprite_cache_used(), 256);
   EXPECT_EQ(sprite_cache_count(), 26);
-  EXPECT_EQ(readpixel(held, 100, 100), 7);
+  EXPECT_EQ(readpixel(held.get(), 100, 100), 7);
   // A Frame costing more than the whole budget empties the list and is not kept.
   parked(200, 1024, 1100);
   EXPECT_EQ(sprite_cache_used(), 0);
   EXPECT_EQ(sprite_cache_count(), 1);
-  EXPECT_EQ(readpixel(held, 191, 191), 7);
-  frame_release(held);
+  EXPECT_EQ(readpixel(held.get(), 191, 191), 7);
+  held.reset();
   EXPECT_EQ(sprite_cache_count(), 1);  // parked again
 }
 
 TEST_F(SpriteCache, SurplusReleaseOfAParkedFrameLeavesTheListIntact) {
   parked(1, 10, 10);
   parked(2, 10, 10);
-  Frame* f = sprite_cache_lookup(1);
-  frame_release(f);
-  Frame* again = f;  // a buggy holder releasing twice
+  FrameRef f = sprite_cache_lookup(1);
+  Frame* again = f.get();  // a buggy holder keeping the pointer and releasing it again
+  f.reset();
   frame_release(again);
   EXPECT_EQ(sprite_cache_unreferenced().size(), 2u);
   EXPECT_EQ(sprite_cache_used(), 2);
@@ -124,17 +123,15 @@ TEST_F(SpriteCache, FetchRefusesNumbersOutsideTheGame) {
 TEST_F(SpriteCache, PtRecordsColumnByColumnTwoRowsPerByte) {
   // One 2 x 4 frame per record: 4 bytes, column 0 rows (0,1), (2,3), then column 1.
   writebytes(lump(".pt9"), {0x00, 0x00, 0x00, 0x00, 0x12, 0x34, 0x56, 0x78, 0x9A});
-  Frame* f = loadptrecord(lump(".pt9"), 1, 1, 2, 4);
+  FrameRef f = loadptrecord(lump(".pt9"), 1, 1, 2, 4);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(framerows(f), "15|26|37|48");
-  frame_release(f);
   // Partly and wholly past the end of the lump: pixels 0 there.
   f = loadptrecord(lump(".pt9"), 2, 1, 2, 4);
   EXPECT_EQ(framerows(f), "9.|a.|..|..");
-  frame_release(f);
   f = loadptrecord(lump(".pt9"), 50, 1, 2, 4);
   EXPECT_EQ(framerows(f), "..|..|..|..");
-  frame_release(f);
+  f.reset();
   EXPECT_EQ(loadptrecord(lump(".pt9"), -1, 1, 2, 4), nullptr);
   EXPECT_EQ(loadptrecord(lump(".missing"), 0, 1, 2, 4), nullptr);
   EXPECT_EQ(spriterecordbytes(4), 1600);
@@ -142,21 +139,21 @@ TEST_F(SpriteCache, PtRecordsColumnByColumnTwoRowsPerByte) {
 }
 
 TEST_F(SpriteCache, TilesetsAsStripsAndTheirPurge) {
-  Frame* page = frame_create(kPageWidth, kPageHeight, 1, true, false);
+  FrameRef page = frame_create(kPageWidth, kPageHeight, 1, true, false);
   for (int ty = 0; ty < 10; ++ty)
-    for (int tx = 0; tx < 16; ++tx) putpixel(page, tx * 20 + 3, ty * 20 + 4, ty * 16 + tx);
-  storepage(lump(".til"), 1, page);
-  frame_release(page);
-  Frame* strip = tileset_fetch(1);
+    for (int tx = 0; tx < 16; ++tx) putpixel(page.get(), tx * 20 + 3, ty * 20 + 4, ty * 16 + tx);
+  storepage(lump(".til"), 1, page.get());
+  page.reset();
+  FrameRef strip = tileset_fetch(1);
   ASSERT_NE(strip, nullptr);
   EXPECT_EQ(strip->w, 20);
   EXPECT_EQ(strip->h, 3200);
-  for (int t : {0, 1, 15, 16, 159}) EXPECT_EQ(readpixel(strip, 3, 20 * t + 4), t) << t;
+  for (int t : {0, 1, 15, 16, 159}) EXPECT_EQ(readpixel(strip.get(), 3, 20 * t + 4), t) << t;
   EXPECT_EQ(tileset_fetch(7), nullptr);  // beyond the file: nothing cached
   EXPECT_EQ(sprite_cache_count(), 1);
   sprite_purge_tilesets();
   EXPECT_TRUE(log.contains("warning: could not purge tileset 100000001 with 2 references"));
-  frame_release(strip);
+  strip.reset();
   sprite_purge_tilesets();
   EXPECT_EQ(sprite_cache_count(), 0);
 }

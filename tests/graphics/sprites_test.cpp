@@ -250,7 +250,7 @@ TEST_F(Animations, SpriteTypesAndTheGraphicHolder) {
   loadspritegraphic(g, 0, 1, 2);
   ASSERT_NE(g.sprite, nullptr);
   ASSERT_NE(g.pal, nullptr);
-  Frame* first = g.sprite;
+  Frame* first = g.sprite.get();
   SpritePalette* firstpal = g.pal;
   EXPECT_EQ(first->refc, 2);
   loadspritegraphic(g, 0, 0, 1);

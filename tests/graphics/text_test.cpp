@@ -30,12 +30,6 @@ bool glyphbit(int c, int j, int k) {
   return ((j % 2 ? word >> 8 : word) >> k) & 1;
 }
 
-struct FrameHolder {
-  Frame* f;
-  explicit FrameHolder(Frame* frame) : f(frame) {}
-  ~FrameHolder() { frame_release(f); }
-};
-
 class TextTest : public ::testing::Test {
  protected:
   LogCapture log;
@@ -71,25 +65,25 @@ TEST_F(TextTest, BuiltinFontHoldsTheDocumentedLetterA) {
 TEST_F(TextTest, PlainTextTransparentAndWithBackground) {
   for (int background : {0, 7}) {
     SCOPED_TRACE(background);
-    FrameHolder page(frame_create(10, 10, 1, true, false));
-    frame_fill(page.f, 99);
+    const FrameRef page = frame_create(10, 10, 1, true, false);
+    frame_fill(page.get(), 99);
     setprintcolors(15, background);
-    printtext("A", 1, 1, page.f);
+    printtext("A", 1, 1, page.get());
     for (int y = 0; y < 10; ++y)
       for (int x = 0; x < 10; ++x) {
         const bool cell = x >= 1 && x < 9 && y >= 1 && y < 9;
         int want = 99;
         if (cell && glyphbit('A', x - 1, y - 1)) want = 15;
         else if (cell && background) want = background;
-        EXPECT_EQ(readpixel(page.f, x, y), want) << x << "," << y;
+        EXPECT_EQ(readpixel(page.get(), x, y), want) << x << "," << y;
       }
   }
 }
 
 TEST_F(TextTest, OutlinedGlyphAndItsOutlineExactly) {
-  FrameHolder page(frame_create(12, 12, 1, true, false));
-  frame_fill(page.f, 99);
-  printoutlined("A", 0, 0, 15, page.f);
+  const FrameRef page = frame_create(12, 12, 1, true, false);
+  frame_fill(page.get(), 99);
+  printoutlined("A", 0, 0, 15, page.get());
   const auto bit = [](int j, int k) { return j >= 0 && j < 8 && k >= 0 && k < 8 && glyphbit('A', j, k); };
   for (int y = 0; y < 12; ++y)
     for (int x = 0; x < 12; ++x) {
@@ -98,12 +92,12 @@ TEST_F(TextTest, OutlinedGlyphAndItsOutlineExactly) {
       int want = 99;
       if (bit(j, k)) want = 15;
       else if (bit(j - 1, k) || bit(j + 1, k) || bit(j, k - 1) || bit(j, k + 1)) want = 14;
-      EXPECT_EQ(readpixel(page.f, x, y), want) << x << "," << y;
+      EXPECT_EQ(readpixel(page.get(), x, y), want) << x << "," << y;
     }
   // Outline pixels stay inside the 10 x 10 cell from (0, 0).
   for (int i = 0; i < 12; ++i) {
-    EXPECT_EQ(readpixel(page.f, 10, i), 99);
-    EXPECT_EQ(readpixel(page.f, i, 10), 99);
+    EXPECT_EQ(readpixel(page.get(), 10, i), 99);
+    EXPECT_EQ(readpixel(page.get(), i, 10), 99);
   }
   // printoutlined leaves the plain text colours at its colour on a transparent background.
   EXPECT_EQ(textforeground, 15);
@@ -115,25 +109,25 @@ TEST_F(TextTest, ShadowFontDrawsTheDisplacedShapeUnderTheGlyph) {
   createshadowfont(&shadow, &normalfont, 1, 1);
   ASSERT_TRUE(shadow.layers[0] && shadow.layers[1]);
   EXPECT_EQ(shadow.cols, 2);
-  FrameHolder page(frame_create(10, 10, 1, true, false));
+  const FrameRef page = frame_create(10, 10, 1, true, false);
   const uint8_t palette[3] = {0, 15, 3};
-  drawtext("A", 0, 0, shadow, palette, page.f);
+  drawtext("A", 0, 0, shadow, palette, page.get());
   for (int y = 0; y < 10; ++y)
     for (int x = 0; x < 10; ++x) {
       const bool glyph = x < 8 && y < 8 && glyphbit('A', x, y);
       const bool shade = x >= 1 && y >= 1 && x < 9 && y < 9 && glyphbit('A', x - 1, y - 1);
-      EXPECT_EQ(readpixel(page.f, x, y), glyph ? 15 : shade ? 3 : 0) << x << "," << y;
+      EXPECT_EQ(readpixel(page.get(), x, y), glyph ? 15 : shade ? 3 : 0) << x << "," << y;
     }
   font_unload(&shadow);
 }
 
 TEST_F(TextTest, HighCharacterCodesUseTheirOwnGlyphs) {
-  FrameHolder page(frame_create(16, 8, 1, true, false));
+  const FrameRef page = frame_create(16, 8, 1, true, false);
   setprintcolors(5, 0);
-  printtext("\x82\xE9", 0, 0, page.f);  // 130 has a picture, 233 is blank
+  printtext("\x82\xE9", 0, 0, page.get());  // 130 has a picture, 233 is blank
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 16; ++x)
-      EXPECT_EQ(readpixel(page.f, x, y), x < 8 && glyphbit(130, x, y) ? 5 : 0) << x << "," << y;
+      EXPECT_EQ(readpixel(page.get(), x, y), x < 8 && glyphbit(130, x, y) ? 5 : 0) << x << "," << y;
 }
 
 TEST_F(TextTest, LayerStopsOnceThePenPassesTheClipEdge) {
@@ -152,10 +146,10 @@ TEST_F(TextTest, LayerStopsOnceThePenPassesTheClipEdge) {
   } cases[] = {{39, true}, {11, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.clipright);
-    FrameHolder page(frame_create(40, 8, 1, true, false));
-    cliprect(0, 0, c.clipright, 9999, page.f);
-    drawtext("aaaC", 0, 0, font, palette, page.f);
-    EXPECT_EQ(readpixel(page.f, 9, 3), c.reached ? 9 : 0);
+    const FrameRef page = frame_create(40, 8, 1, true, false);
+    cliprect(0, 0, c.clipright, 9999, page.get());
+    drawtext("aaaC", 0, 0, font, palette, page.get());
+    EXPECT_EQ(readpixel(page.get(), 9, 3), c.reached ? 9 : 0);
   }
   font_unload(&font);
 }
@@ -165,11 +159,11 @@ TEST_F(TextTest, AllZeroFontDrawsNothingButAdvances) {
   Font font;
   font_create8x8(&font, zeros);
   for (int c = 0; c < 256; ++c) EXPECT_EQ(font.w[c], 8);
-  FrameHolder page(frame_create(24, 8, 1, true, false));
+  const FrameRef page = frame_create(24, 8, 1, true, false);
   const uint8_t palette[2] = {3, 9};  // opaque background paints each cell
-  drawtext("abc", 0, 0, font, palette, page.f);
+  drawtext("abc", 0, 0, font, palette, page.get());
   for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 24; ++x) EXPECT_EQ(readpixel(page.f, x, y), 3);
+    for (int x = 0; x < 24; ++x) EXPECT_EQ(readpixel(page.get(), x, y), 3);
   font_unload(&font);
 }
 
@@ -179,10 +173,10 @@ TEST_F(TextTest, SignExtendedFontWordsKeepTheirTwoBytes) {
   arr['X' * 4 + 1] = -32768;  // 0x8000: column 3 holds row 7 only
   Font font;
   font_create8x8(&font, arr);
-  FrameHolder page(frame_create(8, 8, 1, true, false));
+  const FrameRef page = frame_create(8, 8, 1, true, false);
   const uint8_t palette[2] = {0, 6};
-  drawtext("X", 0, 0, font, palette, page.f);
-  EXPECT_EQ(framerows(page.f), "66......|66......|66......|66......|66......|66......|66......|66.6....");
+  drawtext("X", 0, 0, font, palette, page.get());
+  EXPECT_EQ(framerows(page.get()), "66......|66......|66......|66......|66......|66......|66......|66.6....");
   font_unload(&font);
 }
 
@@ -255,10 +249,10 @@ class BmpFontTest : public TextTest {
     TextTest::TearDown();
   }
   void writeglyph(int c, int w, int h) {
-    FrameHolder pic(frame_create(w, h, 1, true, false));
+    const FrameRef pic = frame_create(w, h, 1, true, false);
     for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) putpixel(pic.f, x, y, (x + y) % 2 ? 1 : 0);
-    writebmp8("testfont/" + std::to_string(c) + ".bmp", pic.f, Palette{});
+      for (int x = 0; x < w; ++x) putpixel(pic.get(), x, y, (x + y) % 2 ? 1 : 0);
+    writebmp8("testfont/" + std::to_string(c) + ".bmp", pic.get(), Palette{});
   }
 };
 
@@ -275,13 +269,13 @@ TEST_F(BmpFontTest, GlyphsFromFilesAndTheFallback) {
   EXPECT_EQ(font.w['B'], 8);
   EXPECT_EQ(font.w['z'], 8);
   EXPECT_TRUE(log.contains("126"));
-  FrameHolder page(frame_create(16, 8, 1, true, false));
+  const FrameRef page = frame_create(16, 8, 1, true, false);
   const uint8_t palette[2] = {0, 4};
-  drawtext("Az", 0, 0, font, palette, page.f);
-  EXPECT_EQ(readpixel(page.f, 1, 0), 4);  // (1, 0) of the checker picture is set
-  EXPECT_EQ(readpixel(page.f, 0, 0), 0);
+  drawtext("Az", 0, 0, font, palette, page.get());
+  EXPECT_EQ(readpixel(page.get(), 1, 0), 4);  // (1, 0) of the checker picture is set
+  EXPECT_EQ(readpixel(page.get(), 0, 0), 0);
   for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) EXPECT_EQ(readpixel(page.f, 3 + x, y), glyphbit('z', x, y) ? 4 : 0);
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(readpixel(page.get(), 3 + x, y), glyphbit('z', x, y) ? 4 : 0);
   // An outline of the file font fits its glyph tables.
   Font outline;
   createedgefont(&outline, &font);

@@ -16,8 +16,8 @@
 namespace {
 
 // A tileset strip whose tile t is filled with colour t + 1.
-Frame* numberedStrip() {
-  Frame* f = frame_create(20, 3200);
+FrameRef numberedStrip() {
+  FrameRef f = frame_create(20, 3200);
   for (int t = 0; t < 160; ++t)
     for (int y = 0; y < 20; ++y)
       for (int x = 0; x < 20; ++x) f->img[(t * 20 + y) * f->pitch + x] = static_cast<uint8_t>(t + 1);
@@ -118,10 +118,10 @@ TEST_F(TileMapDraw, TileZeroEmptyAboveLayerZeroAndOverheadSplit) {
 }
 
 TEST_F(TileMapDraw, DrawsWithNegativeCameraAndAnimatedTiles) {
-  Frame* strip = numberedStrip();
-  Frame* dest = frame_create(45, 20);
+  FrameRef strip = numberedStrip();
+  FrameRef dest = frame_create(45, 20);
   TileMap m = grid(3, 1, 0);  // tiles 1, 2, 3
-  drawmaponframe(m, -5, 0, 0, strip, dest, false);
+  drawmaponframe(m, -5, 0, 0, strip.get(), dest.get(), false);
   // Column -1 (edge tile 0 -> colour 1) covers screen x -15..4.
   EXPECT_EQ(dest->img[0], 1);
   EXPECT_EQ(dest->img[4], 1);
@@ -129,35 +129,30 @@ TEST_F(TileMapDraw, DrawsWithNegativeCameraAndAnimatedTiles) {
   EXPECT_EQ(dest->img[25], 3);  // tile 2 at x 25
   m.data = {170, 210, 0};
   setanimoffsets(12, 0);
-  drawmaponframe(m, 0, 0, 0, strip, dest, false);
+  drawmaponframe(m, 0, 0, 0, strip.get(), dest.get(), false);
   EXPECT_EQ(dest->img[0], (12 + 170) % 160 + 1);
   EXPECT_EQ(dest->img[20], (210 - 48) % 160 + 1);
   setanimoffsets(-176 - 160, 0);  // a negative resolved tile is drawn as nothing
   dest->img[0] = 77;
-  drawmaponframe(m, 0, 0, 0, strip, dest, false);
+  drawmaponframe(m, 0, 0, 0, strip.get(), dest.get(), false);
   EXPECT_EQ(dest->img[0], 77);
   TileMap empty;
-  drawmaponframe(empty, 0, 0, 0, strip, dest, false);  // must return
-  frame_release(dest);
-  frame_release(strip);
+  drawmaponframe(empty, 0, 0, 0, strip.get(), dest.get(), false);  // must return
 }
 
 // A wrapping map repeats every width x 20 pixels, however far the camera is
 // from the origin: the most negative camera shows what its remainder shows.
 TEST_F(TileMapDraw, WrappingAtTheFarthestCameraMatchesItsRemainder) {
-  Frame* strip = numberedStrip();
-  Frame* far = frame_create(40, 40);
-  Frame* near = frame_create(40, 40);
+  FrameRef strip = numberedStrip();
+  FrameRef far = frame_create(40, 40);
+  FrameRef near = frame_create(40, 40);
   TileMap m = grid(3, 3, 0);  // repeats every 60 pixels both ways
   setmapedge(-1);
   const int lowest = std::numeric_limits<int>::min();
   const int remainder = static_cast<int>((int64_t{lowest} % 60 + 60) % 60);
-  drawmaponframe(m, lowest, lowest, 0, strip, far, false);
-  drawmaponframe(m, remainder, remainder, 0, strip, near, false);
+  drawmaponframe(m, lowest, lowest, 0, strip.get(), far.get(), false);
+  drawmaponframe(m, remainder, remainder, 0, strip.get(), near.get(), false);
   EXPECT_TRUE(std::equal(far->img, far->img + 40 * far->pitch, near->img));
-  frame_release(near);
-  frame_release(far);
-  frame_release(strip);
 }
 
 TEST_F(TileMapDraw, LayerUsesTilesetAnimation) {

@@ -17,9 +17,9 @@ int childCount(ReloadNode* n) {
 }
 
 TEST(SliceSave, SpriteNodeHoldsItsKeysInOrder) {
-  ReloadDocument* doc = CreateDocument();
-  ReloadNode* root = NewNode(doc, "");
-  SetDocumentRoot(doc, root);
+  DocumentPtr doc = CreateDocument();
+  ReloadNode* root = NewNode(doc.get(), "");
+  SetDocumentRoot(doc.get(), root);
   OwnedSlice s = NewTopSlice(slSprite);
   SliceSaveToNode(s, root);
   EXPECT_EQ(childCount(root), 22);
@@ -29,7 +29,6 @@ TEST(SliceSave, SpriteNodeHoldsItsKeysInOrder) {
   for (ReloadNode* k = root->FirstChild; k; k = k->NextSibling, ++i) EXPECT_EQ(k->Name, names[i]);
   EXPECT_EQ(LoadPropStr(root, "type"), "Sprite");
   DeleteSlice(s);
-  DisposeDocument(doc);
 }
 
 TEST(SliceSave, TreeOfEveryTypeRoundTripsThroughAFile) {
@@ -79,9 +78,9 @@ TEST(SliceSave, TreeOfEveryTypeRoundTripsThroughAFile) {
 }
 
 TEST(SliceSave, MinimalAndBadNodesLoadCleanly) {
-  ReloadDocument* doc = CreateDocument();
-  ReloadNode* root = NewNode(doc, "");
-  SetDocumentRoot(doc, root);
+  DocumentPtr doc = CreateDocument();
+  ReloadNode* root = NewNode(doc.get(), "");
+  SetDocumentRoot(doc.get(), root);
   SaveProp(root, "type", std::string("Grid"));
   SaveProp(root, "cols", int64_t{-3});
   OwnedSlice s = NewTopSlice();
@@ -92,7 +91,7 @@ TEST(SliceSave, MinimalAndBadNodesLoadCleanly) {
   EXPECT_EQ(GetGridSliceData(s)->rows, 1);
   DeleteSlice(s);
 
-  ReloadNode* r2 = NewNode(doc, "");
+  ReloadNode* r2 = NewNode(doc.get(), "");
   SaveProp(r2, "type", std::string("Rectangle"));
   SaveProp(r2, "style", int64_t{40});
   SaveProp(r2, "border", int64_t{99});
@@ -103,7 +102,7 @@ TEST(SliceSave, MinimalAndBadNodesLoadCleanly) {
   DeleteSlice(r);
   FreeNode(r2);
 
-  ReloadNode* r3 = NewNode(doc, "");
+  ReloadNode* r3 = NewNode(doc.get(), "");
   SaveProp(r3, "type", std::string("Nonsense"));
   OwnedSlice p = NewTopSlice();
   Slice* u = NewSlice(p);
@@ -112,7 +111,6 @@ TEST(SliceSave, MinimalAndBadNodesLoadCleanly) {
   EXPECT_EQ(u->AttachMode, 0);
   DeleteSlice(p);
   FreeNode(r3);
-  DisposeDocument(doc);
 }
 
 TEST(SliceSave, DamagedFileIsRefused) {

@@ -106,29 +106,29 @@ TEST(Minimap, ZoomFitsThePageAndEmptyMapsGiveNothing) {
   inittilemap(layers[0], 16, 10, 0);
   table[0] = std::make_unique<LayerTileset>();
   int zoom = -1;
-  Frame* img = minimapimage(layers, table, zoom);
+  FrameRef img = minimapimage(layers, table, zoom);
   EXPECT_EQ(zoom, 20);
   ASSERT_NE(img, nullptr);
   EXPECT_EQ(img->w, 320);
-  frame_release(img);
+  img.reset();
   inittilemap(layers[0], 400, 300, 0);
   zoom = -1;
   img = minimapimage(layers, table, zoom);
   EXPECT_EQ(zoom, 1);
-  frame_release(img);
+  img.reset();
   TileMap empty;
   zoom = -1;
   EXPECT_EQ(minimaplayerimage(empty, table[0].get(), zoom), nullptr);
 }
 
 TEST(Minimap, TakesTheTopmostOpaquePixel) {
-  Frame* strip = frame_create(20, 3200);
+  FrameRef strip = frame_create(20, 3200);
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 20; ++x) strip->img[(1 * 20 + y) * strip->pitch + x] = 9;  // tile 1 all colour 9
   LayerTilesetTable table;
   for (int l = 0; l < 2; ++l) {
     table[l] = std::make_unique<LayerTileset>();
-    table[l]->spr = frame_addref(strip);
+    table[l]->spr = strip;
   }
   std::vector<TileMap> layers(2);
   inittilemap(layers[0], 2, 1, 0);
@@ -136,12 +136,10 @@ TEST(Minimap, TakesTheTopmostOpaquePixel) {
   layers[0].data = {1, 0};
   layers[1].data = {0, 1};  // tile 0 above layer 0 is transparent
   int zoom = 3;
-  Frame* img = minimapimage(layers, table, zoom);
+  FrameRef img = minimapimage(layers, table, zoom);
   ASSERT_NE(img, nullptr);
   EXPECT_EQ(img->img[0], 9);
   EXPECT_EQ(img->img[3], 9);
-  frame_release(img);
-  frame_release(strip);
 }
 
 }  // namespace
