@@ -321,6 +321,9 @@ TEST_F(Mixer, BusySlotsAreNotTaken) {
 TEST_F(Mixer, PauseResumeHaltAndFree) {
   writesfx(2, 5.0);
   audiostartup();
+  // The mixer marks a paused channel with the SDL clock, which reads 0 in the
+  // first millisecond after start: a pause then would not show.
+  while (SDL_GetTicks() == 0) std::this_thread::yield();
   startsfx(2, 1);
   const int slot = FindSoundSlot(2);
   ASSERT_EQ(slot, 0);
