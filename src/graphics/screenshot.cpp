@@ -21,7 +21,7 @@ namespace {
 const char* const EXTENSIONS[4] = {".bmp", ".png", ".jpg", ".dds"};
 
 std::string fourdigits(int n) {
-  char buf[8];
+  char buf[16];
   std::snprintf(buf, sizeof buf, "%04d", n);
   return buf;
 }
