@@ -33,7 +33,7 @@ bool graphicsup = false;
 
 std::string datetimetext() {
   LocalDateTime d = localdatetime();
-  char buf[32];
+  char buf[96];
   std::snprintf(buf, sizeof buf, "%02d-%02d-%04d %02d:%02d:%02d", d.month, d.day, d.year, d.hour,
                 d.minute, d.second);
   return buf;
