@@ -4,7 +4,7 @@
 # package is present and rebuilds only what changed.
 #   BUILD_DIR   the build folder (default build/)
 #   BUILD_TYPE  the CMake build type (default RelWithDebInfo)
-#   CMAKE_ARGS  more arguments for the first configure of a build folder
+#   CMAKE_ARGS  more arguments for configuring the build folder
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$top"
@@ -29,5 +29,9 @@ build_type=${BUILD_TYPE:-RelWithDebInfo}
 if [ ! -f "$build_dir/build.ninja" ]; then
   # shellcheck disable=SC2086
   cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" ${CMAKE_ARGS:-}
+elif [ -n "${CMAKE_ARGS:-}" ]; then
+  # Options given again apply to a build folder made before, too.
+  # shellcheck disable=SC2086
+  cmake -S . -B "$build_dir" ${CMAKE_ARGS}
 fi
 cmake --build "$build_dir" --parallel "$(nproc)"

@@ -139,7 +139,9 @@ void music_init() {
   if (state != 0) return;
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
     musicbackendinfo += ", SDL " + versiontext(SDL_Linked_Version());
-    if (SDL_Init(SDL_INIT_AUDIO) != 0) {
+    // No parachute: SDL's own fatal-signal handler would end the process past
+    // the player's exit path.
+    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_NOPARACHUTE) != 0) {
       debug(std::string("Can't start SDL (audio): ") + SDL_GetError());
       state = -1;
       return;

@@ -73,7 +73,6 @@ std::string getscriptname(int id, int kind) {
   if (scriptnamecache.empty()) {
     scriptnamecache.assign(cacheslots + 1, IntStringEntry{kEmptyCacheKey, ""});
     scriptnamecache[0].key = 0;
-    std::atexit(clearscriptnamecache);
   }
   int key = cachekey(id, kind);
   if (key >= 0) {

@@ -85,7 +85,8 @@ int maptileat(const TileMap& map, int x, int y, int mode) {
 
 void drawmaplayer(const TileMap& map, int x, int y, int mode, const LayerTileset& tileset, int page,
                   bool transparent) {
-  setanimoffsets(tileset.anim[0].offset + tileset.patterns[0], tileset.anim[1].offset + tileset.patterns[20]);
+  setanimoffsets(tileset.anim[0].offset + tileset.patterns[0],
+                 tileset.anim[1].offset + tileset.patterns[kSecondPatternWord]);
   drawmaptiles(map, x, y, mode, tileset.spr.get(), page, transparent);
 }
 
@@ -130,7 +131,8 @@ void drawmaponframe(const TileMap& map, int x, int y, int mode, const Frame* str
 }
 
 int animatedtile(int t, const std::array<TileAnimState, 2>& anim, const std::array<int, kTileAnimWords + 1>& patterns) {
-  if (t >= 160 && t < 208) return (t + patterns[0] + anim[0].offset) % kTilesInSet;
-  if (t >= 208) return (t - 48 + patterns[20] + anim[1].offset) % kTilesInSet;
+  if (t >= kFirstAnimTile && t < kSecondAnimTile) return (t + patterns[0] + anim[0].offset) % kTilesInSet;
+  if (t >= kSecondAnimTile)
+    return (t - kAnimTilesPerPattern + patterns[kSecondPatternWord] + anim[1].offset) % kTilesInSet;
   return t;
 }

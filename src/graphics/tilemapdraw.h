@@ -10,6 +10,12 @@ struct Frame;
 struct TileMap;
 
 constexpr int kTilesInSet = 160;  // tiles of a tileset, 0..159
+// Map tiles 160..207 are animated by a tileset's first pattern, 208..255 by its second.
+constexpr int kFirstAnimTile = 160;
+constexpr int kSecondAnimTile = 208;
+constexpr int kAnimTilesPerPattern = 48;
+// The word of the animation record where the second pattern starts.
+constexpr int kSecondPatternWord = 20;
 
 // The tile animation state of one of a tileset's two patterns.
 struct TileAnimState {

@@ -8,35 +8,24 @@
 
 #include "base/binfile.h"
 #include "base/debuglog.h"
+#include "testfolder.h"
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<unsigned char>;
+using Bytes = TestFolder::Bytes;
 
 namespace {
 
-class BinFileTest : public ::testing::Test {
+class BinFileTest : public TestFolder {
  protected:
-  fs::path dir;
+  BinFileTest() : TestFolder("binfile_") {}
   void SetUp() override {
-    dir = fs::path(VELD_TEST_TMP) / ("binfile_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    TestFolder::SetUp();
     logfolder = dir.string() + "/";
   }
   void TearDown() override { logfolder.clear(); }
-
-  std::string path(const std::string& name) const { return (dir / name).string(); }
-  void writefile(const std::string& name, const Bytes& b) const {
-    std::ofstream out(dir / name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-  }
-  Bytes readfile(const std::string& name) const {
-    std::ifstream in(dir / name, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), {});
-  }
   std::string log() const {
-    std::ifstream in(dir / "g_debug.txt", std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
+    const Bytes b = readfile("g_debug.txt");
+    return std::string(b.begin(), b.end());
   }
 };
 

@@ -13,6 +13,7 @@
 #include "gfxtest.h"
 #include "graphics/bmp.h"
 #include "graphics/draw.h"
+#include "testfolder.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
@@ -24,25 +25,10 @@ struct Rgb {
   bool operator==(const Rgb&) const = default;
 };
 
-class BmpTest : public ::testing::Test {
+class BmpTest : public TestFolder {
  protected:
+  BmpTest() : TestFolder("pictures_bmp_") {}
   LogCapture log;
-  fs::path dir;
-  void SetUp() override {
-    dir = fs::path(VELD_TEST_TMP) /
-          ("pictures_bmp_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  std::string path(const std::string& name) const { return (dir / name).string(); }
-  void writefile(const std::string& name, const Bytes& b) const {
-    std::ofstream out(dir / name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-  }
-  Bytes readfile(const std::string& name) const {
-    std::ifstream in(dir / name, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), {});
-  }
 };
 
 uint32_t u32(const Bytes& b, size_t at) {

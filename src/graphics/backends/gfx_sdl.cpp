@@ -252,7 +252,9 @@ int sdl_init(void (*closerequest)(), const char*, char* info, int size) {
     const std::string version = ", SDL " + std::to_string(v->major) + "." + std::to_string(v->minor) + "." +
                                 std::to_string(v->patch);
     copyinfo(info, size, version);
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) != 0) {
+    // No parachute: SDL's own fatal-signal handler would end the process past
+    // the player's exit path.
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_NOPARACHUTE) != 0) {
       copyinfo(info, size, "Can't start SDL (video): " + std::string(SDL_GetError()) + "\r\n" + version);
       return 0;
     }
