@@ -9,6 +9,7 @@
 #include "builder_demo.h"
 #include "builder_general.h"
 #include "builder_saves.h"
+#include "testsupport.h"
 #include "gamedata/binsize.h"
 #include "gamedata/general.h"
 #include "gamedata/uicolors.h"
@@ -32,12 +33,6 @@ namespace {
 
 int64_t fakenow = 0;
 int64_t fakeclock() { return fakenow += 1000000; }  // every reading is past any deadline
-
-int livepages() {
-  int n = 0;
-  for (const FrameRef& page : pagetable) n += page ? 1 : 0;
-  return n;
-}
 
 bool sameas(const Palette& pal, PaletteColor c) {
   for (const PaletteColor& p : pal)

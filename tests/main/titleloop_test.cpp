@@ -17,6 +17,7 @@
 #include "base/files.h"
 #include "builder_demo.h"
 #include "builder_saves.h"
+#include "testsupport.h"
 #include "gamedata/binsize.h"
 #include "gamedata/general.h"
 #include "gamedata/uicolors.h"
@@ -101,12 +102,6 @@ void endplaythrough() {
     case End::quit2: quitrequest = 2; break;
     case End::reset: resetrequest = -1; break;
   }
-}
-
-int livepages() {
-  int n = 0;
-  for (const FrameRef& page : pagetable) n += page ? 1 : 0;
-  return n;
 }
 
 void setgenbit(int bit, bool on) {
