@@ -189,7 +189,7 @@ bool playtick() {
       // The shown box's after-actions run and the box closes here.
     }
     // The ridden vehicle takes its turn here.
-    if (txt.fully_shown && txt.haschoices) {
+    if (textboxshown() && txt.fully_shown && txt.haschoices) {
       if (controls[ccUp] > 1 && txt.choicecursor == 1) {
         txt.choicecursor = 0;
         restartsfx(gen[genCursorSFX]);

@@ -26,20 +26,24 @@
 #include "main/tickloop.h"
 
 int chosenoutsidebrowser = 0;
+int (*titlescreen)() = showtitle;
+int (*loadmenu)(int mode) = saveslotpicker;
 
 namespace {
 
 constexpr int kSaveRecordBytes = 30000;
 constexpr int kSaveSlots = 4;  // the slots of the load and save screens
+constexpr int kUsedSlotVersion = 3;  // the version word of a slot in use
 
 bool genbit(int bit) { return readbit(std::span<const int>(gen.data(), gen.size()), genBits, bit) != 0; }
 
 // The version word of a save slot (record 2 x slot of 30000 bytes), 0 when absent.
 int slotversion(const std::string& savefile, int slot) {
   if (slot < 0 || savefile.empty()) return 0;
-  const int64_t pos = static_cast<int64_t>(2) * slot * kSaveRecordBytes;
-  if (filesize(savefile) < pos + 2) return 0;
-  return readshortfromfile(savefile, pos);
+  const int64_t offset = static_cast<int64_t>(2) * slot * kSaveRecordBytes;
+  if (filesize(savefile) < offset + 2) return 0;
+  // File positions of the field helpers count from 1.
+  return readshortfromfile(savefile, offset + 1);
 }
 
 void newgame() {
@@ -78,18 +82,13 @@ bool copyworkingdata() {
 
 int countsavedslots(const std::string& savefile) {
   int used = 0;
-  for (int slot = 0; slot < kSaveSlots; ++slot) {
-    const int v = slotversion(savefile, slot);
-    // Version 2 slots load too, so they count as used.
-    if (v == 2 || v == 3) ++used;
-  }
+  // Only slots the load menu offers count; it offers version 3 alone.
+  for (int slot = 0; slot < kSaveSlots; ++slot)
+    if (slotversion(savefile, slot) == kUsedSlotVersion) ++used;
   return used;
 }
 
-int saveslotused(int slot) {
-  const int v = slotversion(savefilepath, slot);
-  return v == 2 || v == 3 ? -1 : 0;
-}
+int saveslotused(int slot) { return slotversion(savefilepath, slot) == kUsedSlotVersion ? -1 : 0; }
 
 void loadsavedgame(int slot) {
   // The save-game module reads the slot into the game state here.
@@ -149,16 +148,16 @@ void runtitleloop() {
 
     int slot = -1;
     if (!genbit(genbitskiptitle) && resetrequest == 0) {
-      if (showtitle() == 0) {
+      if (titlescreen() == 0) {
         leavegame();
         return;
       }
-      if (!genbit(genbitskipload)) slot = saveslotpicker(1);
+      if (!genbit(genbitskipload)) slot = loadmenu(1);
     } else {
       loadjoyset();
       if (!genbit(genbitskipload) && resetrequest == 0) {
         if (gen[genTitleMusic] > 0) switchsong(gen[genTitleMusic] - 1);
-        slot = saveslotpicker(2);
+        slot = loadmenu(2);
       }
     }
     resetrequest = 0;

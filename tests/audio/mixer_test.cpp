@@ -14,6 +14,7 @@
 #include "audio/music.h"
 #include "audio/music_sdl.h"
 #include "audiotestfiles.h"
+#include "testsupport.h"
 #include "base/debuglog.h"
 #include "base/files.h"
 #include "base/lumpindex.h"
@@ -26,16 +27,6 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
 namespace {
-
-// Waits for the audio thread to bring something about; false after 10 s.
-bool waitfor(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::yield();
-  }
-  return true;
-}
 
 std::vector<int16_t> rawsamples(const std::string& path) {
   Bytes b = readallbytes(path);
@@ -255,10 +246,19 @@ class Mixer : public testing::Test {
     const int64_t start = fs::exists(raw) ? static_cast<int64_t>(fs::file_size(raw)) : 0;
     return waitfor([&] { return fs::exists(raw) && static_cast<int64_t>(fs::file_size(raw)) >= start + bytes; });
   }
+  // Encodes to OGG or MP3 with the encoders of deps/debian-packages.txt; a
+  // missing encoder fails the test, so no format goes untested unseen.
   bool encode(const std::string& wav, const std::string& out) {
-    if (out.ends_with(".ogg"))
-      return fs::exists("/usr/bin/oggenc") && runprocess({"/usr/bin/oggenc", "-Q", "-o", out, wav}).exitcode == 0;
-    return fs::exists("/usr/bin/lame") && runprocess({"/usr/bin/lame", "--quiet", wav, out}).exitcode == 0;
+    const bool ogg = out.ends_with(".ogg");
+    const std::string tool = ogg ? "/usr/bin/oggenc" : "/usr/bin/lame";
+    if (!fs::exists(tool)) {
+      ADD_FAILURE() << tool << " is missing: install " << (ogg ? "vorbis-tools" : "lame")
+                    << " (listed in deps/debian-packages.txt)";
+      return false;
+    }
+    const ProcessResult r = ogg ? runprocess({tool, "-Q", "-o", out, wav}) : runprocess({tool, "--quiet", wav, out});
+    EXPECT_EQ(r.exitcode, 0) << tool << " failed on " << wav << ": " << r.output;
+    return r.exitcode == 0;
   }
 
   std::string dir;
@@ -274,7 +274,7 @@ TEST_F(Mixer, EffectsOfEachFormatPlayIntoTheOutput) {
     if (std::string(ext) == ".wav") {
       fs::copy_file(dir + "tone.wav", file);
     } else if (!encode(dir + "tone.wav", file)) {
-      continue;  // that encoder is not installed
+      continue;  // encode reported why
     }
     const std::string raw = dir + "sfx" + (ext + 1) + ".raw";
     useoutput(fs::path(raw).filename().string());
@@ -367,7 +367,7 @@ TEST_F(Mixer, SongsOfEachFormatPlay) {
   };
   for (const Song& song : songs) {
     SCOPED_TRACE(song.name);
-    if (!song.make(game(song.name))) continue;  // that encoder is not installed
+    if (!song.make(game(song.name))) continue;  // the maker reported why
     const std::string raw = dir + song.name + ".raw";
     useoutput(fs::path(raw).filename().string());
     audiostartup();

@@ -7,6 +7,7 @@
 #include "graphics/pages.h"
 #include "platform/thread.h"
 #include "gfxtest.h"
+#include "testsupport.h"
 
 namespace {
 
@@ -193,17 +194,19 @@ TEST_F(Keys, PollingThreadStartsAndIsJoined) {
   fake.down[scA] = 1;
   startkeypolling();
   EXPECT_TRUE(keypollingrunning());
-  // Wait until a pass has seen the key (read under the lock, as main does).
-  for (int seen = 0; !seen;) {
+  // Wait until a pass has seen the key (read under the lock, as main does);
+  // a thread that never polls fails the test instead of hanging it.
+  const bool seen = waitfor([] {
     BackendLock lock;
-    seen = polledkeys[scA];
-  }
+    return polledkeys[scA] != 0;
+  });
   stopkeypolling();
   EXPECT_FALSE(keypollingrunning());
-  refreshkeys();
-  EXPECT_EQ(keystatus(scA), 7);
   backendmutex.reset();
   installfakeclock();
+  ASSERT_TRUE(seen) << "the polling thread made no pass";
+  refreshkeys();
+  EXPECT_EQ(keystatus(scA), 7);
 }
 
 TEST_F(Keys, MouseConfinementFollowsScrollLockAndClicks) {

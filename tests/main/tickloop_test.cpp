@@ -1,9 +1,15 @@
 // The tick loop on the demo game: frame drawing through the slice tree, the
-// debug keys, a refused quick load and the end of a playthrough.
+// order of a tick's steps (the player's commands, the main menu key, the
+// debug keys, quick loads, the death test and the fade-in countdown) and the
+// end of a playthrough.
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include "builder_demo.h"
 #include "builder_general.h"
+#include "builder_saves.h"
+#include "testsupport.h"
 #include "gamedata/binsize.h"
 #include "gamedata/general.h"
 #include "gamedata/uicolors.h"
@@ -13,6 +19,7 @@
 #include "graphics/timing.h"
 #include "platform/clock.h"
 #include "main/gameopen.h"
+#include "menus/menuservices.h"
 #include "scripts/scriptservices.h"
 #include "slices/slice.h"
 #include "world/controls.h"
@@ -27,9 +34,19 @@ namespace {
 int64_t fakenow = 0;
 int64_t fakeclock() { return fakenow += 1000000; }  // every reading is past any deadline
 
+bool sameas(const Palette& pal, PaletteColor c) {
+  for (const PaletteColor& p : pal)
+    if (p.r != c.r || p.g != c.g || p.b != c.b) return false;
+  return true;
+}
+
+constexpr int kNoDirection = 9;  // a facing no step sets
+constexpr int kSomeNpc = 4;
+
 class TickLoop : public ::testing::Test {
  protected:
   void SetUp() override {
+    pagesbefore = livepages();
     resetinputstate();
     // Tests run in parallel processes: each writes its own copy.
     startdemomap(std::string("tickloop_") + ::testing::UnitTest::GetInstance()->current_test_info()->name(),
@@ -37,10 +54,34 @@ class TickLoop : public ::testing::Test {
     savefilepath = workfolder + "/none.sav";
   }
   void TearDown() override {
+    calm();
     stopdemomap();
     freemaptiles();
     resetinputstate();
+    EXPECT_EQ(livepages(), pagesbefore) << "the test left pages behind";
   }
+  // The playthrough as it runs undisturbed: nothing shown, pending, ending or held.
+  void calm() {
+    resetinputstate();
+    while (topmenu >= 0) remove_menu(topmenu);
+    partydead = quitrequest = resetrequest = 0;
+    fadeinpending = pendingload = 0;
+    txt = TextBoxStatus{};
+    vehicleriding = vehiclebusy = 0;
+    gen[genSuspendBits] = 0;
+    herostepx[0] = herostepy[0] = 0;
+    traildir[0] = kNoDirection;
+    activenpc = kSomeNpc;
+    debugtagflag = npcoverlayflag = scriptdebugmode = 0;
+    gam.nowalls = 0;
+  }
+  void hold(std::initializer_list<int> codes) {
+    for (int code : codes) keystate[code] = 1;
+  }
+  void press(std::initializer_list<int> codes) {
+    for (int code : codes) keystate[code] = 3;
+  }
+  int pagesbefore = 0;
   int pixel(int x, int y) {
     Frame* f = pageframe(drawpage);
     return f->img[y * f->pitch + x];
@@ -165,6 +206,281 @@ TEST_F(TickLoop, PlaythroughEndsAfterTheFrameIsDrawn) {
     EXPECT_EQ(visiblepage != shown, c.goes_on);
   }
   partydead = quitrequest = resetrequest = 0;
+}
+
+// What holds the player's commands back, and which command wins.
+enum class Block { none, textbox, fade, suspended, vehiclebusy, riding, midstep, menususpends };
+
+TEST_F(TickLoop, PlayerCommandsFirstMatchWins) {
+  struct Case {
+    const char* what;
+    std::vector<int> held, pressed;
+    Block block;
+    int wantdir, wantnpc;
+  } cases[] = {
+      {"up over down", {scUp, scDown}, {}, Block::none, 0, kSomeNpc},
+      {"down over left", {scDown, scLeft}, {}, Block::none, 2, kSomeNpc},
+      {"left over right", {scLeft, scRight}, {}, Block::none, 3, kSomeNpc},
+      {"right alone", {scRight}, {}, Block::none, 1, kSomeNpc},
+      {"all four", {scRight, scLeft, scDown, scUp}, {}, Block::none, 0, kSomeNpc},
+      // The use key acts on the NPC in front only when no direction is held.
+      {"use", {}, {scSpace}, Block::none, kNoDirection, -1},
+      {"use held, not new", {scSpace}, {}, Block::none, kNoDirection, kSomeNpc},
+      {"a direction over use", {scLeft}, {scSpace}, Block::none, 3, kSomeNpc},
+      {"use while riding", {}, {scSpace}, Block::riding, kNoDirection, kSomeNpc},
+      {"riding still walks", {scDown}, {}, Block::riding, 2, kSomeNpc},
+      // Nothing at all while any of these holds the player back.
+      {"text box shown", {scUp}, {scEnter}, Block::textbox, kNoDirection, kSomeNpc},
+      {"fade-in pending", {scUp}, {scEnter}, Block::fade, kNoDirection, kSomeNpc},
+      {"player suspended", {scUp}, {scEnter}, Block::suspended, kNoDirection, kSomeNpc},
+      {"vehicle busy", {scUp}, {scEnter}, Block::vehiclebusy, kNoDirection, kSomeNpc},
+      {"leader mid-step", {scUp}, {scEnter}, Block::midstep, kNoDirection, kSomeNpc},
+      {"a menu suspends the player", {scUp}, {scEnter}, Block::menususpends, kNoDirection, kSomeNpc},
+  };
+  for (const Case& c : cases) {
+    calm();
+    for (int code : c.held) keystate[code] = 1;
+    for (int code : c.pressed) keystate[code] = 3;
+    switch (c.block) {
+      case Block::none: break;
+      case Block::textbox: txt.showing = -1; break;
+      case Block::fade: fadeinpending = 1; break;
+      case Block::suspended: gen[genSuspendBits] = 1 << suspendplayer; break;
+      case Block::vehiclebusy: vehiclebusy = 1; break;
+      case Block::riding: vehicleriding = 1; break;
+      case Block::midstep: herostepx[0] = 5; break;
+      case Block::menususpends:
+        push_menu(0, 0);
+        openmenus[0].allow_gameplay = 1;
+        openmenus[0].suspend_player = 1;
+        break;
+    }
+    EXPECT_TRUE(playtick()) << c.what;
+    EXPECT_EQ(traildir[0], c.wantdir) << c.what;
+    EXPECT_EQ(activenpc, c.wantnpc) << c.what;
+  }
+}
+
+TEST_F(TickLoop, MenuKeyOpensTheMainMenu) {
+  struct Case {
+    const char* what;
+    Block block;
+    bool opens;
+  } cases[] = {
+      {"free", Block::none, true},
+      {"vehicle busy", Block::vehiclebusy, true},
+      {"text box shown", Block::textbox, false},
+      {"fade-in pending", Block::fade, false},
+      {"player suspended", Block::suspended, false},
+      {"riding", Block::riding, false},
+      {"leader mid-step", Block::midstep, false},
+  };
+  for (const Case& c : cases) {
+    calm();
+    press({scEsc});
+    if (c.block == Block::textbox) txt.showing = -1;
+    if (c.block == Block::fade) fadeinpending = 1;
+    if (c.block == Block::suspended) gen[genSuspendBits] = 1 << suspendplayer;
+    if (c.block == Block::vehiclebusy) vehiclebusy = 1;
+    if (c.block == Block::riding) vehicleriding = 1;
+    if (c.block == Block::midstep) herostepy[0] = -5;
+    EXPECT_TRUE(playtick()) << c.what;
+    EXPECT_EQ(topmenu, c.opens ? 0 : -1) << c.what;
+    if (c.opens) {
+      EXPECT_EQ(openmenus[0].record, 0) << c.what;
+    }
+  }
+}
+
+TEST_F(TickLoop, ChoiceCursorMovesOnlyInAShownBox) {
+  struct Case {
+    const char* what;
+    bool shown;
+    int cursor, key, want;
+  } cases[] = {
+      {"up to the first choice", true, 1, scUp, 0},
+      {"down to the second", true, 0, scDown, 1},
+      {"up at the top stays", true, 0, scUp, 0},
+      {"down at the bottom stays", true, 1, scDown, 1},
+      {"a box no longer shown", false, 1, scUp, 1},
+  };
+  for (const Case& c : cases) {
+    calm();
+    txt.showing = c.shown ? -1 : 0;
+    txt.fully_shown = txt.haschoices = -1;
+    txt.showlines = 7;
+    txt.choicecursor = c.cursor;
+    keystate[c.key] = 3;
+    EXPECT_TRUE(playtick()) << c.what;
+    EXPECT_EQ(txt.choicecursor, c.want) << c.what;
+  }
+}
+
+TEST_F(TickLoop, DebugToggles) {
+  struct State {
+    int tagflag, debugmode, overlay, nowalls, bits;
+  };
+  const int switchbit = 1 << genbitdebugswitch, other = 1 << genbitskiptitle;
+  struct Case {
+    const char* what;
+    std::vector<int> pressed;
+    bool ctrl;
+    State start, want;
+  } cases[] = {
+      {"F4 shows the tags and stops the debugger", {scF4}, false, {0, 2, 0, 0, 0}, {1, 0, 0, 0, 0}},
+      {"F4 hides the tags", {scF4}, false, {1, 1, 0, 0, 0}, {0, 0, 0, 0, 0}},
+      {"F10 from 0", {scF10}, false, {1, 0, 0, 0, 0}, {0, 1, 0, 0, 0}},
+      {"F10 from 1", {scF10}, false, {0, 1, 0, 0, 0}, {0, 2, 0, 0, 0}},
+      {"F10 from 2", {scF10}, false, {0, 2, 0, 0, 0}, {0, 0, 0, 0, 0}},
+      // Tested in table order: F4 acts before F10 in the same tick.
+      {"F4 and F10 together", {scF4, scF10}, false, {0, 0, 0, 0, 0}, {0, 1, 0, 0, 0}},
+      {"F7 sets the debug switch", {scF7}, false, {0, 0, 0, 0, other}, {0, 0, 0, 0, other | switchbit}},
+      {"F7 clears it", {scF7}, false, {0, 0, 0, 0, other | switchbit}, {0, 0, 0, 0, other}},
+      {"F11 walks through walls", {scF11}, false, {0, 0, 0, 0, 0}, {0, 0, 0, -1, 0}},
+      {"F11 again", {scF11}, false, {0, 0, 0, -1, 0}, {0, 0, 0, 0, 0}},
+      {"Ctrl F11 shows the NPC overlay", {scF11}, true, {0, 0, 0, 0, 0}, {0, 0, 1, 0, 0}},
+      {"Ctrl F11 hides it", {scF11}, true, {0, 0, 1, -1, 0}, {0, 0, 0, -1, 0}},
+  };
+  for (const Case& c : cases) {
+    resetinputstate();
+    debugtagflag = c.start.tagflag;
+    scriptdebugmode = c.start.debugmode;
+    npcoverlayflag = c.start.overlay;
+    gam.nowalls = c.start.nowalls;
+    gen[genBits] = c.start.bits;
+    for (int code : c.pressed) keystate[code] = 3;
+    if (c.ctrl) keystate[scCtrl] = 1;
+    debugkeys();
+    const State got{debugtagflag, scriptdebugmode, npcoverlayflag, gam.nowalls, gen[genBits]};
+    EXPECT_EQ(got.tagflag, c.want.tagflag) << c.what;
+    EXPECT_EQ(got.debugmode, c.want.debugmode) << c.what;
+    EXPECT_EQ(got.overlay, c.want.overlay) << c.what;
+    EXPECT_EQ(got.nowalls, c.want.nowalls) << c.what;
+    EXPECT_EQ(got.bits, c.want.bits) << c.what;
+  }
+  // A held key that is not newly pressed does nothing.
+  resetinputstate();
+  debugtagflag = 0;
+  gam.nowalls = 0;
+  hold({scF4, scF11});
+  debugkeys();
+  EXPECT_EQ(debugtagflag, 0);
+  EXPECT_EQ(gam.nowalls, 0);
+  // Within a tick, the debug keys run unless general-data bit 8 turns them off.
+  for (const bool off : {true, false}) {
+    calm();
+    gen[genBits] = off ? 1 << genbitdebugkeysoff : 0;
+    press({scF11});
+    EXPECT_TRUE(playtick());
+    EXPECT_EQ(gam.nowalls, off ? 0 : -1) << off;
+  }
+  gen[genBits] = 0;
+}
+
+TEST_F(TickLoop, QuickLoadOfASavedSlotFadesInTheSameTick) {
+  ASSERT_TRUE(writefilebytes(savefilepath, savefilewithversions({{kQuickSaveSlot, 3}})));
+  std::fill(masterpalette.begin(), masterpalette.end(), PaletteColor{30, 20, 10, 0});
+  // With a text box shown the quick load key does nothing.
+  calm();
+  txt.showing = -1;
+  plotstrings[0].s = "still here";
+  press({scF3});
+  EXPECT_TRUE(playtick());
+  EXPECT_EQ(pendingload, 0);
+  EXPECT_EQ(plotstrings[0].s, "still here");
+  // F3 asks for the load and the same tick carries it out after the debug
+  // keys: the playthrough is reset, then the first frame is shown and faded in.
+  calm();
+  herostepArrival = 0;
+  press({scF3});
+  const int shown = visiblepage;
+  EXPECT_TRUE(playtick());
+  EXPECT_EQ(pendingload, 0);
+  EXPECT_EQ(plotstrings[0].s, "");
+  EXPECT_EQ(herostepArrival, -1) << "the next hero step runs the arrival events";
+  EXPECT_NE(visiblepage, shown);
+  EXPECT_EQ(fadeinpending, 0);
+  EXPECT_TRUE(sameas(livepalette, masterpalette[0]));
+}
+
+TEST_F(TickLoop, DefeatFadesToRedOnlyWithoutAGameOverScript) {
+  struct Case {
+    const char* what;
+    int gameoverscript;
+    bool menublocks, red;
+  } cases[] = {
+      {"no game-over script", 0, false, true},
+      // The script subsystem cannot start it here; the playthrough still ends.
+      {"a game-over script that did not start", 5, false, false},
+      {"a menu that stops gameplay holds the death test back", 0, true, false},
+  };
+  const PaletteColor before{1, 2, 3, 0};
+  for (const Case& c : cases) {
+    calm();
+    gen[genGameoverScript] = c.gameoverscript;
+    if (c.menublocks) {
+      push_menu(0, 0);
+      openmenus[0].allow_gameplay = 0;
+    }
+    txt.showing = txt.fully_shown = -1;
+    livepalette.fill(before);
+    partydead = 1;
+    const int shown = visiblepage;
+    EXPECT_FALSE(playtick()) << c.what;
+    EXPECT_EQ(visiblepage, shown) << c.what << ": the last frame is not shown";
+    EXPECT_TRUE(sameas(livepalette, c.red ? PaletteColor{0, 0, 255, 0} : before)) << c.what;
+    EXPECT_EQ(txt.showing, c.menublocks ? -1 : 0) << c.what;
+    EXPECT_EQ(partydead, 1) << c.what;
+  }
+  gen[genGameoverScript] = 0;
+}
+
+TEST_F(TickLoop, FadeInCountsDownOverShownFrames) {
+  std::fill(masterpalette.begin(), masterpalette.end(), PaletteColor{30, 20, 10, 0});
+  const PaletteColor black{};
+  livepalette.fill(black);
+  calm();
+  fadeinpending = 2;  // as a game-over script leaves it
+  hold({scUp, scA});
+  struct Tick {
+    int fade, dir, refreshes;
+    bool fadedin;
+  } want[] = {
+      {1, kNoDirection, 1, false},  // counted down; the player still waits
+      {0, kNoDirection, 2, true},   // faded in after the shown frame, keys read again
+      {0, 0, 1, true},              // the player moves
+  };
+  for (size_t i = 0; i < std::size(want); ++i) {
+    const int ticks = keyheldticks[scA];
+    const int shown = visiblepage;
+    EXPECT_TRUE(playtick()) << i;
+    EXPECT_NE(visiblepage, shown) << i;
+    EXPECT_EQ(fadeinpending, want[i].fade) << i;
+    EXPECT_EQ(traildir[0], want[i].dir) << i;
+    EXPECT_EQ(keyheldticks[scA] - ticks, want[i].refreshes) << i;
+    EXPECT_TRUE(sameas(livepalette, want[i].fadedin ? masterpalette[0] : black)) << i;
+  }
+}
+
+TEST_F(TickLoop, MenuThatStopsGameplayFreezesTheStepsButShowsTheFrame) {
+  calm();
+  push_menu(0, 0);
+  openmenus[0].allow_gameplay = 0;
+  hold({scLeft});
+  press({scF11});
+  pendingload = kQuickSaveSlot + 1;
+  const int shown = visiblepage;
+  EXPECT_TRUE(playtick());
+  EXPECT_NE(visiblepage, shown);
+  EXPECT_EQ(traildir[0], kNoDirection);
+  EXPECT_EQ(gam.nowalls, 0);
+  EXPECT_EQ(pendingload, kQuickSaveSlot + 1);
+  // Once the menu allows gameplay the same tick does all of it.
+  openmenus[0].allow_gameplay = 1;
+  EXPECT_TRUE(playtick());
+  EXPECT_EQ(traildir[0], 3);
+  EXPECT_EQ(gam.nowalls, -1);
+  EXPECT_EQ(pendingload, 0);
 }
 
 }  // namespace

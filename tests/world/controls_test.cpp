@@ -13,6 +13,7 @@
 #include "world/gamestate.h"
 #include "graphics/pages.h"
 #include "platform/clock.h"
+#include "testsupport.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ int fakejoystick(int n, int& x, int& y, int& b1, int& b2) {
 class Controls : public ::testing::Test {
  protected:
   void SetUp() override {
+    pagesbefore = livepages();
     sizegamestate();
     resetinputstate();
     gen.fill(0);
@@ -44,7 +46,11 @@ class Controls : public ::testing::Test {
     joyscript.clear();
     joynext = 0;
   }
-  void TearDown() override { resetinputstate(); }
+  void TearDown() override {
+    resetinputstate();
+    EXPECT_EQ(livepages(), pagesbefore) << "the test left pages behind";
+  }
+  int pagesbefore = 0;
   // Runs one frame per reading and gives each frame's value of control c.
   std::vector<int> frames(const std::vector<JoyReading>& readings, int c) {
     joyscript = readings;
@@ -181,6 +187,47 @@ TEST_F(Controls, JoySetRoundTripAndLimits) {
   EXPECT_FALSE(loadjoysetfile(folder + "missing.ini"));
 }
 
+// The calibration writes joyset.ini beside the program: whatever happens in
+// the test, what was there before is put back (or the file removed).
+class KeepJoySetBesideProgram {
+ public:
+  KeepJoySetBesideProgram() : had_(readwholefile(joysetpath(), saved_)) {}
+  ~KeepJoySetBesideProgram() {
+    if (had_)
+      writewholefile(joysetpath(), saved_);
+    else
+      deleteifexists(joysetpath());
+  }
+  KeepJoySetBesideProgram(const KeepJoySetBesideProgram&) = delete;
+  KeepJoySetBesideProgram& operator=(const KeepJoySetBesideProgram&) = delete;
+
+ private:
+  std::string saved_;
+  bool had_;
+};
+
+// Pages 0..3 as the program has them, given back at the end of the scope.
+class StandardPages {
+ public:
+  StandardPages() {
+    for (int page = 0; page < kStandardPageCount; ++page)
+      if (!pageframe(page)) made_.push_back(newpage(kPageWidth, kPageHeight));
+  }
+  ~StandardPages() {
+    for (int page : made_) releasepage(page);
+  }
+  StandardPages(const StandardPages&) = delete;
+  StandardPages& operator=(const StandardPages&) = delete;
+
+ private:
+  std::vector<int> made_;
+};
+
+// The real clock again at the end of the scope.
+struct RestoreClock {
+  ~RestoreClock() { setclocksource(nullptr, nullptr); }
+};
+
 int64_t calibrationnow = 0;
 int64_t calibrationclock() { return calibrationnow += 1000000; }  // every deadline already past
 void calibrationsleep(int) {}
@@ -188,17 +235,11 @@ void calibrationsleep(int) {}
 // Centre, up, down, left and right are each clicked with button 1 (press, then
 // release, then one idle frame), then button 2 is pressed as the use button.
 TEST_F(Controls, CalibrationSetsThresholdsFromTheClickedPositions) {
-  std::vector<int> made;
-  for (int page = 0; page < kStandardPageCount; ++page)
-    if (!pageframe(page)) made.push_back(newpage(kPageWidth, kPageHeight));
-  struct ReleasePages {
-    std::vector<int>& pages;
-    ~ReleasePages() {
-      for (int page : pages) releasepage(page);
-    }
-  } release{made};
+  KeepJoySetBesideProgram keepjoyset;
+  StandardPages pages;
   drawpage = 1;
   visiblepage = 0;
+  RestoreClock restoreclock;
   setclocksource(calibrationclock, calibrationsleep);
   std::vector<JoyReading> script(12, JoyReading{500, 500, -1, -1});  // waits out the start delay
   auto click = [&](int x, int y, bool second) {
@@ -215,7 +256,6 @@ TEST_F(Controls, CalibrationSetsThresholdsFromTheClickedPositions) {
   joyscript = script;
   joynext = 0;
   calibratejoystick();
-  setclocksource(nullptr, nullptr);
   EXPECT_EQ(joyconfig[joyUpThresh], 232);    // 100 + 400 x 0.33
   EXPECT_EQ(joyconfig[joyDownThresh], 768);  // 900 - 400 x 0.33
   EXPECT_EQ(joyconfig[joyLeftThresh], 232);
@@ -227,7 +267,6 @@ TEST_F(Controls, CalibrationSetsThresholdsFromTheClickedPositions) {
   std::string saved;
   EXPECT_TRUE(readwholefile(joysetpath(), saved));  // written beside the program
   EXPECT_NE(saved.find("UPTHRESH=232"), std::string::npos) << saved;
-  deleteifexists(joysetpath());
 }
 
 }  // namespace
