@@ -323,7 +323,7 @@ TEST_F(Mixer, PauseResumeHaltAndFree) {
   audiostartup();
   // The mixer marks a paused channel with the SDL clock, which reads 0 in the
   // first millisecond after start: a pause then would not show.
-  while (SDL_GetTicks() == 0) std::this_thread::yield();
+  ASSERT_TRUE(waitfor([] { return SDL_GetTicks() != 0; }));
   startsfx(2, 1);
   const int slot = FindSoundSlot(2);
   ASSERT_EQ(slot, 0);
