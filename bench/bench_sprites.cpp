@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/containers.h"
 #include "graphics/frame.h"
 #include "graphics/pages.h"
 #include "graphics/spritecache.h"
@@ -56,6 +57,29 @@ void BM_SpriteCacheHit(benchmark::State& state) {
   sprite_empty_cache();
 }
 BENCHMARK(BM_SpriteCacheHit)->Arg(50)->Arg(1000);
+
+// Taking an item out of a long intrusive list and putting it back at the
+// front, as the sprite cache unparks and parks cheap sprites: the time must
+// not grow with the list.
+struct Linked {
+  ListLink<Linked> link;
+};
+
+void BM_ListRemoveAndReinsert(benchmark::State& state) {
+  std::vector<Linked> items(static_cast<size_t>(state.range(0)));
+  LinkedList<Linked> list;
+  ilist_init(list, &Linked::link);
+  for (Linked& item : items) ilist_insertbefore(list, static_cast<Linked*>(nullptr), &item);
+  size_t k = 0;
+  for (auto _ : state) {
+    Linked* item = &items[k];
+    ilist_remove(list, item);
+    ilist_insertbefore(list, list.first, item);
+    k = (k + 7) % items.size();
+  }
+  benchmark::DoNotOptimize(list.numitems);
+}
+BENCHMARK(BM_ListRemoveAndReinsert)->Arg(16)->Arg(4096)->Arg(65536);
 
 }  // namespace
 

@@ -33,10 +33,18 @@ template <typename T>
 ListLink<T>& link(const LinkedList<T>& list, T* item) {
   return item->*(list.member);
 }
-// Whether item lies in list: follow next to the end, which must be last.
+// Whether item lies in list. In constant time: its neighbours point back at
+// it, and without a previous (next) item it is the list's first (last), so
+// the head or tail of another list is told apart. Debug builds also follow
+// next to the end, which must be last; that walk is kept out of release
+// builds, where the sprite cache removes an item on every fetch.
 template <typename T>
 bool inlist(const LinkedList<T>& list, T* item) {
   if (!item || !list.member) return false;
+  const ListLink<T>& il = link(list, item);
+  if (il.prev ? link(list, il.prev).next != item : list.first != item) return false;
+  if (il.next ? link(list, il.next).prev != item : list.last != item) return false;
+#ifndef NDEBUG
   T* at = item;
   for (int guard = 0; guard <= list.numitems; ++guard) {
     T* next = link(list, at).next;
@@ -44,6 +52,9 @@ bool inlist(const LinkedList<T>& list, T* item) {
     at = next;
   }
   return false;  // longer than the list: a loop or another list
+#else
+  return true;
+#endif
 }
 }  // namespace containers_detail
 

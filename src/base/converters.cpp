@@ -25,10 +25,9 @@ std::string asoperand(const std::string& name) {
   return name;
 }
 
-// Removes a stale output, so that after a failed conversion no older file of
-// that name passes for its result. An output naming the input itself is
-// refused: the tool would overwrite what it reads.
-bool startconversion(const char* what, const std::string& input, const std::string& output) {
+// An output the conversion may write: named, and not the input itself (the
+// tool would overwrite what it reads).
+bool validoutput(const char* what, const std::string& input, const std::string& output) {
   if (output.empty()) {
     debug(std::string(what) + ": no output file named");
     return false;
@@ -37,12 +36,14 @@ bool startconversion(const char* what, const std::string& input, const std::stri
     debug(std::string(what) + ": " + output + " would overwrite its own input");
     return false;
   }
-  deleteifexists(output);
   return true;
 }
 
-// Runs a tool whose fresh result is `output`; a failed run leaves none.
+// Runs a tool whose fresh result is `output`; a failed run leaves none. A
+// stale output is removed first, so that no older file of that name passes
+// for the result; a conversion that never starts leaves it alone.
 bool runtool(const std::string& tool, const std::vector<std::string>& args, const std::string& output) {
+  deleteifexists(output);
   std::vector<std::string> argv = {tool};
   argv.insert(argv.end(), args.begin(), args.end());
   const int status = runprocess(argv).exitcode;
@@ -87,23 +88,33 @@ int haveoggenc() { return oggencpath().empty() ? 0 : -1; }
 
 int havemp3tools() { return !madplaypath().empty() && haveoggenc() ? -1 : 0; }
 
-void mp3_to_wav(const std::string& mp3, const std::string& wav) {
-  if (!startconversion("mp3_to_wav", mp3, wav)) return;
+namespace {
+
+// How far a conversion came.
+enum class Conversion { notstarted, failed, made };
+
+Conversion mp3towav(const std::string& mp3, const std::string& wav) {
+  if (!validoutput("mp3_to_wav", mp3, wav)) return Conversion::notstarted;
   if (!filepresent(mp3)) {
     debug("mp3_to_wav: " + mp3 + " does not exist");
-    return;
+    return Conversion::notstarted;
   }
   const std::string tool = madplaypath();
   if (tool.empty()) {
     debug("mp3_to_wav: failed to find madplay");
-    return;
+    return Conversion::notstarted;
   }
-  if (!runtool(tool, {"-o", "wave:" + asoperand(wav), asoperand(mp3)}, wav))
-    debug("mp3_to_wav: failed to create " + wav);
+  if (runtool(tool, {"-o", "wave:" + asoperand(wav), asoperand(mp3)}, wav)) return Conversion::made;
+  debug("mp3_to_wav: failed to create " + wav);
+  return Conversion::failed;
 }
 
+}  // namespace
+
+void mp3_to_wav(const std::string& mp3, const std::string& wav) { mp3towav(mp3, wav); }
+
 void wav_to_ogg(const std::string& wav, const std::string& ogg, int quality) {
-  if (!startconversion("wav_to_ogg", wav, ogg)) return;
+  if (!validoutput("wav_to_ogg", wav, ogg)) return;
   if (!filepresent(wav)) {
     debug("wav_to_ogg: " + wav + " does not exist");
     return;
@@ -119,11 +130,16 @@ void wav_to_ogg(const std::string& wav, const std::string& ogg, int quality) {
 
 void mp3_to_ogg(const std::string& mp3, const std::string& ogg, int quality) {
   const std::string temp = tempfolder + "temp." + std::to_string(randomint(100000)) + ".wav";
-  mp3_to_wav(mp3, temp);
-  if (filepresent(temp)) {
-    wav_to_ogg(temp, ogg, quality);
-  } else if (ogg != mp3) {
-    deleteifexists(ogg);  // no stale Ogg may pass for this conversion
+  switch (mp3towav(mp3, temp)) {
+    case Conversion::made:
+      wav_to_ogg(temp, ogg, quality);
+      break;
+    case Conversion::failed:
+      // The conversion ran and failed: no stale Ogg may pass for its result.
+      if (ogg != mp3) deleteifexists(ogg);
+      break;
+    case Conversion::notstarted:
+      break;
   }
   deleteifexists(temp);
 }

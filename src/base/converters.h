@@ -18,7 +18,8 @@ int havemp3tools();
 
 // Each conversion replaces the output file. It succeeds when the tool exits
 // with success and the output exists afterwards; otherwise it logs why and
-// leaves no output file.
+// leaves no output file. One that cannot start (the input is missing, the
+// tool is not found) logs why and leaves an existing output file alone.
 void mp3_to_wav(const std::string& mp3, const std::string& wav);
 void wav_to_ogg(const std::string& wav, const std::string& ogg, int quality);
 void mp3_to_ogg(const std::string& mp3, const std::string& ogg, int quality);

@@ -372,3 +372,12 @@ bool writewholefile(const std::string& path, const std::string& data) {
   bool written = std::fwrite(data.data(), 1, data.size(), f.get()) == data.size();
   return std::fflush(f.get()) == 0 && written;
 }
+
+bool replacewholefile(const std::string& path, const std::string& data) {
+  if (path.empty()) return false;
+  const std::string tmp = path + ".tmp";
+  deleteifexists(tmp);
+  if (writewholefile(tmp, data) && renamefile(tmp, path)) return true;
+  deleteifexists(tmp);
+  return false;
+}

@@ -107,3 +107,7 @@ bool readwholefile(const std::string& path, std::string& out);
 bool readwholefile(const std::string& path, std::vector<uint8_t>& out);
 // Writes a whole file (created or truncated); false on failure.
 bool writewholefile(const std::string& path, const std::string& data);
+// Replaces a whole file in one step: the data is written to path + ".tmp"
+// and renamed over the file, so a failed write leaves the old file as it
+// was (and no ".tmp" behind). False on failure.
+bool replacewholefile(const std::string& path, const std::string& data);

@@ -628,14 +628,10 @@ bool SaveDocument(const std::string& filename, const ReloadDocument* doc) {
   bool ok;
   std::vector<uint8_t> bytes = SerializeDocument(doc, ok);
   if (!ok) return false;
-  std::string tmp = filename + ".tmp";
-  deleteifexists(tmp);
-  bool written = writewholefile(tmp, std::string(bytes.begin(), bytes.end()));
-  // Renaming over the old file replaces it in one step, so a failure at any
-  // point leaves the previous document in place.
-  if (!written || !renamefile(tmp, filename)) {
+  // Replaced in one step, so a failure at any point leaves the previous
+  // document in place.
+  if (!replacewholefile(filename, std::string(bytes.begin(), bytes.end()))) {
     debug("SaveDocument: could not write " + filename);
-    deleteifexists(tmp);
     return false;
   }
   return true;

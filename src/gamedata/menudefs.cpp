@@ -221,14 +221,20 @@ void load_menu_items(const MenuFiles& files, MenuDefinition& menu, int id) {
     found[order] = item;
     top = std::max(top, order);
   }
-  for (int i = 0; i <= top; ++i) {
-    auto it = found.find(i);
-    if (it != found.end()) {
-      menu.itemlist.push_back(it->second);
-    } else if (top > 0) {
-      debug("menu " + std::to_string(id) + " item " + std::to_string(i) +
-            " could not be found in " + files.itemfile);
-    }
+  // Gaps in the sort orders are skipped. One line per menu tells of them:
+  // a single item with a large sort order would otherwise log every gap.
+  int next = 0, firstgap = -1;
+  for (const auto& [order, item] : found) {
+    if (order != next && firstgap < 0) firstgap = next;
+    menu.itemlist.push_back(item);
+    next = order + 1;
+  }
+  const int gaps = top + 1 - static_cast<int>(found.size());
+  if (top > 0 && gaps > 0) {
+    std::string line = "menu " + std::to_string(id) + " item " + std::to_string(firstgap) +
+                       " could not be found in " + files.itemfile;
+    if (gaps > 1) line += " (" + std::to_string(gaps) + " sort orders missing)";
+    debug(line);
   }
   rebuild_menu_items(menu);
 }

@@ -27,8 +27,9 @@ std::pair<int, int> slotrange(size_t size, int first, int last) {
   return {std::max(first, 0), std::min(last, kInventorySlots - 1)};
 }
 
-// An item id from a save indexes item data later; an unknown id or an
-// impossible count empties the slot or is held within 1..99.
+// An item id from a save indexes item data later: an unknown id empties the
+// slot. Counts are kept as stored, large ones too; only a count that cannot
+// be one (0 or less) empties the slot.
 void checkslot(InventoryEntry& e, int slot) {
   if (!e.used) return;
   if (e.id < 0 || e.id > gen[genMaxItem]) {
@@ -38,7 +39,10 @@ void checkslot(InventoryEntry& e, int slot) {
     e.num = 0;
     return;
   }
-  e.num = std::clamp(e.num, 1, kMaxItemCount);
+  if (e.num <= 0) {
+    e.used = 0;
+    e.num = 0;
+  }
 }
 
 }  // namespace

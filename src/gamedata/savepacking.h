@@ -10,7 +10,6 @@
 constexpr int kInventorySlots = 600;      // slots 0..599
 constexpr int kOldInventorySlots = 198;   // slots the 8-bit form holds
 constexpr int kOldInventoryWords = 2639;  // words of the old form
-constexpr int kMaxItemCount = 99;
 
 struct InventoryEntry {
   int used = 0;  // -1 holds an item, 0 empty

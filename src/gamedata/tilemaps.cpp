@@ -4,6 +4,7 @@
 
 #include "base/binfile.h"
 #include "base/debuglog.h"
+#include "base/files.h"
 #include "gamedata/recordbytes.h"
 
 namespace {
@@ -11,13 +12,15 @@ namespace {
 constexpr int kMinWide = 16;
 constexpr int kMinHigh = 10;
 constexpr int kMaxSide = 32678;
+// The most tile bytes one file may ask for, all layers together: far above
+// any real map, far below what a lying header could demand.
+constexpr int64_t kMaxTileMapBytes = int64_t{1} << 24;
 
 struct TileMapHeader {
   int wide = kMinWide;
   int high = kMinHigh;
   int64_t length = 0;  // file length, 0 when missing
-  bool exact = true;   // the stored size needed no clamp and no fallback
-  bool fellback = false;
+  bool exact = true;   // the stored size needed no clamp
 };
 
 void logbadlength(const std::string& path, int wide, int high, int64_t length) {
@@ -25,9 +28,8 @@ void logbadlength(const std::string& path, int wide, int high, int64_t length) {
         ") bad length or size; " + std::to_string(length) + " bytes");
 }
 
-// Reads and clamps the stored size. A size the file cannot hold even one
-// layer of is not allocated: the map falls back to the 16 x 10 that a
-// missing file gives, so a lying header cannot demand a gigabyte.
+// Reads and clamps the stored size. A file shorter than its header keeps
+// the header's size: what it holds is read and the rest is tile 0.
 TileMapHeader readheader(const std::string& path) {
   TileMapHeader h;
   std::vector<uint8_t> head = readfileregion(path, 7, 4);
@@ -36,18 +38,19 @@ TileMapHeader readheader(const std::string& path) {
   h.wide = std::clamp(w, kMinWide, kMaxSide);
   h.high = std::clamp(hi, kMinHigh, kMaxSide);
   h.exact = (w == h.wide && hi == h.high);
-  int64_t room = h.length - kTileMapHeaderBytes;
-  if (static_cast<int64_t>(h.wide) * h.high > std::max<int64_t>(room, 0)) {
-    if (h.wide != kMinWide || h.high != kMinHigh) {
-      debug("tilemap " + path + " (" + std::to_string(h.wide) + "x" + std::to_string(h.high) +
-            ") is larger than the file; using 16x10");
-    }
-    h.wide = kMinWide;
-    h.high = kMinHigh;
-    h.exact = false;
-    h.fellback = true;
-  }
   return h;
+}
+
+// A size that would allocate more than the bound is refused: the map
+// becomes the empty 16 x 10 of a missing file.
+bool toolarge(TileMapHeader& h, int64_t layers, const std::string& path) {
+  if (static_cast<int64_t>(h.wide) * h.high * layers <= kMaxTileMapBytes) return false;
+  debug("tilemap " + path + " (" + std::to_string(h.wide) + "x" + std::to_string(h.high) + "x" +
+        std::to_string(layers) + ") is too large; using 16x10");
+  h.wide = kMinWide;
+  h.high = kMinHigh;
+  h.exact = false;
+  return true;
 }
 
 void filllayer(TileMap& layer, const TileMapHeader& h, const std::vector<uint8_t>& bytes,
@@ -63,20 +66,27 @@ void filllayer(TileMap& layer, const TileMapHeader& h, const std::vector<uint8_t
 
 bool writelayers(const std::vector<const TileMap*>& layers, const std::string& path) {
   if (layers.empty()) return false;
-  // The first 7 bytes belong to the editor and are kept; the rest is
-  // replaced, so no tail of a longer old file is read as extra layers.
-  std::vector<uint8_t> out = readfileregion(path, 0, 7);
-  out.resize(kTileMapHeaderBytes, 0);
+  // Only the size words and the layers' bytes change: the first 7 bytes
+  // belong to the editor, and a longer old file keeps its tail.
+  std::vector<uint8_t> out;
+  readwholefile(path, out);
+  size_t end = kTileMapHeaderBytes;
+  for (const TileMap* layer : layers)
+    end += static_cast<size_t>(std::max(layer->wide, 0)) * std::max(layer->high, 0);
+  if (out.size() < end) out.resize(end, 0);
   putwordat(std::span(out).subspan(7), 0, layers[0]->wide);
   putwordat(std::span(out).subspan(7), 1, layers[0]->high);
+  size_t at = kTileMapHeaderBytes;
   for (const TileMap* layer : layers) {
     size_t size = static_cast<size_t>(std::max(layer->wide, 0)) * std::max(layer->high, 0);
-    size_t start = out.size();
-    out.resize(start + size, 0);
-    std::copy_n(layer->data.begin(), std::min(size, layer->data.size()), out.begin() + start);
+    size_t have = std::min(size, layer->data.size());
+    std::copy_n(layer->data.begin(), have, out.begin() + at);
+    std::fill_n(out.begin() + at + have, size - have, 0);
+    at += size;
   }
-  FileHandle f = openforcreate(path);
-  if (!f || std::fwrite(out.data(), 1, out.size(), f.get()) != out.size()) {
+  // Written beside the old file and renamed over it: a failed write leaves
+  // the old map whole.
+  if (!replacewholefile(path, std::string(out.begin(), out.end()))) {
     debug("could not write tilemap " + path);
     return false;
   }
@@ -92,6 +102,10 @@ bool readtilemap(TileMap& map, const std::string& path) {
   bool exact = h.exact && h.length == static_cast<int64_t>(kTileMapHeaderBytes + size);
   if (h.length != static_cast<int64_t>(kTileMapHeaderBytes + size))
     logbadlength(path, h.wide, h.high, h.length);
+  if (toolarge(h, 1, path)) {
+    filllayer(map, h, {}, 0, 0);
+    return false;
+  }
   std::vector<uint8_t> bytes = readfileregion(path, kTileMapHeaderBytes, size);
   filllayer(map, h, bytes, 0, 0);
   return exact;
@@ -101,12 +115,18 @@ bool readtilemaplayers(std::vector<TileMap>& layers, const std::string& path) {
   freetilemaplayers(layers);
   TileMapHeader h = readheader(path);
   int64_t size = static_cast<int64_t>(h.wide) * h.high;
-  int64_t n = h.fellback ? 1 : (h.length - kTileMapHeaderBytes) / size;
+  int64_t n = (h.length - kTileMapHeaderBytes) / size;
   bool exact = h.exact;
-  if (n > kMaxTileLayers || kTileMapHeaderBytes + n * size != h.length) {
+  // A file without one whole layer still gives one.
+  if (n < 1 || n > kMaxTileLayers || kTileMapHeaderBytes + n * size != h.length) {
     logbadlength(path, h.wide, h.high, h.length);
     n = std::clamp<int64_t>(n, 1, kMaxTileLayers);
     exact = false;
+  }
+  if (toolarge(h, n, path)) {
+    layers.assign(1, TileMap{});
+    filllayer(layers[0], h, {}, 0, 0);
+    return false;
   }
   std::vector<uint8_t> bytes =
       readfileregion(path, kTileMapHeaderBytes, static_cast<size_t>(n * size));

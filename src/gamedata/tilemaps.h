@@ -18,10 +18,14 @@ struct TileMap {
 
 // The readers return true when the file held exactly what its header says
 // (size within range and the right length), false when anything was
-// clamped, padded or cut; callers that write maps back can refuse then.
+// clamped, padded or cut; callers that write maps back can refuse then. A
+// file shorter than its header keeps the header's size, the missing tiles
+// 0; a size beyond any real map gives the empty 16 x 10 map instead.
 bool readtilemap(TileMap& map, const std::string& path);
 bool readtilemaplayers(std::vector<TileMap>& layers, const std::string& path);
-// The writers keep the file's first 7 bytes and replace the rest.
+// The writers change only the size words and the layers' bytes: the file's
+// first 7 bytes and the tail of a longer old file stay. The file is replaced
+// in one step, so a failed write keeps the old map.
 bool writetilemap(const TileMap& map, const std::string& path);
 bool writetilemaplayers(const std::vector<TileMap>& layers, const std::string& path);
 void freetilemap(TileMap& map);

@@ -66,6 +66,30 @@ bool parseheader(const std::string& file, const Bytes& b, BmpInfo& info) {
 
 size_t rowbytes(int w, int bits) { return ((static_cast<size_t>(w) * bits + 31) / 32) * 4; }
 
+// Run-length data gives at most 255 pixels for each 2 bytes of codes.
+constexpr uint64_t kPackedPixelsPerByte = 128;
+
+// Whether the file can hold the picture's pixel data, checked before a
+// Frame of the header's size is made: plain rows need every row's bytes
+// (the last row's padding may be missing); compressed data needs a byte
+// for every 128 pixels at least. A header alone cannot ask for a frame.
+bool pixelsfit(const std::string& file, const Bytes& b, const BmpInfo& info) {
+  const uint64_t length = b.size();
+  const uint64_t data = length > info.dataoffset ? length - info.dataoffset : 0;
+  const uint64_t pixels = static_cast<uint64_t>(info.w) * static_cast<uint64_t>(info.h);
+  bool fits;
+  if (info.compression == 0) {
+    const uint64_t lastrow = (static_cast<uint64_t>(info.w) * static_cast<uint64_t>(info.bits) + 7) / 8;
+    fits = data >= rowbytes(info.w, info.bits) * static_cast<uint64_t>(info.h - 1) + lastrow;
+  } else {
+    fits = data > 0 && pixels <= data * kPackedPixelsPerByte;
+  }
+  if (!fits)
+    debug("BMP " + file + ": " + std::to_string(info.w) + "x" + std::to_string(info.h) +
+          " pixels cannot be in its " + std::to_string(length) + " bytes");
+  return fits;
+}
+
 // Frame row of the file's i-th stored row.
 int framerow(const BmpInfo& info, int i) { return info.topdown ? i : info.h - 1 - i; }
 
@@ -198,6 +222,7 @@ FrameRef loadbmp(const std::string& file) {
     debug("BMP " + file + ": compressed rows stored top first");
     return nullptr;
   }
+  if (!pixelsfit(file, b, info)) return nullptr;
   FrameRef f = frame_create(info.w, info.h, 1, true, false);
   if (!f) return nullptr;
   if (info.compression == 0) readplain(b, info, f.get());
@@ -214,7 +239,8 @@ FrameRef loadbmp24(const std::string& file, const Palette& pal) {
     debug("BMP " + file + ": 24-bit compression " + std::to_string(info.compression) + " is not read");
     return nullptr;
   }
-  // Cleared, so a file that ends early leaves colour 0 rather than old memory.
+  if (!pixelsfit(file, b, info)) return nullptr;
+  // Cleared, so a last row cut short leaves colour 0 rather than old memory.
   FrameRef f = frame_create(info.w, info.h, 1, true, false);
   if (!f) return nullptr;
   ByteReader r(b);

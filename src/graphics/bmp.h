@@ -15,10 +15,13 @@ void writebmp8(const std::string& file, const Frame* f, const Palette& pal);
 // f holds pixel values 0..15; colour i of the file is pal[index[i]].
 void writebmp4(const std::string& file, const Frame* f, const Palette& pal, const std::array<uint8_t, 16>& index);
 // A 4-bit or 8-bit file as a new Frame of its pixel values (the colour table
-// is ignored); null when missing, not a BMP, of another depth, or with sizes
-// that do not fit. Data that ends early or runs outside the image is cut off.
+// is ignored); null when missing, not a BMP, of another depth, with sizes
+// that do not fit, or with more pixels than the file can hold (plain rows
+// cut short, or compressed data under a byte per 128 pixels). Run-length
+// data that ends early or runs outside the image is cut off.
 FrameRef loadbmp(const std::string& file);
-// A 24-bit file with each pixel replaced by the nearest palette colour.
+// A 24-bit file with each pixel replaced by the nearest palette colour;
+// refused as above.
 FrameRef loadbmp24(const std::string& file, const Palette& pal);
 // -1 with the 40-byte info header copied out when the file starts with "BM", else 0.
 int readbmpheader(const std::string& file, std::array<uint8_t, 40>& header);

@@ -1,5 +1,7 @@
 #include "graphics/input.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "graphics/backends/backend.h"
@@ -68,7 +70,8 @@ int keystatus(int code, int wait, int rate) {
   if (rate == 0) rate = repeatrate;
   if (isarrow(code) && arrowrepeat != -1) return (v & ~2) | (v > 0 ? arrowrepeat : 0);
   if (keyheldticks[code] < wait) return v;
-  if (code != scNumLock && code != scCapsLock && (keyheldticks[code] - wait - 1) % rate == 0) v |= 2;
+  // 64 bits, so that no wait a caller passes can overflow the count.
+  if (code != scNumLock && code != scCapsLock && (int64_t{keyheldticks[code]} - wait - 1) % rate == 0) v |= 2;
   if (isarrow(code)) arrowrepeat = v & 2;
   return v;
 }
@@ -231,7 +234,9 @@ int readjoystick(int n, int& buttons, int& x, int& y) {
 
 void setkeyrepeat(int wait, int rate) {
   repeatwait = wait;
-  repeatrate = rate;
+  // keystatus divides by the rate: 0 or less repeats every refresh, the
+  // fastest there is, as a rate of 1 does.
+  repeatrate = std::max(rate, 1);
 }
 
 void resetinputstate() {

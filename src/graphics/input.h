@@ -107,6 +107,8 @@ void confinemouse(int left, int right, int top, int bottom);
 // x, y, first button, second button (0 held, -1 up); -1 when read, else 0.
 int polljoystick(std::array<int, 4>& joy, int n);
 int readjoystick(int n, int& buttons, int& x, int& y);
+// The repeat wait and rate keystatus uses when it is given 0 for them; a
+// rate below 1 is taken as 1 (a repeat every refresh).
 void setkeyrepeat(int wait = 8, int rate = 1);
 
 // Zeroes the key state, held ticks, polled keys and mouse latches.

@@ -43,6 +43,9 @@ bool linearposition(int x, int y, long long k, int& px, int& py) {
   return py < PAGEH;
 }
 
+// The pixels a linear block of w x h holds and moves: (w x h + 1) / 2.
+long long linearpixels(long long w, long long h) { return (w * h + 1) / 2; }
+
 // Whether record n lies within the file (logged when it does not).
 bool haspagerecord(const std::string& file, int n) {
   const long long length = filelengthof(file);
@@ -180,7 +183,7 @@ void storeoldsprite(std::span<int> array, int start, int x, int y, int w, int h,
 void loadlinearblock(std::span<const int> array, int start, int x, int y, int page) {
   Frame* f = pageframe(page);
   if (!f || start < 0) return;
-  const long long pixels = static_cast<long long>(element(array, start)) * element(array, start + 1LL);
+  const long long pixels = linearpixels(element(array, start), element(array, start + 1LL));
   for (long long k = 0; k < pixels; ++k) {
     const long long e = start + 2 + k / 2;
     if (e >= static_cast<long long>(array.size())) break;
@@ -197,7 +200,7 @@ void storelinearblock(std::span<int> array, int start, int x, int y, int w, int 
   const auto fits = [&](long long e) { return e >= 0 && e < static_cast<long long>(array.size()); };
   if (fits(start)) array[static_cast<size_t>(start)] = w;
   if (fits(start + 1LL)) array[static_cast<size_t>(start) + 1] = h;
-  const long long pixels = static_cast<long long>(w) * h;
+  const long long pixels = linearpixels(w, h);
   for (long long k = 0; k < pixels; ++k) {
     const long long e = start + 2 + k / 2;
     if (!fits(e)) break;

@@ -37,7 +37,9 @@ void drawoldspritemirrored(std::span<const int> sprite, int start, std::span<con
 // Captures the page rectangle as a packed sprite from element start. Only the
 // part of the stream that fits the array is stored; pixels outside the page read 0.
 void storeoldsprite(std::span<int> array, int start, int x, int y, int w, int h, int page);
-// (w x h + 1) / 2 pixels of a linear block written along the page's rows from
-// column x mod 320 of row y + x / 320; pixels falling outside the page are skipped.
+// A linear block of w x h holds and moves exactly (w x h + 1) / 2 pixels,
+// two per element. Loading writes them along the page's rows from column
+// x mod 320 of row y + x / 320; pixels falling outside the page are skipped.
+// Storing reads as many in the same order into the elements after w and h.
 void loadlinearblock(std::span<const int> array, int start, int x, int y, int page);
 void storelinearblock(std::span<int> array, int start, int x, int y, int w, int h, int page);

@@ -6,7 +6,6 @@
 #include "base/debuglog.h"
 #include "base/files.h"
 #include "gamedata/binsize.h"
-#include "gamedata/general.h"
 #include "gamedata/recordbytes.h"
 #include "graphics/frame.h"
 #include "graphics/pagefiles.h"
@@ -183,12 +182,16 @@ FrameRef loadptrecord(const std::string& file, int record, int frames, int w, in
   }
   FrameRef f = frame_create(w, h, frames, true, false);
   if (!f) return nullptr;
+  // Every column takes whole bytes, so an odd height would want
+  // w x (h + 1) / 2 bytes a frame, more than the record's share: the
+  // pixels past the record's end are 0.
   size_t at = 0;
   for (int i = 0; i < frames; ++i) {
     Frame& fr = f[i];
     for (int x = 0; x < w; ++x)
       for (int y = 0; y < h; y += 2) {
-        const uint8_t byte = data[at++];
+        const uint8_t byte = at < data.size() ? data[at] : 0;
+        ++at;
         fr.img[y * fr.pitch + x] = byte >> 4;
         if (y + 1 < h) fr.img[(y + 1) * fr.pitch + x] = byte & 0xF;
       }
@@ -202,14 +205,18 @@ FrameRef frame_fetch(int type, int record) {
     return nullptr;
   }
   const SpriteTypeInfo& info = spritetypes[type];
-  if (record > gen[info.genmax]) {
-    debug("frame_fetch: " + std::string(info.name) + " record " + std::to_string(record) + " beyond the last, " +
-          std::to_string(gen[info.genmax]));
-    return nullptr;
-  }
   const int32_t key = type * 1000000 + record;
   if (FrameRef hit = sprite_cache_lookup(key)) return hit;
-  FrameRef f = loadptrecord(gameprefix + ".pt" + std::to_string(type), record, info.frames, info.wide, info.high);
+  // The lump decides which records exist: one that starts at or past its
+  // end is none (a missing lump gives null without a message).
+  const std::string file = gameprefix + ".pt" + std::to_string(type);
+  const int64_t length = filelengthof(file);
+  if (length >= 0 && static_cast<int64_t>(record) * spriterecordbytes(type) >= length) {
+    debug("frame_fetch: " + std::string(info.name) + " record " + std::to_string(record) +
+          " is beyond the end of " + file);
+    return nullptr;
+  }
+  FrameRef f = loadptrecord(file, record, info.frames, info.wide, info.high);
   sprite_cache_add(key, f.get());
   return f;
 }

@@ -19,6 +19,7 @@
 #include "main/gameopen.h"
 #include "battle/battleservices.h"
 #include "scripts/scriptservices.h"
+#include "slices/slice.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -78,6 +79,10 @@ void programstartup(int argc, char** argv) {
   tempfolder = uniquetempfolder();
   if (tempfolder.empty()) debug("Unable to create a temporary folder");
   atendprogram(removetemporaryfiles);
+  // The screen slice, which slices attached to the screen are placed
+  // against, lives as long as graphics do.
+  graphicsstartuphooks.push_back(InitScreenSlice);
+  graphicsshutdownhooks.push_back(FreeScreenSlice);
   graphicsstartup();
   graphicsup = true;
   atendprogram(closegraphics);

@@ -14,16 +14,19 @@ namespace {
 
 int drawdepth = 0;
 
-// A temporary page showing the part of the rectangle that lies on the page,
-// or -1 when none of it does (zero or negative sizes included).
+// A temporary page showing the part of the rectangle that lies on the page.
+// When none of it does (zero or negative sizes included) the view is empty:
+// children drawn into it are still positioned and ticked but draw nothing.
+// -1 only when there is no such page.
 int makeClipPage(int page, int x, int y, int w, int h) {
   Frame* pf = pageframe(page);
-  if (!pf || w <= 0 || h <= 0) return -1;
+  if (!pf) return -1;
   int x0 = std::max(x, 0), y0 = std::max(y, 0);
-  int x1 = static_cast<int>(std::min<int64_t>(int64_t{x} + w, pf->w));
-  int y1 = static_cast<int>(std::min<int64_t>(int64_t{y} + h, pf->h));
-  if (x1 <= x0 || y1 <= y0) return -1;
-  const FrameRef view = frame_subview(pf, x0, y0, x1 - x0, y1 - y0);
+  int64_t x1 = std::min<int64_t>(int64_t{x} + std::max(w, 0), pf->w);
+  int64_t y1 = std::min<int64_t>(int64_t{y} + std::max(h, 0), pf->h);
+  int vw = static_cast<int>(std::max<int64_t>(x1 - x0, 0));
+  int vh = static_cast<int>(std::max<int64_t>(y1 - y0, 0));
+  const FrameRef view = frame_subview(pf, x0, y0, vw, vh);
   if (!view) return -1;
   return pagefromimage(view.get());
 }

@@ -27,7 +27,9 @@ void DrawSlice(Slice* sl, int page);
 void DefaultChildDraw(Slice* sl, int page);
 // Starts drawing into the part of page inside the rectangle (x, y, w, h),
 // given in page coordinates: returns a temporary page and lowers the draw
-// offsets, or -1 when none of the rectangle is on the page (nothing to draw).
+// offsets. A rectangle wholly off the page or of no size gives an empty
+// page, so that what is drawn into it is still positioned; -1 only when the
+// page does not exist.
 int SliceClipBegin(int page, int x, int y, int w, int h, SliceDrawOffset& saved);
 // Frees the temporary page and restores the offsets.
 void SliceClipEnd(int clippage, const SliceDrawOffset& saved);

@@ -79,10 +79,17 @@ TEST_F(ListTest, MisuseLeavesBothListsIntact) {
   EXPECT_EQ(ids(a), (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(ids(b), (std::vector<int>{3, 4, 5}));
   ilist_insertbefore(a, static_cast<Item*>(nullptr), it(4));  // already linked
-  ilist_insertbefore(a, it(4), it(6));                       // anchor in b
+  ilist_insertbefore(a, it(3), it(6));                       // anchor: b's first
+  ilist_insertbefore(a, it(5), it(6));                       // anchor: b's last
+  ilist_insertbefore(a, it(7), it(6));                       // anchor in no list
   ilist_insertbefore(a, static_cast<Item*>(nullptr), it(0)); // lone first item
+#ifndef NDEBUG
+  // An anchor inside another list is found by the walk debug builds make.
+  ilist_insertbefore(a, it(4), it(6));
+#endif
   EXPECT_EQ(ids(a), (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(ids(b), (std::vector<int>{3, 4, 5}));
+  EXPECT_EQ(it(6)->link.next, nullptr);
   // One item in two lists through two links.
   LinkedList<Item> c;
   ilist_init(c, &Item::other);

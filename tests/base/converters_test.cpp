@@ -156,15 +156,17 @@ struct FailureCase {
   const char* toolbody;  // "" = no tool
   bool inputpresent;
   const char* message;
+  bool started;  // the tool ran: an older output must not pass for its result
 };
 
-// Each conversion that fails logs why and leaves no output, not even an
-// older file of the output's name.
+// Each conversion that fails logs why. One that ran leaves no output, not
+// even an older file of the output's name; one that could not start (no
+// input, no tool) leaves that file alone.
 const FailureCase kFailures[] = {
-    {"missing input", "exit 0", false, "mp3_to_wav: DIR/in.mp3 does not exist"},
-    {"no tool", "", true, "mp3_to_wav: failed to find madplay"},
-    {"tool fails after writing", "echo partial > \"${2#wave:}\"; exit 1", true, "mp3_to_wav: failed to create DIR/out.wav"},
-    {"tool succeeds without output", "exit 0", true, "mp3_to_wav: failed to create DIR/out.wav"},
+    {"missing input", "exit 0", false, "mp3_to_wav: DIR/in.mp3 does not exist", false},
+    {"no tool", "", true, "mp3_to_wav: failed to find madplay", false},
+    {"tool fails after writing", "echo partial > \"${2#wave:}\"; exit 1", true, "mp3_to_wav: failed to create DIR/out.wav", true},
+    {"tool succeeds without output", "exit 0", true, "mp3_to_wav: failed to create DIR/out.wav", true},
 };
 
 TEST_F(Converters, FailuresLeaveNoOutput) {
@@ -178,7 +180,11 @@ TEST_F(Converters, FailuresLeaveNoOutput) {
     if (c.inputpresent) std::ofstream(dir + "in.mp3") << "mp3";
     std::ofstream(dir + "out.wav") << "stale";
     mp3_to_wav(dir + "in.mp3", dir + "out.wav");
-    EXPECT_FALSE(fs::exists(dir + "out.wav"));
+    if (c.started) {
+      EXPECT_FALSE(fs::exists(dir + "out.wav"));
+    } else {
+      EXPECT_EQ(readtext(dir + "out.wav"), "stale");
+    }
     std::string expected = c.message;
     if (auto at = expected.find("DIR/"); at != std::string::npos) expected.replace(at, 4, dir);
     EXPECT_EQ(log(), expected + "\r\n");
@@ -186,12 +192,13 @@ TEST_F(Converters, FailuresLeaveNoOutput) {
 }
 
 TEST_F(Converters, OggFailuresAreLogged) {
+  std::ofstream(dir + "out.ogg") << "stale";
   wav_to_ogg(dir + "none.wav", dir + "out.ogg", 3);
   writesinewav(dir + "in.wav", 8000, 440, 0.1, 1000);
   wav_to_ogg(dir + "in.wav", dir + "out.ogg", 3);
+  EXPECT_EQ(readtext(dir + "out.ogg"), "stale");  // neither conversion started
   writetool(prog() + "oggenc", "exit 3");
   setsupportsearchfolder(prog());
-  std::ofstream(dir + "out.ogg") << "stale";
   wav_to_ogg(dir + "in.wav", dir + "out.ogg", 3);
   EXPECT_FALSE(fs::exists(dir + "out.ogg"));
   EXPECT_EQ(log(), "wav_to_ogg: " + dir + "none.wav does not exist\r\n" +
@@ -207,6 +214,20 @@ TEST_F(Converters, Mp3ToOggStopsWhenDecodingFails) {
   EXPECT_FALSE(fs::exists(dir + "out.ogg"));
   EXPECT_FALSE(fs::exists(dir + "ran-encoder"));
   EXPECT_TRUE(fs::is_empty(tempfolder));
+}
+
+// A missing MP3 converts nothing, so an Ogg or WAV of the target's name stays.
+TEST_F(Converters, Mp3ToOggOfAMissingMp3KeepsTheTarget) {
+  writetool(prog() + "support/madplay", "exit 0");
+  writetool(prog() + "support/oggenc", "exit 0");
+  std::ofstream(dir + "song.ogg") << "earlier";
+  std::ofstream(dir + "song.wav") << "earlier";
+  mp3_to_ogg(dir + "song.mp3", dir + "song.ogg", 3);
+  mp3_to_wav(dir + "song.mp3", dir + "song.wav");
+  EXPECT_EQ(readtext(dir + "song.ogg"), "earlier");
+  EXPECT_EQ(readtext(dir + "song.wav"), "earlier");
+  EXPECT_TRUE(fs::is_empty(tempfolder));
+  EXPECT_NE(log().find("mp3_to_wav: " + dir + "song.mp3 does not exist"), std::string::npos);
 }
 
 TEST_F(Converters, OutputOverItsOwnInputIsRefused) {

@@ -155,7 +155,7 @@ TEST_F(MenuDefsTest, ItemsLoadBySortOrder) {
   EXPECT_EQ(got, (std::vector<MenuItemDefinition>{sampleitem(0), sampleitem(1), sampleitem(3)}));
   ASSERT_EQ(m.items.size(), 3u);
   std::string log = takelog();
-  EXPECT_TRUE(has(log, "menu 1 item 2 could not be found in " + files.itemfile));
+  EXPECT_TRUE(has(log, "menu 1 item 2 could not be found in " + files.itemfile + "\r\n"));
   EXPECT_FALSE(has(log, "sanity check"));
 
   MenuDefinition none;
@@ -167,6 +167,30 @@ TEST_F(MenuDefsTest, ItemsLoadBySortOrder) {
   load_menu_def(files, outside, 4, false);
   EXPECT_EQ(outside.record, -1);
   EXPECT_EQ(outside.name, "");
+}
+
+// The gaps before a large sort order are told of in one line, not one each.
+TEST_F(MenuDefsTest, MissingSortOrdersAreLoggedOncePerMenu) {
+  gen[genMaxMenu] = 2;
+  gen[genMaxMenuItem] = 3;
+  setbinsizes(game, {0, 0, 0, 0, 0, 48, 64});
+  setmenurecord(game, 0, samplemenu());
+  setmenurecord(game, 2, samplemenu());
+  setmenuitemrecord(game, 0, 0, 32767, sampleitem(5));
+  setmenuitemrecord(game, 1, 2, 2, sampleitem(1));
+  setmenuitemrecord(game, 2, 2, 5, sampleitem(2));
+  setmenuitemrecord(game, 3, 2, 0, sampleitem(0));
+  openmenus();
+  MenuDefinition big, gaps;
+  load_menu_def(files, big, 0, false);
+  load_menu_def(files, gaps, 2, false);
+  EXPECT_EQ(std::vector<MenuItemDefinition>(big.itemlist.begin(), big.itemlist.end()),
+            std::vector<MenuItemDefinition>{sampleitem(5)});
+  EXPECT_EQ(std::vector<MenuItemDefinition>(gaps.itemlist.begin(), gaps.itemlist.end()),
+            (std::vector<MenuItemDefinition>{sampleitem(0), sampleitem(1), sampleitem(2)}));
+  EXPECT_EQ(takelog(), "menu 0 item 0 could not be found in " + files.itemfile +
+                           " (32767 sort orders missing)\r\n" + "menu 2 item 1 could not be found in " +
+                           files.itemfile + " (3 sort orders missing)\r\n");
 }
 
 TEST_F(MenuDefsTest, ItemRecordCountRoundsHalfToEven) {

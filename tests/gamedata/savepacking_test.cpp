@@ -82,6 +82,8 @@ TEST_F(SavePackingTest, OldInventoryForm) {
   inv[1] = item(255, 3);   // id + 1 = 256: its low byte reads back empty
   inv[2] = item(7, 300);   // the count loses its high bits
   inv[3] = InventoryEntry{0, 9, 9, "junk"};
+  inv[4] = item(12, 200);  // a count above 127 fills the high byte
+  inv[5] = item(13, 256);  // the count's low byte is 0: no count at all
   inv[197] = item(10, 99, "A very long text");
   inv[198] = item(11, 1);  // beyond the old form
   std::vector<int> buf(2700, -7);
@@ -117,6 +119,10 @@ TEST_F(SavePackingTest, OldInventoryForm) {
   EXPECT_EQ(back[2].num, 44);
   EXPECT_EQ(back[3].used, 0);
   EXPECT_EQ(back[3].id, -1);
+  // Counts come back as stored, not held to 99; a count of 0 empties the slot.
+  EXPECT_EQ(back[4], (InventoryEntry{-1, 12, 200, back[4].text}));
+  EXPECT_EQ(back[5].used, 0);
+  EXPECT_EQ(back[5].num, 0);
   EXPECT_EQ(back[197].num, 99);
   EXPECT_EQ(back[198], item(50, 50));  // slots past 197 are not touched
 }
@@ -151,8 +157,8 @@ TEST_F(SavePackingTest, InventoryFromASaveIsChecked) {
   };
   const Case cases[] = {
       {4, 10, {-1, 4, 10, ""}},  {4, 0, {0, 4, 0, ""}},     {-1, 0, {0, -1, 0, ""}},
-      {4, -3, {0, 4, 0, ""}},    {4, 300, {-1, 4, 99, ""}}, {301, 5, {0, -1, 0, ""}},
-      {-7, 5, {0, -1, 0, ""}},   {300, 1, {-1, 300, 1, ""}},
+      {4, -3, {0, 4, 0, ""}},    {4, 300, {-1, 4, 300, ""}}, {301, 5, {0, -1, 0, ""}},
+      {-7, 5, {0, -1, 0, ""}},   {300, 1, {-1, 300, 1, ""}}, {2, 32767, {-1, 2, 32767, ""}},
   };
   std::vector<int> buf;
   for (const Case& c : cases) {

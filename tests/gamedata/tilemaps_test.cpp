@@ -1,9 +1,12 @@
 // Tile-map files: one layer and several, lying headers and lengths.
 #include "gamedata/tilemaps.h"
 
+#include <filesystem>
+#include <span>
 #include <vector>
 
 #include "builder_maps.h"
+#include "gamedata/recordbytes.h"
 #include "gamedata_fixture.h"
 
 namespace {
@@ -66,7 +69,9 @@ TEST_F(TileMapsTest, WidestStoredWidthIsClamped) {
   EXPECT_EQ(pass.data.back(), 7);
 }
 
-TEST_F(TileMapsTest, FilesTooShortForTheirHeaderFallBackToTheSmallestMap) {
+// A short file keeps the size its header gives, so doors and NPCs placed on
+// the map stay on it; what the file holds is read and the rest is tile 0.
+TEST_F(TileMapsTest, FilesTooShortForTheirHeaderKeepTheirSize) {
   struct Case {
     const char* what;
     int wide, high;
@@ -75,22 +80,64 @@ TEST_F(TileMapsTest, FilesTooShortForTheirHeaderFallBackToTheSmallestMap) {
   const Case cases[] = {
       {"no layer at all", 20, 15, 0},
       {"a part of one layer", 20, 15, 100},
-      {"a header asking for a gigabyte", 32000, 32000, 0},
+      {"one byte short", 64, 40, 64 * 40 - 1},
+      {"a wide map cut early", 2000, 10, 300},
   };
   for (const Case& c : cases) {
     settilemap(game, 2, 't', c.wide, c.high, {Bytes(c.databytes, 9)});
+    settilemap(game, 2, 'p', c.wide, c.high, {Bytes(c.databytes, 9)});
     open();
+    Bytes want(static_cast<size_t>(c.wide) * c.high, 0);
+    std::fill_n(want.begin(), c.databytes, 9);
     std::vector<TileMap> layers;
     EXPECT_FALSE(readtilemaplayers(layers, path(maplumpname(game, 2, 't')))) << c.what;
     ASSERT_EQ(layers.size(), 1u) << c.what;
-    EXPECT_EQ(layers[0].wide, 16) << c.what;
-    EXPECT_EQ(layers[0].high, 10) << c.what;
-    // The bytes the file holds are kept, the rest is tile 0.
-    Bytes want(160, 0);
-    std::fill_n(want.begin(), std::min<size_t>(c.databytes, 160), 9);
-    EXPECT_EQ(layers[0].data, std::vector<uint8_t>(want.begin(), want.end())) << c.what;
-    EXPECT_TRUE(has(takelog(), "bad length or size; " + std::to_string(11 + c.databytes) + " bytes"))
+    TileMap pass;
+    EXPECT_FALSE(readtilemap(pass, path(maplumpname(game, 2, 'p')))) << c.what;
+    for (const TileMap* m : {&layers[0], &pass}) {
+      EXPECT_EQ(m->wide, c.wide) << c.what;
+      EXPECT_EQ(m->high, c.high) << c.what;
+      EXPECT_EQ(m->data, std::vector<uint8_t>(want.begin(), want.end())) << c.what;
+    }
+    std::string log = takelog();
+    EXPECT_TRUE(has(log, "(" + std::to_string(c.wide) + "x" + std::to_string(c.high) +
+                             ") bad length or size; " + std::to_string(11 + c.databytes) + " bytes"))
         << c.what;
+    EXPECT_FALSE(has(log, "too large")) << c.what;
+  }
+}
+
+// A size no real map has is not allocated: the map is the empty 16 x 10 of
+// a missing file.
+TEST_F(TileMapsTest, SizesBeyondAnyMapAreRefused) {
+  struct Case {
+    const char* what;
+    int wide, high;
+    size_t databytes;
+    const char* message;
+    bool onelayertoolarge;  // the one-layer reader refuses it too
+  };
+  const Case cases[] = {
+      {"a gigabyte asked by a short file", 32000, 32000, 100, "(32000x32000x1) is too large; using 16x10", true},
+      {"eight layers each within the bound", 2100, 1024, 8u * 2100u * 1024u, "(2100x1024x8) is too large", false},
+  };
+  for (const Case& c : cases) {
+    settilemap(game, 4, 't', c.wide, c.high, {Bytes(c.databytes, 9)});
+    open();
+    const TileMap empty{16, 10, std::vector<uint8_t>(160, 0), 0};
+    std::vector<TileMap> layers;
+    EXPECT_FALSE(readtilemaplayers(layers, path(maplumpname(game, 4, 't')))) << c.what;
+    EXPECT_EQ(layers, std::vector<TileMap>{empty}) << c.what;
+    EXPECT_TRUE(has(takelog(), c.message)) << c.what;
+    // The same file read as one layer asks for one layer's bytes only.
+    TileMap one;
+    EXPECT_FALSE(readtilemap(one, path(maplumpname(game, 4, 't')))) << c.what;
+    if (c.onelayertoolarge) {
+      EXPECT_EQ(one, empty) << c.what;
+    } else {
+      EXPECT_EQ(one.wide, c.wide) << c.what;
+      EXPECT_EQ(one.data.size(), static_cast<size_t>(c.wide) * c.high) << c.what;
+    }
   }
 }
 
@@ -115,12 +162,13 @@ TEST_F(TileMapsTest, SingleLayerIsRowMajor) {
   EXPECT_EQ(takelog(), "");
 }
 
-TEST_F(TileMapsTest, WritersKeepTheHeaderBytesAndDropAnOldTail) {
+TEST_F(TileMapsTest, WritersKeepTheHeaderBytesAndAnOldTail) {
   Bytes old = tilemapbytes(16, 10, {pattern(16, 10, 0), pattern(16, 10, 1), pattern(16, 10, 2)});
   for (int i = 0; i < 7; ++i) old[i] = static_cast<uint8_t>(0xA0 + i);
   game.setlump("state.t", old);
   open();
 
+  // Two layers of a larger map: the file grows, the first 7 bytes stay.
   std::vector<TileMap> layers;
   inittilemaplayers(layers, 20, 12, 2);
   ASSERT_EQ(layers.size(), 2u);
@@ -128,21 +176,51 @@ TEST_F(TileMapsTest, WritersKeepTheHeaderBytesAndDropAnOldTail) {
   layers[0].data = pattern(20, 12, 40);
   layers[1].data = pattern(20, 12, 80);
   ASSERT_TRUE(writetilemaplayers(layers, path("state.t")));
-
   Bytes want = tilemapbytes(20, 12, {pattern(20, 12, 40), pattern(20, 12, 80)});
   std::copy_n(old.begin(), 7, want.begin());
   EXPECT_EQ(filebytes("state.t"), want);
-
   std::vector<TileMap> back;
   EXPECT_TRUE(readtilemaplayers(back, path("state.t")));
   EXPECT_EQ(back, layers);
 
+  // One layer over that: the rest of the longer file is its tail and stays.
   TileMap one;
   inittilemap(one, 16, 10, 0);
   ASSERT_TRUE(writetilemap(one, path("state.t")));
-  EXPECT_EQ(filebytes("state.t").size(), 11u + 160u);
+  Bytes tail = want;
+  putwordat(std::span(tail).subspan(7), 0, 16);
+  putwordat(std::span(tail).subspan(7), 1, 10);
+  std::fill_n(tail.begin() + 11, 160, 0);
+  EXPECT_EQ(filebytes("state.t"), tail);
   freetilemap(one);
   EXPECT_TRUE(one.data.empty());
+
+  // A new file starts with 7 zero bytes; nothing is left beside it.
+  inittilemap(one, 16, 10, 0);
+  ASSERT_TRUE(writetilemap(one, path("new.t")));
+  Bytes fresh = tilemapbytes(16, 10, {Bytes(160, 0)});
+  std::fill_n(fresh.begin(), 7, 0);
+  EXPECT_EQ(filebytes("new.t"), fresh);
+  EXPECT_FALSE(std::filesystem::exists(path("new.t.tmp")));
+}
+
+TEST_F(TileMapsTest, AFailedWriteKeepsTheOldMap) {
+  Bytes old = tilemapbytes(16, 10, {pattern(16, 10, 3)});
+  game.setlump("state.t", old);
+  open();
+  // Something in the way of the temporary file makes the write fail.
+  std::filesystem::create_directory(path("state.t.tmp"));
+  TileMap one;
+  inittilemap(one, 30, 30, 0);
+  EXPECT_FALSE(writetilemap(one, path("state.t")));
+  EXPECT_EQ(filebytes("state.t"), old);
+  EXPECT_TRUE(has(takelog(), "could not write tilemap " + path("state.t")));
+  std::filesystem::remove(path("state.t.tmp"));
+  // A folder in the file's place cannot be replaced either.
+  std::filesystem::create_directory(path("dir.t"));
+  EXPECT_FALSE(writetilemap(one, path("dir.t")));
+  EXPECT_TRUE(std::filesystem::is_directory(path("dir.t")));
+  EXPECT_FALSE(std::filesystem::exists(path("dir.t.tmp")));
 }
 
 }  // namespace

@@ -297,8 +297,13 @@ TEST_F(BmpTest, BadFilesAreRefusedOrCutWithoutWritingPastTheImage) {
       {"8-bit run-length", makebmp(4, 2, 8, 1, {}, {4, 1, 0, 1}), false, ""},
       {"1-bit", makebmp(8, 1, 1, 0, {}, {0xFF, 0, 0, 0}), false, ""},
       {"24-bit through loadbmp", makebmp(1, 1, 24, 0, {}, {1, 2, 3, 0}), false, ""},
-      {"data offset past the end", withfield(plain8, 10, 5000), true, "....|...."},
-      {"truncated rows", makebmp(4, 2, 8, 0, {}, {1, 2, 3, 4, 5, 6}), true, "56..|1234"},
+      {"data offset past the end", withfield(plain8, 10, 5000), false, ""},
+      {"truncated rows", makebmp(4, 2, 8, 0, {}, {1, 2, 3, 4, 5, 6}), false, ""},
+      {"last row without its padding", makebmp(3, 2, 8, 0, {}, {1, 2, 3, 0, 4, 5, 6}), true, "456|123"},
+      {"a bare header asking for 256 MiB", makebmp(16384, 16384, 8, 0, {}, {}), false, ""},
+      {"4-bit rows asking for far more", makebmp(16384, 16384, 4, 0, {}, Bytes(4096, 0x11)), false, ""},
+      {"run-length data too small for its size", makebmp(16384, 16384, 4, 2, {}, {0xFF, 0x12, 0, 1}), false, ""},
+      {"run-length header alone", makebmp(4, 2, 4, 2, {}, {}), false, ""},
       {"run past the row end", makebmp(4, 2, 4, 2, {}, {0xFF, 0x12, 0, 1}), true, "....|1212"},
       {"delta far outside", makebmp(4, 2, 4, 2, {}, {0, 2, 200, 0, 2, 0x11, 0, 2, 0, 250, 4, 0x22}), true, "....|...."},
       {"absolute run cut short", makebmp(4, 2, 4, 2, {}, {0, 8, 0x12}), true, "....|12.."},
@@ -320,13 +325,20 @@ TEST_F(BmpTest, BadFilesAreRefusedOrCutWithoutWritingPastTheImage) {
   EXPECT_EQ(loadbmp(path("missing.bmp")), nullptr);
 }
 
-TEST_F(BmpTest, ShortTwentyFourBitFileLeavesColourZero) {
+// A 24-bit file whose rows cannot all be in it is refused before any Frame
+// is made; one missing only its last row's padding still reads.
+TEST_F(BmpTest, TwentyFourBitFilesMustHoldTheirRows) {
   Palette pal{};
   pal[3] = PaletteColor{30, 20, 10, 0};
   writefile("short24.bmp", makebmp(2, 2, 24, 0, {}, {30, 20, 10, 30, 20, 10, 0, 0}));  // bottom row only
-  FrameRef f = loadbmp24(path("short24.bmp"), pal);
+  EXPECT_EQ(loadbmp24(path("short24.bmp"), pal), nullptr);
+  EXPECT_TRUE(log.contains("short24.bmp: 2x2 pixels cannot be in its 62 bytes"));
+  writefile("huge24.bmp", makebmp(16384, 16384, 24, 0, {}, {}));
+  EXPECT_EQ(loadbmp24(path("huge24.bmp"), pal), nullptr);
+  writefile("nopad24.bmp", makebmp(2, 2, 24, 0, {}, {30, 20, 10, 30, 20, 10, 0, 0, 30, 20, 10, 0, 0, 0}));
+  FrameRef f = loadbmp24(path("nopad24.bmp"), pal);
   ASSERT_NE(f, nullptr);
-  EXPECT_EQ(framerows(f), "..|33");
+  EXPECT_EQ(framerows(f), "3.|33");
 }
 
 TEST_F(BmpTest, HeaderReaderCopiesTheInfoHeader) {

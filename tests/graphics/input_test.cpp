@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "graphics/backends/backend.h"
@@ -64,6 +65,35 @@ TEST_F(Keys, SequencesOfPressHoldRepeatRelease) {
     }
     EXPECT_EQ(got, c.want) << c.name;
   }
+}
+
+TEST_F(Keys, RepeatDefaultsComeFromSetkeyrepeat) {
+  struct Restore {
+    ~Restore() { setkeyrepeat(); }
+  } restore;
+  struct Case {
+    int wait, rate;
+    std::vector<int> want;  // a key held from the first refresh on
+  } cases[] = {
+      {4, 2, {7, 1, 1, 1, 3, 1, 3}},
+      {3, 0, {7, 1, 3, 3, 3, 3, 3}},  // no rate: every refresh, never a division by 0
+      {3, -5, {7, 1, 3, 3, 3, 3, 3}},
+      {0, 0, {7, 3, 3, 3, 3, 3, 3}},
+  };
+  for (const auto& c : cases) {
+    resetinputstate();
+    setkeyrepeat(c.wait, c.rate);
+    std::vector<int> got;
+    fake.keys[scA] = 7;
+    for (size_t i = 0; i < c.want.size(); ++i) {
+      refreshkeys();
+      got.push_back(keystatus(scA));
+      fake.keys[scA] = 1;
+    }
+    EXPECT_EQ(got, c.want) << c.wait << "/" << c.rate;
+  }
+  // A wait far below any count cannot overflow it.
+  EXPECT_EQ(keystatus(scA, INT_MIN, 3) & 1, 1);
 }
 
 TEST_F(Keys, TapKeepsHeldTicksAtZeroAndResetKeyRestartsTheWait) {

@@ -165,25 +165,49 @@ TEST(OldSpriteStore, CapturesAndStaysInsideTheArray) {
   EXPECT_EQ(tiny[2], 0x69CF);  // column 6: 6, 9, 12, 15
 }
 
-TEST(LinearBlock, WrapsAlongRowsAndMovesEveryPixel) {
+// A block of w x h holds (w x h + 1) / 2 pixels: 5 for 3 x 3.
+TEST(LinearBlock, ThreeByThreeMovesFivePixelsAcrossTheRowEnd) {
   ScopedPages pages(1, kPageWidth, kPageHeight);
   const std::vector<int> block = {3, 3, 0x0102, 0x0304, 0x0506, 0x0708, 0x0900};
   loadlinearblock(block, 0, 318, 0, 0);
-  const int want[][3] = {{318, 0, 1}, {319, 0, 2}, {0, 1, 3}, {1, 1, 4}, {2, 1, 5},
-                         {3, 1, 6},   {4, 1, 7},   {5, 1, 8}, {6, 1, 9}};
+  const int want[][3] = {{318, 0, 1}, {319, 0, 2}, {0, 1, 3}, {1, 1, 4}, {2, 1, 5}, {3, 1, 0}};
   for (const auto& w : want) EXPECT_EQ(readpixel(w[0], w[1], 0), w[2]) << w[0] << "," << w[1];
-  EXPECT_EQ(readpixel(7, 1, 0), 0);
-  std::vector<int> back(7, 0);
+
+  // Storing moves the same five pixels; the elements past the block stay.
+  for (int x = 3; x < 9; ++x) putpixel(x, 1, 0x40 + x, 0);
+  std::vector<int> back(7, -1);
   storelinearblock(back, 0, 318, 0, 3, 3, 0);
-  EXPECT_EQ(back, block);
+  EXPECT_EQ(back, (std::vector<int>{3, 3, 0x0102, 0x0304, 0x0500, -1, -1}));
+}
+
+TEST(LinearBlock, CountsAndLimits) {
+  ScopedPages pages(1, kPageWidth, kPageHeight);
+  struct Case {
+    int w, h;
+    int pixels;
+  } cases[] = {{4, 4, 8}, {1, 1, 1}, {2, 1, 1}, {5, 1, 3}, {0, 7, 0}};
+  for (const Case& c : cases) {
+    frame_fill(pageframe(0), 0);
+    const std::vector<int> block = {c.w, c.h, 0x0A0B, 0x0C0D, 0x0E0F, 0x1011, 0x1213};
+    loadlinearblock(block, 0, 100, 10, 0);
+    int drawn = 0;
+    for (int x = 100; x < 112; ++x) drawn += readpixel(x, 10, 0) != 0;
+    EXPECT_EQ(drawn, c.pixels) << c.w << "x" << c.h;
+  }
   // Past the last row nothing is written; an array too short stops the walk.
-  loadlinearblock(block, 0, 319, 199, 0);
+  frame_fill(pageframe(0), 0);
+  const std::vector<int> three = {3, 3, 0x0102, 0x0304, 0x0500};
+  loadlinearblock(three, 0, 319, 199, 0);
   EXPECT_EQ(readpixel(319, 199, 0), 1);
   const std::vector<int> cut = {4, 4, 0x0A0B};
   loadlinearblock(cut, 0, 100, 10, 0);
   EXPECT_EQ(readpixel(100, 10, 0), 10);
   EXPECT_EQ(readpixel(101, 10, 0), 11);
   EXPECT_EQ(readpixel(102, 10, 0), 0);
+  // Storing into an array shorter than the block keeps to the array.
+  std::vector<int> small(3, -1);
+  storelinearblock(small, 0, 100, 10, 4, 4, 0);
+  EXPECT_EQ(small, (std::vector<int>{4, 4, 0x0A0B}));
 }
 
 }  // namespace

@@ -110,14 +110,31 @@ TEST_F(SpriteCache, SurplusReleaseOfAParkedFrameLeavesTheListIntact) {
 
 TEST_F(SpriteCache, FetchRefusesNumbersOutsideTheGame) {
   writesprites(4, 2, 20, 20, 8);
-  gen[genMaxNPCPic] = 1;  // walkabouts 0 and 1
   struct Case {
     int type, record;
-  } cases[] = {{-1, 0}, {9, 0}, {4, -1}, {4, 2}, {4, 1000000}};
+  } cases[] = {{-1, 0}, {9, 0}, {4, -1}, {4, 2}, {4, 3}, {4, 1000000}};
   for (const Case& c : cases) EXPECT_EQ(frame_fetch(c.type, c.record), nullptr) << c.type << "/" << c.record;
   EXPECT_TRUE(log.contains("frame_fetch: no sprite type 9 record 0"));
-  EXPECT_TRUE(log.contains("Walkabout record 2 beyond the last, 1"));
+  EXPECT_TRUE(log.contains("frame_fetch: Walkabout record 2 is beyond the end of " + lump(".pt4")));
   EXPECT_EQ(sprite_cache_count(), 0);
+}
+
+// The lump, not the general data's record count, says which records exist.
+TEST_F(SpriteCache, FetchReadsEveryRecordTheLumpHolds) {
+  writesprites(4, 3, 20, 20, 8);
+  gen[genMaxNPCPic] = 0;  // the count says one walkabout; the lump holds three
+  FrameRef last = frame_fetch(4, 2);
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(readpixel(&last[0], 0, 0), 2);
+  // A record cut by the end of the lump is read as far as it goes.
+  std::filesystem::resize_file(lump(".pt4"), 3 * 1600 - 100);
+  last.reset();
+  sprite_empty_cache();
+  last = frame_fetch(4, 2);
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(readpixel(&last[0], 0, 0), 2);
+  EXPECT_EQ(readpixel(&last[7], 19, 19), 0);
+  EXPECT_FALSE(log.contains("beyond"));
 }
 
 TEST_F(SpriteCache, PtRecordsColumnByColumnTwoRowsPerByte) {
@@ -136,6 +153,24 @@ TEST_F(SpriteCache, PtRecordsColumnByColumnTwoRowsPerByte) {
   EXPECT_EQ(loadptrecord(lump(".missing"), 0, 1, 2, 4), nullptr);
   EXPECT_EQ(spriterecordbytes(4), 1600);
   EXPECT_EQ(spriterecordbytes(0), 5120);
+}
+
+// An odd height still reads whole bytes per column: a 2 x 3 frame wants
+// 4 bytes, its record holds 3, and the pixel past the record is 0.
+TEST_F(SpriteCache, PtRecordsOfOddHeightStayInTheirRecord) {
+  writebytes(lump(".pt9"), {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC});
+  FrameRef f = loadptrecord(lump(".pt9"), 0, 1, 2, 3);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(framerows(f), "15|26|3.");
+  f = loadptrecord(lump(".pt9"), 1, 1, 2, 3);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(framerows(f), "7b|8c|9.");
+  // Two frames of 2 x 3 in a 6-byte record: the second starts where the
+  // first one's columns end.
+  f = loadptrecord(lump(".pt9"), 0, 2, 2, 3);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(framerows(f), "15|26|37");
+  EXPECT_EQ(framerows(&f[1]), "9.|a.|b.");
 }
 
 TEST_F(SpriteCache, TilesetsAsStripsAndTheirPurge) {

@@ -154,8 +154,7 @@ TEST_F(Animations, SetsAreSharedByTheirFrameArray) {
   EXPECT_EQ(a, nullptr);
   sprite_empty_cache();  // frees the array and its set
   EXPECT_EQ(sprite_cache_count(), 0);
-  gen[genMaxNPCPic] = 1;
-  EXPECT_EQ(spriteset_fetch(4, 9), nullptr);
+  EXPECT_EQ(spriteset_fetch(4, 9), nullptr);  // the lump holds records 0 and 1
 }
 
 // Runs an animation and records the frame shown and whether it still runs after each tick.

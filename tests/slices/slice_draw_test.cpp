@@ -46,11 +46,17 @@ TEST(SliceDraw, ClippingPartlyOffThePageCutsAtTheEdges) {
   EXPECT_EQ(row(page, 1, 0, 12), "222210000000");
   EXPECT_EQ(slicedrawoffset.x, 0);
   EXPECT_EQ(slicedrawoffset.y, 0);
-  // Nested clipping composes; a clip box wholly off the page draws no children.
+  // A clip box wholly off the page draws no children, yet still positions
+  // them: the child's screen place follows the box.
+  Slice* child = box->FirstChild;
+  EXPECT_EQ(child->ScreenX, -2);
   box->X = -30;
   fillpage(page, 0);
   DrawSlice(box, page);
+  EXPECT_EQ(row(page, 0, 0, 12), "000000000000");
   EXPECT_EQ(row(page, 1, 0, 12), "000000000000");
+  EXPECT_EQ(child->ScreenX, -29);
+  EXPECT_EQ(slicedrawoffset.x, 0);
   releasepage(page);
 }
 

@@ -227,6 +227,61 @@ TEST_F(SliceTypes, MenuItemsBlinkAndItemsOutsideMenusAreSafe) {
   DeleteSlice(m);
 }
 
+// A clipping slice whose padded box is off the page or has no size draws
+// nothing, but its children are still positioned and menus still blink.
+TEST_F(SliceTypes, EmptyClipsStillPositionAndTickChildren) {
+  struct Case {
+    const char* what;
+    int x, y, w, h;
+  };
+  const Case cases[] = {
+      {"left of the page", -100, 5, 30, 20}, {"right of the page", 500, 5, 30, 20},
+      {"below the page", 5, 300, 30, 20},    {"no width", 5, 5, 0, 20},
+      {"no height", 5, 5, 30, 0},            {"negative size", 5, 5, -8, -8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fillpage(page, 0);
+    OwnedSlice clip = NewTopSlice();
+    clip->X = c.x; clip->Y = c.y; clip->Width = c.w; clip->Height = c.h;
+    clip->Clip = -1;
+    Slice* fill = NewSliceByType(slRectangle, clip, 0);
+    fill->Fill = -1;
+    ChangeRectangleSlice(fill, -2, 10, 10, -2, 0);
+    Slice* menu = NewSliceByType(slMenu, clip, 0);
+    Slice* item = NewSliceByType(slMenuItem, menu, 0);
+    GetMenuItemSliceData(item)->caption = "A";
+    item->X = 3;
+    // A clipping grid inside: its second cell's child is placed too.
+    Slice* grid = NewSliceByType(slGrid, clip, 0);
+    grid->Width = 20; grid->Height = 10; grid->Clip = -1;
+    ChangeGridSlice(grid, 1, 2);
+    NewSliceByType(slRectangle, grid, 0);
+    Slice* second = NewSliceByType(slRectangle, grid, 0);
+    ChangeRectangleSlice(second, -2, 11, 11, -2, 0);
+    second->Width = second->Height = 4;
+    Slice* text = NewSliceByType(slText, clip, 0);
+    ChangeTextSlice(text, "Hi\nthere", 5, -1, 0, 6);
+    text->Y = 2;
+
+    DrawSlice(clip, page);
+    EXPECT_EQ(GetMenuSliceData(menu)->blinkphase, 1);
+    DrawSlice(clip, page);
+    EXPECT_EQ(GetMenuSliceData(menu)->blinkphase, 0);
+    EXPECT_EQ(fill->ScreenX, c.x);
+    EXPECT_EQ(fill->ScreenY, c.y);
+    EXPECT_EQ(fill->Width, c.w);
+    EXPECT_EQ(item->ScreenX, c.x + 3);
+    EXPECT_EQ(second->ScreenX, c.x + 10);
+    EXPECT_EQ(second->ScreenY, c.y);
+    EXPECT_EQ(text->ScreenY, c.y + 2);
+    EXPECT_EQ(count(0), 40 * 30);  // nothing drawn
+    EXPECT_EQ(slicedrawoffset.x, 0);
+    EXPECT_EQ(slicedrawoffset.y, 0);
+    DeleteSlice(clip);
+  }
+}
+
 TEST_F(SliceTypes, MapSliceChangeKeepsAndSizes) {
   OwnedSlice s = NewTopSlice(slMap);
   TileMap tm;
