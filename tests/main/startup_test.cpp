@@ -70,8 +70,9 @@ TEST_F(NoGameRun, LogFolderOptionMovesTheLog) {
   fs::create_directories(run / "logs");
   ProcessResult r = startgame({"-log", "logs"});
   EXPECT_EQ(r.exitcode, 0);
-  // Start-up lines written before the option was read stay in the current folder.
-  EXPECT_TRUE(fs::exists(run / "g_debug.txt"));
+  // The start-up lines written before the option was read are not worth
+  // keeping: no log is left in the current folder.
+  EXPECT_FALSE(fs::exists(run / "g_debug.txt"));
   const std::string log = readfile(run / "logs" / "g_debug.txt");
   EXPECT_EQ(log.find(versionline()), std::string::npos);
   const std::string tail = std::string(kNoGame) + "\r\n";
@@ -87,7 +88,7 @@ TEST_F(NoGameRun, NoGraphicsBackendEndsWithErrorAndCleansUp) {
                                {"TEMP=" + (run / "tmp").string(), "SDL_VIDEODRIVER=nosuchdriver"},
                                {"DISPLAY", "TMP"});
   EXPECT_NE(r.exitcode, 0);
-  EXPECT_EQ(r.output, "No working graphic backend!\n");
+  EXPECT_EQ(r.output, "No working graphic backend!\r\nNo display was found (DISPLAY is not set)\n");
   EXPECT_EQ(tempentries(), std::vector<std::string>{"other.txt"});
 }
 
