@@ -85,28 +85,6 @@ void gamedefaults() {
   defaultjoyconfig();
 }
 
-// The game's font, or the built-in one when the lump is missing, is no
-// BSAVE block or holds no glyph at all, so that text always shows.
-void loadgamefont() {
-  const bool loaded = loadbsave(gameprefix + ".fnt", gamefont, "font missing from " + gameprefix);
-  const bool glyphs = std::any_of(gamefont.begin(), gamefont.begin() + kFontArrayWords, [](int w) { return w != 0; });
-  if (loaded && glyphs) return;
-  if (loaded) debug("font of " + gameprefix + " holds no glyphs: using the built-in font");
-  std::fill(gamefont.begin(), gamefont.end(), 0);
-  copydefaultfont(gamefont);
-}
-
-// The message when nothing was chosen: the first plain argument naming a
-// game (not an option) that is not there, else "" (none was named).
-std::string missinggamemessage(const std::vector<std::string>& args, const std::string& currentfolder) {
-  for (std::string a : args) {
-    if (a.empty() || a[0] == '-') continue;
-    if (!isabsolutepath(a)) a = joinpath(currentfolder, a);
-    if (!isfile(a) && !folderpresent(a)) return "The game " + a + " was not found (no such file or folder)";
-  }
-  return "";
-}
-
 void loadsteprates() {
   setrecordbuffer(scratchbuffer, 50);
   for (int n = 0; n < 255; ++n) {
@@ -138,6 +116,24 @@ bool unlumpgame() {
 }
 
 }  // namespace
+
+void loadgamefont() {
+  const bool loaded = loadbsave(gameprefix + ".fnt", gamefont, "font missing from " + gameprefix);
+  const bool glyphs = std::any_of(gamefont.begin(), gamefont.begin() + kFontArrayWords, [](int w) { return w != 0; });
+  if (loaded && glyphs) return;
+  if (loaded) debug("font of " + gameprefix + " holds no glyphs: using the built-in font");
+  std::fill(gamefont.begin(), gamefont.end(), 0);
+  copydefaultfont(gamefont);
+}
+
+std::string missinggamemessage(const std::vector<std::string>& args, const std::string& currentfolder) {
+  for (std::string a : args) {
+    if (a.empty() || a[0] == '-') continue;
+    if (!isabsolutepath(a)) a = joinpath(currentfolder, a);
+    if (!isfile(a) && !folderpresent(a)) return "The game " + a + " was not found (no such file or folder)";
+  }
+  return "";
+}
 
 int holdsarchinym(const std::string& folder) {
   if (!folderpresent(folder)) return 0;
