@@ -30,6 +30,7 @@ class EndProgram : public ::testing::Test {
     fs::create_directories(dir);
     marker = (dir / "marker").string();
     logfolder = dir.string() + "/";
+    closedebuglog();  // clears the keep-log mark left by anything earlier
   }
   void TearDown() override { logfolder.clear(); }
   bool cleaned() const { return fs::exists(marker); }
