@@ -12,6 +12,7 @@
 ArgHandler gfxarghandler = nullptr;
 ArgHandler backendarghandler = nullptr;
 std::string (*gfxhelphandler)() = nullptr;
+std::string (*gfxbackendnameshandler)() = nullptr;
 
 std::vector<std::string> plainargs;
 int errorsuppresslevel = 0;
@@ -90,7 +91,8 @@ std::string helptext() {
   t += std::string("-v -version         Show version and build info") + kCrLf;
   t += std::string("-log foldername     Log debug messages to a specific folder") + kCrLf;
   t += std::string("-gfx backendname    Select graphics backend. This build supports:") + kCrLf;
-  t += std::string(22, ' ') + "sdl directx rtwin " + " (tried in that order)" + kCrLf;
+  const std::string names = gfxbackendnameshandler ? gfxbackendnameshandler() : std::string();
+  t += std::string(22, ' ') + names + " (tried in that order)" + kCrLf;
   t += std::string("-f -fullscreen      Start in full-screen mode if possible") + kCrLf;
   t += std::string("-w -windowed        Start in windowed mode (default)") + kCrLf;
   if (gfxhelphandler) t += gfxhelphandler();
@@ -119,7 +121,14 @@ int parsegeneralarg(const std::string& name, const std::string& value) {
   if (name == "log") {
     std::string folder = absolutepath(value, 1);
     if (folderpresent(folder) && canwritefolder(folder)) {
-      logfolder = folder;
+      if (folder != logfolder) {
+        // The log moves. What the old folder holds is kept only when worth
+        // keeping (the start-up lines alone are not), and a log an earlier
+        // run left in the new folder is folded into its archive first.
+        closedebuglog();
+        logfolder = folder;
+        archivedebuglog();
+      }
       return 2;
     }
     showtextandexit("log dir \"" + folder + "\" is not valid." + kCrLf +

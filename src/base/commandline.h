@@ -15,6 +15,10 @@ extern ArgHandler backendarghandler;  // the active backend's own options ("-z",
 // and the backend's option descriptions (build it with backendhelptext). The help
 // screen appends it after its own lines; nullptr = no backend part.
 extern std::string (*gfxhelphandler)();
+// Returns the graphics backends this build can load, in the order start-up
+// tries them, each followed by a blank ("sdl rtwin "), for the help screen's
+// "-gfx" line; nullptr = none listed.
+extern std::string (*gfxbackendnameshandler)();
 
 // The arguments that no handler took, in order, each exactly as given.
 extern std::vector<std::string> plainargs;

@@ -7,6 +7,7 @@
 
 #include "base/binfile.h"
 #include "base/bytereader.h"
+#include "base/utils.h"
 
 std::string logfolder;
 const std::string debugarchiveseparator = "\r\n \\....----~~~~````\\\r\n";
@@ -43,7 +44,10 @@ void appenddebugline(const std::string& message) {
   if (!f) return;
   long len = lengthof(f.get());
   if (len >= 0 && len <= debuglogcap) {
-    std::fwrite(message.data(), 1, message.size(), f.get());
+    // Messages carry names from game data: escaped, a message stays one line
+    // and cannot end in a line that looks like another message.
+    const std::string line = escapecontrols(message);
+    std::fwrite(line.data(), 1, line.size(), f.get());
     std::fwrite("\r\n", 1, 2, f.get());
     overcap = false;
   } else {

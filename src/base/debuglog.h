@@ -14,6 +14,8 @@ constexpr long debugarchivebudget = 131072;
 // The line written before each log in the archive.
 extern const std::string debugarchiveseparator;
 
+// Every message is written as one line, its control characters escaped
+// (escapecontrols, base/utils.h).
 // Logs a message and marks the log as worth keeping.
 void debug(const std::string& message);
 // Logs a message without marking the log as worth keeping.

@@ -1,10 +1,12 @@
 #include "base/endprogram.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "base/debuglog.h"
 #include "platform/process.h"
+#include "platform/signals.h"
 
 EndProgramCleanup endprogramfadehook = nullptr;
 
@@ -21,8 +23,19 @@ void atendprogram(EndProgramCleanup cleanup) {
 void endprogram(int fade, int exitcode) {
   if (ending) exitprocess(exitcode);
   ending = true;
+  if (const int sig = platform::endsignal()) {
+    // Asked to end from outside: no fade, and a code that says so. The line
+    // alone does not make the log worth keeping.
+    appenddebugline("Ending on signal " + std::to_string(sig));
+    exitcode = exitsignalbase + sig;
+    fade = 0;
+  }
   if (fade != 0 && endprogramfadehook) endprogramfadehook();
   for (auto it = cleanups.rbegin(); it != cleanups.rend(); ++it) (*it)();
   closedebuglog();
   exitprocess(exitcode);
+}
+
+void endifsignalled() {
+  if (!ending && platform::endsignal() != 0) endprogram(0);
 }

@@ -226,8 +226,10 @@ bool istempfoldername(const std::string& name) {
 }  // namespace
 
 std::string uniquetempfolder() {
+  // After the variables, the system's temporary folder: never the program's
+  // own folder, which may be a build or install folder shared by other runs.
   std::vector<std::string> bases = {platform::getenvvar("TEMP"), platform::getenvvar("TMP"),
-                                    platform::getenvvar("TMPDIR"), programfolder(), "/tmp"};
+                                    platform::getenvvar("TMPDIR"), "/tmp"};
   for (const auto& base : bases) {
     if (!usabletempbase(base)) continue;
     std::string made = maketempin(base);

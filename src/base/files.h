@@ -75,8 +75,8 @@ std::string programfolder();
 // Creates a new temporary folder for this run and returns its path with a
 // trailing "/". The name is "veldrane" + yyyymmddhhmmss + "." + 0..999 +
 // ".tmp"; the folder is created atomically (a taken name is retried with a
-// new number) under TEMP, else TMP, else TMPDIR, else the program's
-// folder, else /tmp, never in the filesystem root.
+// new number) under TEMP, else TMP, else TMPDIR, else /tmp; never in the
+// program's folder nor the filesystem root.
 std::string uniquetempfolder();
 // Deletes the run's temporary folder with everything in it, and clears
 // tempfolder. Only a folder this program named can be removed this way.

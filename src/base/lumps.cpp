@@ -29,6 +29,12 @@ std::string withslash(const std::string& folder) {
 
 bool isreservedname(const std::string& name) { return name.empty() || name == "." || name == ".."; }
 
+// Logs a problem and keeps the first one for the caller (when it asks).
+void report(std::string* problem, const std::string& message) {
+  debug(message);
+  if (problem && problem->empty()) *problem = message;
+}
+
 // One step of the walk over an archive's entries.
 struct ArchiveEntry {
   std::string name;    // lower-cased
@@ -40,24 +46,24 @@ enum class WalkStep { entry, end, fail };
 // Reads the next entry header at the reader's position, checking everything
 // a header can get wrong: names too long or unusable as file names, a cut-off length
 // field, and data that would run past the end of the archive.
-WalkStep readentry(ByteReader& r, const std::string& archive, ArchiveEntry& e) {
+WalkStep readentry(ByteReader& r, const std::string& archive, ArchiveEntry& e, std::string* problem) {
   e.name = r.zerotext(namereadlimit);
   if (static_cast<int>(e.name.size()) > maxlumpnamelength) {
-    debug("corrupt lump file " + archive + " : lump name too long");
+    report(problem, "corrupt lump file " + archive + " : lump name too long");
     return WalkStep::fail;
   }
   e.name = lowercase(e.name);
   if (!charsallowed(e.name, "abcdefghijklmnopqrstuvwxyz0123456789_-.")) {
-    logunallowablename(archive, e.name);
+    logunallowablename(archive, e.name, problem);
     return WalkStep::fail;
   }
   // A last entry cut off right after its name is ignored.
   if (r.remaining() == 0) return WalkStep::end;
   if (isreservedname(e.name)) {
-    logunallowablename(archive, e.name);
+    logunallowablename(archive, e.name, problem);
     return WalkStep::fail;
   }
-  if (!readlumplength(r, archive, e.length)) return WalkStep::fail;
+  if (!readlumplength(r, archive, e.length, problem)) return WalkStep::fail;
   e.start = r.position();
   return WalkStep::entry;
 }
@@ -101,23 +107,23 @@ void encodelumplength(uint32_t length, uint8_t b[4]) {
   b[3] = static_cast<uint8_t>(length >> 8);
 }
 
-bool readlumplength(ByteReader& r, const std::string& archive, uint32_t& length) {
+bool readlumplength(ByteReader& r, const std::string& archive, uint32_t& length, std::string* problem) {
   length = r.lumplength();
   if (!r.ok()) {
-    debug("corrupt lump file " + archive + " : garbage");
+    report(problem, "corrupt lump file " + archive + " : garbage");
     return false;
   }
   // Data running past the end would give a silently shortened lump.
   if (length > r.remaining()) {
-    debug(archive + ": corrupt lump size " + std::to_string(length) + " exceeds source size " +
-          std::to_string(r.size()));
+    report(problem, archive + ": corrupt lump size " + std::to_string(length) + " exceeds source size " +
+                        std::to_string(r.size()));
     return false;
   }
   return true;
 }
 
-void logunallowablename(const std::string& archive, const std::string& name) {
-  debug("corrupt lump file " + archive + " : unallowable lump name '" + name + "'");
+void logunallowablename(const std::string& archive, const std::string& name, std::string* problem) {
+  report(problem, "corrupt lump file " + archive + " : unallowable lump name '" + name + "'");
 }
 
 bool lumpnameallowed(const std::string& lowername) {
@@ -125,15 +131,18 @@ bool lumpnameallowed(const std::string& lowername) {
          charsallowed(lowername, "abcdefghijklmnopqrstuvwxyz0123456789_-.");
 }
 
-bool unlumpall(const std::string& archive, const std::string& folder) {
-  return unlumpmatching(archive, "", folder);
+bool unlumpall(const std::string& archive, const std::string& folder, std::string* problem) {
+  return unlumpmatching(archive, "", folder, problem);
 }
 
 bool unlumpmatching(const std::string& archive, const std::string& mask,
-                    const std::string& folder) {
+                    const std::string& folder, std::string* problem) {
   ByteReader r;
   FileHandle f = openarchive(archive, r);
-  if (!f) return false;
+  if (!f) {
+    if (problem && problem->empty()) *problem = "could not read " + archive;
+    return false;
+  }
   std::string target = withslash(folder);
   std::string lmask = lowercase(mask);
   bool single = !lmask.empty() && !hasjoker(lmask);
@@ -141,7 +150,7 @@ bool unlumpmatching(const std::string& archive, const std::string& mask,
 
   ArchiveEntry e;
   while (r.remaining() > 0) {
-    WalkStep step = readentry(r, archive, e);
+    WalkStep step = readentry(r, archive, e, problem);
     if (step == WalkStep::end) return true;
     if (step == WalkStep::fail) return false;
     if (wildcardmatch(e.name, lmask) == 1) {
@@ -150,14 +159,17 @@ bool unlumpmatching(const std::string& archive, const std::string& mask,
         // Truncating the archive itself would destroy the rest of it.
         std::error_code ec;
         if (std::filesystem::equivalent(archive, out, ec)) {
-          debug("unlumping " + archive + ": lump " + e.name + " would overwrite the archive");
+          report(problem, "unlumping " + archive + ": lump " + e.name + " would overwrite the archive");
           return false;
         }
       }
       FileHandle o = openforcreate(out);
-      if (!o) return false;
+      if (!o) {
+        if (problem && problem->empty()) *problem = "unlumping " + archive + ": could not write " + out;
+        return false;
+      }
       if (!copydata(r, o.get(), e.length, buffer)) {
-        debug("unlumping " + archive + ": could not write " + out);
+        report(problem, "unlumping " + archive + ": could not write " + out);
         return false;
       }
       if (single) return true;
@@ -175,7 +187,7 @@ int haslumpmatching(const std::string& archive, const std::string& mask) {
   std::string lmask = lowercase(mask);
   ArchiveEntry e;
   while (r.remaining() > 0) {
-    if (readentry(r, archive, e) != WalkStep::entry) return 0;
+    if (readentry(r, archive, e, nullptr) != WalkStep::entry) return 0;
     if (wildcardmatch(e.name, lmask) == 1) return -1;
     if (!skipdata(r, e)) return 0;
   }

@@ -24,20 +24,24 @@ bool lumpnameallowed(const std::string& lowername);
 // Shared by the archive walkers: reads an entry's length field from a
 // reader over the whole archive and checks that the data fits in what is
 // left of it. False, logged, for a cut-off field or a length that runs past
-// the end.
-bool readlumplength(ByteReader& r, const std::string& archive, uint32_t& length);
-// Logs the message for a lump name that may not become a file name.
-void logunallowablename(const std::string& archive, const std::string& name);
+// the end. The message also goes to *problem when that is given and empty.
+bool readlumplength(ByteReader& r, const std::string& archive, uint32_t& length,
+                    std::string* problem = nullptr);
+// Logs the message for a lump name that may not become a file name (and
+// puts it in *problem as readlumplength does).
+void logunallowablename(const std::string& archive, const std::string& name,
+                        std::string* problem = nullptr);
 
 // Extracts every lump of the archive into the folder (empty: the current
 // folder). True when the whole archive was walked without a problem; on a
-// problem the lumps extracted so far stay and the reason is logged.
-bool unlumpall(const std::string& archive, const std::string& folder);
+// problem the lumps extracted so far stay and the reason is logged and, when
+// problem is given, put there (naming the archive and what is wrong).
+bool unlumpall(const std::string& archive, const std::string& folder, std::string* problem = nullptr);
 // Extracts the lumps whose lower-cased names match the mask (see
 // wildcardmatch; the empty mask selects all). A mask without "*" or "?"
 // extracts only the first lump of that name. Result as unlumpall.
 bool unlumpmatching(const std::string& archive, const std::string& mask,
-                    const std::string& folder);
+                    const std::string& folder, std::string* problem = nullptr);
 // -1 when some lump's name matches the mask, else 0; extracts nothing.
 int haslumpmatching(const std::string& archive, const std::string& mask);
 // 1 when the name matches the mask: "?" is any one character, a "*" inside

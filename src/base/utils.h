@@ -54,6 +54,9 @@ std::string formatseconds(int seconds, const std::string& pattern);
 // Every code c becomes (c + n) wrapped fully into 0..255.
 std::string rotatechars(const std::string& text, int n);
 std::string escapechars(const std::string& text, const std::string& set);
+// The text with every control character (codes 0..31 and 127) written out:
+// "\r", "\n", "\t", else "\x" and two hex digits. Other bytes are kept.
+std::string escapecontrols(const std::string& text);
 std::string dropchars(const std::string& text, const std::string& set);
 std::string keepchars(const std::string& text, const std::string& set);
 // Breaks the text into lines no longer than width, joined by separator.

@@ -1,11 +1,14 @@
 #include "graphics/fatalerror.h"
 
 #include "base/debuglog.h"
+#include "base/files.h"
+#include "base/utils.h"
 #include "gamedata/binsize.h"
 #include "gamedata/general.h"
 #include "gamedata/uicolors.h"
 #include "graphics/backends/backend.h"
 #include "graphics/boxes.h"
+#include "graphics/fonts.h"
 #include "graphics/input.h"
 #include "graphics/pages.h"
 #include "graphics/palette.h"
@@ -22,23 +25,66 @@ constexpr int CONSOLEESC = 27;
 const char* const PROMPT[3] = {"Press ESC to cleanly close the program", "or any other key to ignore the",
                                "error and try to continue playing."};
 
+// Set when a fatal error is raised while the screen is up.
+bool nestedfatal = false;
+
 int waitforanswer() {
   if (graphicswindowopen()) return waitkeyorbutton() == scEsc ? ESC_ANSWER : 0;
   if (!stdinisterminal()) return 0;
-  return waitconsolekey() == CONSOLEESC ? ESC_ANSWER : 0;
+  const int key = waitconsolekey();
+  // The terminal wait also ends on a signal to end the program.
+  endifsignalled();
+  return key == CONSOLEESC ? ESC_ANSWER : 0;
+}
+
+// True when the open game has a master palette lump to read.
+bool gamepalettepresent() {
+  if (gameprefix.empty()) return false;
+  return filepresent(workfolder + "/palettes.bin") || filepresent(gameprefix + ".mas");
+}
+
+bool allblack(const Palette& pal) {
+  for (const PaletteColor& c : pal)
+    if (c.r || c.g || c.b) return false;
+  return true;
 }
 
 // Readable colours for the screen: the built-in palette with the game's
-// default master palette over it, and that palette's UI colours.
+// default master palette over it, and that palette's UI colours. A game
+// whose palette is not there yet (or cannot be read, or is all black) gets
+// the built-in palette and UI colours, so the text always shows.
 void restorecolours() {
   builtinpalette(masterpalette);
   int palnum = gen[genMasterPal];
-  // Before a game is open there is no palette of its own to read.
-  if (!gameprefix.empty()) loadpalette(masterpalette, palnum);
+  bool gamecolours = false;
+  if (gamepalettepresent()) {
+    Palette pal = masterpalette;
+    nestedfatal = false;
+    loadpalette(pal, palnum);
+    if (!nestedfatal && !allblack(pal)) {
+      masterpalette = pal;
+      gamecolours = true;
+    }
+  }
   if (uicolorset.size() < kUiColorCount) uicolorset.resize(kUiColorCount, 0);
-  ReadUIColors(uicolorset, palnum);
+  ReadUIColors(uicolorset, gamecolours ? palnum : -1);
   applypalette(masterpalette);
 }
+
+// No font installed yet (a fatal error before the first game): the built-in one.
+void ensurefont() {
+  if (normalfont.layers[0] || normalfont.layers[1]) return;
+  std::vector<int> font(kFontArrayWords, 0);
+  copydefaultfont(font);
+  installfont(font);
+}
+
+// Closing the window while the screen waits counts as answering ESC.
+struct CloseAnswersEsc {
+  int saved = closerequestexitcode;
+  CloseAnswersEsc() { closerequestexitcode = exiterror; }
+  ~CloseAnswersEsc() { closerequestexitcode = saved; }
+};
 
 }  // namespace
 
@@ -67,21 +113,32 @@ void drawfatalerror(const std::string& message) {
 void showfatalerror(const std::string& message) {
   if (fatalscreenup) {
     // Raised while the screen is up (e.g. while its colours reload): kept in the log.
+    nestedfatal = true;
     debug("fatal error while showing a fatal error:" + message);
     return;
   }
   fatalscreenup = true;
   debug("fatal error:" + message);
+  // Messages carry names from game data: no control character reaches the terminal.
+  const std::string shown = escapecontrols(message);
   if (!graphicswindowopen())
-    consoleprint("fatal error:" + message + "\n" + PROMPT[0] + "\n" + PROMPT[1] + "\n" + PROMPT[2] + "\n");
+    consoleprint("fatal error:" + shown + "\n" + PROMPT[0] + "\n" + PROMPT[1] + "\n" + PROMPT[2] + "\n");
   displaypage(0);
-  drawfatalerror(message);
+  // The colours come first, so the text is drawn in the UI colours of the
+  // palette it is shown with.
   restorecolours();
+  ensurefont();
+  drawfatalerror(message);
   displaypage(0);
-  if (fatalerroranswer() == ESC_ANSWER) {
+  int answer = 0;
+  {
+    CloseAnswersEsc closing;
+    answer = fatalerroranswer();
+  }
+  if (answer == ESC_ANSWER) {
     // The normal exit closes audio and graphics and removes the temporary
     // files; the code tells the caller of the program that the run failed.
-    consoleprint(message + "\n");
+    consoleprint(shown + "\n");
     endprogram(0, exiterror);
   }
   fatalscreenup = false;
@@ -93,6 +150,10 @@ void visibledebug(const std::string& message) {
   printoutlined(message, 15, 90, uicolor(uiText), visiblepage);
   printoutlined("Press any key...", 15, 100, uicolor(uiMenuItem), visiblepage);
   displaypage(visiblepage);
-  if (graphicswindowopen()) waitkeyorbutton();
-  else if (stdinisterminal()) waitconsolekey();
+  if (graphicswindowopen()) {
+    waitkeyorbutton();
+  } else if (stdinisterminal()) {
+    waitconsolekey();
+    endifsignalled();
+  }
 }

@@ -14,9 +14,12 @@ constexpr int ESC_ANSWER = 1;
 extern int (*fatalerroranswer)();
 
 // Logs "fatal error:" + message, draws the screen on page 0 and waits for the
-// answer. ESC ends the program through the normal exit with an error code;
-// any other key returns. Without a window the message and the prompt are
-// also written to the console.
+// answer. ESC, or closing the window, ends the program through the normal
+// exit with an error code; any other key returns. Without a window the
+// message and the prompt are also written to the console (control
+// characters escaped). The text is readable whatever the game holds: the
+// built-in palette and UI colours stand in for a game palette that is not
+// there, cannot be read or is all black, and the built-in font for none.
 void showfatalerror(const std::string& message);
 // Draws the screen's box, message lines and prompt on page 0.
 void drawfatalerror(const std::string& message);

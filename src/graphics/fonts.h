@@ -43,6 +43,9 @@ struct Font {
 // glyph table holds sizes in signed bytes.
 constexpr int MAXGLYPHSIZE = 125;
 
+// Words of a font array: 256 glyphs of 8 row bytes, two bytes to a word.
+constexpr int kFontArrayWords = 1024;
+
 // A font from a font array of 1024 16-bit values (missing elements read 0).
 void font_create8x8(Font* font, std::span<const int> fontarray);
 // An outlined version of source: the outline in colour source.cols + 1.

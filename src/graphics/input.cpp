@@ -17,8 +17,9 @@ int32_t polledkeys[kScanCodeCount] = {};
 std::atomic<int> closerequestflag{0};
 std::atomic<int> pollquit{0};
 std::unique_ptr<Mutex> backendmutex;
+int closerequestexitcode = exitnormal;
 namespace {
-void endwithoutfade() { endprogram(0); }
+void endwithoutfade() { endprogram(0, closerequestexitcode); }
 }  // namespace
 void (*closeprogramhook)() = endwithoutfade;
 void (*screenshotkeyhook)() = nullptr;
@@ -77,6 +78,8 @@ int keystatus(int code, int wait, int rate) {
 }
 
 void refreshkeys() {
+  // Every loop reads keys here, so this is where a signal to end is honoured.
+  endifsignalled();
   if (gfxfuncs.io_keybits) {
     BackendLock lock;
     gfxfuncs.io_keybits(keystate);

@@ -86,12 +86,18 @@ class BackendLock {
 };
 
 // Called by refreshkeys when the close request is seen: ends the program
-// through endprogram without a fade (tests replace it).
+// through endprogram without a fade, with closerequestexitcode (tests
+// replace it).
 extern void (*closeprogramhook)();
+// The exit code of an end by the close request: exitnormal, or exiterror
+// while the fatal-error screen waits (closing it is answering ESC).
+extern int closerequestexitcode;
 // Called by refreshkeys on every refresh for the screenshot key.
 extern void (*screenshotkeyhook)();
 
 int keystatus(int code, int wait = 0, int rate = 0);
+// Reads the keys from the backend. A pending end signal ends the program
+// here first (endifsignalled); so does the close request (closeprogramhook).
 void refreshkeys();
 void resetkey(int code);
 int waitkeypress(bool includemodifiers = false);

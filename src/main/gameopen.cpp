@@ -1,5 +1,6 @@
 #include "main/gameopen.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "audio/music.h"
@@ -62,6 +63,11 @@ void loadingscreen(bool frombrowser) {
 
 // The per-game defaults before a game is chosen.
 void gamedefaults() {
+  // Nothing of the previous game may speak for the next one: a game without
+  // general data must not run on the previous game's, and a fatal error
+  // before the next prefix is set reads no palette of the previous game.
+  gen.fill(0);
+  gameprefix.clear();
   for (int n = 0; n < 2; ++n) joystate[static_cast<size_t>(n)] = polljoystickconfig(n);
   drawpage = 1;
   visiblepage = 0;
@@ -88,7 +94,46 @@ void loadsteprates() {
   }
 }
 
+// Makes the folder current. A log in the current folder moves with it: the
+// one left behind is kept only when worth keeping (the start-up lines alone
+// are not), and one an earlier run left in the new folder is archived first.
+void movecurrentfolder(const std::string& folder) {
+  const bool logmoves = logfolder.empty();
+  if (logmoves) closedebuglog();
+  platform::setcurrentfolder(folder);
+  if (logmoves) archivedebuglog();
+}
+
+// Unlumps the game into the working folder. A damaged archive (or one that
+// cannot be unlumped) gets the fatal-error screen naming it and the damage;
+// false then.
+bool unlumpgame() {
+  std::string problem;
+  if (unlumpall(gamefile, workfolder + "/", &problem)) return true;
+  if (problem.empty()) problem = "could not read " + gamefile;
+  showfatalerror("This game cannot be played: " + problem);
+  return false;
+}
+
 }  // namespace
+
+void loadgamefont() {
+  const bool loaded = loadbsave(gameprefix + ".fnt", gamefont, "font missing from " + gameprefix);
+  const bool glyphs = std::any_of(gamefont.begin(), gamefont.begin() + kFontArrayWords, [](int w) { return w != 0; });
+  if (loaded && glyphs) return;
+  if (loaded) debug("font of " + gameprefix + " holds no glyphs: using the built-in font");
+  std::fill(gamefont.begin(), gamefont.end(), 0);
+  copydefaultfont(gamefont);
+}
+
+std::string missinggamemessage(const std::vector<std::string>& args, const std::string& currentfolder) {
+  for (std::string a : args) {
+    if (a.empty() || a[0] == '-') continue;
+    if (!isabsolutepath(a)) a = joinpath(currentfolder, a);
+    if (!isfile(a) && !folderpresent(a)) return "The game " + a + " was not found (no such file or folder)";
+  }
+  return "";
+}
 
 int holdsarchinym(const std::string& folder) {
   if (!folderpresent(folder)) return 0;
@@ -182,10 +227,13 @@ void playonegame() {
   } else {
     gamefile = filebrowser(7, "", "*.rpg", tempfolder, -1, "browse_rpg");
     if (gamefile.empty()) {
-      const std::string message = "No game to play: name a .rpg file or a game folder on the command line";
+      // A game named on the command line that is not there is an error.
+      const std::string missing = missinggamemessage(plainargs, platform::currentfolder());
+      const std::string message =
+          missing.empty() ? "No game to play: name a .rpg file or a game folder on the command line" : missing;
       debug(message);
-      consoleprint(message + "\n");
-      endprogram(0);
+      consoleprint(escapecontrols(message) + "\n");
+      endprogram(0, missing.empty() ? exitnormal : exiterror);
     }
     inplace = folderpresent(gamefile) ? -1 : 0;
   }
@@ -201,15 +249,20 @@ void playonegame() {
 
   const std::string gamefolder = folderpart(gamefile);
   if (!gamefolder.empty() && canwritefolder(gamefolder))
-    platform::setcurrentfolder(gamefolder);
+    movecurrentfolder(gamefolder);
   else if (canwritefolder(programfolder()))
-    platform::setcurrentfolder(programfolder());
+    movecurrentfolder(programfolder());
   else
-    platform::setcurrentfolder(documentsfolder);
+    movecurrentfolder(documentsfolder);
 
   savefilepath = savefilefor(gamefile);
   loadingscreen(!chosenoutsidebrowser);
-  if (!playinplace && !unlumpall(gamefile, workfolder + "/")) debug("Could not unlump all of " + gamefile);
+  if (!playinplace && !unlumpgame()) {
+    // Refused: part of a damaged game would run with lumps missing.
+    if (chosenoutsidebrowser) endprogram(0, exiterror);
+    gamefile.clear();
+    return;
+  }
 
   closedebuglog();
   archivedebuglog();
@@ -223,9 +276,7 @@ void playonegame() {
     gamefile.clear();
     return;
   }
-  loadbsave(gameprefix + ".fnt", gamefont, "font missing from " + gameprefix);
-  // A game without general data must not run on the previous game's.
-  gen.fill(0);
+  loadgamefont();
   loadgeneraldata();
   // Games written by older versions of the kit are upgraded here.
   const std::string scripts = gameprefix + ".zqp";

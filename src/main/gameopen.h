@@ -18,6 +18,13 @@ std::string choosegamefile(const std::vector<std::string>& args, const std::stri
                            const std::string& currentfolder, int& inplace);
 // -1 when the folder holds "archinym.lmp" (its name compared without case).
 int holdsarchinym(const std::string& folder);
+// When nothing was chosen: the message for the first plain argument that
+// names a game (is no option) but is neither file nor folder (relative
+// ones completed against currentfolder), else "" (no game was named).
+std::string missinggamemessage(const std::vector<std::string>& args, const std::string& currentfolder);
+// Loads gameprefix + ".fnt" into gamefont; the built-in font instead when
+// the lump is missing, is no BSAVE block or holds no glyph, so text shows.
+void loadgamefont();
 // gamefile without trailing separators or extension, plus ".sav".
 std::string savefilefor(const std::string& gamefile);
 // -1 when a game prefix read from "archinym.lmp" may become a file name:

@@ -24,6 +24,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/signals.h"
 #include "world/gamestate.h"
 
 int playinplace = 0;
@@ -68,6 +69,9 @@ void freestacks() {
 }  // namespace
 
 void programstartup(int argc, char** argv) {
+  // From here on SIGINT, SIGTERM and SIGHUP end the program through
+  // endprogram where it next reads keys or waits, so nothing is left behind.
+  platform::catchendsignals();
   setcommandline(argc, argv);
   archivedebuglog();
   appenddebugline(versionline());

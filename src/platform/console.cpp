@@ -1,9 +1,13 @@
 #include "platform/console.h"
 
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+
+#include "platform/signals.h"
 
 void consoleprint(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
@@ -28,8 +32,21 @@ int waitconsolekey() {
     t.c_cc[VTIME] = 0;
     tcsetattr(STDIN_FILENO, TCSANOW, &t);
   }
+  // The wait also ends when a signal asks the program to end.
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {platform::endsignalfd(), POLLIN, 0}};
   unsigned char c = 0;
-  ssize_t n = read(STDIN_FILENO, &c, 1);
+  ssize_t n = -1;
+  while (platform::endsignal() == 0) {
+    if (poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (fds[1].revents) break;
+    if (fds[0].revents) {
+      n = read(STDIN_FILENO, &c, 1);
+      break;
+    }
+  }
   if (raw) tcsetattr(STDIN_FILENO, TCSANOW, &saved);
   return n == 1 ? c : -1;
 }

@@ -9,5 +9,6 @@ void consoleerror(const std::string& text);
 // True when standard input is a terminal.
 bool stdinisterminal();
 // Waits for one key on a terminal standard input (no Enter needed).
-// Returns the byte read, or -1 when standard input is not a terminal or is closed.
+// Returns the byte read, or -1 when standard input is not a terminal or is
+// closed, or an end signal arrived (platform/signals.h).
 int waitconsolekey();

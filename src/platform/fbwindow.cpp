@@ -11,6 +11,8 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/signals.h"
+
 namespace {
 
 struct DrawnText {
@@ -167,12 +169,29 @@ bool makeimage() {
 
 }  // namespace
 
-bool fbwindow_open(int width, int height, int depth, bool fullscreen) {
+namespace {
+// Xlib's thread support must come before any other Xlib call.
+void initxlib() {
   static std::once_flag threads;
   std::call_once(threads, [] {
     XInitThreads();
     XSetErrorHandler(ignorexerror);
   });
+}
+}  // namespace
+
+std::string fbwindow_nodisplaytext() {
+  initxlib();
+  const char* name = std::getenv("DISPLAY");
+  if (!name || !*name) return "No display was found (DISPLAY is not set)";
+  Display* d = XOpenDisplay(name);
+  if (!d) return std::string("No display was found (cannot open DISPLAY ") + name + ")";
+  XCloseDisplay(d);
+  return "";
+}
+
+bool fbwindow_open(int width, int height, int depth, bool fullscreen) {
+  initxlib();
   std::lock_guard<std::recursive_mutex> hold(fblock);
   fbwindow_close();
   if (width < 1 || height < 1) return false;
@@ -399,8 +418,10 @@ int fbwindow_waitkey() {
       fd = ConnectionNumber(fb.display);
     }
     // Wait for the display without holding the lock, so other threads go on.
-    pollfd p{fd, POLLIN, 0};
-    poll(&p, 1, 100);
+    // A signal asking the program to end ends the wait.
+    if (platform::endsignal() != 0) return -1;
+    pollfd p[2] = {{fd, POLLIN, 0}, {platform::endsignalfd(), POLLIN, 0}};
+    poll(p, 2, 100);
   }
 }
 

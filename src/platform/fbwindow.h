@@ -23,6 +23,8 @@ constexpr int fbmouse_left = 1, fbmouse_right = 2, fbmouse_middle = 4;
 // (anything else is taken as 8). Returns false when there is no display or the
 // window cannot be made.
 bool fbwindow_open(int width, int height, int depth, bool fullscreen);
+// "" when the X display can be opened, else one line saying why there is none.
+std::string fbwindow_nodisplaytext();
 // Closes the window and the display connection; harmless when none is open.
 void fbwindow_close();
 bool fbwindow_isopen();
@@ -58,7 +60,8 @@ void fbwindow_flush();
 bool fbwindow_keywaiting();
 // Takes the next waiting key code, or 0 when none is waiting.
 int fbwindow_takekey();
-// Blocks until a key code arrives and takes it; -1 when no window is open.
+// Blocks until a key code arrives and takes it; -1 when no window is open or
+// an end signal arrived (platform/signals.h).
 int fbwindow_waitkey();
 // True while the key of the scan code is held down.
 bool fbwindow_keydown(int scancode);

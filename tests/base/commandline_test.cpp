@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,8 @@ class CommandLine : public ::testing::Test {
     startfolder = start.string();
     plainargs.clear();
     errorsuppresslevel = 0;
-    logfolder.clear();
+    // The log starts in the test's own folder: "-log" moves it from there.
+    logfolder = (start / "startlog").string() + "/";
     gfxarghandler = nullptr;
     backendarghandler = nullptr;
   }
@@ -123,6 +125,39 @@ TEST_F(CommandLine, LogFolderTable) {
   EXPECT_EQ(logfolder, abs + "/");
 }
 
+std::string readlog(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// Moving the log keeps the old folder's log only when it is worth keeping,
+// and archives a log an earlier run left in the new folder.
+TEST_F(CommandLine, LogMoveFollowsTheKeepRule) {
+  const fs::path old = start / "startlog";
+  fs::create_directories(old);
+  struct Case {
+    const char* what;
+    bool worthkeeping;
+  };
+  for (const Case c : {Case{"start-up lines only", false}, Case{"a debug line", true}}) {
+    SetUp();
+    fs::create_directories(old);
+    std::ofstream(start / "logs" / "g_debug.txt", std::ios::binary) << "earlier run\r\n";
+    closedebuglog();  // no mark left from earlier tests
+    appenddebugline("start-up line");
+    if (c.worthkeeping) debug("worth keeping");
+    scan({"-log", "logs"});
+    EXPECT_EQ(fs::exists(old / "g_debug.txt"), c.worthkeeping) << c.what;
+    EXPECT_FALSE(fs::exists(start / "logs" / "g_debug.txt")) << c.what;
+    EXPECT_EQ(readlog(start / "logs" / "g_debug_archive.txt"), debugarchiveseparator + "earlier run\r\n")
+        << c.what;
+    // The mark stayed with the old log: the new one holds nothing worth keeping yet.
+    appenddebugline("in the new folder");
+    closedebuglog();
+    EXPECT_FALSE(fs::exists(start / "logs" / "g_debug.txt")) << c.what;
+  }
+}
+
 // Handlers the graphics library would install: they see every option first.
 std::vector<std::string> seen;
 int fakegfx(const std::string& name, const std::string& value) {
@@ -154,12 +189,15 @@ TEST_F(CommandLine, HandlersAreTriedInOrder) {
 
 TEST_F(CommandLine, HelpText) {
   gfxhelphandler = nullptr;
+  const auto savednames = gfxbackendnameshandler;
+  // The backends listed are those the graphics library says it can load.
+  gfxbackendnameshandler = [] { return std::string("sdl rtwin "); };
   const std::string base =
       "-? -help            Display this help screen\r\n"
       "-v -version         Show version and build info\r\n"
       "-log foldername     Log debug messages to a specific folder\r\n"
       "-gfx backendname    Select graphics backend. This build supports:\r\n"
-      "                      sdl directx rtwin  (tried in that order)\r\n"
+      "                      sdl rtwin  (tried in that order)\r\n"
       "-f -fullscreen      Start in full-screen mode if possible\r\n"
       "-w -windowed        Start in windowed mode (default)\r\n";
   EXPECT_EQ(helptext(), base);
@@ -168,13 +206,19 @@ TEST_F(CommandLine, HelpText) {
                             " Backend-specific options for gfx_sdl: (use -gfx to see others)\r\n"
                             "-z -zoom [1|2|3|4]  Zoom\r\n");
   gfxhelphandler = nullptr;
+  gfxbackendnameshandler = savednames;
 }
 
 // The options that print a text and end the program, run as the real program
 // with no display and no terminal, so that it must not wait for a key.
 TEST_F(CommandLine, ExitingOptionsAsProcess) {
   gfxhelphandler = nullptr;
+  const auto savednames = gfxbackendnameshandler;
+  // Beside the program there is no "gfx_directx.so": only the built-in
+  // backends are listed.
+  gfxbackendnameshandler = [] { return std::string("sdl rtwin "); };
   const std::string help = helptext();  // without the backend part
+  gfxbackendnameshandler = savednames;
   const std::string missing = (start / "nothere").string();
   struct Case {
     std::vector<std::string> args;

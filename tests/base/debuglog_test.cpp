@@ -55,6 +55,17 @@ class DebugLogFiles : public ::testing::Test {
   fs::path dir;
 };
 
+// A message is one line whatever it holds: a name from game data cannot
+// break the line or start one that looks like another message.
+TEST_F(DebugLogFiles, ControlCharactersAreEscaped) {
+  debug("lump 'a\r\nfatal error:forged' rejected");
+  using namespace std::string_literals;
+  appenddebugline("tab\there, nul\0, bell\a, del\x7f, \xc3\xa9 kept"s);
+  EXPECT_EQ(readfile(logfile()),
+            "lump 'a\\r\\nfatal error:forged' rejected\r\n"
+            "tab\\there, nul\\x00, bell\\x07, del\\x7f, \xc3\xa9 kept\r\n");
+}
+
 TEST_F(DebugLogFiles, SeparatorIsTheFixedLine) {
   const unsigned char want[23] = {0x0D, 0x0A, 0x20, 0x5C, 0x2E, 0x2E, 0x2E, 0x2E, 0x2D, 0x2D, 0x2D, 0x2D,
                                   0x7E, 0x7E, 0x7E, 0x7E, 0x60, 0x60, 0x60, 0x60, 0x5C, 0x0D, 0x0A};

@@ -224,11 +224,14 @@ TEST_F(FilesTest, TempFolderSkipsUnusableBasesAndNeverUsesTheRoot) {
   EXPECT_EQ(t.rfind(dir + "/", 0), 0u) << t;
   fs::remove_all(t);
 
+  // With no usable variable: the system's temporary folder, never the
+  // program's own folder (nor directly under "/").
   env.set("TEMP", "");
   env.set("TMP", "//");
   env.set("TMPDIR", nullptr);
   t = uniquetempfolder();
-  EXPECT_NE(folderpart(t.substr(0, t.size() - 1)), "");  // not directly under "/"
+  EXPECT_EQ(t.rfind("/tmp/veldrane", 0), 0u) << t;
+  EXPECT_NE(folderpart(t.substr(0, t.size() - 1)), programfolder());
   EXPECT_TRUE(fs::is_directory(t));
   fs::remove_all(t);
 }

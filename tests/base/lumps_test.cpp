@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 
+#include "base/utils.h"
 #include "gamebuilder.h"
 #include "lumps_support.h"
 
@@ -181,6 +182,9 @@ TEST(Unlump, DamagedArchives) {
        "corrupt lump file % : unallowable lump name '../x'\r\n", goodonly},
       {"backslash", with([&](Bytes& b) { appendlumpentry(b, "..\\x", {1}); }), false,
        "corrupt lump file % : unallowable lump name '..\\x'\r\n", goodonly},
+      // The name is logged on one line: it cannot forge a line of its own.
+      {"line break in name", with([&](Bytes& b) { appendlumpentry(b, "A\r\nFORGED", {1}); }), false,
+       "corrupt lump file % : unallowable lump name 'a\\r\\nforged'\r\n", goodonly},
       {"length beyond archive", with([&](Bytes& b) { appendlumpentry(b, "BIG", 1000, {1, 2}); }),
        false, "%: corrupt lump size 1000 exceeds source size 25\r\n", goodonly},
       {"data runs past end", with([&](Bytes& b) { appendlumpentry(b, "CUT", 10, {1, 2, 3}); }),
@@ -198,10 +202,13 @@ TEST(Unlump, DamagedArchives) {
     writefilebytes(rpg, c.archive);
     std::string out = testfolder("unlump_damaged_out");
     LogCapture log("unlump_damaged");
-    EXPECT_EQ(unlumpall(rpg, out), c.ok) << c.what;
+    std::string problem;
+    EXPECT_EQ(unlumpall(rpg, out, &problem), c.ok) << c.what;
     std::string expectlog = c.log;
     if (size_t p = expectlog.find('%'); p != std::string::npos) expectlog.replace(p, 1, rpg);
     EXPECT_EQ(log.take(), expectlog) << c.what;
+    // The caller is told the same: the archive and what is wrong with it.
+    EXPECT_EQ(problem.empty() ? "" : escapecontrols(problem) + "\r\n", expectlog) << c.what;
     EXPECT_EQ(folderfiles(out), c.files) << c.what;
     // The matching test walks the same way and stops with the same message.
     EXPECT_EQ(haslumpmatching(rpg, "no.match"), 0) << c.what;
@@ -216,10 +223,14 @@ TEST(Unlump, DamagedArchives) {
 
 TEST(Unlump, MissingArchiveOrUnwritableTarget) {
   std::string dir = testfolder("unlump_missing");
-  EXPECT_FALSE(unlumpall(dir + "none.rpg", dir));
+  std::string problem;
+  EXPECT_FALSE(unlumpall(dir + "none.rpg", dir, &problem));
+  EXPECT_EQ(problem, "could not read " + dir + "none.rpg");
   GameBuilder game;
   std::string rpg = game.writerpg(dir + "g.rpg");
-  EXPECT_FALSE(unlumpall(rpg, dir + "no/such/folder/"));
+  problem.clear();
+  EXPECT_FALSE(unlumpall(rpg, dir + "no/such/folder/", &problem));
+  EXPECT_EQ(problem, "unlumping " + rpg + ": could not write " + dir + "no/such/folder/archinym.lmp");
 }
 
 TEST(Unlump, NeverOverwritesTheArchive) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/commandline.h"
 #include "graphics/backends/backend.h"
 #include "graphics/backends/gfx_sdl.h"
 #include "graphics/input.h"
@@ -47,6 +48,22 @@ TEST_F(Loader, ListOrderAndMovingToFront) {
   movebackendtofront(findbackend("directx"));
   EXPECT_EQ(listnames(), (std::vector<std::string>{"directx", "rtwin", "sdl"}));
   EXPECT_EQ(findbackend("SDL"), nullptr) << "names are compared exactly";
+}
+
+// The help's "-gfx" line lists the backends this build can load, in list
+// order: the built-in ones, and a library backend only when its file is
+// there to load.
+TEST_F(Loader, HelpListsOnlyLoadableBackends) {
+  ASSERT_NE(gfxbackendnameshandler, nullptr);
+  EXPECT_EQ(gfxbackendnameshandler(), "sdl rtwin ");
+  backendlist = {findbackend("rtwin"), findbackend("directx"), &entry, findbackend("sdl")};
+  EXPECT_EQ(gfxbackendnameshandler(), "rtwin fake sdl ");
+  EXPECT_NE(helptext().find("\r\n                      rtwin fake sdl  (tried in that order)\r\n"), std::string::npos)
+      << helptext();
+  EXPECT_TRUE(backendloadable(&entry));
+  EXPECT_FALSE(backendloadable(findbackend("directx")));
+  EXPECT_EQ(backendlibraryfile(findbackend("directx")), "gfx_directx.so");
+  EXPECT_EQ(backendlibraryfile(&entry), "gfx_fakefull.so");
 }
 
 TEST_F(Loader, GfxOptionMessages) {
@@ -144,7 +161,9 @@ TEST_F(Loader, NoWorkingBackend) {
   // Start-up then says so and ends with an error.
   resetbackendlist();
   backendlist = {findbackend("directx"), findbackend("rtwin")};
-  EXPECT_ENDS_WITH_MESSAGE(initgfxbackend(requestclose, "icon"), "No working graphic backend!");
+  // Without a display, a second line says so.
+  EXPECT_ENDS_WITH_MESSAGE(initgfxbackend(requestclose, "icon"),
+                           "No working graphic backend!\r\nNo display was found (DISPLAY is not set)");
   // Nothing loads at all while reading options.
   resetbackendlist();
   backendlist = {findbackend("directx")};

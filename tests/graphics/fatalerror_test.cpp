@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,8 +13,12 @@
 #include "graphics/draw.h"
 #include "graphics/fatalerror.h"
 #include "graphics/fonts.h"
+#include "graphics/input.h"
+#include "graphics/palette.h"
 #include "graphics/text.h"
+#include "base/endprogram.h"
 #include "platform/console.h"
+#include "platform/env.h"
 #include "world/gamestate.h"
 
 namespace {
@@ -117,6 +122,87 @@ TEST_F(FatalError, EscEndsTheRunWithAnErrorCode) {
   fatalerroranswer = answeresc;
   EXPECT_EXIT(showfatalerror("cannot go on"), ::testing::ExitedWithCode(1), "");
   EXPECT_TRUE(log.contains("fatal error:cannot go on"));
+}
+
+// Before a game's palette is there (or when it cannot be read or is all
+// black) the screen shows in the built-in palette and UI colours, with no
+// second fatal error raised while it reloads them.
+TEST_F(FatalError, WithoutAUsableGamePaletteTheBuiltInOneIsUsed) {
+  const std::filesystem::path dir = std::filesystem::path(VELD_TEST_TMP) / "pictures_fatal_nopalette";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string oldwork = workfolder, oldprefix = gameprefix;
+  workfolder = dir.string();
+  gameprefix = (dir / "game").string();
+  std::vector<int> builtincolours(kUiColorCount, 0);
+  ReadUIColors(builtincolours, -1);
+  Palette builtin{};
+  builtinpalette(builtin);
+  struct Case {
+    const char* what;
+    void (*make)(const std::filesystem::path& dir);
+  };
+  const Case cases[] = {
+      {"no palette lump", [](const std::filesystem::path&) {}},
+      {"a master palette that is no BSAVE block",
+       [](const std::filesystem::path& d) { std::ofstream(d / "game.mas") << "garbage"; }},
+      {"an all-black palettes.bin",
+       [](const std::filesystem::path& d) {
+         std::vector<char> bytes(4 + 768, 0);
+         bytes[0] = 4;
+         bytes[3] = 3;  // records of 768 bytes
+         std::ofstream(d / "palettes.bin", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+       }},
+  };
+  fatalerroranswer = answerany;
+  for (const Case& c : cases) {
+    for (const auto& e : std::filesystem::directory_iterator(dir)) std::filesystem::remove(e.path());
+    c.make(dir);
+    log.clear();
+    uicolorset.assign(kUiColorCount, 0);  // text and box both in colour 0
+    showfatalerror("unreadable before");
+    EXPECT_EQ(std::memcmp(masterpalette.data(), builtin.data(), sizeof builtin), 0) << c.what;
+    EXPECT_EQ(uicolorset, builtincolours) << c.what;
+    EXPECT_FALSE(log.contains("while showing a fatal error")) << c.what << log.text();
+    // The message is drawn in the restored text colour.
+    EXPECT_TRUE(lineat(20, uicolor(uiText))) << c.what;
+  }
+  workfolder = oldwork;
+  gameprefix = oldprefix;
+}
+
+TEST_F(FatalError, WithNoFontYetTheBuiltInFontDrawsTheText) {
+  font_unload(&normalfont);
+  font_unload(&outlinefont);
+  fatalerroranswer = answerany;
+  showfatalerror("IIII");
+  EXPECT_TRUE(lineat(20, uicolor(uiText)));
+}
+
+[[noreturn]] void closewhilethescreenwaits() {
+  detachfromuser();
+  // A backend that shows a window: the screen waits for its keys.
+  platform::setenvvar("SDL_VIDEODRIVER", "x11");
+  installfakebackend();
+  installfakeclock();
+  requestclose();
+  showfatalerror("closed");
+  std::_Exit(99);
+}
+
+TEST_F(FatalError, ClosingTheWindowEndsLikeEsc) {
+  fatalerroranswer = saved;
+  EXPECT_EXIT(closewhilethescreenwaits(), ::testing::ExitedWithCode(exiterror), "");
+  // Elsewhere closing the window is a normal end.
+  EXPECT_EQ(closerequestexitcode, exitnormal);
+}
+
+TEST_F(FatalError, ConsoleTextHasNoControlCharacters) {
+  if (stdinisterminal()) GTEST_SKIP() << "standard input is a terminal";
+  ::testing::internal::CaptureStdout();
+  showfatalerror("name\x1b[2Jwith\nnewline");
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.rfind("fatal error:name\\x1b[2Jwith\\nnewline\n", 0), 0u) << out;
 }
 
 TEST_F(FatalError, WithoutWindowOrTerminalItDoesNotWait) {

@@ -1,13 +1,18 @@
 // Choosing the game to play, the save file path and the game prefix checks.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "base/binfile.h"
 #include "base/files.h"
 #include "builder_demo.h"
 #include "gamebuilder.h"
+#include "gamedata/binsize.h"
+#include "graphics/fonts.h"
 #include "main/gameopen.h"
+#include "world/gamestate.h"
 
 namespace {
 
@@ -65,6 +70,68 @@ TEST(GameChoice, ArgumentsThenBesideTheProgram) {
     EXPECT_EQ(got, want) << c.what;
     EXPECT_EQ(inplace, c.inplace) << c.what;
   }
+}
+
+TEST(GameChoice, NamedGameThatIsNotThere) {
+  const std::string root = testfolder("gameopen_missing");
+  const std::string base = root.substr(0, root.size() - 1);
+  writefilebytes(root + "notagame.txt", textbytes("x"));
+  testfolder("gameopen_missing/empty");
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{}, ""},
+      {{"-nosuchoption"}, ""},                   // an unknown option names no game
+      {{"@notagame.txt", "@empty"}, ""},        // there, though no game
+      {{"@gone.rpg"}, "The game @gone.rpg was not found (no such file or folder)"},
+      {{"-x", "gone"}, "The game @gone was not found (no such file or folder)"},  // relative
+      {{"@notagame.txt", "/no/such/game.rpg", "@gone"},
+       "The game /no/such/game.rpg was not found (no such file or folder)"},
+  };
+  for (const auto& [args, want] : cases) {
+    std::vector<std::string> expanded;
+    for (const std::string& a : args) expanded.push_back(expand(a, root));
+    std::string w = want;
+    if (size_t at = w.find('@'); at != std::string::npos) w.replace(at, 1, root);
+    EXPECT_EQ(missinggamemessage(expanded, base), w) << ::testing::PrintToString(args);
+  }
+}
+
+// The game's font is used when it loads with glyphs; otherwise the built-in
+// font, so that text (and the fatal-error screen) always shows.
+TEST(GameFont, BuiltInFontWhenTheGamesCannotBeUsed) {
+  const std::string root = testfolder("gameopen_font");
+  const std::string savedprefix = gameprefix;
+  auto savedhook = fatalerrorhook;
+  static int fatals = 0;
+  fatalerrorhook = [](const std::string&) { ++fatals; };
+  gameprefix = root + "game";
+  std::vector<int> builtin(gamefontwords, 0);
+  copydefaultfont(builtin);
+  std::vector<int> own(kFontArrayWords, 0);
+  own[100] = 0x1818;
+  struct Case {
+    const char* what;
+    int content;  // 0 no lump, 1 not a BSAVE block, 2 a block of zeros, 3 the game's own font
+    bool fatal;
+  };
+  const Case cases[] = {
+      {"missing", 0, true}, {"not a BSAVE block", 1, true}, {"no glyphs", 2, false}, {"own font", 3, false}};
+  for (const Case& c : cases) {
+    std::remove((gameprefix + ".fnt").c_str());
+    if (c.content == 1) writefilebytes(gameprefix + ".fnt", textbytes("garbage"));
+    if (c.content == 2) savebsave(gameprefix + ".fnt", std::vector<int>(kFontArrayWords, 0), 2 * kFontArrayWords);
+    if (c.content == 3) savebsave(gameprefix + ".fnt", own, 2 * kFontArrayWords);
+    gamefont.assign(gamefontwords, 7);  // whatever the previous game left
+    fatals = 0;
+    loadgamefont();
+    EXPECT_EQ(fatals, c.fatal ? 1 : 0) << c.what;
+    if (c.content == 3) {
+      EXPECT_EQ(std::vector<int>(gamefont.begin(), gamefont.begin() + kFontArrayWords), own) << c.what;
+    } else {
+      EXPECT_EQ(gamefont, builtin) << c.what;
+    }
+  }
+  fatalerrorhook = savedhook;
+  gameprefix = savedprefix;
 }
 
 TEST(GameChoice, SaveFileBesideTheGame) {

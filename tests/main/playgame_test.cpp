@@ -54,8 +54,9 @@ TEST_F(PlayGame, DemoRunsUntilClosedAndCleansUp) {
   // The temporary folder and the working folder in it are gone.
   EXPECT_EQ(entries(run / "tmp"), std::vector<std::string>{"other.txt"});
   // The current folder became the game's; a run without anything worth
-  // logging leaves no log there, and the start-up log was archived.
+  // logging leaves no log there, nor in the folder it started in.
   EXPECT_EQ(entries(run), (std::vector<std::string>{"cwd", "demo.rpg", "tmp"}));
+  EXPECT_EQ(entries(run / "cwd"), std::vector<std::string>{});
 }
 
 TEST_F(PlayGame, FolderPlayedInPlaceKeepsTheUsersFiles) {
@@ -117,6 +118,54 @@ TEST_F(PlayGame, FatalPathsReachTheErrorScreen) {
     // Nothing was written outside the run's folders by the refused prefix.
     EXPECT_FALSE(fs::exists(run / "tmp" / "x.gen")) << c.what;
   }
+}
+
+// A damaged archive is refused, even when every lump before the damage was
+// extracted: the fatal-error screen names the archive and the damage, and
+// the run ends with an error code.
+TEST_F(PlayGame, DamagedArchiveIsRefused) {
+  struct Case {
+    const char* what;
+    void (*damage)(Bytes& archive);
+    const char* shown;  // after "fatal error:"; "%" stands for the archive's path
+  };
+  const Case cases[] = {
+      {"lump longer than the file", [](Bytes& b) { appendlumpentry(b, "EXTRA.BIN", 100000, {1, 2, 3}); },
+       "This game cannot be played: %: corrupt lump size 100000 exceeds source size "},
+      {"name too long", [](Bytes& b) { appendlumpentry(b, std::string(51, 'A'), {1}); },
+       "This game cannot be played: corrupt lump file % : lump name too long"},
+      {"line break in a name", [](Bytes& b) { appendlumpentry(b, "A\nB", {1}); },
+       "This game cannot be played: corrupt lump file % : unallowable lump name 'a\\nb'"},
+  };
+  for (const Case& c : cases) {
+    Bytes archive = demogame().rpgbytes();
+    c.damage(archive);
+    const std::string rpg = (run / "demo.rpg").string();
+    writefilebytes(rpg, archive);
+    const ProcessResult r = play(rpg, 2);
+    EXPECT_EQ(r.exitcode, 1) << c.what << "\n" << r.output;
+    std::string shown = c.shown;
+    shown.replace(shown.find('%'), 1, rpg);
+    EXPECT_NE(r.output.find("fatal error:" + shown), std::string::npos) << c.what << "\n" << r.output;
+    EXPECT_EQ(entries(run / "tmp"), std::vector<std::string>{"other.txt"}) << c.what;
+    const std::string log = readtext(run / "g_debug.txt");
+    EXPECT_EQ(log.find("Playing game"), std::string::npos) << c.what << "\n" << log;
+    fs::remove(run / "g_debug.txt");
+  }
+}
+
+// A zero-byte game file is an empty archive: its missing font, general data
+// and palette each get one fatal-error screen, shown in the built-in font and
+// palette, with no second error raised while a screen is up.
+TEST_F(PlayGame, EmptyGameFileGetsReadableErrorScreens) {
+  const std::string rpg = (run / "empty.rpg").string();
+  writefilebytes(rpg, {});
+  const ProcessResult r = play(rpg, 2);
+  EXPECT_NE(r.output.find("fatal error:font missing from "), std::string::npos) << r.output;
+  const std::string log = readtext(run / "g_debug.txt");
+  EXPECT_NE(log.find("fatal error:general data missing from "), std::string::npos) << log;
+  EXPECT_EQ(log.find("while showing a fatal error"), std::string::npos) << log;
+  EXPECT_EQ(entries(run / "tmp"), std::vector<std::string>{"other.txt"});
 }
 
 }  // namespace

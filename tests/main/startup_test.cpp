@@ -70,8 +70,9 @@ TEST_F(NoGameRun, LogFolderOptionMovesTheLog) {
   fs::create_directories(run / "logs");
   ProcessResult r = startgame({"-log", "logs"});
   EXPECT_EQ(r.exitcode, 0);
-  // Start-up lines written before the option was read stay in the current folder.
-  EXPECT_TRUE(fs::exists(run / "g_debug.txt"));
+  // The start-up lines written before the option was read are not worth
+  // keeping: no log is left in the current folder.
+  EXPECT_FALSE(fs::exists(run / "g_debug.txt"));
   const std::string log = readfile(run / "logs" / "g_debug.txt");
   EXPECT_EQ(log.find(versionline()), std::string::npos);
   const std::string tail = std::string(kNoGame) + "\r\n";
@@ -87,8 +88,50 @@ TEST_F(NoGameRun, NoGraphicsBackendEndsWithErrorAndCleansUp) {
                                {"TEMP=" + (run / "tmp").string(), "SDL_VIDEODRIVER=nosuchdriver"},
                                {"DISPLAY", "TMP"});
   EXPECT_NE(r.exitcode, 0);
-  EXPECT_EQ(r.output, "No working graphic backend!\n");
+  EXPECT_EQ(r.output, "No working graphic backend!\r\nNo display was found (DISPLAY is not set)\n");
   EXPECT_EQ(tempentries(), std::vector<std::string>{"other.txt"});
+}
+
+// With no display and no video driver named, the "sdl" backend tries no
+// text-mode driver: the program says why nothing can be shown and ends with
+// an error, leaving no temporary folder.
+TEST_F(NoGameRun, NoDisplayEndsWithTheReason) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> set;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"DISPLAY not set", {}, "No display was found (DISPLAY is not set)"},
+      {"DISPLAY set to no server", {"DISPLAY=:9999"}, "No display was found (cannot open DISPLAY :9999)"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> vars = {"TEMP=" + (run / "tmp").string(), "TERM=xterm", "SDL_AUDIODRIVER=dummy"};
+    vars.insert(vars.end(), c.set.begin(), c.set.end());
+    std::vector<std::string> unset = {"TMP", "SDL_VIDEODRIVER"};
+    if (c.set.empty()) unset.push_back("DISPLAY");
+    ProcessResult r = runprocess({VELD_GAME_BINARY}, run.string(), vars, unset);
+    EXPECT_EQ(r.exitcode, 1) << c.what;
+    EXPECT_EQ(r.output, std::string("No working graphic backend!\r\n") + c.reason + "\n") << c.what;
+    EXPECT_EQ(tempentries(), std::vector<std::string>{"other.txt"}) << c.what;
+  }
+}
+
+// A game named on the command line that is not there is an error, whether
+// it was given as an absolute or a relative path.
+TEST_F(NoGameRun, NamedGameThatDoesNotExistIsAnError) {
+  const std::string relative = (run / "nothere.rpg").string();
+  const std::string missing[][2] = {{"/nonexistent.rpg", "/nonexistent.rpg"}, {"nothere.rpg", relative}};
+  for (const auto& [arg, path] : missing) {
+    ProcessResult r = startgame({arg});
+    EXPECT_EQ(r.exitcode, 1) << arg;
+    EXPECT_EQ(r.output, "The game " + path + " was not found (no such file or folder)\n") << arg;
+    EXPECT_EQ(tempentries(), std::vector<std::string>{"other.txt"}) << arg;
+  }
+  // An unknown option names no game: nothing to play is no error.
+  ProcessResult r = startgame({"-nosuchoption"});
+  EXPECT_EQ(r.exitcode, 0);
+  EXPECT_EQ(r.output, std::string(kNoGame) + "\n");
 }
 
 }  // namespace

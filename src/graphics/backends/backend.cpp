@@ -9,6 +9,8 @@
 #include "graphics/input.h"
 #include "platform/dynlib.h"
 #include "platform/env.h"
+#include "platform/fbwindow.h"
+#include "platform/files.h"
 
 int gfx_sdl_load();
 int gfx_rtwin_load();
@@ -31,6 +33,16 @@ int backendoption(const std::string& name, const std::string& value) {
   return gfxfuncs.gfx_setoption(name.c_str(), value.c_str());
 }
 
+// The names of the list entries this build can load, in list order, each
+// followed by a blank: built-in backends, and library backends whose file
+// is there to load.
+std::string backendnames() {
+  std::string names;
+  for (GfxBackendInfo* e : backendlist)
+    if (backendloadable(e)) names += std::string(e->name) + " ";
+  return names;
+}
+
 std::string backendhelp() {
   loadanybackend(false);
   const char* options = currentbackend && gfxfuncs.gfx_describe_options ? gfxfuncs.gfx_describe_options() : "";
@@ -49,6 +61,7 @@ struct BackendListInit {
     gfxarghandler = parsegfxarg;
     backendarghandler = backendoption;
     gfxhelphandler = backendhelp;
+    gfxbackendnameshandler = backendnames;
   }
 } backendlistinit;
 
@@ -136,6 +149,19 @@ int loadbackendlibrary(GfxBackendInfo* entry, const std::string& filename) {
   return 1;
 }
 
+std::string backendlibraryfile(const GfxBackendInfo* entry) {
+  const std::string base = entry->libfile[0] ? std::string(entry->libfile, strnlen(entry->libfile, sizeof entry->libfile))
+                                             : "gfx_" + std::string(entry->name, strnlen(entry->name, sizeof entry->name));
+  return base + ".so";
+}
+
+bool backendloadable(const GfxBackendInfo* entry) {
+  if (!entry) return false;
+  if (entry->load) return true;
+  const std::string file = backendlibraryfile(entry);
+  return file.find('/') == std::string::npos && platform::isregularfile(backendlibraryfolder() + "/" + file);
+}
+
 int loadbackend(GfxBackendInfo* entry) {
   if (!entry) return 0;
   if (entry == currentbackend) return 1;
@@ -148,9 +174,7 @@ int loadbackend(GfxBackendInfo* entry) {
   if (entry->load) {
     if (!entry->load()) return 0;
   } else {
-    const std::string file = (entry->libfile[0] ? std::string(entry->libfile, strnlen(entry->libfile, sizeof entry->libfile))
-                                                : "gfx_" + std::string(entry->name)) + ".so";
-    if (!loadbackendlibrary(entry, file)) return 0;
+    if (!loadbackendlibrary(entry, backendlibraryfile(entry))) return 0;
   }
   currentbackend = entry;
   gfxbackendinfo = "gfx_" + std::string(entry->name);
@@ -205,7 +229,12 @@ bool startanybackend(void (*closerequest)(), const char* iconname) {
 }
 
 void initgfxbackend(void (*closerequest)(), const char* iconname) {
-  if (!startanybackend(closerequest, iconname)) showtextandexit("No working graphic backend!");
+  if (startanybackend(closerequest, iconname)) return;
+  std::string text = "No working graphic backend!";
+  // The usual reason on this platform gets a line of its own.
+  const std::string nodisplay = fbwindow_nodisplaytext();
+  if (!nodisplay.empty()) text += "\r\n" + nodisplay;
+  showtextandexit(text);
 }
 
 int parsegfxarg(const std::string& name, const std::string& value) {

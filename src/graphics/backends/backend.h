@@ -69,10 +69,17 @@ std::string takebackendfailure();
 int parsegfxarg(const std::string& name, const std::string& value);
 // Starts the first backend of the list that loads and starts; false when none does.
 bool startanybackend(void (*closerequest)(), const char* iconname);
-// As startanybackend; when none starts, says so and ends the program.
+// As startanybackend; when none starts, says so (adding why there is no
+// display when there is none) and ends the program.
 void initgfxbackend(void (*closerequest)(), const char* iconname);
 int loadanybackend(bool onlyfirst);
 int loadbackend(GfxBackendInfo* entry);
+// The library file of a library backend: its library file field, or "gfx_"
+// + name, followed by ".so".
+std::string backendlibraryfile(const GfxBackendInfo* entry);
+// True for a built-in backend, and for a library backend whose file lies in
+// the backend library folder.
+bool backendloadable(const GfxBackendInfo* entry);
 int loadbackendlibrary(GfxBackendInfo* entry, const std::string& filename);
 void movebackendtofront(GfxBackendInfo* entry);
 void unloadbackend(GfxBackendInfo* entry);

@@ -243,6 +243,22 @@ void present() {
   update();
 }
 
+// SDL falls back to its text-mode video drivers when no window can open; they
+// draw into the terminal and take over its keys. So unless the user names a
+// driver through SDL_VIDEODRIVER, only the window driver is tried: with no
+// display the backend fails and start-up goes on with the next one.
+constexpr const char* kVideoDriverVariable = "SDL_VIDEODRIVER";
+constexpr const char* kWindowDriver = "x11";
+
+int startvideo(int (*start)(Uint32), Uint32 flags) {
+  const bool named = !platform::getenvvar(kVideoDriverVariable).empty();
+  if (!named) platform::setenvvar(kVideoDriverVariable, kWindowDriver);
+  const int result = start(flags);
+  // Child processes and later starts see the environment as the user set it.
+  if (!named) platform::unsetenvvar(kVideoDriverVariable);
+  return result;
+}
+
 int sdl_init(void (*closerequest)(), const char*, char* info, int size) {
   platform::setenvvar("SDL_DISABLE_LOCK_KEYS", "1");
   platform::setenvvar("SDL_NO_LOCK_KEYS", "1");
@@ -254,13 +270,13 @@ int sdl_init(void (*closerequest)(), const char*, char* info, int size) {
     copyinfo(info, size, version);
     // No parachute: SDL's own fatal-signal handler would end the process past
     // the player's exit path.
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_NOPARACHUTE) != 0) {
+    if (startvideo(SDL_Init, SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_NOPARACHUTE) != 0) {
       copyinfo(info, size, "Can't start SDL (video): " + std::string(SDL_GetError()) + "\r\n" + version);
       return 0;
     }
   } else if (!videoup()) {
     const std::string previous = info ? std::string(info) : std::string();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (startvideo(SDL_InitSubSystem, SDL_INIT_VIDEO) != 0) {
       copyinfo(info, size, "Can't start SDL video subsys: " + std::string(SDL_GetError()) + "\r\n" + previous);
       return 0;
     }
