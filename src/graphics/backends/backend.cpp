@@ -6,12 +6,12 @@
 #include "base/commandline.h"
 #include "base/debuglog.h"
 #include "base/utils.h"
+#include "graphics/backends/gfx_rtwin.h"
 #include "graphics/input.h"
 #include "platform/dynlib.h"
 #include "platform/env.h"
 
 int gfx_sdl_load();
-int gfx_rtwin_load();
 
 GfxBackendFuncs gfxfuncs{};
 std::vector<GfxBackendInfo*> backendlist;
