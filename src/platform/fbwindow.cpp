@@ -734,6 +734,12 @@ bool fbwindow_getmouse(int& x, int& y, int& wheel, int& buttons) {
   if (!same || !fb.window) return false;
   wx -= fb.originx;
   wy -= fb.originy;
+  // Full screen the picture is all there is: the black around it counts as
+  // its nearest edge.
+  if (fb.fullscreen) {
+    wx = std::clamp(wx, 0, fb.width - 1);
+    wy = std::clamp(wy, 0, fb.height - 1);
+  }
   if (wx < 0 || wy < 0 || wx >= fb.width || wy >= fb.height) return false;
   x = wx;
   y = wy;

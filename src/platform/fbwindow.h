@@ -90,7 +90,8 @@ int fbwindow_scancode(unsigned keycode);
 int fbwindow_nextevent();
 
 // The pointer in picture pixels, the wheel (steps up minus steps down so far)
-// and the buttons held. False when the pointer is outside the picture.
+// and the buttons held. False when the pointer is outside the window; full
+// screen, a pointer beside the picture reads as its nearest edge.
 bool fbwindow_getmouse(int& x, int& y, int& wheel, int& buttons);
 // Moves the pointer to picture pixel x, y.
 void fbwindow_setmouseposition(int x, int y);

@@ -176,8 +176,15 @@ TEST(FbWindowInside, FullScreenCentresThePicture) {
   ASSERT_TRUE(fbwindow_getmouse(x, y, wheel, buttons));
   EXPECT_EQ(x, 2);
   EXPECT_EQ(y, 5);
-  ASSERT_EQ(runprocess({"xdotool", "mousemove", "5", "5"}).exitcode, 0);
-  EXPECT_FALSE(fbwindow_getmouse(x, y, wheel, buttons)) << "on the black around the picture";
+  // On the black around the picture it reads as the picture's nearest edge.
+  ASSERT_EQ(runprocess({"xdotool", "mousemove", "5", "105"}).exitcode, 0);
+  ASSERT_TRUE(fbwindow_getmouse(x, y, wheel, buttons));
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 5);
+  ASSERT_EQ(runprocess({"xdotool", "mousemove", "319", "239"}).exitcode, 0);
+  ASSERT_TRUE(fbwindow_getmouse(x, y, wheel, buttons));
+  EXPECT_EQ(x, 63);
+  EXPECT_EQ(y, 39);
   fbwindow_setmouseposition(63, 39);
   ASSERT_TRUE(fbwindow_getmouse(x, y, wheel, buttons));
   EXPECT_EQ(x, 63);
