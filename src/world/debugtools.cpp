@@ -123,7 +123,9 @@ void rebuildpreview(Teleport& t) {
 }
 
 void choosemap(Teleport& t) {
-  if (t.menu.pt == 0 && editnumber(t.map, 0, gen[genMaxMap], scLeft, scRight)) {
+  // A negative last map in damaged general data would offer map -1, which
+  // the preview takes for the current map.
+  if (t.menu.pt == 0 && editnumber(t.map, 0, std::max(gen[genMaxMap], 0), scLeft, scRight)) {
     t.rebuild = kRebuildFrames;
     t.items[0] = "Map " + std::to_string(t.map) + " " + loadmapname(t.map);
   }

@@ -179,6 +179,15 @@ TEST_F(DebugTools, TeleportChoosesMapAndTile) {
   }
 }
 
+TEST_F(DebugTools, DamagedLastMapWordOffersOnlyMapZero) {
+  gen[genMaxMap] = -4;
+  putleader(5, 3);
+  openteleport({press(scUp), press(scLeft), press(scBackspace), press(scEnter), press(scEnter)});
+  EXPECT_EQ(gam.mapnum, 0);
+  EXPECT_EQ(maptilewidth, 32);
+  EXPECT_EQ(trailx[0], 100);
+}
+
 TEST_F(DebugTools, TeleportKeepsTheBackdropPage) {
   fillpage(backdroppage, 77);
   fillpage(visiblepage, 12);
