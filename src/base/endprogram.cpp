@@ -1,6 +1,7 @@
 #include "base/endprogram.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@ EndProgramCleanup endprogramfadehook = nullptr;
 
 namespace {
 std::vector<EndProgramCleanup> cleanups;
-bool ending = false;
+std::atomic<bool> ending{false};
 }  // namespace
 
 void atendprogram(EndProgramCleanup cleanup) {
@@ -21,8 +22,8 @@ void atendprogram(EndProgramCleanup cleanup) {
 }
 
 void endprogram(int fade, int exitcode) {
-  if (ending) exitprocess(exitcode);
-  ending = true;
+  // A second end (a cleanup failing, or another thread ending too) ends at once.
+  if (ending.exchange(true)) exitprocess(exitcode);
   if (const int sig = platform::endsignal()) {
     // Asked to end from outside: no fade, and a code that says so. The line
     // alone does not make the log worth keeping.

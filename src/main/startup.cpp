@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <atomic>
 
 #include "base/binfile.h"
 #include "base/commandline.h"
@@ -22,6 +23,7 @@
 #include "slices/slice.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/fbwindow.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/signals.h"
@@ -31,6 +33,8 @@ int playinplace = 0;
 
 namespace {
 bool graphicsup = false;
+// Set once the X display is gone: graphics then has nothing left to close.
+std::atomic<bool> displaylost{false};
 }  // namespace
 
 std::string datetimetext() {
@@ -56,8 +60,17 @@ void fadeoutscreen() {
 }
 
 void closegraphics() {
-  if (graphicsup) graphicsshutdown();
+  if (graphicsup && !displaylost) graphicsshutdown();
   graphicsup = false;
+}
+
+// The connection to the X display is gone, seen by whichever thread made the
+// failing call (the key polling thread may hold the backend lock). The
+// program ends from that thread without closing graphics, which has nothing
+// left to close and could wait on that lock forever.
+void lostdisplay() {
+  displaylost = true;
+  endprogram(0, exiterror);
 }
 
 void freestacks() {
@@ -92,6 +105,8 @@ void programstartup(int argc, char** argv) {
   atendprogram(closegraphics);
   endprogramfadehook = fadeoutscreen;
   init_script_services();
+  // A lost X display ends the program through its own exit.
+  fbwindow_onlostdisplay(lostdisplay);
   // A 16-colour palette written to its lump is read again where it is cached.
   pal16savedhook = spritepal_refresh;
   // Bad or missing data blocks now get the error screen, not just a log line.

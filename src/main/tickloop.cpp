@@ -21,6 +21,7 @@
 #include "slices/slice.h"
 #include "slices/slicelayout.h"
 #include "world/controls.h"
+#include "world/debugtools.h"
 #include "world/gamestate.h"
 #include "world/layertilesets.h"
 #include "world/mapsetup.h"
@@ -135,9 +136,7 @@ void debugkeys() {
     scriptdebugmode = (scriptdebugmode + 1) % 3;
     debugtagflag = 0;
   }
-  if (pressed(scF1) && ctrl && !textboxshown()) {
-    // The teleport tool runs here; a chosen place is prepared with setupmap(0, 0).
-  }
+  if (pressed(scF1) && ctrl && !textboxshown() && teleporttool()) setupmap(0, 0);
   if ((pressed(scNumpadPlus) || pressed(scEquals)) && ctrl && debugtagflag == 0) {
     tickms = std::max(tickms - 1, kMinTickMs);
     valuetext = std::to_string(tickms);
@@ -279,7 +278,9 @@ void drawmapframe() {
   for (int i = 0; i <= topmenu; ++i)
     render_menu(openmenus[static_cast<size_t>(i)], openmenustates[static_cast<size_t>(i)], drawpage);
   printoutlined(valuetext, 0, 190, uicolor(uiText), drawpage);
-  // The plot strings, the NPC overlay and the tag debugger are drawn here.
+  // The plot strings are drawn here.
   if (slicelayers.string_layer) DrawSlice(slicelayers.string_layer, drawpage);
+  if (npcoverlayflag) npcidoverlay();
+  if (debugtagflag) tagdebugger();
   if (scriptdebugmode != 0) drawscriptdebugger(scriptdebugmode, -1);
 }

@@ -5,9 +5,11 @@
 
 #include "base/commandline.h"
 #include "graphics/backends/backend.h"
+#include "graphics/backends/gfx_rtwin.h"
 #include "graphics/backends/gfx_sdl.h"
 #include "graphics/input.h"
 #include "gfxtest.h"
+#include "platform/env.h"
 
 #include <SDL.h>
 
@@ -152,12 +154,16 @@ TEST_F(Loader, LibraryBackendStartsFromTheList) {
 
 TEST_F(Loader, NoWorkingBackend) {
   LogCapture log;
+  // Without a display the last backend cannot open its window either.
+  const std::string display = platform::getenvvar("DISPLAY");
+  platform::unsetenvvar("DISPLAY");
   backendlist = {findbackend("directx"), findbackend("rtwin")};
   EXPECT_FALSE(startanybackend(requestclose, "icon"));
   EXPECT_EQ(currentbackend, nullptr);
   EXPECT_TRUE(log.contains("Initialising gfx_rtwin..."));
-  EXPECT_TRUE(log.contains("gfx_rtwin is not available in this build"));
-  EXPECT_EQ(lastbackendfailure, "gfx_rtwin is not available in this build");
+  EXPECT_TRUE(log.contains("gfx_rtwin: no X display (DISPLAY is not set)"));
+  EXPECT_EQ(lastbackendfailure, "gfx_rtwin: no X display (DISPLAY is not set)");
+  gfx_rtwin_reset();
   // Start-up then says so and ends with an error.
   resetbackendlist();
   backendlist = {findbackend("directx"), findbackend("rtwin")};
@@ -169,4 +175,5 @@ TEST_F(Loader, NoWorkingBackend) {
   backendlist = {findbackend("directx")};
   EXPECT_ENDS_WITH_MESSAGE(parsegfxarg("w", ""),
                            "Could not load any graphic backend! (Who forgot to compile without at least gfx_rtwin?)");
+  if (!display.empty()) platform::setenvvar("DISPLAY", display);
 }

@@ -7,5 +7,7 @@
 
 // The argv that runs `command` with DISPLAY set to a fresh Xvfb screen of the
 // given size and depth ("320x240x24"), ended after the command with the
-// command's exit code.
-std::vector<std::string> withxserver(const std::vector<std::string>& command, const std::string& screen);
+// command's exit code. serverargs are further Xvfb options, words without
+// blanks ("-extension MIT-SHM", "-cc 2").
+std::vector<std::string> withxserver(const std::vector<std::string>& command, const std::string& screen,
+                                     const std::string& serverargs = "");

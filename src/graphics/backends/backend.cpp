@@ -6,6 +6,7 @@
 #include "base/commandline.h"
 #include "base/debuglog.h"
 #include "base/utils.h"
+#include "graphics/backends/gfx_rtwin.h"
 #include "graphics/input.h"
 #include "platform/dynlib.h"
 #include "platform/env.h"
@@ -13,7 +14,6 @@
 #include "platform/files.h"
 
 int gfx_sdl_load();
-int gfx_rtwin_load();
 
 GfxBackendFuncs gfxfuncs{};
 std::vector<GfxBackendInfo*> backendlist;
