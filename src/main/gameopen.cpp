@@ -79,6 +79,8 @@ void gamedefaults() {
   defaultjoyconfig();
 }
 
+}  // namespace
+
 void loadsteprates() {
   setrecordbuffer(scratchbuffer, 50);
   for (int n = 0; n < 255; ++n) {
@@ -87,8 +89,6 @@ void loadsteprates() {
     gam.steprates[static_cast<size_t>(n)] = scratchbuffer[0];
   }
 }
-
-}  // namespace
 
 int holdsarchinym(const std::string& folder) {
   if (!folderpresent(folder)) return 0;

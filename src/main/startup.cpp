@@ -23,7 +23,10 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "menus/menuservices.h"
 #include "world/gamestate.h"
+#include "world/randombattles.h"
+#include "world/worldhooks.h"
 
 int playinplace = 0;
 
@@ -59,12 +62,29 @@ void closegraphics() {
 }
 
 void freestacks() {
-  // The random battles close their open foemap file here once they exist.
+  closefoemap();
   bstack_release();
   valuestack_destroy(scriptstack);
 }
 
+// The map world starts scripts as it always does: in the slot after the
+// current script, allowed to start again while it runs, by trigger id.
+int worldscriptstart(int id, const std::string& label) {
+  return startscript(id, currentscript + 1, -1, label, 1);
+}
+
 }  // namespace
+
+void wireworldhooks() {
+  worldhooks.startscript = worldscriptstart;
+  worldhooks.storescriptarg = storescriptarg;
+  worldhooks.updatenpcvisibility = updatenpcvisibility;
+  worldhooks.runbattle = runbattle;
+  worldhooks.fixtimersafterbattle = fixtimersafterbattle;
+  worldhooks.expneeded = expneeded;
+  worldhooks.heronamescreen = heronamescreen;
+  worldhooks.inventoryslottext = inventoryslottext;
+}
 
 void programstartup(int argc, char** argv) {
   setcommandline(argc, argv);
@@ -83,6 +103,7 @@ void programstartup(int argc, char** argv) {
   atendprogram(closegraphics);
   endprogramfadehook = fadeoutscreen;
   init_script_services();
+  wireworldhooks();
   // A 16-colour palette written to its lump is read again where it is cached.
   pal16savedhook = spritepal_refresh;
   // Bad or missing data blocks now get the error screen, not just a log line.

@@ -50,6 +50,7 @@ class TickLoop : public ::testing::Test {
 TEST_F(TickLoop, MapLayersFollowTheCamera) {
   ASSERT_EQ(maptilewidth, 32);
   ASSERT_EQ(maptileheight, 20);
+  camerax = cameray = 0;
   drawmapframe();
   EXPECT_EQ(pixel(0, 0), 0xd6);        // grass, tile 0
   EXPECT_EQ(pixel(145, 1), 0x9c);      // the path column at x 7
@@ -69,6 +70,7 @@ TEST_F(TickLoop, MapLayersFollowTheCamera) {
 TEST_F(TickLoop, PondAnimatesAndBadLayerWordIsHarmless) {
   // The pond (tile 160) starts on tileset tile 10 and moves on after three ticks.
   const int x = 12 * 20, y = 4 * 20;
+  camerax = cameray = 0;
   drawmapframe();
   const int first = pixel(x, y);
   EXPECT_EQ(first, 0x4c);
