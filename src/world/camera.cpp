@@ -32,10 +32,11 @@ void follow(int x, int y) {
   cameray = y - h / 2 + kTileSize / 2;
 }
 
-// One axis of a glide; an axis that arrives takes the target and its speed becomes 0.
+// One axis of a glide; an axis that arrives takes the target and its speed
+// becomes 0. An axis without a speed jumps to its target at once.
 void glideaxis(int& cam, int target, int& speed) {
   const int distance = target - cam;
-  if (std::abs(distance) > speed) {
+  if (speed > 0 && std::abs(distance) > speed) {
     cam += distance > 0 ? speed : -speed;
   } else {
     speed = 0;
