@@ -130,6 +130,8 @@ namespace {
 
 constexpr int kDefaultHeroSpeed = 4;
 constexpr int kMemberTrailGap = 5;
+// A vehicle speed stored as 3 means 10 pixels a tick.
+constexpr int kStoredSpeedThree = 3, kSpeedThreeMeans = 10;
 
 bool suspended(int bit) {
   return readbit(std::span<const int>(gen.data(), gen.size()), genSuspendBits, bit) != 0;
@@ -202,7 +204,7 @@ void setupmap(int afterbattle, int catmode) {
   if (vstate.active && gam.keepvehicle == -1) {
     // Every member's trail slot rises to the vehicle, not just the leader's.
     for (int m = 0; m < walkingheroes; ++m) trailz[static_cast<size_t>(m * kMemberTrailGap)] = vstate.def.elevation;
-    herospeed[0] = vstate.def.speed == 3 ? 10 : vstate.def.speed;
+    herospeed[0] = vstate.def.speed == kStoredSpeedThree ? kSpeedThreeMeans : vstate.def.speed;
   }
   activenpc = -1;
   updateherotags(herostats);

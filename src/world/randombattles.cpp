@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/binfile.h"
+#include "base/bytereader.h"
 #include "base/debuglog.h"
 #include "base/files.h"
 #include "base/utils.h"
@@ -27,18 +28,13 @@ constexpr int kFormationSets = 255;
 constexpr int kFormationSetWords = 25;
 constexpr int kSetEntries = 20;          // words 1..20: formation + 1
 constexpr int kBattleFadeTicks = 2;
-constexpr size_t kFoemapWideAt = 7;      // byte offsets of the header's width and height
-constexpr size_t kFoemapHighAt = 9;
+constexpr int64_t kFoemapWideAt = 7;     // byte offset of the header's width, then height
 
 // The zone a ridden vehicle imposes: its formation set while riding, else
 // the tile's. A set above 255 names no formation set and gives no zone.
 int ridingzone(int tilezone) {
   if (!vstate.active || vstate.def.random_battles <= 0) return tilezone;
   return vstate.def.random_battles <= kFormationSets ? vstate.def.random_battles : 0;
-}
-
-int word16(const std::vector<uint8_t>& b, size_t at) {
-  return at + 1 < b.size() ? static_cast<int16_t>(b[at] | (b[at + 1] << 8)) : 0;
 }
 
 }  // namespace
@@ -59,15 +55,19 @@ void openfoemap(int map) {
     return;
   }
   foemap.open = true;
-  foemap.wide = word16(foemap.bytes, kFoemapWideAt);
-  foemap.high = word16(foemap.bytes, kFoemapHighAt);
+  // A header cut short gives a foemap of no size: every zone 0.
+  ByteReader header(foemap.bytes);
+  header.seek(kFoemapWideAt);
+  foemap.wide = header.s16();
+  foemap.high = header.s16();
 }
 
 int foemapzone(int tx, int ty) {
   if (!foemap.open || tx < 0 || ty < 0 || tx >= foemap.wide || ty >= foemap.high) return 0;
-  const size_t at = kTileMapHeaderBytes + static_cast<size_t>(ty) * static_cast<size_t>(foemap.wide) +
-                    static_cast<size_t>(tx);
-  return at < foemap.bytes.size() ? foemap.bytes[at] : 0;
+  const int64_t at = kTileMapHeaderBytes + static_cast<int64_t>(ty) * foemap.wide + tx;
+  // A byte beyond the end of the file is no zone.
+  ByteReader r(foemap.bytes);
+  return r.seek(at) ? r.u8() : 0;
 }
 
 int newbattlecountdown() { return randvariance(100, 60); }
@@ -99,7 +99,8 @@ void randombattletest() {
   if (gam.battlecountdown != 0) return;
   if (readbit(std::span<const int>(gen.data(), gen.size()), genSuspendBits, suspendrandomenemies)) return;
   if (vstate.active && vstate.def.random_battles < 0) return;
-  const int tx = static_cast<int>(std::floor(trailx[0] / 20.0)), ty = static_cast<int>(std::floor(traily[0] / 20.0));
+  const int tx = static_cast<int>(std::floor(trailx[0] / static_cast<double>(kTileSize)));
+  const int ty = static_cast<int>(std::floor(traily[0] / static_cast<double>(kTileSize)));
   const int zone = ridingzone(foemapzone(tx, ty));
   if (zone == 0) return;
   int formation = pickformation(zone - 1);

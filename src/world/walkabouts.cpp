@@ -55,11 +55,14 @@ void screenposof(int x, int y, int& sx, int& sy) {
   mapscreenpos(x, y + gmapword(gmapFootOffset), sx, sy, mapwidepx(), maphighpx(), gmapword(gmapEdgeMode));
 }
 
-// Draws party member m standing on trail slot `slot`.
-void drawmember(int m, int slot, const std::string& missing) {
+// Draws party member m standing on trail slot `slot`; alone: the leader is
+// drawn without the caterpillar (which names the member's missing sprite).
+void drawmember(int m, int slot, bool alone) {
   const WalkaboutGraphics& g = herowalkgraphics[static_cast<size_t>(m)];
   if (!g.sprite) {
-    if (!herospritereported[static_cast<size_t>(m)]) reportfatalerror(missing);
+    if (!herospritereported[static_cast<size_t>(m)])
+      reportfatalerror(alone ? "cathero: hero sprite missing!"
+                             : "cathero: hero sprite " + std::to_string(m) + " missing!");
     herospritereported[static_cast<size_t>(m)] = true;
     return;
   }
@@ -98,7 +101,7 @@ void cathero() {
   if (ridingsettled() && !vehicleflag(vehflagDrawLeader) && !vehicleflag(vehflagDrawParty)) return;
   const bool whole = genbit(genbitcaterpillar) && !(vstate.active && vehicleflag(vehflagDrawLeader));
   if (!whole) {
-    drawmember(0, 0, "cathero: hero sprite missing!");
+    drawmember(0, 0, true);
     return;
   }
   std::array<int, walkingheroes> order{};
@@ -112,7 +115,7 @@ void cathero() {
         std::swap(order[static_cast<size_t>(p)], order[static_cast<size_t>(q)]);
   for (int i = 0; i < count; ++i) {
     const int m = order[static_cast<size_t>(i)];
-    drawmember(m, m * kMemberTrailGap, "cathero: hero sprite " + std::to_string(m) + " missing!");
+    drawmember(m, m * kMemberTrailGap, false);
   }
 }
 
