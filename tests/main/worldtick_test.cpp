@@ -163,6 +163,7 @@ TEST_F(WorldTick, HarmTilesHurtOnArrival) {
   map.harmflash = 0x55;
   start(worldgame({map}, 5, 5, 2), testname());
   newpartyhero(2, 1, herostats, -1);
+  loadpartywalkabouts(herostats);
   press({{scRight, 5}});
   EXPECT_EQ(herostats[0][0][statHP], 7);
   EXPECT_EQ(pageframe(visiblepage)->img[0], 0x55);  // the frame shown is covered with the flash colour

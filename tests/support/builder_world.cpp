@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "builder_demo.h"
 #include "builder_general.h"
 #include "builder_heroes.h"
 #include "builder_records.h"
 #include "gamedata/general.h"
 #include "gamedata/heroes.h"
 #include "gamedata/uicolors.h"
+#include "graphics/data/builtinpalette.h"
 #include "world/mapsetup.h"
 
 namespace {
@@ -54,6 +56,10 @@ GameBuilder worldgame(const std::vector<WorldMapSpec>& maps, int startx, int sta
   gen[genStartY] = starty;
   setgeneralwords(game, gen);
   setbinsizes(game, {162, 84, 32, 34, static_cast<int>(kMapRecordBytes), 48, 64, 126, 412});
+  std::array<std::array<uint8_t, 3>, 256> colours{};
+  for (size_t i = 0; i < colours.size(); ++i)
+    colours[i] = {builtinpalettecolors[i].r, builtinpalettecolors[i].g, builtinpalettecolors[i].b};
+  game.setlump("palettes.bin", palettesbin(colours));
   std::vector<int> ui(kUiColorCount, 0);
   defaultuicolors(ui);
   setuicolorset(game, 0, ui);
@@ -76,7 +82,8 @@ GameBuilder worldgame(const std::vector<WorldMapSpec>& maps, int startx, int sta
     const int high = std::max(static_cast<int>(m.pass.size()), kMinHigh);
     const int wide = std::max(m.pass.empty() ? 0 : static_cast<int>(m.pass[0].size()), kMinWide);
     settilemap(game, map, 't', wide, high, {Bytes(static_cast<size_t>(wide * high), 0)});
-    settilemap(game, map, 'p', wide, high, {rowsbytes(m.pass, wide, high, [](char c) { return passbyteof(c); })});
+    settilemap(game, map, 'p', wide, high,
+               {rowsbytes(m.pass, wide, high, [](char c) { return passbyteof(c); })});
     if (m.foemap) settilemap(game, map, 'e', wide, high, {rowsbytes(m.zones, wide, high, zonebyteof)});
     Bytes& record = game.lump(game.lumpname(".map"));
     putrecordword(record, kMapRecordBytes, n, gmapEdgeMode, m.edge);
@@ -89,5 +96,7 @@ GameBuilder worldgame(const std::vector<WorldMapSpec>& maps, int startx, int sta
     setdoorlinks(game, map, m.links);
   }
   game.setlump(game.lumpname(".itm"), Bytes(200, 0));
+  game.setlump(game.lumpname(".dt1"), Bytes(320, 0));
+  game.setlump(game.lumpname(".for"), Bytes(80, 0));
   return game;
 }
