@@ -48,14 +48,15 @@ void glideaxis(int& cam, int target, int& speed) {
 
 void updatecamera() {
   const int arg = word(genCameraArg1);
+  const size_t at = static_cast<size_t>(arg);
   switch (word(genCameraMode)) {
     case cameraHero:
       // The followed trail slot comes from scripts and saves: one beyond the
       // trail leaves the camera where it is.
-      if (arg >= 0 && arg < trailsize) follow(trailx[static_cast<size_t>(arg)], traily[static_cast<size_t>(arg)]);
+      if (arg >= 0 && arg < trailsize) follow(trailx[at], traily[at]);
       break;
     case cameraNpc:
-      if (arg >= 0 && arg < kNpcSlotCount) follow(npcl[static_cast<size_t>(arg)].x, npcl[static_cast<size_t>(arg)].y);
+      if (arg >= 0 && arg < kNpcSlotCount) follow(npcl[at].x, npcl[at].y);
       break;
     case cameraPan:
       if (word(genCameraArg2) > 0) {

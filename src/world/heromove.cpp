@@ -32,7 +32,10 @@ int floordiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 size_t slotof(int member) { return static_cast<size_t>(member * kMemberTrailGap); }
 
-bool hasstep(int member) { return herostepx[static_cast<size_t>(member)] != 0 || herostepy[static_cast<size_t>(member)] != 0; }
+bool hasstep(int member) {
+  const size_t m = static_cast<size_t>(member);
+  return herostepx[m] != 0 || herostepy[m] != 0;
+}
 
 // Pushing a still NPC the member walked into: the member's facing and the
 // NPC's pushability decide the direction.

@@ -150,7 +150,8 @@ struct MapLayers {
   int wide, high;
   Bytes ground, upper, top, pass, zones;
   MapLayers(int w, int h)
-      : wide(w), high(h), ground(static_cast<size_t>(w * h), 0), upper(ground), top(ground), pass(ground), zones(ground) {}
+      : wide(w), high(h), ground(static_cast<size_t>(w * h), 0),
+        upper(ground), top(ground), pass(ground), zones(ground) {}
   size_t at(int x, int y) const { return static_cast<size_t>(y * wide + x); }
 };
 

@@ -22,7 +22,8 @@ Bytes rowsbytes(const std::vector<std::string>& rows, int wide, int high, int (*
   Bytes b(static_cast<size_t>(wide * high), 0);
   for (int y = 0; y < high && y < static_cast<int>(rows.size()); ++y)
     for (int x = 0; x < wide && x < static_cast<int>(rows[static_cast<size_t>(y)].size()); ++x)
-      b[static_cast<size_t>(y * wide + x)] = static_cast<uint8_t>(byteof(rows[static_cast<size_t>(y)][static_cast<size_t>(x)]));
+      b[static_cast<size_t>(y * wide + x)] =
+          static_cast<uint8_t>(byteof(rows[static_cast<size_t>(y)][static_cast<size_t>(x)]));
   return b;
 }
 

@@ -50,7 +50,8 @@ TEST_F(Camera, FollowsATrailSlotOrAnNpcAndIgnoresBadOnes) {
   EXPECT_EQ(camerax, 350);
   EXPECT_EQ(cameray, 310);
   // Numbers from scripts and saves beyond the trail or the NPCs leave it be.
-  for (const auto& [m, arg] : std::vector<std::pair<int, int>>{{cameraHero, 16}, {cameraHero, -1}, {cameraNpc, 300}, {cameraNpc, -2}}) {
+  const std::vector<std::pair<int, int>> bad = {{cameraHero, 16}, {cameraHero, -1}, {cameraNpc, 300}, {cameraNpc, -2}};
+  for (const auto& [m, arg] : bad) {
     mode(m, arg);
     updatecamera();
     EXPECT_EQ(camerax, 350) << m << " " << arg;

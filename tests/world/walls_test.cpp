@@ -196,7 +196,8 @@ TEST_F(Walls, VehicleBlockedByRule) {
 TEST_F(Walls, TurningABlockedNpc) {
   const struct {
     int movetype, dir, want;
-  } cases[] = {{2, 1, 3}, {2, 3, 1}, {3, 3, 0}, {3, 1, 2}, {4, 0, 3}, {4, 2, 1}, {1, 2, 2}, {6, 1, 1}, {2, 7, 1}, {4, -1, 2}};
+  } cases[] = {{2, 1, 3}, {2, 3, 1}, {3, 3, 0}, {3, 1, 2}, {4, 0, 3},
+               {4, 2, 1}, {1, 2, 2}, {6, 1, 1}, {2, 7, 1}, {4, -1, 2}};
   for (const auto& c : cases) {
     NpcInstance n;
     n.dir = c.dir;
