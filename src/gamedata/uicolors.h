@@ -19,6 +19,7 @@ enum UiColor {
   uiText = 13,             // default text
   uiOutline = 14,          // outline of the outlined font
   uiInfoText = 15,         // secondary text: hints and values
+  uiShadow = 17,           // the shadow under a flying vehicle
   uiBoxFill = 18,          // box style s: fill 18 + 2s, edge 19 + 2s
   uiBoxEdge = 19,
   uiBoxBorder = 48,        // box style s: border sprite record + 1 at 48 + s

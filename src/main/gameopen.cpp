@@ -85,6 +85,8 @@ void gamedefaults() {
   defaultjoyconfig();
 }
 
+}  // namespace
+
 void loadsteprates() {
   setrecordbuffer(scratchbuffer, 50);
   for (int n = 0; n < 255; ++n) {
@@ -93,6 +95,8 @@ void loadsteprates() {
     gam.steprates[static_cast<size_t>(n)] = scratchbuffer[0];
   }
 }
+
+namespace {
 
 // Makes the folder current. A log in the current folder moves with it: the
 // one left behind is kept only when worth keeping (the start-up lines alone

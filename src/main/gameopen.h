@@ -38,3 +38,5 @@ void prepareworkfolder();
 // One pass of the per-game loop after the working folder is ready: choose,
 // open and play a game. Returns when the game is left.
 void playonegame();
+// The step rate of each of the 255 formation sets, from the ".efs" lump.
+void loadsteprates();

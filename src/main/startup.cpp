@@ -27,7 +27,10 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/signals.h"
+#include "menus/menuservices.h"
 #include "world/gamestate.h"
+#include "world/randombattles.h"
+#include "world/worldhooks.h"
 
 int playinplace = 0;
 
@@ -74,12 +77,29 @@ void lostdisplay() {
 }
 
 void freestacks() {
-  // The random battles close their open foemap file here once they exist.
+  closefoemap();
   bstack_release();
   valuestack_destroy(scriptstack);
 }
 
+// The map world starts scripts as it always does: in the slot after the
+// current script, allowed to start again while it runs, by trigger id.
+int worldscriptstart(int id, const std::string& label) {
+  return startscript(id, currentscript + 1, -1, label, 1);
+}
+
 }  // namespace
+
+void wireworldhooks() {
+  worldhooks.startscript = worldscriptstart;
+  worldhooks.storescriptarg = storescriptarg;
+  worldhooks.updatenpcvisibility = updatenpcvisibility;
+  worldhooks.runbattle = runbattle;
+  worldhooks.fixtimersafterbattle = fixtimersafterbattle;
+  worldhooks.expneeded = expneeded;
+  worldhooks.heronamescreen = heronamescreen;
+  worldhooks.inventoryslottext = inventoryslottext;
+}
 
 void programstartup(int argc, char** argv) {
   // From here on SIGINT, SIGTERM and SIGHUP end the program through
@@ -107,6 +127,7 @@ void programstartup(int argc, char** argv) {
   init_script_services();
   // A lost X display ends the program through its own exit.
   fbwindow_onlostdisplay(lostdisplay);
+  wireworldhooks();
   // A 16-colour palette written to its lump is read again where it is cached.
   pal16savedhook = spritepal_refresh;
   // Bad or missing data blocks now get the error screen, not just a log line.

@@ -20,16 +20,23 @@
 #include "slices/layoutslices.h"
 #include "slices/slice.h"
 #include "slices/slicelayout.h"
+#include "world/camera.h"
 #include "world/controls.h"
 #include "world/debugtools.h"
 #include "world/gamestate.h"
+#include "world/heromove.h"
 #include "world/layertilesets.h"
 #include "world/mapsetup.h"
+#include "world/npcmove.h"
+#include "world/npcuse.h"
 #include "world/playstate.h"
+#include "world/playtime.h"
+#include "world/randombattles.h"
+#include "world/vehicles.h"
+#include "world/walkabouts.h"
 #include "main/titleloop.h"
 
 int debugtagflag = 0, npcoverlayflag = 0;
-int herostepArrival = -1;
 long tickcount = 0;
 
 namespace {
@@ -63,9 +70,9 @@ void playercommands() {
   } else if (controls[ccRight] > 0) {
     herostepx[0] = -20;
     traildir[0] = 1;
-  } else if (controls[ccUse] > 1 && !vehicleriding) {
+  } else if (controls[ccUse] > 1 && !vstate.active) {
     activenpc = -1;
-    // The NPC in front of the leader is used by the NPC activation.
+    usenpc(npcuseKey, trailx[0], traily[0]);
   }
 }
 
@@ -79,6 +86,7 @@ void pendingquickload() {
     return;
   }
   resetgamestate();
+  resetpartyposition();
   stopsong();
   screenfadeout(0, 0, 0);
   fadeinpending = 1;
@@ -128,7 +136,7 @@ void debugkeys() {
     for (int d = 0; d < 4; ++d) {
       if (!held(arrows[d])) continue;
       gen[genCameraArg1] = d;
-      // The camera pans one 5-pixel step here once the camera module lands.
+      nudgecamera();
     }
   }
   if (pressed(scF7)) gen[genBits] ^= 1 << genbitdebugswitch;
@@ -162,7 +170,7 @@ bool playtick() {
   std::array<int, 4> mouse{};
   pollmouse(mouse);
   std::copy(mouse.begin(), mouse.end(), mousestate.begin());
-  // The play clock advances here.
+  tickplayclock();
   readcontrols();
 
   update_menu_item_flags();
@@ -179,11 +187,11 @@ bool playtick() {
     tickscripts();
     tickscripttimers(0);
     const bool playerfree = !textboxshown() && fadeinpending == 0 && !suspended(suspendplayer);
-    if (controls[ccCancel] > 1 && playerfree && !vehicleriding && !leadermidstep() && main_menu_may_open()) {
+    if (controls[ccCancel] > 1 && playerfree && !vstate.active && !leadermidstep() && main_menu_may_open()) {
       push_menu(0, 0);
       restartsfx(gen[genAcceptSFX]);
     }
-    if (playerfree && !vehiclebusy && player_free_under_menus() && !leadermidstep()) playercommands();
+    if (playerfree && !vehiclebusy() && player_free_under_menus() && !leadermidstep()) playercommands();
     if (controls[ccUse] > 1 && txt.fully_shown && textboxshown() && !suspended(suspendboxadvance)) {
       // The shown box's after-actions run and the box closes here.
     }
@@ -197,11 +205,11 @@ bool playtick() {
         restartsfx(gen[genCursorSFX]);
       }
     }
-    // Hero and NPC movement run here; until they land a step ends at once.
-    herostepx[0] = herostepy[0] = 0;
+    updateheroes();
+    updatenpcs();
     if (!genbit(genbitdebugkeysoff)) debugkeys();
     if (pendingload > 0) pendingquickload();
-    // The random-battle test runs here.
+    randombattletest();
     deathtest();
   }
 
@@ -252,7 +260,13 @@ void drawmapframe() {
     ChangeMapSlice(layer0, kKeepTileMap, -2, layer0mode);
     DrawSlice(layer0, drawpage);
     for (int i = 1; i < above; ++i) drawlayer(i);
-    // The party and the NPCs are drawn here, in the order of map word 16.
+    if (gmapword(gmapPartyFirst) == 1) {
+      cathero();
+      drawnpcs();
+    } else {
+      drawnpcs();
+      cathero();
+    }
     for (int i = above; i < loaded; ++i) drawlayer(i);
     if (!suspended(suspendoverlay)) {
       ChangeMapSlice(layer0, kKeepTileMap, -2, 2);
@@ -278,7 +292,7 @@ void drawmapframe() {
   for (int i = 0; i <= topmenu; ++i)
     render_menu(openmenus[static_cast<size_t>(i)], openmenustates[static_cast<size_t>(i)], drawpage);
   printoutlined(valuetext, 0, 190, uicolor(uiText), drawpage);
-  // The plot strings are drawn here.
+  drawplotstrings();
   if (slicelayers.string_layer) DrawSlice(slicelayers.string_layer, drawpage);
   if (npcoverlayflag) npcidoverlay();
   if (debugtagflag) tagdebugger();

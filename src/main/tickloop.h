@@ -8,8 +8,6 @@
 
 // The tick loop's own toggles, cleared when a playthrough starts.
 extern int debugtagflag, npcoverlayflag;
-// -1 when the next hero step runs the arrival events of the leader's tile.
-extern int herostepArrival;
 // Ticks run since the program started.
 extern long tickcount;
 

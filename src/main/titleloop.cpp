@@ -20,9 +20,14 @@
 #include "slices/slice.h"
 #include "world/controls.h"
 #include "world/gamestate.h"
+#include "world/heromove.h"
 #include "world/layertilesets.h"
 #include "world/mapsetup.h"
+#include "world/party.h"
 #include "world/playstate.h"
+#include "world/randombattles.h"
+#include "world/tags.h"
+#include "world/walkabouts.h"
 #include "main/tickloop.h"
 
 int chosenoutsidebrowser = 0;
@@ -46,14 +51,6 @@ int slotversion(const std::string& savefile, int slot) {
   return readshortfromfile(savefile, offset + 1);
 }
 
-void newgame() {
-  fillpage(0, -1);
-  fillpage(1, -1);
-  // The party's first hero joins here once the party module lands.
-  if (gen[genNewGameScript] > 0) startscript(gen[genNewGameScript], currentscript + 1, -1, "newgame", 1);
-  setupmap(0, 0);
-}
-
 }  // namespace
 
 void resetgamerecord() {
@@ -64,7 +61,7 @@ void resetgamerecord() {
   gam.mapname.clear();
   gam.lastbattleresult = 0;
   gam.prebattlemusic = -1;
-  gam.battlecountdown = randvariance(100, 60);
+  gam.battlecountdown = newbattlecountdown();
   gam.mouseused = 0;
 }
 
@@ -92,6 +89,7 @@ int saveslotused(int slot) { return slotversion(savefilepath, slot) == kUsedSlot
 
 void loadsavedgame(int slot) {
   // The save-game module reads the slot into the game state here.
+  resettextcolors();
   if (gen[genLoadGameScript] > 0 &&
       startscript(gen[genLoadGameScript], currentscript + 1, -1, "loadgame", 1) == 1)
     storescriptarg(0, slot == kQuickSaveSlot ? -1 : slot);
@@ -127,25 +125,47 @@ void leavegame() {
   gamefile.clear();
 }
 
+void resetplaythrough() {
+  int palnum = gen[genMasterPal];
+  loadpalette(masterpalette, palnum);
+  ReadUIColors(uicolorset, palnum);
+  resettextcolors();
+  resetpartyposition();
+  resetgamerecord();
+  partydead = 0;
+  quitrequest = 0;
+  lastformation = -1;
+  scriptdebugmode = 0;
+  menufiles.menufile = joinpath(workfolder, "menus.bin");
+  menufiles.itemfile = joinpath(workfolder, "menuitem.bin");
+  copyworkingdata();
+  clearpendingrequests();
+  hidetextboxstatus();
+  activenpc = -1;
+  txt.id = -1;
+}
+
+void newgame() {
+  fillpage(0, -1);
+  fillpage(1, -1);
+  newpartyhero(1, 0, herostats, -1);
+  if (gen[genNewGameScript] > 0) startscript(gen[genNewGameScript], currentscript + 1, -1, "newgame", 1);
+  setupmap(0, 0);
+}
+
+void beginplay() {
+  refreshtagbindings();
+  updateherotags(herostats);
+  fadeinpending = 1;
+  gam.nowalls = 0;
+  herostepArrival = -1;
+  updateheroes();
+  refreshkeys();
+}
+
 void runtitleloop() {
   for (;;) {
-    int palnum = gen[genMasterPal];
-    loadpalette(masterpalette, palnum);
-    ReadUIColors(uicolorset, palnum);
-    // Text colours and the party's position are reset here by their modules.
-    resetgamerecord();
-    partydead = 0;
-    quitrequest = 0;
-    lastformation = -1;
-    scriptdebugmode = 0;
-    menufiles.menufile = joinpath(workfolder, "menus.bin");
-    menufiles.itemfile = joinpath(workfolder, "menuitem.bin");
-    copyworkingdata();
-    clearpendingrequests();
-    hidetextboxstatus();
-    activenpc = -1;
-    txt.id = -1;
-
+    resetplaythrough();
     int slot = -1;
     if (!genbit(genbitskiptitle) && resetrequest == 0) {
       if (titlescreen() == 0) {
@@ -173,13 +193,7 @@ void runtitleloop() {
     } else {
       newgame();
     }
-    refreshtagbindings();
-    // The party's tags are refreshed here by the party module.
-    fadeinpending = 1;
-    gam.nowalls = 0;
-    herostepArrival = -1;
-    // One hero step runs here, with the arrival events of the start tile.
-    refreshkeys();
+    beginplay();
     runtickloop();
 
     resetgamestate();

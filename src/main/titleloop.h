@@ -24,6 +24,15 @@ int saveslotused(int slot);
 void loadsavedgame(int slot);
 // Clears the playthrough's state: scripts, menus, strings and timers.
 void resetgamestate();
+// The start of each playthrough: palette and UI colours, text colours, the
+// party's start position, the game record, the requests and the text box.
+void resetplaythrough();
+// A new game: the first hero joins, the new-game script starts and the map
+// is prepared.
+void newgame();
+// After a new or a loaded game: the tag bindings and hero tags, the fade-in
+// and one hero step with the arrival events of the start tile.
+void beginplay();
 // Runs playthroughs until the game is left; the caller then opens the next game.
 void runtitleloop();
 // Leaving the game: frees its resources and, for a game from the command line,

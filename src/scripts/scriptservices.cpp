@@ -15,8 +15,12 @@
 #include "world/controls.h"
 #include "slices/slice.h"
 #include "world/gamestate.h"
+#include "world/camera.h"
+#include "world/doors.h"
 #include "world/mapsetup.h"
+#include "world/npcuse.h"
 #include "world/playstate.h"
+#include "world/randombattles.h"
 #include "world/tags.h"
 
 std::string currentcommandname;
@@ -59,8 +63,10 @@ void tickscripts() {
     pendingtextbox = 0;
   }
   if (pendingdoor > 0) {
-    // The door (door + 1, as the door module takes it) is used by the door module.
+    trydoor(pendingdoor);
     pendingdoor = 0;
+    if (fadeinpending == 0) battlecountdownstep();
+    updatecamera();
   }
   if (pendingbattle > 0) {
     int formation = pendingbattle - 1;
@@ -68,19 +74,19 @@ void tickscripts() {
     gam.lastbattleresult = runbattle(formation, partydead, herostats);
     pendingbattle = 0;
     setupmap(-1, 0);
-    gam.battlecountdown = randvariance(100, 60);
+    gam.battlecountdown = newbattlecountdown();
     fadeinpending = 3;
     refreshkeys();
   }
   if (pendingmapsetup > 0) {
     pendingmapsetup = 0;
     setupmap(0, 0);
-    gam.battlecountdown = randvariance(100, 60);
+    gam.battlecountdown = newbattlecountdown();
   }
   if (pendingnpcuse > 0) {
     activenpc = pendingnpcuse - 1;
     pendingnpcuse = 0;
-    // Using the NPC is the NPC activation's.
+    usenpc(npcuseScript, 0, 0);
   }
 }
 

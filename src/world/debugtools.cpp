@@ -24,6 +24,7 @@
 #include "world/mapsetup.h"
 #include "world/playstate.h"
 #include "world/tags.h"
+#include "world/walkabouts.h"
 
 int tagdebugcursor = 0, tagdebugtop = 0;
 
@@ -43,28 +44,10 @@ constexpr int kTagPanelWidth = 208, kTagPanelHeight = kTagLines * kTagLineHeight
 constexpr int kOverlayCharWidth = 7;
 constexpr int kOverlayFirstRow = 4, kOverlaySecondRow = 12;
 constexpr int kTeleportControls = 8;     // controls 0..7 are cleared on leaving
-constexpr int kGmapWalkaboutYOffset = 11;  // map word: added to the y of every walkabout drawn
-constexpr int kWrapCentre = 10;          // a wrapped point is judged from its tile's centre
 
-// The map-to-screen rule of the walkabouts: on a wrapping map, of the two
-// copies of a point one map apart the one nearer the page is used.
-int wrapscreencoord(int d, int pagesize, int mapsize) {
-  if (mapsize <= 0) return d;
-  int c = d % mapsize + kWrapCentre;
-  if (c >= 0) c -= mapsize;
-  const int e = c + mapsize;
-  return e - pagesize < -c ? e - kWrapCentre : c - kWrapCentre;
-}
-
+// The screen position of a map point, as the walkabouts are drawn.
 void screenposition(int x, int y, int& sx, int& sy) {
-  if (gmapword(gmapEdgeMode) == edgewrap) {
-    const Frame* page = pageframe(drawpage);
-    sx = wrapscreencoord(x - camerax, page ? page->w : kPageWidth, maptilewidth * kTile);
-    sy = wrapscreencoord(y - cameray, page ? page->h : kPageHeight, maptileheight * kTile);
-  } else {
-    sx = x - camerax;
-    sy = y - cameray;
-  }
+  mapscreenpos(x, y, sx, sy, maptilewidth * kTile, maptileheight * kTile, gmapword(gmapEdgeMode));
 }
 
 // The definition number of a placed NPC, negated for a disabled one.
@@ -296,7 +279,7 @@ void npcidoverlay() {
     const NpcInstance& npc = npcl[static_cast<size_t>(i)];
     if (npc.id == 0) continue;
     int x, y;
-    screenposition(npc.x, npc.y + gmapword(kGmapWalkaboutYOffset), x, y);
+    screenposition(npc.x, npc.y + gmapword(gmapFootOffset), x, y);
     printspaced(std::to_string(definitionnumber(npc)), x, y + kOverlayFirstRow, uicolor(uiText));
     printspaced(std::to_string(i + 1), x, y + kOverlaySecondRow, uicolor(uiInfoText));
   }

@@ -3,7 +3,7 @@
 #include "gamedata/uicolors.h"
 
 std::vector<int> tags;
-std::vector<std::array<std::array<int, herostatcount>, 2>> herostats;
+PartyStats herostats;
 std::vector<int> partyheroes;
 std::vector<std::array<int, 6>> bmenu;
 std::vector<std::array<std::array<int, spellsperlist>, spelllistcount>> spelllists;
@@ -17,6 +17,8 @@ std::vector<std::array<int, 5>> eqstuff;
 std::vector<int> trailx, traily, trailz, traildir;
 std::vector<int> herostepx, herostepy, herospeed, herowalkframe;
 std::vector<int> hmask;
+std::vector<std::array<int, 6>> learnmask;
+int money = 0;
 std::vector<int> scratchbuffer;
 std::vector<MenuCursorState> openmenustates;
 std::vector<ScriptTimer> scripttimers;
@@ -62,6 +64,8 @@ void sizegamestate() {
   sizeempty(itemtagbindings, itembindings);
   sizeempty(hbits, partyslots);
   sizeempty(eqstuff, partyslots);
+  sizeempty(learnmask, partyslots);
+  money = 0;
   for (auto* v : {&trailx, &traily, &trailz, &traildir}) sizeempty(*v, trailsize);
   for (auto* v : {&herostepx, &herostepy, &herospeed, &herowalkframe, &hmask})
     sizeempty(*v, walkingheroes);

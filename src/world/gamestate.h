@@ -13,8 +13,7 @@
 #include "graphics/pages.h"
 #include "graphics/text.h"
 #include "graphics/frame.h"
-
-struct SpritePalette;
+#include "graphics/spritetypes.h"
 
 // Also part of the game state, defined with their records: `gen`
 // (gamedata/general.h), `masterpalette` (graphics/pages.h) and `layertilesets`
@@ -62,7 +61,9 @@ struct PlotString {
 
 
 extern std::vector<int> tags;                                       // 128 x 16 tag bits
-extern std::vector<std::array<std::array<int, herostatcount>, 2>> herostats;  // slot, cur/max, stat
+// Per party slot: row 0 current, row 1 maximum, then the stat column.
+using PartyStats = std::vector<std::array<std::array<int, herostatcount>, 2>>;
+extern PartyStats herostats;
 extern std::vector<int> partyheroes;                                // hero id + 1 per slot
 extern std::vector<std::array<int, 6>> bmenu;                       // battle menu entries
 extern std::vector<std::array<std::array<int, spellsperlist>, spelllistcount>> spelllists;
@@ -75,7 +76,9 @@ extern std::vector<std::array<int, 5>> hbits;                       // hero bit 
 extern std::vector<std::array<int, 5>> eqstuff;                     // equipment
 extern std::vector<int> trailx, traily, trailz, traildir;          // the party trail
 extern std::vector<int> herostepx, herostepy, herospeed, herowalkframe;
-extern std::vector<int> hmask;
+extern std::vector<int> hmask;                                      // lock bit per party slot
+extern std::vector<std::array<int, 6>> learnmask;                   // spells just learned, per slot
+extern int money;                                                   // 0..2,000,000,000
 // The page holding the backdrop a script or a text box shows.
 constexpr int backdroppage = 3;
 extern std::vector<int> scratchbuffer;                              // 16385 words
@@ -92,11 +95,8 @@ extern std::vector<int> globals;                                    // 4096 scri
 extern std::vector<int> scriptargs;                                 // 33 command arguments
 extern std::vector<PlotString> plotstrings;                         // 32
 
-// A walking party member's walkabout sprite and palette (released by their owner).
-struct WalkaboutGraphics {
-  FrameRef sprite;
-  SpritePalette* palette = nullptr;
-};
+// A walkabout sprite set and its palette (released by their owner).
+using WalkaboutGraphics = SpriteGraphic;
 
 extern std::vector<WalkaboutGraphics> herowalkgraphics;             // 4
 extern std::vector<WalkaboutGraphics> npcwalkgraphics;              // per NPC definition (100)

@@ -14,8 +14,15 @@
 #include "slices/layoutslices.h"
 #include "slices/slice.h"
 #include "world/gamestate.h"
+#include "world/doors.h"
 #include "world/layertilesets.h"
 #include "world/playstate.h"
+#include "world/randombattles.h"
+#include "world/tags.h"
+#include "world/vehicles.h"
+#include "world/walkabouts.h"
+#include "world/walls.h"
+#include "world/worldhooks.h"
 
 std::vector<int> gmap(1, 0);
 TileMap passmap;
@@ -52,16 +59,23 @@ void loadmapheader(int map) {
   setmapedge(gmapword(gmapEdgeMode) == edgedefaulttile ? gmapword(gmapEdgeTile) : -1);
 }
 
+void loadmapnpclocations(int map) {
+  loadnpcinstances(maplumppath(map, 'l'), npcl);
+  worldupdatenpcvisibility();
+}
+
+void loadmapnpcdefs(int map) {
+  loadnpcdefs(maplumppath(map, 'n'), npcdefs);
+  worldupdatenpcvisibility();
+  reloadwalkabouts(herostats);
+}
+
 void loadmaplayers(int map) {
   readtilemaplayers(maplayers, maplumppath(map, 't'));
   maptilewidth = maplayers.empty() ? 0 : maplayers[0].wide;
   maptileheight = maplayers.empty() ? 0 : maplayers[0].high;
   bindmaplayerslices();
-  // Keep the leader on the map.
-  if (!trailx.empty() && maptilewidth > 0)
-    trailx[0] = std::clamp(trailx[0], 0, (maptilewidth - 1) * 20);
-  if (!traily.empty() && maptileheight > 0)
-    traily[0] = std::clamp(traily[0], 0, (maptileheight - 1) * 20);
+  clampmappos(trailx[0], traily[0], kTileSize);
 }
 
 void loadmappassmap(int map) { readtilemap(passmap, maplumppath(map, 'p')); }
@@ -91,7 +105,8 @@ void refreshlayertilesets() {
 
 void loadbackdrop() {
   int backdrop = gen[genTextboxBackdrop] != 0 ? gen[genTextboxBackdrop] : gen[genScrBackdrop];
-  if (backdrop == 0) return;
+  // Backdrop + 1; scripts may leave any value in word 50.
+  if (backdrop < 1) return;
   loadpageinto(gameprefix + ".mxs", backdrop - 1, pageframe(backdroppage));
 }
 
@@ -103,37 +118,97 @@ void freemaptiles() {
   bindmaplayerslices();
 }
 
+void reloadmapparts(int map, int mask) {
+  if (mask & 1) loadmapheader(map);
+  if (mask & 2) loadmapnpclocations(map);
+  if (mask & 4) loadmapnpcdefs(map);
+  if (mask & 8) loadmaplayers(map);
+  if (mask & 16) loadmappassmap(map);
+}
+
+namespace {
+
+constexpr int kDefaultHeroSpeed = 4;
+constexpr int kMemberTrailGap = 5;
+// A vehicle speed stored as 3 means 10 pixels a tick.
+constexpr int kStoredSpeedThree = 3, kSpeedThreeMeans = 10;
+
+bool suspended(int bit) {
+  return readbit(std::span<const int>(gen.data(), gen.size()), genSuspendBits, bit) != 0;
+}
+
+void mapmusic(int afterbattle) {
+  if (suspended(suspendambientmusic)) return;
+  const int music = gmapword(gmapMusic);
+  if (music > 0)
+    switchsong(music - 1);
+  else if (music == 0)
+    stopsong();
+  else if (music == -1 && afterbattle) {
+    if (gam.prebattlemusic > -1)
+      switchsong(gam.prebattlemusic);
+    else
+      stopsong();
+  }
+}
+
+// The whole party trail on the leader, on the ground.
+void collapsetrail() {
+  for (size_t i = 1; i < trailx.size(); ++i) {
+    trailx[i] = trailx[0];
+    traily[i] = traily[0];
+    traildir[i] = traildir[0];
+  }
+  for (int& z : trailz) z = 0;
+}
+
+void arrivalscripts(int afterbattle) {
+  if (!afterbattle) {
+    const int script = gmapword(gmapAutorunScript);
+    if (script > 0 && worldstartscript(script, "map") == 1) worldstorescriptarg(0, gmapword(gmapAutorunArg));
+  } else {
+    const int script = gmapword(gmapAfterBattleScript);
+    if (script > 0 && worldstartscript(script, "afterbattle") == 1) worldstorescriptarg(0, gam.lastbattleresult);
+  }
+}
+
+}  // namespace
+
 void setupmap(int afterbattle, int catmode) {
-  // Saving the state of the map being left belongs to the map-state files.
+  // The map-state files save the map being left here (its NPCs when its word
+  // 17 is 1, its tiles when its word 18 is 1), and give its header, tiles and
+  // NPCs back below when they hold them; until then every part comes from
+  // the game.
   gam.prevmapnum = gam.mapnum;
   loadmapheader(gam.mapnum);
-  if (!readbit(std::span<const int>(gen.data(), gen.size()), genSuspendBits, suspendambientmusic)) {
-    const int music = gmapword(gmapMusic);
-    if (music > 0)
-      switchsong(music - 1);
-    else if (music == 0)
-      stopsong();
-    else if (music == -1 && afterbattle) {
-      if (gam.prebattlemusic > -1)
-        switchsong(gam.prebattlemusic);
-      else
-        stopsong();
-    }
-  }
+  mapmusic(afterbattle);
   gam.mapname = loadmapname(gam.mapnum);
   loadmaplayers(gam.mapnum);
   loadmappassmap(gam.mapnum);
-  if (!afterbattle) gam.mapnamecountdown = gmapword(gmapNameTicks);
-  // NPCs, the foemap, doors and vehicles are loaded here by the map world's
-  // later modules; so are the arrival scripts.
-  if (!afterbattle && catmode == 0) {
-    for (int i = 1; i < trailsize && i < static_cast<int>(trailx.size()); ++i) {
-      trailx[static_cast<size_t>(i)] = trailx[0];
-      traily[static_cast<size_t>(i)] = traily[0];
-      traildir[static_cast<size_t>(i)] = traildir[0];
-    }
-    for (int& z : trailz) z = 0;
+  if (!afterbattle) {
+    gam.mapnamecountdown = gmapword(gmapNameTicks);
+    loadmapnpcdefs(gam.mapnum);
+    loadmapnpclocations(gam.mapnum);
+  }
+  openfoemap(gam.mapnum);
+  loadmapdoors(gam.mapnum);
+  if (!afterbattle && gam.keepvehicle == 0) {
+    // The party dismounts a ridden vehicle here (the vehicles' leavevehicle).
+  }
+  if (!afterbattle && catmode == 0) collapsetrail();
+  if (catmode == -1) {
+    interpolatetrail();
+    herostepx[0] = herostepy[0] = 0;
+    herospeed[0] = kDefaultHeroSpeed;
+  }
+  if (vstate.active && gam.keepvehicle == -1) {
+    // Every member's trail slot rises to the vehicle, not just the leader's.
+    for (int m = 0; m < walkingheroes; ++m) trailz[static_cast<size_t>(m * kMemberTrailGap)] = vstate.def.elevation;
+    herospeed[0] = vstate.def.speed == kStoredSpeedThree ? kSpeedThreeMeans : vstate.def.speed;
   }
   activenpc = -1;
+  updateherotags(herostats);
+  updateitemtags();
+  arrivalscripts(afterbattle);
   gam.keepvehicle = 0;
 }

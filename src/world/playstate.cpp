@@ -19,8 +19,6 @@ int lastformation = -1;
 int playingsong = -1;
 std::string valuetext;
 int camerax = 0, cameray = 0;
-int vehicleriding = 0;
-int vehiclebusy = 0;
 
 void clearpendingrequests() {
   pendingtextbox = pendingdoor = pendingbattle = pendingmapsetup = pendingnpcuse = pendingload = 0;

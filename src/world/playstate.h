@@ -64,8 +64,6 @@ extern int lastformation;   // formation of the last battle, -1 none
 extern int playingsong;     // song now playing, -1 none
 extern std::string valuetext;  // printed at (0, 190) on every frame
 extern int camerax, cameray;   // the top-left map pixel on screen
-extern int vehicleriding;      // non-zero while the party rides a vehicle
-extern int vehiclebusy;        // non-zero while a vehicle is mounting or dismounting
 
 // Sets every pending request to 0.
 void clearpendingrequests();

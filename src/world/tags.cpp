@@ -1,13 +1,39 @@
 #include "world/tags.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "base/binfile.h"
-#include "world/gamestate.h"
+#include "gamedata/general.h"
+#include "gamedata/savepacking.h"
 
 namespace {
-constexpr int kTagCount = 16 * tagwords;
+
+// The four bound tags of a hero and of an item.
+enum HeroTag { herotagHas = 0, herotagAlive = 1, herotagLeads = 2, herotagActive = 3 };
+enum ItemTag { itemtagHave = 0, itemtagCarried = 1, itemtagEquipped = 2, itemtagActiveEquipped = 3 };
+constexpr int kActiveSlots = 4;
+constexpr int kLastBoundItem = 32000;
+
+// A binding is used only when it names a tag above 1.
+void setbound(const std::array<int, 4>& binding, int which, int value) {
+  const int t = binding[static_cast<size_t>(which)];
+  if (t > 1) settag(t, value);
 }
+
+void clearbound(const std::array<int, 4>& binding) {
+  for (int t : binding)
+    if (t > 1) settag(t, 0);
+}
+
+// The bindings of an item id; null for an id outside the table (ids come
+// from saves and scripts).
+const std::array<int, 4>* itembinding(int id) {
+  if (id < 0 || id > kLastBoundItem || id >= static_cast<int>(itemtagbindings.size())) return nullptr;
+  return &itemtagbindings[static_cast<size_t>(id)];
+}
+
+}  // namespace
 
 int tagcheck(int t, int defaultvalue) {
   if (t == 0) return defaultvalue;
@@ -26,4 +52,44 @@ void settag(int n, int value) {
 void settag(int t) {
   if (t > 1) settag(t, 1);
   else if (t < -1) settag(-t, 0);
+}
+
+void updateherotags(const PartyStats& stats) {
+  int leader = -1;
+  for (int slot = 0; slot < kActiveSlots && leader < 0; ++slot)
+    if (partyheroes[static_cast<size_t>(slot)] > 0) leader = partyheroes[static_cast<size_t>(slot)] - 1;
+  const int last = std::min({gen[genMaxHero], herodefinitions - 1, static_cast<int>(herotagbindings.size()) - 1});
+  for (int hero = 0; hero <= last; ++hero) {
+    const std::array<int, 4>& binding = herotagbindings[static_cast<size_t>(hero)];
+    clearbound(binding);
+    for (int slot = 0; slot < partyslots; ++slot) {
+      if (partyheroes[static_cast<size_t>(slot)] != hero + 1) continue;
+      setbound(binding, herotagHas, 1);
+      if (stats[static_cast<size_t>(slot)][0][0] != 0) setbound(binding, herotagAlive, 1);
+      if (hero == leader) setbound(binding, herotagLeads, 1);
+      if (slot < kActiveSlots) setbound(binding, herotagActive, 1);
+    }
+  }
+}
+
+void updateitemtags() {
+  const int last = std::min(kLastBoundItem, static_cast<int>(itemtagbindings.size()) - 1);
+  for (int id = 0; id <= last; ++id) clearbound(itemtagbindings[static_cast<size_t>(id)]);
+  const int lastslot = maxinventoryslot();
+  for (int slot = 0; slot <= lastslot; ++slot) {
+    const InventoryEntry& e = inventoryslots[static_cast<size_t>(slot)];
+    if (!e.used) continue;
+    if (const auto* b = itembinding(e.id)) {
+      setbound(*b, itemtagHave, 1);
+      setbound(*b, itemtagCarried, 1);
+    }
+  }
+  for (int slot = 0; slot < partyslots; ++slot)
+    for (int item : eqstuff[static_cast<size_t>(slot)]) {
+      const auto* b = itembinding(item - 1);
+      if (item <= 0 || !b) continue;
+      setbound(*b, itemtagHave, 1);
+      setbound(*b, itemtagEquipped, 1);
+      if (slot < kActiveSlots) setbound(*b, itemtagActiveEquipped, 1);
+    }
 }

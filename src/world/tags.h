@@ -1,5 +1,12 @@
-// Tag bits and tag conditions.
+// Tag bits, tag conditions and the automatic tags of heroes and items.
 #pragma once
+
+#include "world/gamestate.h"
+
+// The number of tags, 0..kTagCount - 1.
+constexpr int kTagCount = 16 * tagwords;
+// The one-time tags of NPCs start here (tag 1000 + the NPC's usetag).
+constexpr int kOneTimeTagBase = 1000;
 
 // A tag condition: 0 gives the default, 1 never, -1 always, n > 1 tag n is
 // on, n < -1 tag -n is off; conditions beyond the tag array give the default.
@@ -11,3 +18,10 @@ int tagcheck(int condition, int defaultvalue);
 void settag(int t);
 // Sets tag n on (value nonzero) or off.
 void settag(int n, int value);
+
+// The hero tags (has the hero, alive, leads, in the active party) of every
+// hero definition, from the party slots.
+void updateherotags(const PartyStats& stats);
+// The item tags (have it, in the inventory, equipped, equipped by an active
+// hero) of every item, from the inventory and the equipment.
+void updateitemtags();

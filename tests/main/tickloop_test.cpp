@@ -28,6 +28,8 @@
 #include "world/mapsetup.h"
 #include "world/playstate.h"
 #include "main/tickloop.h"
+#include "world/heromove.h"
+#include "world/vehicles.h"
 
 namespace {
 
@@ -67,7 +69,7 @@ class TickLoop : public ::testing::Test {
     partydead = quitrequest = resetrequest = 0;
     fadeinpending = pendingload = 0;
     txt = TextBoxStatus{};
-    vehicleriding = vehiclebusy = 0;
+    resetvehiclestate(vstate);
     gen[genSuspendBits] = 0;
     herostepx[0] = herostepy[0] = 0;
     traildir[0] = kNoDirection;
@@ -91,6 +93,7 @@ class TickLoop : public ::testing::Test {
 TEST_F(TickLoop, MapLayersFollowTheCamera) {
   ASSERT_EQ(maptilewidth, 32);
   ASSERT_EQ(maptileheight, 20);
+  camerax = cameray = 0;
   drawmapframe();
   EXPECT_EQ(pixel(0, 0), 0xd6);        // grass, tile 0
   EXPECT_EQ(pixel(145, 1), 0x9c);      // the path column at x 7
@@ -110,6 +113,7 @@ TEST_F(TickLoop, MapLayersFollowTheCamera) {
 TEST_F(TickLoop, PondAnimatesAndBadLayerWordIsHarmless) {
   // The pond (tile 160) starts on tileset tile 10 and moves on after three ticks.
   const int x = 12 * 20, y = 4 * 20;
+  camerax = cameray = 0;
   drawmapframe();
   const int first = pixel(x, y);
   EXPECT_EQ(first, 0x4c);
@@ -246,8 +250,8 @@ TEST_F(TickLoop, PlayerCommandsFirstMatchWins) {
       case Block::textbox: txt.showing = -1; break;
       case Block::fade: fadeinpending = 1; break;
       case Block::suspended: gen[genSuspendBits] = 1 << suspendplayer; break;
-      case Block::vehiclebusy: vehiclebusy = 1; break;
-      case Block::riding: vehicleriding = 1; break;
+      case Block::vehiclebusy: vstate.mounting = -1; break;
+      case Block::riding: vstate.active = -1; break;
       case Block::midstep: herostepx[0] = 5; break;
       case Block::menususpends:
         push_menu(0, 0);
@@ -281,8 +285,8 @@ TEST_F(TickLoop, MenuKeyOpensTheMainMenu) {
     if (c.block == Block::textbox) txt.showing = -1;
     if (c.block == Block::fade) fadeinpending = 1;
     if (c.block == Block::suspended) gen[genSuspendBits] = 1 << suspendplayer;
-    if (c.block == Block::vehiclebusy) vehiclebusy = 1;
-    if (c.block == Block::riding) vehicleriding = 1;
+    if (c.block == Block::vehiclebusy) vstate.mounting = -1;
+    if (c.block == Block::riding) vstate.active = -1;
     if (c.block == Block::midstep) herostepy[0] = -5;
     EXPECT_TRUE(playtick()) << c.what;
     EXPECT_EQ(topmenu, c.opens ? 0 : -1) << c.what;

@@ -28,6 +28,7 @@
 #include "main/gameopen.h"
 #include "main/tickloop.h"
 #include "main/titleloop.h"
+#include "world/heromove.h"
 #include "scripts/scriptservices.h"
 #include "slices/slice.h"
 #include "world/gamestate.h"
@@ -41,7 +42,6 @@ namespace {
 int64_t fakenow = 0;
 int64_t fakeclock() { return fakenow += 1000000; }  // every reading is past any deadline
 
-constexpr int kUntouched = 999;  // a trail position no map preparation writes
 
 enum class End { dead, quit1, quit2, reset };
 
@@ -87,9 +87,9 @@ const char* endingname(End e) {
 // The close hook: sets the ending of a playthrough on its first refresh.
 void endplaythrough() {
   if (partydead || quitrequest || resetrequest) return;  // the same playthrough, already ending
-  // A new game gathers the party trail on the leader; a loaded one keeps it.
-  script->note(trailx[5] == kUntouched ? "loaded" : "new");
-  trailx[5] = kUntouched;
+  // A new game adds the starting hero; a loaded one (not read yet) adds none.
+  script->note(partyheroes[0] == 0 ? "loaded" : "new");
+  partyheroes[0] = 0;
   if (script->ending == script->endings.size()) {
     script->note("again");
     throw WentRoundAgain{};
@@ -132,7 +132,7 @@ class TitleLoop : public ::testing::Test {
     chosenoutsidebrowser = 0;
     partydead = quitrequest = resetrequest = 0;
     stopsong();
-    trailx[5] = kUntouched;
+    partyheroes[0] = 0;
     savedtitle = titlescreen;
     savedload = loadmenu;
     titlescreen = faketitle;
@@ -312,7 +312,7 @@ TEST_F(TitleLoop, EachPlaythroughStartsFresh) {
   EXPECT_EQ(seen.fully, 0);
   EXPECT_EQ(seen.cursor, 0);
   EXPECT_EQ(seen.fade, 1) << "the first frame fades in";
-  EXPECT_EQ(seen.arrival, -1) << "the first hero step runs the arrival events";
+  EXPECT_EQ(seen.arrival, 0) << "the first hero step, before the tick loop, ran the arrival events";
   EXPECT_EQ(seen.tagflag, 0);
   EXPECT_EQ(seen.overlay, 0);
   EXPECT_EQ(seen.menus, workfolder + "/menus.bin");

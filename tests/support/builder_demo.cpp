@@ -3,42 +3,293 @@
 #include <vector>
 
 #include "builder_general.h"
+#include "builder_heroes.h"
 #include "builder_maps.h"
 #include "builder_records.h"
-#include "gamedata/uicolors.h"
+#include "builder_textboxes.h"
 #include "gamedata/general.h"
-#include "graphics/pages.h"
-#include "slices/slice.h"
-#include "world/controls.h"
-#include "world/gamestate.h"
-#include "world/layertilesets.h"
-#include "world/mapsetup.h"
-#include "world/playstate.h"
+#include "gamedata/heroes.h"
+#include "gamedata/uicolors.h"
 #include "graphics/data/builtinpalette.h"
 #include "graphics/fonts.h"
+#include "world/mapsetup.h"
+#include "world/npcmove.h"
+#include "world/party.h"
+#include "worldharness.h"
 
 namespace {
 
-constexpr int kWide = 32, kHigh = 20;
-
 // Demo tiles: 0 grass, 1 path, 2 tree (colour 0 around it shows the layer
-// below), 3 roof, 10..13 the pond's four wave frames.
+// below), 3 roof, 4 hut wall, 5 hut door, 6 sand, 7 bush, 10..13 the pond's
+// four wave frames.
+enum DemoTile { tGrass = 0, tPath = 1, tTree = 2, tRoof = 3, tWall = 4, tDoor = 5, tSand = 6, tBush = 7 };
+
 int demopixel(int tile, int x, int y) {
   switch (tile) {
-    case 0: return (x * 7 + y * 3) % 11 == 0 ? 0xd6 : 0xd4;
-    case 1: return (x + y) % 5 == 0 ? 0x9a : 0x9c;
-    case 2: {
+    case tGrass: return (x * 7 + y * 3) % 11 == 0 ? 0xd6 : 0xd4;
+    case tPath: return (x + y) % 5 == 0 ? 0x9a : 0x9c;
+    case tTree: {
       const int dx = x - 10, dy = y - 8;
       if (dx * dx + dy * dy < 50) return (x + y) % 3 ? 0xd2 : 0xd7;
       return x >= 8 && x <= 11 && y >= 14 ? 0x96 : 0;
     }
-    case 3: return y % 5 == 0 ? 0x54 : 0x57;
+    case tRoof: return y % 5 == 0 ? 0x54 : 0x57;
+    case tWall: return y % 5 == 4 || (x + (y / 5) * 5) % 10 == 0 ? 0x94 : 0x98;
+    case tDoor: return x < 4 || x > 15 || y < 3 ? 0x98 : (x == 13 && y == 11 ? 0x6c : 0xe3);
+    case tSand: return (x * 3 + y * 5) % 13 == 0 ? 0x9e : 0x9d;
+    case tBush: {
+      const int dx = x - 10, dy = y - 11;
+      return dx * dx + 2 * dy * dy < 70 ? ((x * y) % 4 ? 0xd5 : 0xd8) : 0;
+    }
     case 10: case 11: case 12: case 13: {
       const int phase = tile - 10;
       return (x + 2 * y + 5 * phase) % 10 < 3 ? 0x4c : 0x46;
     }
     default: return (tile * 13) & 0xff;
   }
+}
+
+// ---- walkabout sprites ------------------------------------------------------
+
+// Sprite colours (16-colour palette entries).
+enum SpriteColour { cClear = 0, cOutline = 1, cSkin = 2, cShirt = 3, cLegs = 4, cHair = 5, cEye = 6 };
+// Sprite records of the demo's ".pt4".
+enum DemoSprite { sprHeroA = 0, sprHeroB = 1, sprVillager = 2, sprAnimal = 3, sprCrate = 4, kDemoSprites = 5 };
+
+// A person facing dir (0 up, 1 right, 2 down, 3 left) in walk pose step (0, 1).
+int personpixel(int dir, int step, int x, int y) {
+  const int hx = x - 10, hy = y - 5;
+  if (hx * hx + hy * hy <= 12) {
+    if (y <= 3 || dir == 0) return cHair;
+    if (dir == 1 && hx <= -2) return cHair;
+    if (dir == 3 && hx >= 2) return cHair;
+    if (y == 5 && ((dir == 2 && (x == 8 || x == 12)) || (dir == 1 && x == 12) || (dir == 3 && x == 8))) return cEye;
+    return cSkin;
+  }
+  if (y >= 9 && y <= 14) {
+    if (x >= 7 && x <= 13) return cShirt;
+    const bool sideview = dir == 1 || dir == 3;
+    if (!sideview && (x == 6 || x == 14) && y <= 12) return y == 12 ? cSkin : cShirt;
+  }
+  if (y >= 15 && y <= 18) {
+    const bool sideview = dir == 1 || dir == 3;
+    if (sideview) {
+      const int spread = step ? 2 : 0;
+      if (x >= 9 - spread && x <= 10 - spread + (step ? 0 : 1)) return cLegs;
+      if (step && x >= 11 && x <= 12) return cLegs;
+      return 0;
+    }
+    const int lift = step ? 1 : 0;
+    if (x >= 8 && x <= 9 && y <= 18 - lift) return cLegs;
+    if (x >= 11 && x <= 12 && y <= 17 + lift) return cLegs;
+  }
+  return cClear;
+}
+
+// A four-legged animal: body, head toward its facing, trotting legs.
+int animalpixel(int dir, int step, int x, int y) {
+  const int bx = x - 10, by = y - 11;
+  const bool sideview = dir == 1 || dir == 3;
+  if (sideview ? bx * bx + 4 * by * by <= 40 : 4 * bx * bx + by * by <= 40) return cShirt;
+  const int headx = dir == 1 ? 16 : dir == 3 ? 4 : 10, heady = dir == 0 ? 5 : dir == 2 ? 15 : 8;
+  const int hx = x - headx, hy = y - heady;
+  if (hx * hx + hy * hy <= 6) return hx == 0 && hy == 0 ? cEye : cHair;
+  if (y >= 15 && y <= 18 && sideview) {
+    const int a = step ? 6 : 7, b = step ? 13 : 12;
+    if (x == a || x == a + 1 || x == b || x == b + 1) return cLegs;
+  }
+  return cClear;
+}
+
+int cratepixel(int x, int y) {
+  if (x < 3 || x > 16 || y < 5 || y > 18) return cClear;
+  if (x == 3 || x == 16 || y == 5 || y == 18 || x - 3 == y - 5 || x - 3 == 18 - y) return cLegs;
+  return cShirt;
+}
+
+int spritepixel(int record, int frame, int x, int y) {
+  const int dir = frame / 2, step = frame % 2;
+  auto shape = [&](int px, int py) {
+    switch (record) {
+      case sprAnimal: return animalpixel(dir, step, px, py);
+      case sprCrate: return cratepixel(px, py);
+      default: return personpixel(dir, step, px, py);
+    }
+  };
+  const int c = shape(x, y);
+  if (c != cClear) return c;
+  // An outline round the shape.
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      const int nx = x + dx, ny = y + dy;
+      if ((dx || dy) && nx >= 0 && ny >= 0 && nx < 20 && ny < 20 && shape(nx, ny) != cClear) return cOutline;
+    }
+  return cClear;
+}
+
+// 16-colour palettes: outline, skin, shirt, legs, hair, eyes.
+Pal16 spritepalette(int shirt, int legs, int hair, int skin = 0xcb) {
+  Pal16 p{};
+  p[cOutline] = 0xf1;
+  p[cSkin] = static_cast<uint8_t>(skin);
+  p[cShirt] = static_cast<uint8_t>(shirt);
+  p[cLegs] = static_cast<uint8_t>(legs);
+  p[cHair] = static_cast<uint8_t>(hair);
+  p[cEye] = 0x92;
+  return p;
+}
+enum DemoPalette { palHeroA, palHeroB, palVillager, palGuard, palSheep, palCrate, palDog, palCat, kDemoPalettes };
+
+// ---- maps ----------------------------------------------------------------------
+
+constexpr int kMeadowWide = 32, kMeadowHigh = 20;
+constexpr int kWoodWide = 24, kWoodHigh = 16;
+constexpr size_t kMapRecordBytes = 64;
+
+struct MapLayers {
+  int wide, high;
+  Bytes ground, upper, top, pass, zones;
+  MapLayers(int w, int h)
+      : wide(w), high(h), ground(static_cast<size_t>(w * h), 0),
+        upper(ground), top(ground), pass(ground), zones(ground) {}
+  size_t at(int x, int y) const { return static_cast<size_t>(y * wide + x); }
+};
+
+void meadow(GameBuilder& game) {
+  MapLayers m(kMeadowWide, kMeadowHigh);
+  for (int y = 0; y < m.high; ++y)
+    for (int x = 0; x < m.wide; ++x) {
+      const size_t i = m.at(x, y);
+      if (y == kDemoStartY || x == kDemoStartX) m.ground[i] = tPath;
+      const int dx = x - 12, dy = y - 4;
+      if (dx * dx + 2 * dy * dy < 12) {
+        m.ground[i] = 160;  // animated pond
+        m.pass[i] = 0x0f;
+      }
+      const bool nearhut = x >= 1 && x <= 5 && y >= 1 && y <= 6;
+      if ((x * 5 + y * 3) % 7 == 0 && m.ground[i] == tGrass && !nearhut) {
+        m.upper[i] = tTree;
+        m.pass[i] = 0x0f;
+      }
+      // The hut: a roof over a wall with its door; the roof is drawn over the walkers.
+      if (x >= 2 && x <= 4 && y >= 2 && y <= 3) m.top[i] = tRoof;
+      if (x >= 2 && x <= 4 && y == kDemoHutDoorY) {
+        m.upper[i] = x == kDemoHutDoorX ? tDoor : tWall;
+        m.pass[i] = x == kDemoHutDoorX ? 0 : 0x0f;
+      }
+      // An arch of ground tiles drawn over the walkers.
+      if (x >= 20 && x <= 22 && y == 12) {
+        m.ground[i] = tRoof;
+        m.pass[i] = 0x80;
+      }
+      // Random battles in the south-east meadow (formation set 1).
+      if (x >= 16 && y >= 13) m.zones[i] = 1;
+    }
+  m.pass[m.at(kDemoCrateX, kDemoCrateY)] = 0;
+  settilemap(game, 0, 't', m.wide, m.high, {m.ground, m.upper, m.top});
+  settilemap(game, 0, 'p', m.wide, m.high, {m.pass});
+  settilemap(game, 0, 'e', m.wide, m.high, {m.zones});
+
+  Bytes& map = game.lump(game.lumpname(".map"));
+  putrecordword(map, kMapRecordBytes, 0, gmapNameTicks, 60);
+  putrecordword(map, kMapRecordBytes, 0, gmapEdgeMode, edgedefaulttile);  // crop, edge tile beyond the edges
+  putrecordword(map, kMapRecordBytes, 0, gmapEdgeTile, 0);
+  putrecordword(map, kMapRecordBytes, 0, gmapLayerVisibility, 0b11);  // layers 1 and 2 shown
+  putrecordword(map, kMapRecordBytes, 0, gmapFirstLayerAbove, 2);     // layer 2 above the walkers
+  setmapnamerecord(game, 0, "Demo Meadow");
+
+  NpcDefinition villager{};
+  villager.pic = sprVillager;
+  villager.pal = palVillager;
+  villager.movetype = npcmoveWander;
+  villager.speed = 2;
+  villager.textbox = 1;
+  NpcDefinition guard = villager;
+  guard.pal = palGuard;
+  guard.movetype = npcmovePace;
+  guard.speed = 4;
+  guard.textbox = 0;
+  NpcDefinition sheep{};
+  sheep.pic = sprAnimal;
+  sheep.pal = palSheep;
+  sheep.movetype = npcmoveRightTurns;
+  sheep.speed = 2;
+  NpcDefinition crate{};
+  crate.pic = sprCrate;
+  crate.pal = palCrate;
+  crate.speed = 4;
+  crate.pushtype = 1;
+  NpcDefinition dancer = villager;
+  dancer.movetype = npcmoveInPlace;
+  dancer.speed = 0;
+  dancer.textbox = 0;
+  setnpcdefs(game, 0, {villager, guard, sheep, crate, dancer});
+  setnpcplacements(game, 0, {{0, 10, 9, 1, 2, 0},
+                             {1, 14, 15, 2, 1, 0},
+                             {2, 25, 7, 3, 0, 0},
+                             {3, kDemoCrateX, kDemoCrateY, 4, 2, 0},
+                             {4, 5, 8, 5, 2, 0}});
+  setdoors(game, 0, {Door{kDemoHutDoorX, kDemoHutDoorY + 1, 1}});
+  setdoorlinks(game, 0, {DoorLink{0, 0, 1, 0, 0}});
+}
+
+void wood(GameBuilder& game) {
+  MapLayers m(kWoodWide, kWoodHigh);
+  for (int y = 0; y < m.high; ++y)
+    for (int x = 0; x < m.wide; ++x) {
+      const size_t i = m.at(x, y);
+      if (y == kDemoWoodDoorY || x == kDemoWoodDoorX) m.ground[i] = tSand;
+      // Trees in clumps, with the sand paths crossing the wrapping edges.
+      if ((x * 3 + y * 7) % 11 == 0 && m.ground[i] == tGrass) {
+        m.upper[i] = (x + y) % 2 ? tTree : tBush;
+        m.pass[i] = 0x0f;
+      }
+      if (y >= 10) m.zones[i] = 2;
+    }
+  m.upper[m.at(kDemoWoodDoorX, kDemoWoodDoorY)] = tDoor;
+  settilemap(game, 1, 't', m.wide, m.high, {m.ground, m.upper});
+  settilemap(game, 1, 'p', m.wide, m.high, {m.pass});
+  settilemap(game, 1, 'e', m.wide, m.high, {m.zones});
+
+  Bytes& map = game.lump(game.lumpname(".map"));
+  putrecordword(map, kMapRecordBytes, 1, gmapNameTicks, 60);
+  putrecordword(map, kMapRecordBytes, 1, gmapEdgeMode, edgewrap);
+  putrecordword(map, kMapRecordBytes, 1, gmapLayerVisibility, 0b1);
+  putrecordword(map, kMapRecordBytes, 1, gmapFirstLayerAbove, 2);
+  setmapnamerecord(game, 1, "Wrapping Wood");
+
+  NpcDefinition dog{};
+  dog.pic = sprAnimal;
+  dog.pal = palDog;
+  dog.movetype = npcmoveChase;
+  dog.speed = 2;
+  NpcDefinition cat = dog;
+  cat.pal = palCat;
+  cat.movetype = npcmoveAvoid;
+  cat.speed = 4;
+  NpcDefinition sheep = dog;
+  sheep.pal = palSheep;
+  sheep.movetype = npcmoveRandomTurns;
+  sheep.speed = 2;
+  setnpcdefs(game, 1, {dog, cat, sheep});
+  setnpcplacements(game, 1, {{0, 4, 4, 1, 2, 0}, {1, 18, 12, 2, 3, 0}, {2, 8, 13, 3, 1, 0}});
+  setdoors(game, 1, {Door{kDemoWoodDoorX, kDemoWoodDoorY + 1, 1}});
+  setdoorlinks(game, 1, {DoorLink{0, 0, 0, 0, 0}});
+}
+
+HeroDef demohero(const std::string& name, int pic, int pal) {
+  HeroDef h;
+  h.name = name;
+  h.walk_pic = pic;
+  h.walk_pal = pal;
+  h.start_level = 1;
+  const int lev0[kHeroStatCount] = {40, 10, 8, 8, 6, 6, 5, 5, 6, 0, 0, 1};
+  const int lev99[kHeroStatCount] = {999, 300, 99, 99, 99, 99, 99, 99, 99, 20, 20, 3};
+  for (int i = 0; i < kHeroStatCount; ++i) {
+    h.lev0[static_cast<size_t>(i)] = lev0[i];
+    h.lev99[static_cast<size_t>(i)] = lev99[i];
+  }
+  return h;
 }
 
 }  // namespace
@@ -66,11 +317,20 @@ Bytes palettesbin(const std::array<std::array<uint8_t, 3>, 256>& colours) {
 GameBuilder demogame() {
   GameBuilder game("demo", "VELDRANE demo");
   std::vector<int> gen(500, 0);
-  gen[genMaxMap] = 0;
+  gen[genMaxMap] = 1;
   gen[genMaxTile] = 0;
+  gen[genMaxHero] = 1;
+  gen[genMaxNPCPic] = kDemoSprites - 1;
+  gen[genMaxPal] = kDemoPalettes - 1;
+  gen[genMaxFormation] = 2;
+  gen[genMaxTextbox] = 1;
   gen[genVersion] = 10;
-  gen[genBits] = (1 << genbitskiptitle) | (1 << genbitskipload);  // no title screen, no load menu
+  // No title screen, no load menu; the whole party walks in a caterpillar.
+  gen[genBits] = (1 << genbitskiptitle) | (1 << genbitskipload) | (1 << genbitcaterpillar);
   gen[genStartMap] = 0;
+  gen[genStartX] = kDemoStartX;
+  gen[genStartY] = kDemoStartY;
+  gen[genStartMoney] = 100;
   setgeneralwords(game, gen);
   setbinsizes(game, {162, 84, 32, 34, 64, 48, 64, 126, 412});
 
@@ -101,75 +361,39 @@ GameBuilder demogame() {
   }
   settilepatternrecord(game, 0, tap);
 
-  Bytes ground(kWide * kHigh, 0), trees(kWide * kHigh, 0), roofs(kWide * kHigh, 0), pass(kWide * kHigh, 0);
-  auto at = [](int x, int y) { return static_cast<size_t>(y * kWide + x); };
-  for (int y = 0; y < kHigh; ++y)
-    for (int x = 0; x < kWide; ++x) {
-      if (y == 9 || x == 7) ground[at(x, y)] = 1;
-      const int dx = x - 12, dy = y - 4;
-      if (dx * dx + 2 * dy * dy < 12) {
-        ground[at(x, y)] = 160;  // animated pond
-        pass[at(x, y)] = 0x0f;
-      }
-      if ((x * 5 + y * 3) % 7 == 0 && ground[at(x, y)] == 0) {
-        trees[at(x, y)] = 2;
-        pass[at(x, y)] = 0x0f;
-      }
-      // A roof on the top layer, and an arch of ground tiles drawn over the walkers.
-      if (x >= 2 && x <= 4 && y >= 2 && y <= 3) roofs[at(x, y)] = 3;
-      if (x >= 20 && x <= 22 && y == 12) {
-        ground[at(x, y)] = 3;
-        pass[at(x, y)] = 0x80;
-      }
-    }
-  settilemap(game, 0, 't', kWide, kHigh, {ground, trees, roofs});
-  settilemap(game, 0, 'p', kWide, kHigh, {pass});
+  game.setlump(game.lumpname(".pt4"), spriterecords(kDemoSprites, 8, 20, 20, spritepixel));
+  setpal16lump(game, {spritepalette(0x57, 0x44, 0xe5), spritepalette(0x46, 0x96, 0x6c),
+                      spritepalette(0x75, 0x95, 0x92), spritepalette(0x26, 0x23, 0x09),
+                      spritepalette(0x1e, 0x92, 0x92), spritepalette(0x98, 0x94, 0x94),
+                      spritepalette(0xe7, 0xe4, 0xe4), spritepalette(0x05, 0x03, 0x02)});
+  setherorecord(game, 0, demohero("Ana", sprHeroA, palHeroA));
+  setherorecord(game, 1, demohero("Bo", sprHeroB, palHeroB));
+  TextBox join;
+  join.lines[0] = "Hello! The wood beyond the hut";
+  join.lines[1] = "door is full of wonders.";
+  join.lines[2] = "I will walk with you.";
+  join.hero_tag = -1;
+  join.hero_addrem = 2;  // Bo joins
+  settextboxrecord(game, 1, join);
 
-  Bytes& map = game.lump(game.lumpname(".map"));
-  const size_t recordbytes = 64;
-  putrecordword(map, recordbytes, 0, gmapNameTicks, 60);        // show the map name for 60 ticks
-  putrecordword(map, recordbytes, 0, gmapEdgeMode, edgedefaulttile);  // crop, edge tile beyond the edges
-  putrecordword(map, recordbytes, 0, gmapEdgeTile, 0);
-  putrecordword(map, recordbytes, 0, gmapLayerVisibility, 0b11);  // layers 1 and 2 shown
-  putrecordword(map, recordbytes, 0, gmapFirstLayerAbove, 2);     // layer 2 above the walkers
-  setmapnamerecord(game, 0, "Demo Meadow");
-  setbrowsetext(game, "Veldrane Demo", "A meadow with a pond");
+  meadow(game);
+  wood(game);
+  // Formation set 1 (the meadow's zone) and set 2 (the wood's).
+  setformationset(game, 0, 10, {1});
+  setformationset(game, 1, 6, {0, 0, 2, 0, 0, 0, 0, 0, 3});
+  setbrowsetext(game, "Veldrane Demo", "A meadow, a hut and a wrapping wood");
   game.setlump(game.lumpname(".dt1"), Bytes(320, 0));
-  game.setlump(game.lumpname(".for"), Bytes(80, 0));
+  game.setlump(game.lumpname(".for"), Bytes(3 * 80, 0));
   game.setlump(game.lumpname(".itm"), Bytes(200, 0));
   return game;
 }
 
-namespace {
-void nosleep(int) {}
-std::vector<int> demopages;  // the pages startdemomap made, released by stopdemomap
-}  // namespace
-
-void startdemomap(const std::string& name, ClockNowFn now) {
-  sizegamestate();
-  useasworkfolder(demogame(), name);
-  gen.fill(0);
-  loadgeneraldata();
-  // Pages 0..3 as the program has them; newpage fills the first empty slot.
-  for (int page = 0; page < kStandardPageCount; ++page)
-    if (!pageframe(page)) demopages.push_back(newpage(kPageWidth, kPageHeight));
-  drawpage = 1;
-  visiblepage = 0;
-  ReadUIColors(uicolorset, 0);
-  setclocksource(now, nosleep);
-  sizegmap();
-  CreateGameSliceLayers();
-  gam = GameRecord{};
-  camerax = cameray = 0;
-  tickms = kDefaultTickMs;
-  defaultcontrolkeys();
-  setupmap(0, 0);
+void startdemomap(const std::string& name, ClockNowFn now, bool twoheroes) {
+  startworld(demogame(), name, 1, now);
+  if (twoheroes) {
+    newpartyhero(2, 1, herostats, -1);
+    loadpartywalkabouts(herostats);
+  }
 }
 
-void stopdemomap() {
-  DeleteGameSliceLayers(0);
-  freelayertilesets(layertilesets);
-  setclocksource(nullptr, nullptr);
-  for (int page : demopages) releasepage(page);
-  demopages.clear();
-}
+void stopdemomap() { stopworld(); }

@@ -1,6 +1,9 @@
-// The bundled demo game: a small meadow map of three layers over one tileset
-// with an animated pond, the title and the load menu skipped. The demo grows
-// with the player so that it always shows what the player can do.
+// The bundled demo game: a party of two heroes (the second joins through the
+// villager's text box) on two maps joined by a door: a meadow with a pond, a
+// hut, a pushable crate and walking NPCs, and a wrapping wood with a chasing
+// dog and a shy cat; random battles in the south-east meadow and the south of
+// the wood. The title and the load menu are skipped. The demo grows with the
+// player so that it always shows what the player can do.
 #pragma once
 #include <array>
 
@@ -15,8 +18,15 @@ Bytes palettesbin(const std::array<std::array<uint8_t, 3>, 256>& colours);
 // The demo game itself.
 GameBuilder demogame();
 
-// Opens the demo game as the work folder `name` and prepares its start map on
+// Places in the demo, in tiles.
+constexpr int kDemoStartX = 7, kDemoStartY = 9;     // the meadow's crossroads
+constexpr int kDemoHutDoorX = 3, kDemoHutDoorY = 4; // door 0 of the meadow
+constexpr int kDemoWoodDoorX = 12, kDemoWoodDoorY = 8;  // door 0 of the wood
+constexpr int kDemoCrateX = 9, kDemoCrateY = 11;    // NPC 3 of the meadow, pushable
+
+// Opens the demo game as the work folder `name` and starts a new game on
 // plain pages with no window: the clock is `now` and the frame wait never
-// sleeps. stopdemomap frees what startdemomap made.
-void startdemomap(const std::string& name, ClockNowFn now);
+// sleeps. With twoheroes the second hero joins at once (in play she joins
+// through the villager's text box). stopdemomap frees what startdemomap made.
+void startdemomap(const std::string& name, ClockNowFn now, bool twoheroes = false);
 void stopdemomap();

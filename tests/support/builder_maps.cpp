@@ -79,6 +79,8 @@ void setdoors(GameBuilder& game, int map, const std::vector<Door>& doors) {
 
 void setdoorlinks(GameBuilder& game, int map, const std::vector<DoorLink>& links) {
   Bytes data(2000, 0);
+  // Links not given are unused: source door -1, which no door matches.
+  for (size_t i = links.size(); i < 200; ++i) putword(data, 2 * i, -1);
   for (size_t i = 0; i < links.size(); ++i) {
     const int columns[5] = {links[i].source, links[i].dest, links[i].destmap, links[i].tag1,
                             links[i].tag2};

@@ -37,5 +37,6 @@ void settilemap(GameBuilder& game, int map, char letter, int wide, int high,
 
 // Map `map`'s 600-byte record of the ".dox" lump: x, y and bits columns.
 void setdoors(GameBuilder& game, int map, const std::vector<Door>& doors);
-// Lump "d": the BSAVE header (FD, 9999, 0, 2000) and five columns of 200.
+// Lump "d": the BSAVE header (FD, 9999, 0, 2000) and five columns of 200;
+// the links past those given are unused (source door -1).
 void setdoorlinks(GameBuilder& game, int map, const std::vector<DoorLink>& links);

@@ -59,3 +59,25 @@ void setitemword(GameBuilder& game, int id, int word, int value) {
 void setenemyword(GameBuilder& game, int id, int word, int value) {
   putrecordword(game.lump(game.lumpname(".dt1")), 320, id, word, value);
 }
+
+Bytes spriterecords(int records, int frames, int w, int h,
+                    const std::function<int(int record, int frame, int x, int y)>& pixel) {
+  Bytes b;
+  for (int r = 0; r < records; ++r)
+    for (int f = 0; f < frames; ++f)
+      for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; y += 2) {
+          const int hi = pixel(r, f, x, y) & 15;
+          const int lo = y + 1 < h ? pixel(r, f, x, y + 1) & 15 : 0;
+          b.push_back(static_cast<uint8_t>(hi << 4 | lo));
+        }
+  return b;
+}
+
+void setformationset(GameBuilder& game, int set, int steprate, const std::vector<int>& entries) {
+  Bytes& efs = game.lump(game.lumpname(".efs"));
+  growtorecord(efs, 50, static_cast<size_t>(set));
+  putrecordword(efs, 50, static_cast<size_t>(set), 0, steprate);
+  for (size_t i = 0; i < entries.size() && i < 20; ++i)
+    putrecordword(efs, 50, static_cast<size_t>(set), 1 + i, entries[i]);
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,3 +31,13 @@ void setoldpal16lump(GameBuilder& game, const std::vector<Pal16>& pals);
 // Word `word` of item `id` (200-byte records) and of enemy `id` (320 bytes).
 void setitemword(GameBuilder& game, int id, int word, int value);
 void setenemyword(GameBuilder& game, int id, int word, int value);
+
+// Records of a ".pt" sprite lump: `frames` pictures of w x h per record, each
+// picture column by column, two rows per byte (the upper row in the high
+// nibble). pixel(record, frame, x, y) gives each colour 0..15.
+Bytes spriterecords(int records, int frames, int w, int h,
+                    const std::function<int(int record, int frame, int x, int y)>& pixel);
+
+// Record `set` of ".efs" (formation set set + 1): the step rate, then
+// formation + 1 for entries 0..19 (0 empty).
+void setformationset(GameBuilder& game, int set, int steprate, const std::vector<int>& entries);

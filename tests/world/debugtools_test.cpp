@@ -312,6 +312,7 @@ TEST_F(DebugTools, TagDebuggerKeysAndLines) {
 }
 
 TEST_F(DebugTools, FrameDrawingShowsTheOverlaysWhileTheirFlagsAreOn) {
+  camerax = cameray = 0;  // map preparation put the camera on the party
   drawmapframe();
   const int before = pixel(207, 49);
   debugtagflag = 1;
@@ -333,6 +334,7 @@ TEST_F(DebugTools, FrameDrawingShowsTheOverlaysWhileTheirFlagsAreOn) {
 
 TEST_F(DebugTools, NpcOverlayNumbersEveryPlacedNpc) {
   for (NpcInstance& n : npcl) n = NpcInstance{};
+  camerax = cameray = 0;  // map preparation put the camera on the party
   npcl[0].x = 40;
   npcl[0].y = 20;
   npcl[0].id = 3;     // definition 2

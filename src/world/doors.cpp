@@ -1,0 +1,82 @@
+#include "world/doors.h"
+
+#include "base/debuglog.h"
+#include "gamedata/binsize.h"
+#include "gamedata/doors.h"
+#include "gamedata/general.h"
+#include "graphics/palette.h"
+#include "world/gamestate.h"
+#include "world/mapsetup.h"
+#include "world/playstate.h"
+#include "world/randombattles.h"
+#include "world/tags.h"
+#include "world/vehicles.h"
+#include "world/walls.h"
+
+namespace {
+
+constexpr int kDoorExistsBit = 1;
+constexpr int kDoorsSinceVersion = 2;  // games of older formats keep their doors
+constexpr int kDoorFadeTicks = 2;
+
+bool doorexists(const Door& d) { return (d.bits & kDoorExistsBit) != 0; }
+
+// A link leading somewhere this game has: its door numbers come from files.
+bool linkusable(const DoorLink& link) {
+  if (link.dest < 0 || link.dest >= kDoorCount || link.destmap < 0 || link.destmap > gen[genMaxMap]) {
+    debug("door link from door " + std::to_string(link.source) + " leads to bad door " +
+          std::to_string(link.dest) + " of map " + std::to_string(link.destmap));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void trydoor(int door) {
+  if (vstate.active && !vehicleflag(vehflagUseDoors) && door == 0) return;
+  if (door > 0) {
+    // Door numbers come from scripts and text boxes.
+    if (door > kDoorCount) return;
+    if (doorexists(gam.doors[static_cast<size_t>(door - 1)])) followdoorlink(door - 1);
+    return;
+  }
+  if (door < 0) return;
+  const int x = trailx[0] / kTileSize, y = traily[0] / kTileSize + 1;
+  for (int i = 0; i < kDoorCount; ++i) {
+    const Door& d = gam.doors[static_cast<size_t>(i)];
+    if (doorexists(d) && d.x == x && d.y == y) {
+      followdoorlink(i);
+      return;
+    }
+  }
+}
+
+void followdoorlink(int door) {
+  gam.keepvehicle = 0;
+  const int frommap = gam.mapnum;
+  loaddoorlinks(maplumppath(gam.mapnum, 'd'), gam.doorlinks);
+  const DoorLink* found = nullptr;
+  for (const DoorLink& link : gam.doorlinks) {
+    if (link.source != door || !tagcheck(link.tag1, -1) || !tagcheck(link.tag2, -1)) continue;
+    if (!linkusable(link)) continue;
+    found = &link;
+    break;
+  }
+  if (!found) return;
+  const DoorLink link = *found;
+  gam.mapnum = link.destmap;
+  loaddoors(gameprefix + ".dox", gam.doors, gam.mapnum);
+  const Door& dest = gam.doors[static_cast<size_t>(link.dest)];
+  trailx[0] = dest.x * kTileSize;
+  traily[0] = dest.y * kTileSize - kTileSize;
+  screenfadeout(0, 0, 0);
+  fadeinpending = kDoorFadeTicks;
+  if (gam.mapnum == frommap) gam.keepvehicle = -1;
+  setupmap(0, 0);
+  gam.battlecountdown = newbattlecountdown();
+}
+
+void loadmapdoors(int map) {
+  if (gen[genVersion] >= kDoorsSinceVersion) loaddoors(gameprefix + ".dox", gam.doors, map);
+}

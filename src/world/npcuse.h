@@ -1,0 +1,8 @@
+// Using an NPC: by the use key in front of the leader (mode 0), by walking
+// into or onto it (mode 1), or for a script (mode 2); activenpc names the
+// NPC when the caller found it already.
+#pragma once
+
+enum NpcUseMode { npcuseKey = 0, npcuseTouch = 1, npcuseScript = 2 };
+
+void usenpc(int mode, int x, int y);

@@ -1,0 +1,121 @@
+#include "world/randombattles.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "base/binfile.h"
+#include "base/bytereader.h"
+#include "base/debuglog.h"
+#include "base/files.h"
+#include "base/utils.h"
+#include "gamedata/binsize.h"
+#include "gamedata/general.h"
+#include "gamedata/tilemaps.h"
+#include "world/gamestate.h"
+#include "world/mapsetup.h"
+#include "world/playstate.h"
+#include "world/vehicles.h"
+#include "world/walls.h"
+#include "world/worldhooks.h"
+
+Foemap foemap;
+int formationcursor = 0;
+
+namespace {
+
+constexpr int kFormationSets = 255;
+constexpr int kFormationSetWords = 25;
+constexpr int kSetEntries = 20;          // words 1..20: formation + 1
+constexpr int kBattleFadeTicks = 2;
+constexpr int64_t kFoemapWideAt = 7;     // byte offset of the header's width, then height
+
+// The zone a ridden vehicle imposes: its formation set while riding, else
+// the tile's. A set above 255 names no formation set and gives no zone.
+int ridingzone(int tilezone) {
+  if (!vstate.active || vstate.def.random_battles <= 0) return tilezone;
+  return vstate.def.random_battles <= kFormationSets ? vstate.def.random_battles : 0;
+}
+
+}  // namespace
+
+void closefoemap() { foemap = Foemap{}; }
+
+void openfoemap(int map) {
+  const std::string path = maplumppath(map, 'e');
+  closefoemap();
+  if (!isfile(path)) {
+    // No foemap: no zones, rather than the zones of the map before.
+    reportfatalerror("Oh no! Map " + std::to_string(map) + " foemap is missing");
+    return;
+  }
+  if (!readwholefile(path, foemap.bytes)) {
+    debug("could not read foemap " + path);
+    foemap.bytes.clear();
+    return;
+  }
+  foemap.open = true;
+  // A header cut short gives a foemap of no size: every zone 0.
+  ByteReader header(foemap.bytes);
+  header.seek(kFoemapWideAt);
+  foemap.wide = header.s16();
+  foemap.high = header.s16();
+}
+
+int foemapzone(int tx, int ty) {
+  if (!foemap.open || tx < 0 || ty < 0 || tx >= foemap.wide || ty >= foemap.high) return 0;
+  const int64_t at = kTileMapHeaderBytes + static_cast<int64_t>(ty) * foemap.wide + tx;
+  // A byte beyond the end of the file is no zone.
+  ByteReader r(foemap.bytes);
+  return r.seek(at) ? r.u8() : 0;
+}
+
+int newbattlecountdown() { return randvariance(100, 60); }
+
+int pickformation(int set) {
+  if (set < 0 || set >= kFormationSets) return -1;
+  std::array<int, kFormationSetWords> rec{};
+  loadrecord(rec, gameprefix + ".efs", kFormationSetWords, set, -1);
+  bool any = false;
+  for (int e = 1; e <= kSetEntries; ++e) any = any || rec[static_cast<size_t>(e)] != 0;
+  if (!any) return -1;
+  const double r = randomunit();
+  const int steps = static_cast<int>(std::floor(randvariance(19, 27) * r));
+  for (int s = 0; s <= steps; ++s) {
+    do {
+      formationcursor = formationcursor >= kSetEntries - 1 ? 0 : formationcursor + 1;
+    } while (rec[static_cast<size_t>(formationcursor + 1)] == 0);
+  }
+  return rec[static_cast<size_t>(formationcursor + 1)] - 1;
+}
+
+void battlecountdownstep() {
+  const int zone = ridingzone(foemapzone(trailx[0] / kTileSize, traily[0] / kTileSize));
+  if (zone <= 0) return;
+  gam.battlecountdown = std::max(gam.battlecountdown - gam.steprates[static_cast<size_t>(zone - 1)], 0);
+}
+
+void randombattletest() {
+  if (gam.battlecountdown != 0) return;
+  if (readbit(std::span<const int>(gen.data(), gen.size()), genSuspendBits, suspendrandomenemies)) return;
+  if (vstate.active && vstate.def.random_battles < 0) return;
+  const int tx = static_cast<int>(std::floor(trailx[0] / static_cast<double>(kTileSize)));
+  const int ty = static_cast<int>(std::floor(traily[0] / static_cast<double>(kTileSize)));
+  const int zone = ridingzone(foemapzone(tx, ty));
+  if (zone == 0) return;
+  int formation = pickformation(zone - 1);
+  const int script = gmapword(gmapInsteadOfBattleScript);
+  if (script <= 0) {
+    if (formation >= 0) {
+      partydead = 0;
+      gam.lastbattleresult = worldrunbattle(formation, partydead, herostats);
+      worldfixtimersafterbattle();
+      setupmap(-1, 0);
+      fadeinpending = kBattleFadeTicks;
+    }
+  } else if (worldstartscript(script, "rand-battle") == 1) {
+    worldstorescriptarg(0, formation);
+    worldstorescriptarg(1, zone);
+  }
+  gam.battlecountdown = newbattlecountdown();
+}

@@ -1,0 +1,187 @@
+#include "world/walkabouts.h"
+
+#include <cmath>
+#include <utility>
+
+#include "base/binfile.h"
+#include "base/debuglog.h"
+#include "gamedata/general.h"
+#include "gamedata/savepacking.h"
+#include "graphics/draw.h"
+#include "graphics/frame.h"
+#include "graphics/pages.h"
+#include "graphics/sprites.h"
+#include "graphics/text.h"
+#include "world/camera.h"
+#include "world/mapsetup.h"
+#include "world/party.h"
+#include "world/playstate.h"
+#include "world/vehicles.h"
+#include "world/walls.h"
+
+namespace {
+
+constexpr int kMemberTrailGap = 5;
+constexpr int kWrapCentre = 10;        // a tile's centre, from its corner
+constexpr int kWalkaboutSpriteType = 4;
+constexpr int kDefaultHeroSpeed = 4;
+constexpr int kPlotStringVisible = 1;  // bits of PlotString::bits
+constexpr int kPlotStringPlain = 2;
+
+// Members whose missing sprite set has been reported: reported once, not on
+// every drawn frame, until the member has a sprite again.
+std::array<bool, walkingheroes> herospritereported{};
+
+bool genbit(int bit) { return readbit(std::span<const int>(gen.data(), gen.size()), genBits, bit) != 0; }
+
+int mapwidepx() { return maptilewidth * kTileSize; }
+int maphighpx() { return maptileheight * kTileSize; }
+
+// The sprite frame of a facing and a walk frame; data from scripts and saves
+// may hold any values, so both are taken into their ranges.
+int walkaboutframe(int dir, int walkframe) { return 2 * turneddirection(dir, 0) + ((walkframe % 4 + 4) % 4) / 2; }
+
+// Draws frame `frame` of a walkabout sprite set at a screen position.
+void drawwalkabout(const WalkaboutGraphics& g, int frame, int sx, int sy) {
+  Frame* page = pageframe(drawpage);
+  if (!page || !g.sprite || frame < 0 || frame >= g.sprite->arraylen) return;
+  const Frame& f = g.sprite[frame];
+  // Nothing of a sprite wholly off the page would be drawn.
+  if (sx >= page->w || sy >= page->h || sx + f.w <= 0 || sy + f.h <= 0) return;
+  frame_draw(&f, g.pal ? g.pal->colors.data() : nullptr, sx, sy, 1, true, page);
+}
+
+void screenposof(int x, int y, int& sx, int& sy) {
+  mapscreenpos(x, y + gmapword(gmapFootOffset), sx, sy, mapwidepx(), maphighpx(), gmapword(gmapEdgeMode));
+}
+
+// Draws party member m standing on trail slot `slot`; alone: the leader is
+// drawn without the caterpillar (which names the member's missing sprite).
+void drawmember(int m, int slot, bool alone) {
+  const WalkaboutGraphics& g = herowalkgraphics[static_cast<size_t>(m)];
+  if (!g.sprite) {
+    if (!herospritereported[static_cast<size_t>(m)])
+      reportfatalerror(alone ? "cathero: hero sprite missing!"
+                             : "cathero: hero sprite " + std::to_string(m) + " missing!");
+    herospritereported[static_cast<size_t>(m)] = true;
+    return;
+  }
+  herospritereported[static_cast<size_t>(m)] = false;
+  const size_t s = static_cast<size_t>(slot);
+  int sx = 0, sy = 0;
+  screenposof(trailx[s], traily[s], sx, sy);
+  drawwalkabout(g, walkaboutframe(traildir[s], herowalkframe[static_cast<size_t>(m)]), sx, sy - trailz[s]);
+}
+
+bool ridingsettled() { return vstate.active && !vstate.mounting && !vstate.cleanup && !vstate.ahead; }
+
+}  // namespace
+
+int wrapscreencoord(int d, int page, int map) {
+  if (map <= 0) return d;
+  int c = d % map + kWrapCentre;
+  if (c >= 0) c -= map;
+  const int e = c + map;
+  return e - page < -c ? e - kWrapCentre : c - kWrapCentre;
+}
+
+int mapscreenpos(int x, int y, int& sx, int& sy, int mapwide, int maphigh, int edgemode) {
+  if (edgemode == edgewrap) {
+    const Frame* page = pageframe(drawpage);
+    sx = wrapscreencoord(x - camerax, page ? page->w : kPageWidth, mapwide);
+    sy = wrapscreencoord(y - cameray, page ? page->h : kPageHeight, maphigh);
+  } else {
+    sx = x - camerax;
+    sy = y - cameray;
+  }
+  return -1;
+}
+
+void cathero() {
+  if (ridingsettled() && !vehicleflag(vehflagDrawLeader) && !vehicleflag(vehflagDrawParty)) return;
+  const bool whole = genbit(genbitcaterpillar) && !(vstate.active && vehicleflag(vehflagDrawLeader));
+  if (!whole) {
+    drawmember(0, 0, true);
+    return;
+  }
+  std::array<int, walkingheroes> order{};
+  const int count = partyherocount(walkingheroes - 1);
+  for (int m = 0; m < count; ++m) order[static_cast<size_t>(m)] = m;
+  // Lower on the screen draws later; an exchange sort by the members' y.
+  auto ytrail = [](int m) { return traily[static_cast<size_t>(m * kMemberTrailGap)]; };
+  for (int p = 0; p < count; ++p)
+    for (int q = p + 1; q < count; ++q)
+      if (ytrail(order[static_cast<size_t>(q)]) < ytrail(order[static_cast<size_t>(p)]))
+        std::swap(order[static_cast<size_t>(p)], order[static_cast<size_t>(q)]);
+  for (int i = 0; i < count; ++i) {
+    const int m = order[static_cast<size_t>(i)];
+    drawmember(m, m * kMemberTrailGap, false);
+  }
+}
+
+void drawnpcs() {
+  const int shadow = uicolor(uiShadow);
+  for (int i = 0; i < kNpcSlotCount; ++i) {
+    const NpcInstance& n = npcl[static_cast<size_t>(i)];
+    if (n.id <= 0 || n.id > static_cast<int>(npcwalkgraphics.size())) continue;
+    const WalkaboutGraphics& g = npcwalkgraphics[static_cast<size_t>(n.id - 1)];
+    if (!g.sprite) continue;
+    int sx = 0, sy = 0;
+    screenposof(n.x, n.y, sx, sy);
+    const int h = vstate.active && i == vstate.npc ? trailz[0] : 0;
+    if (h != 0 && !vehicleflag(vehflagNoShadow)) {
+      rectangle(sx + 6, sy + 13, 8, 5, shadow, drawpage);
+      rectangle(sx + 5, sy + 14, 10, 3, shadow, drawpage);
+    }
+    drawwalkabout(g, walkaboutframe(n.dir, n.wtog), sx, sy - h);
+  }
+}
+
+void interpolatetrail() {
+  auto nearesteven = [](double v) { return static_cast<int>(std::nearbyint(v)); };
+  for (int s = 0; s < trailsize - kMemberTrailGap; s += kMemberTrailGap) {
+    const size_t a = static_cast<size_t>(s), b = a + kMemberTrailGap;
+    const int dx = nearesteven((trailx[b] - trailx[a]) / 5.0);
+    const int dy = nearesteven((traily[b] - traily[a]) / 5.0);
+    for (size_t j = a + 1; j < b; ++j) {
+      trailx[j] = trailx[j - 1] + dx;
+      traily[j] = traily[j - 1] + dy;
+      traildir[j] = traildir[a];
+    }
+  }
+}
+
+void resetpartyposition() {
+  // The save-game module forgets the most recent save slot here.
+  emptyinventory(inventoryslots);
+  money = gen[genStartMoney];
+  for (int& s : herospeed) s = kDefaultHeroSpeed;
+  for (int i = 0; i < trailsize; ++i) {
+    trailx[static_cast<size_t>(i)] = gen[genStartX] * kTileSize;
+    traily[static_cast<size_t>(i)] = gen[genStartY] * kTileSize;
+    traildir[static_cast<size_t>(i)] = dirDown;
+  }
+}
+
+void reloadwalkabouts(const PartyStats& stats) {
+  loadpartywalkabouts(stats);
+  for (size_t i = 0; i < npcwalkgraphics.size() && i < npcdefs.size(); ++i)
+    loadspritegraphic(npcwalkgraphics[i], kWalkaboutSpriteType, npcdefs[i].pic, npcdefs[i].pal);
+}
+
+void drawplotstrings() {
+  for (const PlotString& s : plotstrings) {
+    if (!(s.bits & kPlotStringVisible)) continue;
+    if (s.bits & kPlotStringPlain) {
+      setprintcolors(s.col, s.bgcol);
+      printtext(s.s, s.x, s.y, drawpage);
+    } else {
+      printoutlined(s.s, s.x, s.y, s.col, drawpage);
+    }
+  }
+}
+
+void resettextcolors() {
+  setprintcolors(uicolor(uiText), 0);
+  for (PlotString& s : plotstrings) s.col = uicolor(uiText);
+}

@@ -1,0 +1,33 @@
+#include "world/worldhooks.h"
+
+WorldHooks worldhooks;
+
+int worldstartscript(int id, const std::string& label) {
+  return worldhooks.startscript ? worldhooks.startscript(id, label) : 0;
+}
+
+void worldstorescriptarg(int argument, int value) {
+  if (worldhooks.storescriptarg) worldhooks.storescriptarg(argument, value);
+}
+
+void worldupdatenpcvisibility() {
+  if (worldhooks.updatenpcvisibility) worldhooks.updatenpcvisibility();
+}
+
+int worldrunbattle(int& formation, int& partydead, PartyStats& stats) {
+  return worldhooks.runbattle ? worldhooks.runbattle(formation, partydead, stats) : 0;
+}
+
+void worldfixtimersafterbattle() {
+  if (worldhooks.fixtimersafterbattle) worldhooks.fixtimersafterbattle();
+}
+
+int worldexpneeded(int level) { return worldhooks.expneeded ? worldhooks.expneeded(level) : 0; }
+
+void worldheronamescreen(int slot) {
+  if (worldhooks.heronamescreen) worldhooks.heronamescreen(slot);
+}
+
+void worldinventoryslottext(int slot) {
+  if (worldhooks.inventoryslottext) worldhooks.inventoryslottext(slot);
+}

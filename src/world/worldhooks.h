@@ -1,0 +1,41 @@
+// Calls the map world makes into the subsystems above it: starting scripts,
+// NPC visibility after tag changes, battles and the timers after them, the
+// experience table, the hero naming screen and inventory slot texts. Start-up
+// (main/startup.cpp) points the hooks at those subsystems; an unset hook gives
+// a neutral answer, so the world runs on its own in tests.
+#pragma once
+#include <string>
+
+#include "world/gamestate.h"
+
+struct WorldHooks {
+  // Starts a script as the map world always does (slot: the current script
+  // + 1, a script may start again while it runs, a trigger id): 1 started,
+  // 2 nothing to do, 0 failed.
+  int (*startscript)(int id, const std::string& label) = nullptr;
+  // Sets an argument of the script just started.
+  void (*storescriptarg)(int argument, int value) = nullptr;
+  // Enables the NPCs whose tag conditions hold and hides the others.
+  void (*updatenpcvisibility)() = nullptr;
+  // One whole battle: 1 won, else 0; partydead becomes 1 when the party died.
+  int (*runbattle)(int& formation, int& partydead, PartyStats& stats) = nullptr;
+  // Script timers marked during a battle start again.
+  void (*fixtimersafterbattle)() = nullptr;
+  // Experience needed to go from a level to the next.
+  int (*expneeded)(int level) = nullptr;
+  // The name entry screen for a party slot's hero.
+  void (*heronamescreen)(int slot) = nullptr;
+  // Rebuilds the display text of an inventory slot.
+  void (*inventoryslottext)(int slot) = nullptr;
+};
+extern WorldHooks worldhooks;
+
+// The hooks, each answering neutrally (0, nothing done) when unset.
+int worldstartscript(int id, const std::string& label);
+void worldstorescriptarg(int argument, int value);
+void worldupdatenpcvisibility();
+int worldrunbattle(int& formation, int& partydead, PartyStats& stats);
+void worldfixtimersafterbattle();
+int worldexpneeded(int level);
+void worldheronamescreen(int slot);
+void worldinventoryslottext(int slot);

@@ -1,0 +1,266 @@
+// NPC movement by move type, each with a seeded generator: the choice of a
+// step, turning when blocked, waiting behind the leader, speeds, suspending,
+// touching, and NPCs never heading for one tile.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "gamedata/general.h"
+#include "world/npcmove.h"
+#include "world/walls.h"
+#include "worldstate.h"
+
+namespace {
+
+class NpcMove : public WorldState {
+ protected:
+  // Runs n ticks of updatenpcs, counting the ticks in which NPC 0's walk
+  // frame moved on (a step was taken or tried).
+  int tickscounting(int n) {
+    int steps = 0;
+    for (int i = 0; i < n; ++i) {
+      const int before = npcl[0].wtog;
+      updatenpcs();
+      if (npcl[0].wtog != before) ++steps;
+    }
+    return steps;
+  }
+  // The facings NPC 0 takes over n choices; it is put back on its tile each time.
+  std::set<int> choices(int n, int tx, int ty) {
+    std::set<int> dirs;
+    for (int i = 0; i < n; ++i) {
+      npcl[0].x = tx * 20;
+      npcl[0].y = ty * 20;
+      npcl[0].xgo = npcl[0].ygo = 0;
+      updatenpcs();
+      dirs.insert(npcl[0].dir);
+    }
+    return dirs;
+  }
+};
+
+TEST_F(NpcMove, StandingStillNeverMoves) {
+  putleader(1, 1);
+  putnpc(0, 0, mover(npcmoveStill, 4), 8, 5);
+  for (int i = 0; i < 50; ++i) updatenpcs();
+  EXPECT_EQ(npcl[0].x, 160);
+  EXPECT_EQ(npcl[0].y, 100);
+}
+
+TEST_F(NpcMove, AWandererNextToTheLeaderMovesAFifthAsOften) {
+  // Boxed in by its own walls, every step is tried and stopped at once.
+  setmap({"", "", "", "", "", "........#"}, edgecrop);
+  putnpc(0, 0, mover(npcmoveWander, 4), 8, 5);
+  putleader(1, 1);
+  const int far = tickscounting(2000);
+  putleader(8, 4);
+  const int near = tickscounting(2000);
+  EXPECT_GT(far, 400);
+  EXPECT_LT(far, 600);
+  EXPECT_GT(near, 60);
+  EXPECT_LT(near, 140);
+}
+
+TEST_F(NpcMove, WalkersTurnByTheirTypeWhenAWallStopsThem) {
+  const struct {
+    int movetype, want;
+  } cases[] = {{npcmovePace, 3}, {npcmoveRightTurns, 2}, {npcmoveLeftTurns, 0}};
+  for (const auto& c : cases) {
+    setmap({"", "", "", "", "", "........>"}, edgecrop);
+    putleader(1, 1);
+    putnpc(0, 0, mover(c.movetype, 4), 8, 5, 1);
+    updatenpcs();
+    EXPECT_EQ(npcl[0].dir, c.want) << c.movetype;
+    EXPECT_EQ(npcl[0].x, 160);
+    EXPECT_EQ(npcl[0].xgo, 0);
+    // The next tick it walks off in the new facing.
+    updatenpcs();
+    EXPECT_NE(npcl[0].x + 1000 * npcl[0].y, 160 + 1000 * 100) << c.movetype;
+  }
+  setmap({"", "", "", "", "", "........#"}, edgecrop);
+  putnpc(0, 0, mover(npcmoveRandomTurns, 4), 8, 5, 1);
+  std::set<int> dirs;
+  for (int i = 0; i < 30; ++i) {
+    updatenpcs();
+    dirs.insert(npcl[0].dir);
+  }
+  EXPECT_EQ(dirs.size(), 4u);
+}
+
+TEST_F(NpcMove, AWalkerPacesBackAndForth) {
+  setmap({"", "", "", "", "", "....#...#"}, edgecrop);
+  putleader(1, 1);
+  putnpc(0, 0, mover(npcmovePace, 4), 6, 5, 1);
+  std::set<int> xs;
+  for (int i = 0; i < 60; ++i) {
+    updatenpcs();
+    xs.insert(npcl[0].x);
+  }
+  EXPECT_EQ(*xs.begin(), 100);
+  EXPECT_EQ(*xs.rbegin(), 140);
+}
+
+TEST_F(NpcMove, ChasersAndAvoidersPickTheirAxis) {
+  const struct {
+    const char* name;
+    int movetype, edge, high, leaderx, leadery;
+    std::set<int> want;
+  } cases[] = {
+      {"chase up-left", npcmoveChase, edgecrop, 10, 2, 2, {0, 3}},
+      {"chase down-right", npcmoveChase, edgecrop, 10, 14, 8, {1, 2}},
+      {"avoid up-left", npcmoveAvoid, edgecrop, 10, 2, 2, {1, 2}},
+      // On a wrapping map 30 tiles high a leader 16 tiles above is chased downwards.
+      {"chase across the edge", npcmoveChase, edgewrap, 30, 4, 4, {2, 3}},
+      {"chase on the same row", npcmoveChase, edgecrop, 10, 2, 20, {0, 1, 2, 3}},
+  };
+  for (const auto& c : cases) {
+    setmap({}, c.edge, 16, c.high);
+    const int npcy = c.name == std::string("chase on the same row") ? 5 : (c.high == 30 ? 20 : 5);
+    putleader(c.leaderx, c.leadery == 20 ? npcy : c.leadery);
+    putnpc(0, 0, mover(c.movetype, 4), 8, npcy);
+    EXPECT_EQ(choices(200, 8, npcy), c.want) << c.name;
+  }
+}
+
+TEST_F(NpcMove, WalkingInPlaceAnimatesWithoutMoving) {
+  putleader(1, 1);
+  putnpc(0, 0, mover(npcmoveInPlace, 0), 8, 5);
+  std::vector<int> frames;
+  for (int i = 0; i < 6; ++i) {
+    updatenpcs();
+    frames.push_back(npcl[0].wtog);
+  }
+  EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 0, 1, 2}));
+  EXPECT_EQ(npcl[0].x, 160);
+}
+
+TEST_F(NpcMove, SpeedZeroNeverMovesEvenWhenPushed) {
+  putleader(1, 1);
+  putnpc(0, 0, mover(npcmovePace, 0), 8, 5, 1);
+  npcl[0].xgo = -20;
+  updatenpcs();
+  EXPECT_EQ(npcl[0].x, 160);
+  EXPECT_EQ(npcl[0].xgo, 0);
+  for (int i = 0; i < 10; ++i) updatenpcs();
+  EXPECT_EQ(npcl[0].x, 160);
+}
+
+TEST_F(NpcMove, SpeedsThatDoNotDivideTwentyStillEndOnTheTile) {
+  const struct {
+    int speed, ticks;
+  } cases[] = {{6, 4}, {7, 3}, {3 * 3, 3}, {25, 1}, {1, 20}};
+  for (const auto& c : cases) {
+    putleader(1, 1);
+    putnpc(0, 0, mover(npcmoveStill, c.speed), 5, 5);
+    npcl[0].xgo = -20;
+    for (int i = 0; i < c.ticks - 1; ++i) updatenpcs();
+    EXPECT_NE(npcl[0].xgo, 0) << c.speed;
+    updatenpcs();
+    EXPECT_EQ(npcl[0].x, 120) << c.speed;
+    EXPECT_EQ(npcl[0].xgo, 0) << c.speed;
+    for (int i = 0; i < 5; ++i) updatenpcs();
+    EXPECT_EQ(npcl[0].x, 120) << c.speed;
+  }
+}
+
+TEST_F(NpcMove, BlockedByTheLeaderItTurnsOnlyOnItsFourthFrame) {
+  putleader(9, 5);
+  putnpc(0, 0, mover(npcmovePace, 4), 8, 5, 1);
+  std::vector<int> dirs, xs;
+  for (int i = 0; i < 4; ++i) {
+    updatenpcs();
+    dirs.push_back(npcl[0].dir);
+    xs.push_back(npcl[0].x);
+  }
+  // Frames 1, 2: it waits; frame 3: it turns round; then it walks away.
+  EXPECT_EQ(dirs, (std::vector<int>{1, 1, 3, 3}));
+  EXPECT_EQ(xs, (std::vector<int>{160, 160, 160, 156}));
+}
+
+TEST_F(NpcMove, SuspendedNpcsFinishTheirStepButChooseNoNew) {
+  putleader(1, 1);
+  putnpc(0, 0, mover(npcmovePace, 4), 8, 5, 1);
+  updatenpcs();
+  EXPECT_EQ(npcl[0].x, 164);
+  gen[genSuspendBits] = 1 << suspendnpcs;
+  for (int i = 0; i < 10; ++i) updatenpcs();
+  EXPECT_EQ(npcl[0].x, 180);
+  EXPECT_EQ(npcl[0].xgo, 0);
+}
+
+TEST_F(NpcMove, ATouchNpcActivatesItselfOnReachingTheLeaderUnlessABoxIsShown) {
+  putleader(10, 5);
+  putnpc(0, 0, mover(npcmovePace, 4, npcactTouch), 8, 5, 1);
+  for (int i = 0; i < 5; ++i) updatenpcs();
+  EXPECT_EQ(activenpc, 0);
+  activenpc = -1;
+  txt.showing = -1;
+  putnpc(0, 0, mover(npcmovePace, 4, npcactTouch), 8, 5, 1);
+  for (int i = 0; i < 5; ++i) updatenpcs();
+  EXPECT_EQ(activenpc, -1);
+}
+
+TEST_F(NpcMove, TheNpcBeingTalkedToWaits) {
+  putleader(1, 1);
+  putnpc(0, 0, mover(npcmovePace, 4), 8, 5, 1);
+  activenpc = 0;
+  for (int i = 0; i < 5; ++i) updatenpcs();
+  EXPECT_EQ(npcl[0].x, 160);
+}
+
+TEST_F(NpcMove, CroppedAtTheEdgeItTurns) {
+  putleader(1, 1);
+  gen[genSuspendBits] = 1 << suspendnpcwalls;
+  putnpc(0, 0, mover(npcmovePace, 4), 15, 5, 1);
+  updatenpcs();
+  EXPECT_EQ(npcl[0].x, 300);
+  EXPECT_EQ(npcl[0].dir, 3);
+  // On a wrapping map it walks on round the edge.
+  setmap({}, edgewrap);
+  putnpc(0, 0, mover(npcmovePace, 4), 15, 5, 1);
+  for (int i = 0; i < 5; ++i) updatenpcs();
+  EXPECT_EQ(npcl[0].x, 0);
+  EXPECT_EQ(npcl[0].dir, 1);
+}
+
+TEST_F(NpcMove, PlacementsNamingNoDefinitionAreAbsent) {
+  putleader(1, 1);
+  putnpc(0, 0, mover(npcmovePace, 4), 8, 5, 1);
+  for (int id : {kNpcDefCount + 1, 5000, -3}) {
+    npcl[0].id = id;
+    npcl[0].xgo = -20;
+    updatenpcs();
+    EXPECT_EQ(npcl[0].x, 160) << id;
+    EXPECT_EQ(npcdefof(npcl[0]), nullptr);
+  }
+}
+
+// Walkers visited in index order see the steps lower ones took this tick:
+// however crowded, no two ever head for the same tile.
+TEST_F(NpcMove, NoTwoNpcsHeadForOneTile) {
+  for (int edge : {edgecrop, edgewrap}) {
+    setmap({"", "", "....#", "", "......#"}, edge, 16, 10);
+    putleader(0, 0);
+    seedrandom(7);
+    int slot = 0;
+    for (int ty = 1; ty < 10; ty += 1)
+      for (int tx = 1; tx < 16; tx += 2) {
+        const int type = 1 + slot % 7;  // wanderers, pacers, turners, chasers, avoiders
+        if (passbitsat(tx, ty, 0) == 0) putnpc(slot, slot % 7, mover(type, 1 + slot % 5), tx, ty, slot % 4);
+        ++slot;
+      }
+    for (int tick = 0; tick < 300; ++tick) {
+      updatenpcs();
+      std::set<std::pair<int, int>> heading;
+      for (int j = 0; j < kNpcSlotCount; ++j) {
+        const NpcInstance& n = npcl[static_cast<size_t>(j)];
+        if (!npcpresent(n)) continue;
+        int tx = destinationtile(n.x, n.xgo), ty = destinationtile(n.y, n.ygo);
+        wrapposition(tx, ty, maptilewidth, maptileheight);
+        ASSERT_TRUE(heading.insert({tx, ty}).second) << "edge " << edge << " tick " << tick << " NPC " << j;
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,259 @@
+// The party: stat curves, level-MP, heroes joining, slot searches and
+// swaps, healing, the wiped-out test, and taking and counting items.
+#include <gtest/gtest.h>
+
+#include "battle/battleservices.h"
+#include "builder_general.h"
+#include "builder_heroes.h"
+#include "builder_records.h"
+#include "gamedata/general.h"
+#include "gamedata/heroes.h"
+#include "gamedata/savepacking.h"
+#include "main/startup.h"
+#include "world/gamestate.h"
+#include "world/party.h"
+#include "world/worldhooks.h"
+
+namespace {
+
+std::vector<int> namedslots;
+void recordname(int slot) { namedslots.push_back(slot); }
+
+class Party : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sizegamestate();
+    wireworldhooks();
+    namedslots.clear();
+  }
+  void TearDown() override { wireworldhooks(); }
+  // A game of these heroes and items, opened as the work folder.
+  void open(const std::vector<HeroDef>& heroes, int items = 1) {
+    GameBuilder game("party");
+    std::vector<int> g(500, 0);
+    g[genMaxHero] = static_cast<int>(heroes.size()) - 1;
+    g[genMaxItem] = items - 1;
+    setgeneralwords(game, g);
+    for (size_t h = 0; h < heroes.size(); ++h) setherorecord(game, static_cast<int>(h), heroes[h]);
+    game.lump(game.lumpname(".itm")).resize(static_cast<size_t>(items) * 200, 0);
+    for (const auto& [item, word, value] : itemwords) setitemword(game, item, word, value);
+    const auto* t = ::testing::UnitTest::GetInstance()->current_test_info();
+    useasworkfolder(game, std::string("party_") + t->name());
+    gen.fill(0);
+    loadgeneraldata();
+  }
+  std::vector<std::tuple<int, int, int>> itemwords;  // item, word, value
+  void fillslot(int slot, int hero, int level, int hp = 10) {
+    partyheroes[static_cast<size_t>(slot)] = hero;
+    herostats[static_cast<size_t>(slot)][0][statLevel] = level;
+    herostats[static_cast<size_t>(slot)][0][statHP] = hp;
+    herostats[static_cast<size_t>(slot)][1][statHP] = 10;
+  }
+};
+
+TEST_F(Party, StatCurve) {
+  const struct {
+    int level, s0, s99, want;
+  } cases[] = {{0, 10, 999, 10}, {99, 10, 999, 999}, {50, 10, 999, 334}, {-1, 10, 999, 0},
+               {1, 10, 10, 10},  {25, 0, 0, 0},      {99, 999, 10, 10}};
+  for (const auto& c : cases) EXPECT_EQ(statatlevel(c.level, c.s0, c.s99), c.want) << c.level;
+}
+
+TEST_F(Party, LevelMpCharges) {
+  const struct {
+    int level;
+    std::array<int, 8> want;
+  } cases[] = {{0, {1, 0, 0, 0, 0, 0, 0, 0}},
+               {2, {2, 1, 0, 0, 0, 0, 0, 0}},
+               {5, {3, 2, 1, 0, 0, 0, 0, 0}},
+               {35, {8, 7, 6, 5, 4, 3, 2, 1}},
+               {37, {10, 7, 6, 5, 4, 3, 2, 1}},
+               {-1, {0, 0, 0, 0, 0, 0, 0, 0}}};
+  for (const auto& c : cases) {
+    lmp[3].fill(99);
+    levelmpfromlevel(3, c.level);
+    EXPECT_EQ(lmp[3], c.want) << c.level;
+  }
+  levelmpfromlevel(41, 5);  // no such slot
+  levelmpfromlevel(-1, 5);
+}
+
+TEST_F(Party, AHeroJoinsAtHerLevelWithHerWeaponAndSpells) {
+  HeroDef h;
+  h.name = "Ana";
+  h.start_level = 3;
+  h.weapon = 1;
+  h.battle_pic = 4;
+  h.battle_pal = 5;
+  h.walk_pic = 6;
+  h.walk_pal = 7;
+  for (int i = 0; i < kHeroStatCount; ++i) {
+    h.lev0[static_cast<size_t>(i)] = 10 * (i + 1);
+    h.lev99[static_cast<size_t>(i)] = 10 * (i + 1);
+  }
+  h.spells[0][0] = {7, 1};   // learnt at level 0
+  h.spells[0][1] = {8, 5};   // at level 4
+  h.spells[2][3] = {9, 4};   // at level 3
+  h.spells[1][0] = {11, 0};  // only taught
+  h.list_names = {"Magic", "", "Songs", ""};
+  h.bits[1] = 1 << 8;  // ask for a name
+  itemwords = {{1, 48, 5}, {1, 52, 21}, {1, 53, 22}, {1, 54, 3}, {1, 65, -1}};
+  open({h}, 2);
+  worldhooks.heronamescreen = recordname;
+  lmp[2].fill(5);
+  newpartyhero(1, 2, herostats, -1);
+  EXPECT_EQ(partyheroes[2], 1);
+  EXPECT_EQ(heronames[2], "Ana");
+  EXPECT_EQ(herostats[2][0][statLevel], 3);
+  EXPECT_EQ(herostats[2][1][statLevel], 0);
+  EXPECT_EQ(herostats[2][0][0], 13);  // HP 10 + the weapon's 3
+  EXPECT_EQ(herostats[2][1][0], 13);
+  EXPECT_EQ(herostats[2][0][11], 119);
+  EXPECT_EQ(herostats[2][0][statWeaponPic], 21);
+  EXPECT_EQ(herostats[2][1][statWeaponPic], 22);
+  EXPECT_EQ(herostats[2][0][statPicture], 4);
+  EXPECT_EQ(herostats[2][1][statPicture], 6);
+  EXPECT_EQ(herostats[2][0][statPalette], 5);
+  EXPECT_EQ(herostats[2][1][statPalette], 7);
+  EXPECT_EQ(herostats[2][0][statDefaultWeapon], 2);
+  EXPECT_EQ(eqstuff[2], (std::array<int, 5>{2, 0, 0, 0, 0}));
+  EXPECT_EQ(bmenu[2], (std::array<int, 6>{5, -1, -3, -10, 0, 0}));
+  EXPECT_EQ(spelllists[2][0][0], 7);
+  EXPECT_EQ(spelllists[2][0][1], 0);
+  EXPECT_EQ(spelllists[2][2][3], 9);
+  EXPECT_EQ(spelllists[2][1][0], 0);
+  EXPECT_EQ(lmp[2], (std::array<int, 8>{3, 1, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(exlev[2], (std::array<int, 2>{0, expneeded(3)}));
+  EXPECT_EQ(hbits[2][1], 1 << 8);
+  EXPECT_EQ(namedslots, std::vector<int>{2});
+}
+
+TEST_F(Party, TheStartingLevelFallsBackToThePartysAverage) {
+  HeroDef h;
+  h.start_level = -1;
+  h.weapon = 0;
+  open({h, h});
+  newpartyhero(1, 0, herostats, -1);
+  EXPECT_EQ(herostats[0][0][statLevel], 0);  // an empty party averages 0
+  const struct {
+    int a, b, want;
+  } cases[] = {{3, 6, 4}, {3, 4, 4}, {5, 6, 6}, {2, 2, 2}};
+  for (const auto& c : cases) {
+    sizegamestate();
+    fillslot(1, 1, c.a);
+    fillslot(3, 1, c.b);
+    newpartyhero(2, 0, herostats, -1);
+    EXPECT_EQ(herostats[0][0][statLevel], c.want) << c.a << " " << c.b;
+  }
+  // An explicit level wins.
+  newpartyhero(2, 0, herostats, 9);
+  EXPECT_EQ(herostats[0][0][statLevel], 9);
+}
+
+TEST_F(Party, BadHeroesAndSlotsAreRefused) {
+  HeroDef h;
+  open({h});
+  for (const auto& [hero, slot] : std::vector<std::pair<int, int>>{{0, 0}, {2, 0}, {-4, 0}, {1, 41}, {1, -1}}) {
+    newpartyhero(hero, slot, herostats, 1);
+    for (int s = 0; s < partyslots; ++s) EXPECT_EQ(partyheroes[static_cast<size_t>(s)], 0) << hero << " " << slot;
+  }
+}
+
+TEST_F(Party, SlotSearch) {
+  fillslot(0, 3, 1);
+  fillslot(2, 5, 1);
+  fillslot(7, 3, 1);
+  const struct {
+    int hero, first, last, step, want;
+  } cases[] = {{0, 0, 40, 1, 1},   {-1, 0, 40, 1, 0},   {-1, 1, 40, 1, 2},  {3, 1, 40, 1, 7},
+               {3, 40, 0, -1, 7},  {5, 3, 40, 1, -1},   {0, 0, 3, 2, -1},   {0, 1, 3, 2, 1},
+               {3, 0, 40, 0, -1},  {0, 38, 45, 1, 38},  {9, 0, 100, 1, -1}, {-1, 3, 0, -1, 2}};
+  for (const auto& c : cases)
+    EXPECT_EQ(partyslotofhero(c.hero, c.first, c.last, c.step), c.want)
+        << c.hero << " " << c.first << ".." << c.last << " by " << c.step;
+  EXPECT_EQ(partyherocount(3), 2);
+  EXPECT_EQ(partyherocount(40), 3);
+}
+
+TEST_F(Party, SwappingMovesEverythingWithTheHeroAndTheLock) {
+  fillslot(1, 4, 7, 9);
+  heronames[1] = "Bo";
+  spelllists[1][3][23] = 12;
+  eqstuff[1][4] = 33;
+  learnmask[1][5] = 0x40;
+  setslotlocked(1, true);
+  fillslot(6, 2, 2, 5);
+  heronames[6] = "Cy";
+  swappartyslots(1, 6, herostats);
+  EXPECT_EQ(partyheroes[1], 2);
+  EXPECT_EQ(partyheroes[6], 4);
+  EXPECT_EQ(heronames[6], "Bo");
+  EXPECT_EQ(heronames[1], "Cy");
+  EXPECT_EQ(herostats[6][0][statLevel], 7);
+  EXPECT_EQ(herostats[6][0][statHP], 9);
+  EXPECT_EQ(spelllists[6][3][23], 12);
+  EXPECT_EQ(eqstuff[6][4], 33);
+  EXPECT_EQ(learnmask[6][5], 0x40);
+  EXPECT_TRUE(slotlocked(6));
+  EXPECT_FALSE(slotlocked(1));
+  swappartyslots(1, 41, herostats);  // refused
+  EXPECT_EQ(partyheroes[1], 2);
+}
+
+TEST_F(Party, HealingAndTheWipedOutTest) {
+  EXPECT_EQ(partywipedout(herostats), 1);  // nobody in the party
+  fillslot(0, 1, 5, 0);
+  fillslot(1, 2, 5, 4);
+  herostats[0][1][statMP] = 8;
+  EXPECT_EQ(partywipedout(herostats), 0);
+  herostats[1][0][statHP] = -3;
+  EXPECT_EQ(partywipedout(herostats), 1);
+  herostats[1][1][statHP] = 0;  // no maximum HP: not counted as dead
+  EXPECT_EQ(partywipedout(herostats), 0);
+  herostats[1][1][statHP] = 10;
+
+  gen[genBits] = 1 << genbitkeepdeadonheal;
+  healparty(herostats);
+  EXPECT_EQ(herostats[0][0][statHP], 0);  // the dead stay dead
+  EXPECT_EQ(herostats[1][0][statHP], -3);
+  gen[genBits] = 0;
+  healparty(herostats);
+  EXPECT_EQ(herostats[0][0][statHP], 10);
+  EXPECT_EQ(herostats[0][0][statMP], 8);
+  EXPECT_EQ(lmp[0], (std::array<int, 8>{3, 2, 1, 0, 0, 0, 0, 0}));
+  gen.fill(0);
+}
+
+TEST_F(Party, TakingAndCountingItems) {
+  auto put = [](int slot, int id, int num) { inventoryslots[static_cast<size_t>(slot)] = {-1, id, num, ""}; };
+  put(2, 6, 99);
+  put(5, 4, 10);
+  put(9, 6, 99);
+  EXPECT_EQ(itemtotal(7), 198);
+  int count = 150;
+  removeitems(7, count);
+  EXPECT_EQ(count, 0);
+  EXPECT_FALSE(inventoryslots[2].used);
+  EXPECT_EQ(inventoryslots[9].num, 48);
+  EXPECT_EQ(itemtotal(7), 48);
+  EXPECT_EQ(itemtotal(5), 10);
+  count = 60;
+  removeitems(7, count);
+  EXPECT_EQ(count, 12);
+  EXPECT_EQ(itemtotal(7), 0);
+  put(5, 4, 2);
+  EXPECT_EQ(useupitem(5), 0);
+  EXPECT_EQ(inventoryslots[5].num, 1);
+  EXPECT_EQ(useupitem(5), -1);
+  EXPECT_FALSE(inventoryslots[5].used);
+  EXPECT_EQ(useupitem(600), 0);
+  EXPECT_EQ(useupitem(-1), 0);
+  // Only the usable slots count (general word 85 sets how many).
+  put(20, 6, 5);
+  gen[genMaxInventory] = 5;
+  EXPECT_EQ(itemtotal(7), 0);
+  gen[genMaxInventory] = 0;
+  EXPECT_EQ(itemtotal(7), 5);
+}
+
+}  // namespace

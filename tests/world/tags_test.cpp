@@ -1,0 +1,91 @@
+// Tag conditions and the automatic tags of heroes and items.
+#include <gtest/gtest.h>
+
+#include "gamedata/general.h"
+#include "world/gamestate.h"
+#include "world/party.h"
+#include "world/tags.h"
+
+namespace {
+
+class Tags : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sizegamestate();
+    gen.fill(0);
+  }
+  void TearDown() override { gen.fill(0); }
+  static bool on(int t) { return tagcheck(t, 0) != 0; }
+};
+
+TEST_F(Tags, Conditions) {
+  settag(5, 1);
+  const struct {
+    int condition, defaultvalue, want;
+  } cases[] = {{0, -1, -1}, {0, 0, 0},     {1, -1, 0},      {-1, 0, -1},     {5, 0, -1},    {-5, 0, 0},
+               {6, 0, 0},   {-6, 0, -1},   {5000, -1, -1},  {5000, 0, 0},    {-5000, -1, -1}, {2047, 0, 0},
+               {2048, -1, -1}, {INT32_MIN, 0, 0}};
+  for (const auto& c : cases) EXPECT_EQ(tagcheck(c.condition, c.defaultvalue), c.want) << c.condition;
+  // Set-or-clear values: only beyond -1..1 act.
+  settag(9);
+  EXPECT_TRUE(on(9));
+  settag(-9);
+  EXPECT_FALSE(on(9));
+  for (int t : {-1, 0, 1}) settag(t);
+  EXPECT_FALSE(on(1));
+  settag(99999, 1);  // beyond the tags: nothing
+}
+
+TEST_F(Tags, HeroTags) {
+  gen[genMaxHero] = 3;
+  herotagbindings[2] = {10, 11, 12, 13};
+  herotagbindings[3] = {20, 1, 0, -4};  // bindings of 1 or less are not used
+  settag(4, 1);
+  partyheroes[1] = 3;  // hero 2 leads from slot 1 (slot 0 is empty)
+  herostats[1][0][0] = 5;
+  updateherotags(herostats);
+  for (int t : {10, 11, 12, 13}) EXPECT_TRUE(on(t)) << t;
+  EXPECT_TRUE(on(4));
+  // In the reserve with no HP: has the hero only.
+  partyheroes[1] = 0;
+  partyheroes[8] = 3;
+  partyheroes[0] = 4;
+  herostats[8][0][0] = 0;
+  updateherotags(herostats);
+  EXPECT_TRUE(on(10));
+  EXPECT_FALSE(on(11));
+  EXPECT_FALSE(on(12));
+  EXPECT_FALSE(on(13));
+  EXPECT_TRUE(on(20));
+  EXPECT_TRUE(on(4));
+}
+
+TEST_F(Tags, ItemTags) {
+  itemtagbindings[3] = {20, 21, 22, 23};
+  itemtagbindings[5] = {30, 31, 32, 33};
+  inventoryslots[7] = {-1, 3, 1, ""};
+  eqstuff[9][2] = 6;  // item 5, equipped in the reserve
+  updateitemtags();
+  EXPECT_TRUE(on(20));
+  EXPECT_TRUE(on(21));
+  EXPECT_FALSE(on(22));
+  EXPECT_TRUE(on(30));
+  EXPECT_FALSE(on(31));
+  EXPECT_TRUE(on(32));
+  EXPECT_FALSE(on(33));
+  // Equipped in the active party; the inventory item used up.
+  eqstuff[9][2] = 0;
+  eqstuff[2][0] = 6;
+  inventoryslots[7].used = 0;
+  updateitemtags();
+  EXPECT_FALSE(on(20));
+  EXPECT_TRUE(on(33));
+  // Item ids from saves beyond the table are skipped.
+  inventoryslots[0] = {-1, 40000, 1, ""};
+  inventoryslots[1] = {-1, -7, 1, ""};
+  eqstuff[0] = {32002, -3, 0, 70000, 0};
+  updateitemtags();
+  EXPECT_TRUE(on(33));
+}
+
+}  // namespace
