@@ -12,8 +12,9 @@ namespace {
 constexpr int kMinWide = 16;
 constexpr int kMinHigh = 10;
 constexpr int kMaxSide = 32678;
-// The most tile bytes one file may ask for, all layers together: far above
-// any real map, far below what a lying header could demand.
+// The most tile bytes one file may ask for beyond the tiles it holds, all
+// layers together: far above any real map, far below what a lying header
+// could demand. A file that holds its tiles may be as large as it is.
 constexpr int64_t kMaxTileMapBytes = int64_t{1} << 24;
 
 struct TileMapHeader {
@@ -41,10 +42,12 @@ TileMapHeader readheader(const std::string& path) {
   return h;
 }
 
-// A size that would allocate more than the bound is refused: the map
-// becomes the empty 16 x 10 of a missing file.
+// A size asking for more than the bound beyond the bytes the file holds is
+// refused: the map becomes the empty 16 x 10 of a missing file.
 bool toolarge(TileMapHeader& h, int64_t layers, const std::string& path) {
-  if (static_cast<int64_t>(h.wide) * h.high * layers <= kMaxTileMapBytes) return false;
+  const int64_t wanted = static_cast<int64_t>(h.wide) * h.high * layers;
+  const int64_t held = std::max<int64_t>(0, h.length - kTileMapHeaderBytes);
+  if (wanted <= kMaxTileMapBytes || wanted <= held) return false;
   debug("tilemap " + path + " (" + std::to_string(h.wide) + "x" + std::to_string(h.high) + "x" +
         std::to_string(layers) + ") is too large; using 16x10");
   h.wide = kMinWide;

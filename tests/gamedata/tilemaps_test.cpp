@@ -119,7 +119,7 @@ TEST_F(TileMapsTest, SizesBeyondAnyMapAreRefused) {
   };
   const Case cases[] = {
       {"a gigabyte asked by a short file", 32000, 32000, 100, "(32000x32000x1) is too large; using 16x10", true},
-      {"eight layers each within the bound", 2100, 1024, 8u * 2100u * 1024u, "(2100x1024x8) is too large", false},
+      {"one layer past the bound that the file does not hold", 4200, 4096, 100, "(4200x4096x1) is too large", true},
   };
   for (const Case& c : cases) {
     settilemap(game, 4, 't', c.wide, c.high, {Bytes(c.databytes, 9)});
@@ -139,6 +139,19 @@ TEST_F(TileMapsTest, SizesBeyondAnyMapAreRefused) {
       EXPECT_EQ(one.data.size(), static_cast<size_t>(c.wide) * c.high) << c.what;
     }
   }
+}
+
+TEST_F(TileMapsTest, ALargeMapThatHoldsItsTilesLoads) {
+  // Eight layers of 2100 x 1024 are past the bound, but every tile is there.
+  std::vector<Bytes> layers(8, Bytes(2100u * 1024u, 0));
+  for (size_t i = 0; i < layers.size(); ++i) layers[i][i] = static_cast<uint8_t>(i + 1);
+  settilemap(game, 4, 't', 2100, 1024, layers);
+  open();
+  std::vector<TileMap> read;
+  EXPECT_TRUE(readtilemaplayers(read, path(maplumpname(game, 4, 't'))));
+  ASSERT_EQ(read.size(), 8u);
+  EXPECT_EQ(read[7].wide, 2100);
+  EXPECT_EQ(read[7].data[7], 8);
 }
 
 TEST_F(TileMapsTest, MissingFileGivesOneEmptySmallestLayer) {
