@@ -112,6 +112,9 @@ void leavegame() {
   freelayertilesets(layertilesets);
   refreshlayertilesets();
   freemaptiles();
+  // Whatever holds sprites or palettes lets go before the caches are emptied.
+  releasewalkabouts();
+  DeleteGameSliceLayers(0);
   sprite_empty_cache();
   spritepal_clearcache();
   freeallsounds();
@@ -120,7 +123,6 @@ void leavegame() {
   screenfadeout(0, 0, 0);
   stopsong();
   for (int p = 0; p < kStandardPageCount; ++p) fillpage(p, -1);
-  DeleteGameSliceLayers(0);
   SliceDebugDump(-1);
   gamefile.clear();
 }

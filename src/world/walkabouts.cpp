@@ -185,3 +185,8 @@ void resettextcolors() {
   setprintcolors(uicolor(uiText), 0);
   for (PlotString& s : plotstrings) s.col = uicolor(uiText);
 }
+
+void releasewalkabouts() {
+  for (WalkaboutGraphics& g : herowalkgraphics) unloadspritegraphic(g);
+  for (WalkaboutGraphics& g : npcwalkgraphics) unloadspritegraphic(g);
+}

@@ -21,6 +21,8 @@ void interpolatetrail();
 void resetpartyposition();
 // The party's walkabouts, then the sprite and palette of every NPC definition.
 void reloadwalkabouts(const PartyStats& stats);
+// Lets go of the party's and the NPC definitions' walkabout sprites and palettes.
+void releasewalkabouts();
 // Draws the visible script strings.
 void drawplotstrings();
 // The print colours and every script string's colour back to UI colour 13.

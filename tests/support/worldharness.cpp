@@ -19,6 +19,7 @@
 #include "main/tickloop.h"
 #include "main/titleloop.h"
 #include "slices/slice.h"
+#include "world/walkabouts.h"
 #include "world/controls.h"
 #include "world/gamestate.h"
 #include "world/layertilesets.h"
@@ -38,11 +39,6 @@ void nosleep(int) {}
 std::vector<int> madepages;  // pages startworld made
 std::vector<int> heldbefore;
 std::string savedtempfolder;
-
-void releasewalkabouts() {
-  for (WalkaboutGraphics& g : herowalkgraphics) unloadspritegraphic(g);
-  for (WalkaboutGraphics& g : npcwalkgraphics) unloadspritegraphic(g);
-}
 
 }  // namespace
 
