@@ -4,9 +4,12 @@
 
 #include "builder_general.h"
 #include "builder_maps.h"
+#include "builder_menus.h"
+#include "builder_oldgames.h"
 #include "builder_records.h"
 #include "gamedata/uicolors.h"
 #include "gamedata/general.h"
+#include "gamedata/passcodes.h"
 #include "graphics/pages.h"
 #include "slices/slice.h"
 #include "world/controls.h"
@@ -16,6 +19,7 @@
 #include "world/playstate.h"
 #include "graphics/data/builtinpalette.h"
 #include "graphics/fonts.h"
+#include "menus/menuservices.h"
 
 namespace {
 
@@ -71,7 +75,12 @@ GameBuilder demogame() {
   gen[genVersion] = 10;
   gen[genBits] = (1 << genbitskiptitle) | (1 << genbitskipload);  // no title screen, no load menu
   gen[genStartMap] = 0;
+  // A game of the current form: the upgrade finds nothing to do.
+  gen[genPassVersion] = kCurrentPasscodeForm;
+  gen[genErrorLevel] = 5;
+  gen[genMaxMenuItem] = 8;
   setgeneralwords(game, gen);
+  setfixbits(game, kAllFixBits);
   setbinsizes(game, {162, 84, 32, 34, 64, 48, 64, 126, 412});
 
   std::vector<int> font(1024, 0);
@@ -84,6 +93,10 @@ GameBuilder demogame() {
   for (size_t i = 0; i < colours.size(); ++i)
     colours[i] = {builtinpalettecolors[i].r, builtinpalettecolors[i].g, builtinpalettecolors[i].b};
   game.setlump("palettes.bin", palettesbin(colours));
+  std::array<std::array<uint8_t, 3>, 256> mas{};
+  for (size_t i = 0; i < mas.size(); ++i)
+    for (size_t c = 0; c < 3; ++c) mas[i][c] = static_cast<uint8_t>(colours[i][c] >> 2);
+  setmaspalette(game, mas);
   std::vector<int> ui(kUiColorCount, 0);
   defaultuicolors(ui);
   setuicolorset(game, 0, ui);
@@ -137,6 +150,17 @@ GameBuilder demogame() {
   game.setlump(game.lumpname(".dt1"), Bytes(320, 0));
   game.setlump(game.lumpname(".for"), Bytes(80, 0));
   game.setlump(game.lumpname(".itm"), Bytes(200, 0));
+  game.setlump(game.lumpname(".veh"), Bytes(80, 0));
+  game.setlump("attack.bin", Bytes(162, 0));
+  game.setlump("songdata.bin", Bytes(32, 0));
+  MenuDefinition menu;
+  default_main_menu(menu);
+  setmenurecord(game, 0, menu);
+  int order = 0;
+  for (const MenuItemDefinition& item : menu.itemlist) {
+    setmenuitemrecord(game, order, 0, order, item);
+    ++order;
+  }
   return game;
 }
 
