@@ -47,7 +47,7 @@ void addmaps(GameBuilder& game, int version) {
     else
       setdoors(game, m, {door});
     Bytes& map = game.lump(game.lumpname(".map"));
-    putrecordword(map, kOldMapBytes, static_cast<size_t>(m), 0, 7 + m);
+    putrecordword(map, kOldMapBytes, static_cast<size_t>(m), kOldMapBytes / 2 - 2, 7 + m);
     putrecordword(map, kOldMapBytes, static_cast<size_t>(m), kOldMapBytes / 2 - 1, 99);
   }
 }
@@ -98,7 +98,7 @@ void addrecords(GameBuilder& game) {
     for (int w : {0, 17, 22, 23, 52, 53}) putrecordword(dt1, kEnemyBytes, static_cast<size_t>(e), static_cast<size_t>(w), w + e);
   Bytes& forlump = game.lump(game.lumpname(".for"));
   for (int f = 0; f < oldgamecontent::formations; ++f)
-    for (int w : {0, 34, 35}) putrecordword(forlump, kFormationBytes, static_cast<size_t>(f), static_cast<size_t>(w), w + 1);
+    for (int w : {0, 34, 35}) putrecordword(forlump, kFormationBytes, static_cast<size_t>(f), static_cast<size_t>(w), w + 1 + f);
   putrecordword(game.lump(game.lumpname(".itm")), kItemBytes, 0, 0, 1);
   putrecordword(game.lump(game.lumpname(".stf")), kOldStfBytes, 0, kOldStfBytes / 2 - 1, 31);
 }
