@@ -20,7 +20,7 @@ constexpr size_t kItemBytes = 200;
 // Word `w` of the general data as stored (after the 7-byte block header).
 void genword(GameBuilder& game, int w, int value) { setgeneralword(game, w, value); }
 
-void addmaps(GameBuilder& game, int version) {
+void addmaps(GameBuilder& game, int version, int maps) {
   using namespace oldgamecontent;
   for (int m = 0; m < maps; ++m) {
     Bytes layer(16 * 10, 5);
@@ -42,10 +42,10 @@ void addmaps(GameBuilder& game, int version) {
     defs[40].script = 12;
     setnpcdefs(game, m, defs);
     const Door door{4 + m, 5 + m, 1};
-    if (version <= 1)
-      setolddoors(game, m, {door});
-    else
+    if (version > 1)
       setdoors(game, m, {door});
+    else if (m < static_cast<int>(kOldDoorMaps))  // the old block held 20 maps
+      setolddoors(game, m, {door});
     Bytes& map = game.lump(game.lumpname(".map"));
     putrecordword(map, kOldMapBytes, static_cast<size_t>(m), kOldMapBytes / 2 - 2, 7 + m);
     putrecordword(map, kOldMapBytes, static_cast<size_t>(m), kOldMapBytes / 2 - 1, 99);
@@ -119,7 +119,9 @@ void addpalettes(GameBuilder& game, int version) {
 
 }  // namespace
 
-GameBuilder oldgame(int version) {
+GameBuilder oldgame(int version) { return oldgame(version, oldgamecontent::maps); }
+
+GameBuilder oldgame(int version, int maps) {
   using namespace oldgamecontent;
   GameBuilder game("old", "VELDRANE old build");
   setgeneralwords(game, std::vector<int>(500, 0));
@@ -142,7 +144,7 @@ GameBuilder oldgame(int version) {
   for (int i = 0; i < 1024; ++i) appendword(font, fontword);
   game.setlump(game.lumpname(".fnt"), bsaveblock(font));
   game.setlump(game.lumpname(".til"), Bytes(64000, 7));
-  addmaps(game, version);
+  addmaps(game, version, maps);
   addtextboxes(game);
   addattacks(game);
   addheroes(game);
@@ -156,6 +158,7 @@ void setolddoors(GameBuilder& game, int map, const std::vector<Door>& doors) {
   const std::string name = game.lumpname(".dor");
   if (!game.haslump(name)) game.setlump(name, bsaveblock(Bytes(kOldDoorMaps * kDoorMapWords * 2, 0)));
   Bytes& dor = game.lump(name);
+  if (map < 0 || static_cast<size_t>(map) >= kOldDoorMaps) return;
   auto put = [&](size_t word, int v) {
     const size_t at = 7 + 2 * word;
     dor[at] = static_cast<uint8_t>(v & 0xFF);

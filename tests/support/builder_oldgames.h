@@ -19,7 +19,7 @@ constexpr size_t kOldStfBytes = 64;
 
 // What the old game made by oldgame() holds, so that tests can name it.
 namespace oldgamecontent {
-constexpr int maps = 2;              // maps 0 and 1
+constexpr int maps = 2;              // maps 0 and 1 unless asked otherwise
 constexpr int tilex = 3, tiley = 2;  // tile 158 of each map's layer; 5 elsewhere
 constexpr int textboxes = 3;         // boxes 0..2
 constexpr int attacks = 2, heroes = 2, enemies = 2, formations = 2, palettes = 2;
@@ -40,6 +40,8 @@ constexpr char passcode[] = "Sesame9";
 // "attack.bin", "songdata.bin", "palettes.bin", menus, UI colours,
 // vehicles, "fixbits.bin".
 GameBuilder oldgame(int version);
+// The same with maps 0..maps-1 (up to 100).
+GameBuilder oldgame(int version, int maps);
 
 // The doors of map `map` (0..19) in the old ".dor" block of 20 maps x 300 words.
 void setolddoors(GameBuilder& game, int map, const std::vector<Door>& doors);
