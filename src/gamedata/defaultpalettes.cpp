@@ -163,14 +163,16 @@ bool storepalette(const Palette& pal, int n) {
   return writefileregion(path, headerbytes + static_cast<int64_t>(n) * recordbytes, rec);
 }
 
-bool writemaspalette(const Palette& pal) {
+bool writemaspalette(const Palette& pal) { return writemaspaletteto(pal, gameprefix + ".mas"); }
+
+bool writemaspaletteto(const Palette& pal, const std::string& path) {
   std::vector<int> words(768, 0);
   for (size_t c = 0; c < pal.size(); ++c) {
     words[3 * c] = pal[c].r >> 2;
     words[3 * c + 1] = pal[c].g >> 2;
     words[3 * c + 2] = pal[c].b >> 2;
   }
-  return savebsave(gameprefix + ".mas", words, 1536);
+  return savebsave(path, words, 1536);
 }
 
 bool savemaspalette() {

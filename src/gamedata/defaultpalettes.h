@@ -2,6 +2,7 @@
 // the writers of master palette files used by the upgrade.
 #pragma once
 #include <span>
+#include <string>
 
 #include "gamedata/masterpalettes.h"
 
@@ -22,6 +23,8 @@ bool storepalette(const Palette& pal, int n);
 // Writes the ".mas" lump (a BSAVE block of 768 words: red, green and blue
 // of each colour shifted right by 2) from a master palette.
 bool writemaspalette(const Palette& pal);
+// The same block written to another file (the upgrade's side file).
+bool writemaspaletteto(const Palette& pal, const std::string& path);
 // Rewrites the ".mas" lump from master palette number gen[genMasterPal], loaded into
 // a palette of its own (the game's current master palette is not touched).
 bool savemaspalette();

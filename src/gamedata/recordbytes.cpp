@@ -2,6 +2,8 @@
 
 #include "base/binfile.h"
 #include "base/bytereader.h"
+#include "base/debuglog.h"
+#include "base/files.h"
 
 std::vector<uint8_t> readfileregion(const std::string& path, int64_t offset, size_t count,
                                     bool* present) {
@@ -37,4 +39,42 @@ int wordat(std::span<const uint8_t> bytes, size_t k) {
 void putwordat(std::span<uint8_t> bytes, size_t k, int v) {
   if (2 * k + 1 >= bytes.size()) return;
   writele16(&bytes[2 * k], v);
+}
+
+namespace {
+
+std::string sidefile(const std::string& path) { return path + ".tmp"; }
+
+// Puts the side file in the lump's place, or removes it and logs why not.
+bool takeplace(const std::string& path, bool written, const char* what) {
+  const std::string side = sidefile(path);
+  if (written && renamefile(side, path)) return true;
+  debug("could not " + std::string(what) + " " + path + (written ? ": rename failed" : ": write failed") +
+        "; the old file is kept");
+  deleteifexists(side);
+  return false;
+}
+
+}  // namespace
+
+bool replacefile(const std::string& path, const std::function<bool(const std::string&)>& write) {
+  const std::string side = sidefile(path);
+  deleteifexists(side);
+  return takeplace(path, write(side), "replace");
+}
+
+bool replacefile(const std::string& path, std::span<const uint8_t> bytes) {
+  return replacefile(path, [&](const std::string& side) {
+    FileHandle f = openforcreate(side);
+    if (!f) return false;
+    const bool wrote = std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
+    return std::fclose(f.release()) == 0 && wrote;
+  });
+}
+
+bool editfilecopy(const std::string& path, const std::function<bool(const std::string&)>& edit) {
+  const std::string side = sidefile(path);
+  deleteifexists(side);
+  const bool copied = copyfile(path, side) != 0;
+  return takeplace(path, copied && edit(side), "rewrite");
 }

@@ -3,6 +3,7 @@
 // (headers to skip, columns, tile bytes).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -16,6 +17,18 @@ std::vector<uint8_t> readfileregion(const std::string& path, int64_t offset, siz
 bool writefileregion(const std::string& path, int64_t offset, std::span<const uint8_t> bytes);
 // Length of a file in bytes, -1 when it cannot be read.
 int64_t filelengthof(const std::string& path);
+
+// Whole-file replacement that never leaves a half-written lump: the new
+// form is written into a side file beside the lump (its path + ".tmp"),
+// which then takes the lump's place by a rename. When the side file cannot
+// be written or renamed, the lump stays as it was, the side file is removed
+// and the reason is logged; the result is false then.
+// `write` fills the side file (a new file) and says whether it succeeded.
+bool replacefile(const std::string& path, const std::function<bool(const std::string&)>& write);
+bool replacefile(const std::string& path, std::span<const uint8_t> bytes);
+// The same for changes made in place: the lump is first copied to the side
+// file, `edit` changes the copy, and the copy takes the lump's place.
+bool editfilecopy(const std::string& path, const std::function<bool(const std::string&)>& edit);
 
 // Signed 16-bit little-endian word k of a byte buffer (0 past its end).
 int wordat(std::span<const uint8_t> bytes, size_t k);

@@ -15,6 +15,7 @@
 #include "gamedata/general.h"
 #include "gamedata/texts.h"
 #include "gamedata/uicolors.h"
+#include "gamedata/upgrade.h"
 #include "graphics/backends/backend.h"
 #include "graphics/boxes.h"
 #include "graphics/fatalerror.h"
@@ -23,6 +24,7 @@
 #include "graphics/palette.h"
 #include "graphics/pages.h"
 #include "graphics/text.h"
+#include "graphics/upgradescreen.h"
 #include "main/startup.h"
 #include "menus/menuservices.h"
 #include "platform/console.h"
@@ -282,7 +284,7 @@ void playonegame() {
   }
   loadgamefont();
   loadgeneraldata();
-  // Games written by older versions of the kit are upgraded here.
+  upgraderpg(gamefont);
   const std::string scripts = gameprefix + ".zqp";
   if (isfile(scripts)) {
     // Only the script lumps: other names could replace the run's own files.
@@ -290,7 +292,7 @@ void playonegame() {
   }
   screenfadeout(0, 0, 0);
   fadeinpending = 1;
-  // A game of a newer format than this player knows is warned about here.
+  warnrpgversion(gen[genVersion]);
   installfont(gamefont);
   loadsteprates();
   loadglobaltexts();

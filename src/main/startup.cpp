@@ -17,7 +17,10 @@
 #include "graphics/screenshot.h"
 #include "graphics/sprites.h"
 #include "gamedata/palettes16.h"
+#include "gamedata/upgrade.h"
+#include "graphics/upgradescreen.h"
 #include "main/gameopen.h"
+#include "menus/menuservices.h"
 #include "battle/battleservices.h"
 #include "scripts/scriptservices.h"
 #include "slices/slice.h"
@@ -132,6 +135,10 @@ void programstartup(int argc, char** argv) {
   pal16savedhook = spritepal_refresh;
   // Bad or missing data blocks now get the error screen, not just a log line.
   fatalerrorhook = showfatalerror;
+  // The upgrade of old games shows its progress on screen and makes the
+  // default main menu of games that have none.
+  installupgradescreenhooks();
+  upgradehooks.defaultmainmenu = default_main_menu;
   // F12 takes a screenshot wherever keys are read.
   installscreenshotkey();
   audiostartup();

@@ -3,6 +3,7 @@
 // working and game folders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "builder_demo.h"
 #include "builder_general.h"
+#include "builder_oldgames.h"
 #include "gamebuilder.h"
 #include "platform/process.h"
 
@@ -72,6 +74,30 @@ TEST_F(PlayGame, FolderPlayedInPlaceKeepsTheUsersFiles) {
   EXPECT_EQ(after, before);
   EXPECT_EQ(readtext(dir + "writetest.tmp"), "mine");
   EXPECT_EQ(entries(run / "tmp"), std::vector<std::string>{"other.txt"});
+}
+
+TEST_F(PlayGame, OldGamesAreUpgradedWhereTheyArePlayed) {
+  // A folder played in place is upgraded in that folder and loses no lump.
+  const std::string dir = oldgame(3).writerpgdir((run / "old.rpgdir").string());
+  const std::vector<std::string> before = entries(dir);
+  ProcessResult r = play(dir);
+  EXPECT_EQ(r.exitcode, 0) << r.output;
+  const std::vector<std::string> after = entries(dir);
+  for (const std::string& name : before) EXPECT_TRUE(std::ranges::count(after, name)) << name;
+  for (const std::string& name : after) EXPECT_FALSE(name.ends_with(".tmp")) << name;
+  EXPECT_TRUE(std::ranges::count(after, "fixbits.bin"));
+  const std::string gen = readtext(dir + "old.gen");
+  ASSERT_EQ(gen.size(), 1007u);
+  EXPECT_EQ(gen[7 + 2 * 95], 10);
+  EXPECT_EQ(entries(run / "tmp"), std::vector<std::string>{"other.txt"});
+  // A lumped game is upgraded in the working folder; its file stays as it was.
+  const Bytes rpg = oldgame(3).rpgbytes();
+  writefilebytes((run / "old.rpg").string(), rpg);
+  r = play((run / "old.rpg").string());
+  EXPECT_EQ(r.exitcode, 0) << r.output;
+  EXPECT_EQ(readfilebytes((run / "old.rpg").string()), rpg);
+  for (const std::string& name : entries(run))
+    EXPECT_TRUE(name == "cwd" || name == "tmp" || name.starts_with("old.") || name.starts_with("g_debug")) << name;
 }
 
 struct FatalCase {

@@ -5,16 +5,26 @@
 #include "builder_general.h"
 #include "builder_heroes.h"
 #include "builder_maps.h"
+#include "builder_menus.h"
+#include "builder_oldgames.h"
 #include "builder_records.h"
 #include "builder_textboxes.h"
 #include "gamedata/general.h"
 #include "gamedata/heroes.h"
+#include "gamedata/passcodes.h"
 #include "gamedata/uicolors.h"
 #include "graphics/data/builtinpalette.h"
 #include "graphics/fonts.h"
+#include "graphics/pages.h"
+#include "menus/menuservices.h"
+#include "slices/slice.h"
+#include "world/controls.h"
+#include "world/gamestate.h"
+#include "world/layertilesets.h"
 #include "world/mapsetup.h"
 #include "world/npcmove.h"
 #include "world/party.h"
+#include "world/playstate.h"
 #include "worldharness.h"
 
 namespace {
@@ -331,7 +341,12 @@ GameBuilder demogame() {
   gen[genStartX] = kDemoStartX;
   gen[genStartY] = kDemoStartY;
   gen[genStartMoney] = 100;
+  // A game of the current form: the upgrade finds nothing to do.
+  gen[genPassVersion] = kCurrentPasscodeForm;
+  gen[genErrorLevel] = 5;
+  gen[genMaxMenuItem] = 8;
   setgeneralwords(game, gen);
+  setfixbits(game, kAllFixBits);
   setbinsizes(game, {162, 84, 32, 34, 64, 48, 64, 126, 412});
 
   std::vector<int> font(1024, 0);
@@ -344,6 +359,10 @@ GameBuilder demogame() {
   for (size_t i = 0; i < colours.size(); ++i)
     colours[i] = {builtinpalettecolors[i].r, builtinpalettecolors[i].g, builtinpalettecolors[i].b};
   game.setlump("palettes.bin", palettesbin(colours));
+  std::array<std::array<uint8_t, 3>, 256> mas{};
+  for (size_t i = 0; i < mas.size(); ++i)
+    for (size_t c = 0; c < 3; ++c) mas[i][c] = static_cast<uint8_t>(colours[i][c] >> 2);
+  setmaspalette(game, mas);
   std::vector<int> ui(kUiColorCount, 0);
   defaultuicolors(ui);
   setuicolorset(game, 0, ui);
@@ -385,6 +404,17 @@ GameBuilder demogame() {
   game.setlump(game.lumpname(".dt1"), Bytes(320, 0));
   game.setlump(game.lumpname(".for"), Bytes(3 * 80, 0));
   game.setlump(game.lumpname(".itm"), Bytes(200, 0));
+  game.setlump(game.lumpname(".veh"), Bytes(80, 0));
+  game.setlump("attack.bin", Bytes(162, 0));
+  game.setlump("songdata.bin", Bytes(32, 0));
+  MenuDefinition menu;
+  default_main_menu(menu);
+  setmenurecord(game, 0, menu);
+  int order = 0;
+  for (const MenuItemDefinition& item : menu.itemlist) {
+    setmenuitemrecord(game, order, 0, order, item);
+    ++order;
+  }
   return game;
 }
 
