@@ -17,6 +17,7 @@
 #include "graphics/sprites.h"
 #include "gamedata/palettes16.h"
 #include "main/gameopen.h"
+#include "menus/menustack.h"
 #include "battle/battleservices.h"
 #include "scripts/scriptservices.h"
 #include "slices/slice.h"
@@ -66,6 +67,17 @@ void freestacks() {
   valuestack_destroy(scriptstack);
 }
 
+// Menu items start scripts as the newest instance and report bad slots as
+// script errors; closing a menu refreshes the NPCs that tags show.
+void connectmenustoscripts() {
+  menustartscripthook = [](int id, int scriptflag, const std::string& label, int kind) {
+    return startscript(id, currentscript + 1, scriptflag, label, kind);
+  };
+  menuscriptarghook = storescriptarg;
+  menuscripterrorhook = Scripterr;
+  menunpcvisibilityhook = updatenpcvisibility;
+}
+
 }  // namespace
 
 void programstartup(int argc, char** argv) {
@@ -92,6 +104,7 @@ void programstartup(int argc, char** argv) {
   atendprogram(closegraphics);
   endprogramfadehook = fadeoutscreen;
   init_script_services();
+  connectmenustoscripts();
   // A 16-colour palette written to its lump is read again where it is cached.
   pal16savedhook = spritepal_refresh;
   // Bad or missing data blocks now get the error screen, not just a log line.

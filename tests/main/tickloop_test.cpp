@@ -19,7 +19,7 @@
 #include "graphics/timing.h"
 #include "platform/clock.h"
 #include "main/gameopen.h"
-#include "menus/menuservices.h"
+#include "menus/menustack.h"
 #include "scripts/scriptservices.h"
 #include "slices/slice.h"
 #include "world/controls.h"
@@ -63,7 +63,7 @@ class TickLoop : public ::testing::Test {
   // The playthrough as it runs undisturbed: nothing shown, pending, ending or held.
   void calm() {
     resetinputstate();
-    while (topmenu >= 0) remove_menu(topmenu);
+    removeallmenus();
     partydead = quitrequest = resetrequest = 0;
     fadeinpending = pendingload = 0;
     txt = TextBoxStatus{};
@@ -285,7 +285,7 @@ TEST_F(TickLoop, MenuKeyOpensTheMainMenu) {
     if (c.block == Block::riding) vehicleriding = 1;
     if (c.block == Block::midstep) herostepy[0] = -5;
     EXPECT_TRUE(playtick()) << c.what;
-    EXPECT_EQ(topmenu, c.opens ? 0 : -1) << c.what;
+    EXPECT_EQ(topmenuindex, c.opens ? 0 : -1) << c.what;
     if (c.opens) {
       EXPECT_EQ(openmenus[0].record, 0) << c.what;
     }
