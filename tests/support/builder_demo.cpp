@@ -4,7 +4,9 @@
 
 #include "builder_general.h"
 #include "builder_maps.h"
+#include "builder_menus.h"
 #include "builder_records.h"
+#include "gamedata/binsize.h"
 #include "gamedata/uicolors.h"
 #include "gamedata/general.h"
 #include "graphics/pages.h"
@@ -71,6 +73,9 @@ GameBuilder demogame() {
   gen[genVersion] = 10;
   gen[genBits] = (1 << genbitskiptitle) | (1 << genbitskipload);  // no title screen, no load menu
   gen[genStartMap] = 0;
+  gen[genMaxMenu] = 0;
+  gen[genMaxMenuItem] = 8;
+  gen[genMaxItem] = 1;
   setgeneralwords(game, gen);
   setbinsizes(game, {162, 84, 32, 34, 64, 48, 64, 126, 412});
 
@@ -136,7 +141,22 @@ GameBuilder demogame() {
   setbrowsetext(game, "Veldrane Demo", "A meadow with a pond");
   game.setlump(game.lumpname(".dt1"), Bytes(320, 0));
   game.setlump(game.lumpname(".for"), Bytes(80, 0));
-  game.setlump(game.lumpname(".itm"), Bytes(200, 0));
+  // The main menu on the cancel key: the built-in items, Map and Save hidden
+  // while the map forbids them; and two items for the items screen.
+  MenuDefinition mainmenu;
+  mainmenu.translucent = -1;
+  mainmenu.min_chars = 14;
+  setmenurecord(game, 0, mainmenu);
+  const int specials[] = {0, 1, 2, 3, 6, 7, 8, 10, 11};
+  for (int i = 0; i < 9; ++i) {
+    MenuItemDefinition item;
+    item.kind = 1;
+    item.sub = specials[i];
+    item.hide_if_disabled = item.sub == 7 || item.sub == 8 ? -1 : 0;
+    setmenuitemrecord(game, i, 0, i, item);
+  }
+  setitemnamerecord(game, 0, "Herb");
+  setitemnamerecord(game, 1, "Old map");
   return game;
 }
 
@@ -150,6 +170,7 @@ void startdemomap(const std::string& name, ClockNowFn now) {
   useasworkfolder(demogame(), name);
   gen.fill(0);
   loadgeneraldata();
+  menufiles = {workfolder + "/menus.bin", workfolder + "/menuitem.bin"};
   // Pages 0..3 as the program has them; newpage fills the first empty slot.
   for (int page = 0; page < kStandardPageCount; ++page)
     if (!pageframe(page)) demopages.push_back(newpage(kPageWidth, kPageHeight));
