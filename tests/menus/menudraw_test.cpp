@@ -90,6 +90,7 @@ TEST_F(MenuDraw, LayoutPositions) {
       {"hidden items widen but add no row", withhidden, 0, 0, 0, 0, 0, 0, 0, -1, 48, 77, 224, 46, 56, 85},
       {"wider than the page", three, 0, 50, 0, 0, 0, 0, 0, 0, 0, 77, 320, 46, 140, 85},
       {"wider than the page, left anchor", three, 0, 50, 0, -1, 0, 0, 0, -1, 160, 77, 320, 46, 168, 85},
+      {"five rows of 25", rowsof(25, "Row"), 0, 0, 5, 0, 0, 0, 0, 0, 140, 67, 40, 66, 148, 75},
       {"taller than the page", rowsof(25, "Row"), 0, 0, 0, 0, 0, 0, 0, 0, 140, 0, 40, 200, 148, 8},
       {"unknown alignment leaves x", three, 0, 0, 0, 0, 0, 0, 0, 5, 128, 77, 64, 46, 0, 85},
   };

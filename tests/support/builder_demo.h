@@ -1,5 +1,6 @@
 // The bundled demo game: a small meadow map of three layers over one tileset
-// with an animated pond, the title and the load menu skipped. The demo grows
+// with an animated pond, the title and the load menu skipped, a main menu on
+// the cancel key and two items for the items screen. The demo grows
 // with the player so that it always shows what the player can do.
 #pragma once
 #include <array>
