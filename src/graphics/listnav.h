@@ -15,6 +15,8 @@ struct MenuCursorState {
   int first = 0;  // the entry range
   int last = 0;
   int size = 0;   // visible rows minus 1
+  int need_update = 0;  // -1: lay the view out again before the next input
+  int tog = 0;          // blink phase, 0 or 1, flipped at every draw
 };
 
 // An entry of a runtime menu as the skipping navigation reads it.

@@ -21,6 +21,9 @@
 #include "graphics/upgradescreen.h"
 #include "main/gameopen.h"
 #include "menus/menuservices.h"
+#include "menus/inventory.h"
+#include "menus/menudefinitions.h"
+#include "menus/menustack.h"
 #include "battle/battleservices.h"
 #include "scripts/scriptservices.h"
 #include "slices/slice.h"
@@ -91,6 +94,17 @@ int worldscriptstart(int id, const std::string& label) {
   return startscript(id, currentscript + 1, -1, label, 1);
 }
 
+// Menu items start scripts as the newest instance and report bad slots as
+// script errors; closing a menu refreshes the NPCs that tags show.
+void connectmenustoscripts() {
+  menustartscripthook = [](int id, int scriptflag, const std::string& label, int kind) {
+    return startscript(id, currentscript + 1, scriptflag, label, kind);
+  };
+  menuscriptarghook = storescriptarg;
+  menuscripterrorhook = Scripterr;
+  menunpcvisibilityhook = updatenpcvisibility;
+}
+
 }  // namespace
 
 void wireworldhooks() {
@@ -131,6 +145,7 @@ void programstartup(int argc, char** argv) {
   // A lost X display ends the program through its own exit.
   fbwindow_onlostdisplay(lostdisplay);
   wireworldhooks();
+  connectmenustoscripts();
   // A 16-colour palette written to its lump is read again where it is cached.
   pal16savedhook = spritepal_refresh;
   // Bad or missing data blocks now get the error screen, not just a log line.

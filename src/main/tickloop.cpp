@@ -15,7 +15,11 @@
 #include "graphics/text.h"
 #include "graphics/tilemapdraw.h"
 #include "graphics/timing.h"
+#include "menus/menudraw.h"
 #include "menus/menuservices.h"
+#include "menus/menustack.h"
+#include "menus/minimap.h"
+#include "menus/textboxreveal.h"
 #include "scripts/scriptservices.h"
 #include "slices/layoutslices.h"
 #include "slices/slice.h"
@@ -174,10 +178,11 @@ bool playtick() {
   readcontrols();
 
   update_menu_item_flags();
-  for (int i = 0; i <= topmenu; ++i) {
-    if (!menulayoutrequest[static_cast<size_t>(i)]) continue;
-    menulayoutrequest[static_cast<size_t>(i)] = 0;
-    setup_menu_state(openmenustates[static_cast<size_t>(i)], openmenus[static_cast<size_t>(i)]);
+  for (int i = 0; i <= topmenuindex; ++i) {
+    MenuCursorState& state = openmenustates[static_cast<size_t>(i)];
+    if (!state.need_update) continue;
+    state.need_update = 0;
+    setup_menu_state(state, openmenus[static_cast<size_t>(i)]);
   }
   top_menu_input(herostats);
 
@@ -282,14 +287,14 @@ void drawmapframe() {
     blitpage(backdroppage, drawpage);
   }
   if (slicelayers.textbox_layer) DrawSlice(slicelayers.textbox_layer, drawpage);
-  if (txt.showing == -1) revealtextbox();
+  if (txt.showing == -1) updatetextbox();
   if (gam.mapnamecountdown > 0 && gam.mapnamecountdown <= gmapword(gmapNameTicks)) {
     --gam.mapnamecountdown;
     printoutlined(gam.mapname, centertextx(gam.mapname, 160), 180, uicolor(uiText), drawpage);
   } else {
     gam.mapnamecountdown = 0;
   }
-  for (int i = 0; i <= topmenu; ++i)
+  for (int i = 0; i <= topmenuindex; ++i)
     render_menu(openmenus[static_cast<size_t>(i)], openmenustates[static_cast<size_t>(i)], drawpage);
   printoutlined(valuetext, 0, 190, uicolor(uiText), drawpage);
   drawplotstrings();

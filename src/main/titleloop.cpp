@@ -16,6 +16,7 @@
 #include "main/gameopen.h"
 #include "main/startup.h"
 #include "menus/menuservices.h"
+#include "menus/menustack.h"
 #include "scripts/scriptservices.h"
 #include "slices/slice.h"
 #include "world/controls.h"
@@ -99,7 +100,7 @@ void loadsavedgame(int slot) {
 void resetgamestate() {
   // Map-state files of the playthrough are deleted here by the map-state module.
   stopallscripts();
-  for (int slot = topmenu; slot >= 0; --slot) remove_menu(slot);
+  removeallmenus();
   for (PlotString& s : plotstrings) s = PlotString{"", 0, 0, 15, 0, 0};
   for (ScriptTimer& t : scripttimers) t = ScriptTimer{};
   valuetext.clear();

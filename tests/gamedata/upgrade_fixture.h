@@ -17,7 +17,7 @@
 #include "gamedata/upgrade.h"
 #include "gamedata_fixture.h"
 #include "graphics/fonts.h"
-#include "menus/menuservices.h"
+#include "menus/menudefinitions.h"
 #include "platform/files.h"
 
 class UpgradeTest : public GameDataTest {

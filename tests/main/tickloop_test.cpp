@@ -9,6 +9,7 @@
 #include "builder_demo.h"
 #include "builder_general.h"
 #include "builder_saves.h"
+#include "keyscript.h"
 #include "testsupport.h"
 #include "gamedata/binsize.h"
 #include "gamedata/general.h"
@@ -19,7 +20,9 @@
 #include "graphics/timing.h"
 #include "platform/clock.h"
 #include "main/gameopen.h"
-#include "menus/menuservices.h"
+#include "menus/inventory.h"
+#include "menus/menudefinitions.h"
+#include "menus/menustack.h"
 #include "scripts/scriptservices.h"
 #include "slices/slice.h"
 #include "world/controls.h"
@@ -65,7 +68,7 @@ class TickLoop : public ::testing::Test {
   // The playthrough as it runs undisturbed: nothing shown, pending, ending or held.
   void calm() {
     resetinputstate();
-    while (topmenu >= 0) remove_menu(topmenu);
+    removeallmenus();
     partydead = quitrequest = resetrequest = 0;
     fadeinpending = pendingload = 0;
     txt = TextBoxStatus{};
@@ -289,11 +292,43 @@ TEST_F(TickLoop, MenuKeyOpensTheMainMenu) {
     if (c.block == Block::riding) vstate.active = -1;
     if (c.block == Block::midstep) herostepy[0] = -5;
     EXPECT_TRUE(playtick()) << c.what;
-    EXPECT_EQ(topmenu, c.opens ? 0 : -1) << c.what;
+    EXPECT_EQ(topmenuindex, c.opens ? 0 : -1) << c.what;
     if (c.opens) {
       EXPECT_EQ(openmenus[0].record, 0) << c.what;
     }
   }
+}
+
+// The demo's main menu on the cancel key, its items screen on the first
+// item, and the cancel key closing both again.
+TEST_F(TickLoop, DemoMainMenuOpensTheItemsScreen) {
+  calm();          // past the first frame's fade-in
+  additems(1, 3);  // three herbs in entry 0
+  {
+    KeyScript keys({{scEsc},                       // tick 1 opens the main menu
+                    {scSpace},                     // tick 2 chooses Items
+                    {},                            // the items screen's first read
+                    {scDown}, {scSpace}, {scRight}, {scSpace},  // the herbs move to entry 1
+                    {scEsc}});                     // and the screen is left
+    EXPECT_TRUE(playtick());
+    ASSERT_EQ(topmenuindex, 0);
+    const MenuDefinition& menu = openmenus[0];
+    EXPECT_EQ(menu.record, 0);
+    std::vector<std::string> shown;
+    for (int i = 0; i < visible_item_count(menu); ++i) shown.push_back(menu_item_label(*menu.items[static_cast<size_t>(i)], menu));
+    // The demo map allows neither the minimap nor saving.
+    EXPECT_EQ(shown, (std::vector<std::string>{"Items", "Spells", "Status", "Equip", "Order", "Quit", "Volume"}));
+    EXPECT_TRUE(playtick());
+    EXPECT_FALSE(keys.overran());
+  }
+  EXPECT_EQ(inventoryslots[0].used, 0);
+  EXPECT_EQ(inventoryslots[1].num, 3);
+  EXPECT_EQ(inventoryslots[1].text, "Herb    \x01 3");
+  EXPECT_EQ(topmenuindex, 0);  // the screen returns to the menu
+  KeyScript closing({{scEsc}, {}});  // the menu reads the keys again as it closes
+  EXPECT_TRUE(playtick());
+  EXPECT_EQ(topmenuindex, -1);
+  EXPECT_FALSE(closing.overran());
 }
 
 TEST_F(TickLoop, ChoiceCursorMovesOnlyInAShownBox) {

@@ -9,6 +9,8 @@
 #include "builder_oldgames.h"
 #include "builder_records.h"
 #include "builder_textboxes.h"
+#include "gamedata/binsize.h"
+#include "gamedata/uicolors.h"
 #include "gamedata/general.h"
 #include "gamedata/heroes.h"
 #include "gamedata/passcodes.h"
@@ -345,6 +347,8 @@ GameBuilder demogame() {
   gen[genPassVersion] = kCurrentPasscodeForm;
   gen[genErrorLevel] = 5;
   gen[genMaxMenuItem] = 8;
+  gen[genMaxMenu] = 0;
+  gen[genMaxItem] = 1;
   setgeneralwords(game, gen);
   setfixbits(game, kAllFixBits);
   setbinsizes(game, {162, 84, 32, 34, 64, 48, 64, 126, 412});
@@ -407,19 +411,28 @@ GameBuilder demogame() {
   game.setlump(game.lumpname(".veh"), Bytes(80, 0));
   game.setlump("attack.bin", Bytes(162, 0));
   game.setlump("songdata.bin", Bytes(32, 0));
-  MenuDefinition menu;
-  default_main_menu(menu);
-  setmenurecord(game, 0, menu);
-  int order = 0;
-  for (const MenuItemDefinition& item : menu.itemlist) {
-    setmenuitemrecord(game, order, 0, order, item);
-    ++order;
+  // The main menu on the cancel key: the built-in items, Map and Save hidden
+  // while the map forbids them; and two items for the items screen.
+  MenuDefinition mainmenu;
+  mainmenu.translucent = -1;
+  mainmenu.min_chars = 14;
+  setmenurecord(game, 0, mainmenu);
+  const int specials[] = {0, 1, 2, 3, 6, 7, 8, 10, 11};
+  for (int i = 0; i < 9; ++i) {
+    MenuItemDefinition item;
+    item.kind = 1;
+    item.sub = specials[i];
+    item.hide_if_disabled = item.sub == 7 || item.sub == 8 ? -1 : 0;
+    setmenuitemrecord(game, i, 0, i, item);
   }
+  setitemnamerecord(game, 0, "Herb");
+  setitemnamerecord(game, 1, "Old map");
   return game;
 }
 
 void startdemomap(const std::string& name, ClockNowFn now, bool twoheroes) {
   startworld(demogame(), name, 1, now);
+  menufiles = {workfolder + "/menus.bin", workfolder + "/menuitem.bin"};
   if (twoheroes) {
     newpartyhero(2, 1, herostats, -1);
     loadpartywalkabouts(herostats);

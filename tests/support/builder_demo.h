@@ -2,8 +2,9 @@
 // villager's text box) on two maps joined by a door: a meadow with a pond, a
 // hut, a pushable crate and walking NPCs, and a wrapping wood with a chasing
 // dog and a shy cat; random battles in the south-east meadow and the south of
-// the wood. The title and the load menu are skipped. The demo grows with the
-// player so that it always shows what the player can do.
+// the wood; a main menu on the cancel key and two items for the items screen.
+// The title and the load menu are skipped. The demo grows with the player so
+// that it always shows what the player can do.
 #pragma once
 #include <array>
 

@@ -1,0 +1,73 @@
+#include "menus/minimap.h"
+
+#include <cmath>
+
+#include "audio/music.h"
+#include "base/debuglog.h"
+#include "gamedata/general.h"
+#include "graphics/boxes.h"
+#include "graphics/draw.h"
+#include "graphics/frame.h"
+#include "graphics/input.h"
+#include "graphics/pages.h"
+#include "graphics/text.h"
+#include "graphics/timing.h"
+#include "world/controls.h"
+#include "world/gamestate.h"
+#include "world/layertilesets.h"
+#include "world/playstate.h"
+
+namespace {
+
+constexpr int kTilePixels = 20;
+constexpr int kFrameMargin = 2;          // the box reaches this far around the map
+constexpr int kLastClosingKey = 99;      // any scan code 1..99 closes the screen
+constexpr int kClearedControls = 8;      // controls 0..7 are cleared on leaving
+
+int nearest(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+bool closingpress() {
+  if (controls[ccUse] > 1 || controls[ccCancel] > 1) return true;
+  for (int code = 1; code <= kLastClosingKey; ++code)
+    if (keystatus(code) > 1) return true;
+  return false;
+}
+
+}  // namespace
+
+void minimapscreen(int leaderx, int leadery) {
+  int zoom = -1;
+  FrameRef image = minimapimage(maplayers, layertilesets, zoom);
+  const Frame* visible = pageframe(visiblepage);
+  if (!image || !visible) {
+    debug("minimapscreen: no map to show");
+    return;
+  }
+  const int x0 = nearest(visible->w / 2.0 - image->w / 2.0);
+  const int y0 = nearest(visible->h / 2.0 - image->h / 2.0);
+  edgeboxstyle(x0 - kFrameMargin, y0 - kFrameMargin, image->w + 2 * kFrameMargin, image->h + 2 * kFrameMargin, 0,
+               visiblepage, false, false);
+  frame_blit(image.get(), nullptr, x0, y0, 1, false, visiblepage);
+  image.reset();
+
+  restartsfx(gen[genAcceptSFX]);
+  refreshkeys();
+  int blink = 0;
+  const int markx = x0 + nearest(leaderx / static_cast<double>(kTilePixels) * zoom);
+  const int marky = y0 + nearest(leadery / static_cast<double>(kTilePixels) * zoom);
+  for (;;) {
+    setwait(tickms);
+    refreshkeys();
+    blink ^= 1;
+    // The play clock advances here (tickplayclock) once the map world has it.
+    readcontrols();
+    if (closingpress()) break;
+    rectangle(markx, marky, zoom, zoom, blink ? uicolor(uiSelectedItem) : 0, visiblepage);
+    displaypage(visiblepage);
+    dowait();
+  }
+  refreshkeys();
+  for (int i = 0; i < kClearedControls && i < static_cast<int>(controls.size()); ++i)
+    controls[static_cast<size_t>(i)] = 0;
+  restartsfx(gen[genCancelSFX]);
+}

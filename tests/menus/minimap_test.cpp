@@ -1,0 +1,108 @@
+// The minimap screen on the demo map and the page that views the visible page.
+#include <gtest/gtest.h>
+
+#include "builder_demo.h"
+#include "gamedata/uicolors.h"
+#include "graphics/draw.h"
+#include "graphics/frame.h"
+#include "graphics/input.h"
+#include "graphics/pages.h"
+#include "graphics/text.h"
+#include "keyscript.h"
+#include "menus/minimap.h"
+#include "menus/screenview.h"
+#include "testsupport.h"
+#include "world/controls.h"
+#include "world/gamestate.h"
+#include "world/mapsetup.h"
+
+namespace {
+
+int64_t fakenow = 0;
+int64_t fakeclock() { return fakenow += 1000000; }
+
+class Minimap : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pagesbefore = livepages();
+    resetinputstate();
+    startdemomap(std::string("menus_minimap_") + ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+                 fakeclock);
+    for (int i = 0; i < kUiColorCount; ++i) uicolorset[static_cast<size_t>(i)] = 100 + i;
+  }
+  void TearDown() override {
+    stopdemomap();
+    freemaptiles();
+    resetinputstate();
+    EXPECT_EQ(livepages(), pagesbefore) << "the test left pages behind";
+  }
+  static int pixel(int page, int x, int y) {
+    const Frame* f = pageframe(page);
+    return f->img[y * f->pitch + x];
+  }
+  int pagesbefore = 0;
+};
+
+TEST_F(Minimap, LeaderBlinksUntilAKey) {
+  // The 32 x 20 tile demo map fits the screen at zoom 10: 320 x 200 at 0, 0.
+  const struct {
+    const char* what;
+    int frames;  // drawn before the closing key
+    int key;
+    int wantmark;
+  } cases[] = {
+      {"a letter after one frame", 1, scA, 103},
+      {"the use key after two frames", 2, scSpace, 0},
+      {"the cancel key after three", 3, scEsc, 103},
+      {"a function key at once", 0, scF11, -1},
+  };
+  for (const auto& c : cases) {
+    fillpage(visiblepage, 7);
+    std::vector<std::vector<int>> frames(static_cast<size_t>(c.frames) + 1);
+    frames.push_back({c.key});
+    frames.push_back({});  // the screen reads the keys once more as it closes
+    KeyScript keys(frames);
+    std::fill(controls.begin(), controls.end(), 3);
+    minimapscreen(105, 61);  // tile 5, 3
+    EXPECT_FALSE(keys.overran()) << c.what;
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(controls[static_cast<size_t>(i)], 0) << c.what;
+    // The leader's square: 10 x 10 at 105 / 2 and 61 / 2, halves to even: 52, 30.
+    if (c.wantmark >= 0) {
+      EXPECT_EQ(pixel(visiblepage, 52, 30), c.wantmark) << c.what;
+      EXPECT_EQ(pixel(visiblepage, 61, 39), c.wantmark) << c.what;
+    }
+    if (c.wantmark > 0) {
+      EXPECT_NE(pixel(visiblepage, 51, 35), c.wantmark) << c.what;
+      EXPECT_NE(pixel(visiblepage, 62, 35), c.wantmark) << c.what;
+      EXPECT_NE(pixel(visiblepage, 56, 40), c.wantmark) << c.what;
+    }
+    EXPECT_NE(pixel(visiblepage, 100, 100), 7) << c.what;  // the map covers the screen
+  }
+}
+
+TEST_F(Minimap, ViewOfTheVisiblePage) {
+  const struct {
+    int w, h, x, y;
+  } cases[] = {{320, 200, 0, 0}, {400, 240, 40, 20}, {323, 201, 2, 0}, {325, 203, 2, 2}};
+  const int shown = visiblepage;
+  for (const auto& c : cases) {
+    const int big = newpage(c.w, c.h);
+    fillpage(big, 0);
+    visiblepage = big;
+    const int view = visiblepageview();
+    ASSERT_GE(view, 0);
+    EXPECT_EQ(pageframe(view)->w, 320);
+    EXPECT_EQ(pageframe(view)->h, 200);
+    putpixel(pageframe(view), 0, 0, 9);
+    putpixel(pageframe(view), 319, 199, 8);
+    EXPECT_EQ(pixel(big, c.x, c.y), 9) << c.w << "x" << c.h;
+    EXPECT_EQ(pixel(big, c.x + 319, c.y + 199), 8) << c.w << "x" << c.h;
+    // The view keeps the pixels alive after the page it viewed is gone.
+    visiblepage = shown;
+    releasepage(big);
+    EXPECT_EQ(readpixel(pageframe(view), 0, 0), 9);
+    releasepage(view);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#include "keyscript.h"
+
+#include "graphics/backends/backend.h"
+#include "graphics/input.h"
+
+namespace {
+
+std::vector<std::vector<int>> scriptframes;
+int scriptcalls = 0;
+bool scriptoverran = false;
+void (*savedkeybits)(int32_t*) = nullptr;
+
+void scriptedkeys(int32_t* keys) {
+  for (int code = 0; code < kScanCodeCount; ++code) keys[code] = 0;
+  if (scriptcalls < static_cast<int>(scriptframes.size())) {
+    for (int code : scriptframes[static_cast<size_t>(scriptcalls)]) keys[code] = 7;
+  } else {
+    scriptoverran = true;
+    keys[scEsc] = 7;
+  }
+  ++scriptcalls;
+}
+
+}  // namespace
+
+KeyScript::KeyScript(std::vector<std::vector<int>> frames) {
+  scriptframes = std::move(frames);
+  scriptcalls = 0;
+  scriptoverran = false;
+  savedkeybits = gfxfuncs.io_keybits;
+  gfxfuncs.io_keybits = scriptedkeys;
+}
+
+KeyScript::~KeyScript() {
+  gfxfuncs.io_keybits = savedkeybits;
+  resetinputstate();
+}
+
+bool KeyScript::overran() const { return scriptoverran; }
+int KeyScript::refreshes() const { return scriptcalls; }

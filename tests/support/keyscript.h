@@ -1,0 +1,18 @@
+// A keyboard for tests of modal screens, fed frame by frame through the
+// backend's key reader.
+#pragma once
+#include <vector>
+
+// Feeds the keyboard through the backend's key reader: each refreshkeys
+// takes the next frame's presses (new presses of those scan codes, nothing
+// else held). Once the frames run out every refresh presses Esc, so that a
+// screen left open by a wrong script still ends; overran() tells of it.
+class KeyScript {
+ public:
+  explicit KeyScript(std::vector<std::vector<int>> frames);
+  ~KeyScript();
+  KeyScript(const KeyScript&) = delete;
+  KeyScript& operator=(const KeyScript&) = delete;
+  bool overran() const;
+  int refreshes() const;
+};
