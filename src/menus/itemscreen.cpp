@@ -15,6 +15,7 @@
 #include "graphics/text.h"
 #include "graphics/timing.h"
 #include "menus/screenview.h"
+#include "world/playtime.h"
 #include "world/controls.h"
 #include "world/gamestate.h"
 #include "world/playstate.h"
@@ -280,7 +281,7 @@ int inventoryscreen() {
     setwait(tickms);
     refreshkeys();
     blink ^= 1;
-    // The play clock advances here (tickplayclock) once the map world has it.
+    tickplayclock();
     readcontrols();
     inventoryscreeninput(state, usable, nodiscard);
     if (state.textbox >= 0) {

@@ -12,6 +12,7 @@
 #include "menus/menudraw.h"
 #include "menus/menuservices.h"
 #include "menus/minimap.h"
+#include "world/party.h"
 #include "world/controls.h"
 #include "world/mapsetup.h"
 #include "world/playstate.h"
@@ -111,8 +112,8 @@ void keepselection(MenuDefinition& menu, MenuCursorState& state, const MenuItemD
 // The hero tags, the item tags and the NPC visibility after a screen may
 // have changed the party or the inventory.
 void refreshaftermenu() {
-  // The hero tags (updateherotags with the party stats) and the item tags
-  // (updateitemtags) are refreshed here once the party module lands.
+  updateherotags(herostats);
+  updateitemtags();
   if (menunpcvisibilityhook) menunpcvisibilityhook();
 }
 
@@ -334,8 +335,7 @@ void top_menu_input(PartyStats&) {
     int top = topmenuindex;
     remove_menu(top);
     restartsfx(gen[genCancelSFX]);
-    // The party-dead flag is set from partywipedout here, and the hero and
-    // item tags refreshed, once the party module lands.
+    partydead = partywipedout(herostats);
     refreshaftermenu();
     return;
   }

@@ -12,6 +12,7 @@
 #include "graphics/pages.h"
 #include "graphics/text.h"
 #include "graphics/timing.h"
+#include "world/playtime.h"
 #include "world/controls.h"
 #include "world/gamestate.h"
 #include "world/layertilesets.h"
@@ -59,7 +60,7 @@ void minimapscreen(int leaderx, int leadery) {
     setwait(tickms);
     refreshkeys();
     blink ^= 1;
-    // The play clock advances here (tickplayclock) once the map world has it.
+    tickplayclock();
     readcontrols();
     if (closingpress()) break;
     rectangle(markx, marky, zoom, zoom, blink ? uicolor(uiSelectedItem) : 0, visiblepage);
