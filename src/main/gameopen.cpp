@@ -156,6 +156,13 @@ bool setgameprefix() {
   return true;
 }
 
+void unlumpscripts() {
+  const std::string scripts = gameprefix + ".zqp";
+  if (!isfile(scripts)) return;
+  // Only the script lumps: other names could replace the run's own files.
+  for (const char* mask : {"*.zqz", "*.zqx", "commands.bin"}) unlumpmatching(scripts, mask, tempfolder);
+}
+
 void prepareworkfolder() {
   if (!tempfolder.empty() && !folderpresent(tempfolder)) makefolder(tempfolder);
   workfolder = tempfolder + "playing.tmp";
@@ -228,11 +235,7 @@ void playonegame() {
   gen.fill(0);
   loadgeneraldata();
   // Games written by older versions of the kit are upgraded here.
-  const std::string scripts = gameprefix + ".zqp";
-  if (isfile(scripts)) {
-    // Only the script lumps: other names could replace the run's own files.
-    for (const char* mask : {"*.zqz", "*.zqx", "commands.bin"}) unlumpmatching(scripts, mask, tempfolder);
-  }
+  unlumpscripts();
   screenfadeout(0, 0, 0);
   fadeinpending = 1;
   // A game of a newer format than this player knows is warned about here.

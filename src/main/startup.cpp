@@ -24,6 +24,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "world/gamestate.h"
+#include "world/worldhooks.h"
 
 int playinplace = 0;
 
@@ -64,7 +65,18 @@ void freestacks() {
   valuestack_destroy(scriptstack);
 }
 
+// The map world starts scripts as it always does: in the slot after the
+// current script, allowed to start again while it runs, by trigger id.
+int worldscriptstart(int id, const std::string& label) {
+  return startscript(id, currentscript + 1, -1, label, 1);
+}
+
 }  // namespace
+
+void wireworldhooks() {
+  worldhooks.startscript = worldscriptstart;
+  worldhooks.storescriptarg = storescriptarg;
+}
 
 void programstartup(int argc, char** argv) {
   setcommandline(argc, argv);
@@ -83,6 +95,7 @@ void programstartup(int argc, char** argv) {
   atendprogram(closegraphics);
   endprogramfadehook = fadeoutscreen;
   init_script_services();
+  wireworldhooks();
   // A 16-colour palette written to its lump is read again where it is cached.
   pal16savedhook = spritepal_refresh;
   // Bad or missing data blocks now get the error screen, not just a log line.

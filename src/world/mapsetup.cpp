@@ -16,6 +16,7 @@
 #include "world/gamestate.h"
 #include "world/layertilesets.h"
 #include "world/playstate.h"
+#include "world/worldhooks.h"
 
 std::vector<int> gmap(1, 0);
 TileMap passmap;
@@ -103,6 +104,22 @@ void freemaptiles() {
   bindmaplayerslices();
 }
 
+namespace {
+
+// The map's autorun script on arrival, or its after-battle script with the
+// battle's result.
+void arrivalscripts(int afterbattle) {
+  if (!afterbattle) {
+    const int script = gmapword(gmapAutorunScript);
+    if (script > 0 && worldstartscript(script, "map") == 1) worldstorescriptarg(0, gmapword(gmapAutorunArg));
+  } else {
+    const int script = gmapword(gmapAfterBattleScript);
+    if (script > 0 && worldstartscript(script, "afterbattle") == 1) worldstorescriptarg(0, gam.lastbattleresult);
+  }
+}
+
+}  // namespace
+
 void setupmap(int afterbattle, int catmode) {
   // Saving the state of the map being left belongs to the map-state files.
   gam.prevmapnum = gam.mapnum;
@@ -125,7 +142,7 @@ void setupmap(int afterbattle, int catmode) {
   loadmappassmap(gam.mapnum);
   if (!afterbattle) gam.mapnamecountdown = gmapword(gmapNameTicks);
   // NPCs, the foemap, doors and vehicles are loaded here by the map world's
-  // later modules; so are the arrival scripts.
+  // later modules.
   if (!afterbattle && catmode == 0) {
     for (int i = 1; i < trailsize && i < static_cast<int>(trailx.size()); ++i) {
       trailx[static_cast<size_t>(i)] = trailx[0];
@@ -136,4 +153,5 @@ void setupmap(int afterbattle, int catmode) {
   }
   activenpc = -1;
   gam.keepvehicle = 0;
+  arrivalscripts(afterbattle);
 }

@@ -14,7 +14,10 @@ enum GmapWord {
   gmapNameTicks = 4,         // ticks the map name is shown after arriving
   gmapEdgeMode = 5,          // see MapEdgeMode
   gmapEdgeTile = 6,          // the tile beyond the edges in edgedefaulttile mode
+  gmapAutorunScript = 7,     // started on arrival (trigger id)
+  gmapAutorunArg = 8,        // its argument
   gmapHarmFlashColour = 10,  // 0: no flash
+  gmapAfterBattleScript = 12,  // started after a battle with the result (trigger id)
   gmapKeyPressScript = 15,
   gmapLayerVisibility = 19,  // bit n shows layer n + 1
   gmapLayer0Tileset = 22,    // layers 0..2 in 22..24, layers 3..7 in 26..30:

@@ -5,6 +5,7 @@
 #include "builder_general.h"
 #include "builder_maps.h"
 #include "builder_records.h"
+#include "scriptassembler.h"
 #include "gamedata/uicolors.h"
 #include "gamedata/general.h"
 #include "graphics/pages.h"
@@ -39,6 +40,28 @@ int demopixel(int tile, int x, int y) {
     }
     default: return (tile * 13) & 0xff;
   }
+}
+
+// The new-game script, reached through trigger table 1, marks the start in
+// global 0; the map's autorun script counts arrivals in global 1 and keeps
+// its argument in global 2.
+void adddemoscripts(GameBuilder& game) {
+  using namespace sc;
+  ScriptDef newgame;
+  newgame.id = kDemoNewGameScript;
+  newgame.name = "newgame";
+  newgame.root = do_({setvar(gvar(0), num(1))});
+  ScriptDef arrival;
+  arrival.id = kDemoArrivalScript;
+  arrival.name = "arrival";
+  arrival.vars = arrival.args = 1;
+  arrival.root = do_({inc(gvar(1), num(1)), setvar(gvar(2), local(0)), cmd(1, {num(1)})});
+  addscripts(game, {newgame, arrival});
+  settriggerrecord(game, 1, kDemoNewGameTrigger, kDemoNewGameScript, "newgame");
+  setgeneralword(game, genNewGameScript, kDemoNewGameTrigger);
+  Bytes& map = game.lump(game.lumpname(".map"));
+  putrecordword(map, 64, 0, gmapAutorunScript, kDemoArrivalScript);
+  putrecordword(map, 64, 0, gmapAutorunArg, kDemoArrivalArg);
 }
 
 }  // namespace
@@ -137,6 +160,7 @@ GameBuilder demogame() {
   game.setlump(game.lumpname(".dt1"), Bytes(320, 0));
   game.setlump(game.lumpname(".for"), Bytes(80, 0));
   game.setlump(game.lumpname(".itm"), Bytes(200, 0));
+  adddemoscripts(game);
   return game;
 }
 
@@ -145,9 +169,9 @@ void nosleep(int) {}
 std::vector<int> demopages;  // the pages startdemomap made, released by stopdemomap
 }  // namespace
 
-void startdemomap(const std::string& name, ClockNowFn now) {
+void startdemomap(const std::string& name, ClockNowFn now, const GameBuilder* game) {
   sizegamestate();
-  useasworkfolder(demogame(), name);
+  usescriptgame(game ? *game : demogame(), name);
   gen.fill(0);
   loadgeneraldata();
   // Pages 0..3 as the program has them; newpage fills the first empty slot.

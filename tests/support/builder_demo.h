@@ -14,9 +14,14 @@ Bytes tilesetpage(int (*pixel)(int tile, int x, int y));
 Bytes palettesbin(const std::array<std::array<uint8_t, 3>, 256>& colours);
 // The demo game itself.
 GameBuilder demogame();
+// Its scripts: the new-game script (by trigger id) and the start map's autorun script.
+constexpr int kDemoNewGameScript = 1, kDemoArrivalScript = 2;
+constexpr int kDemoNewGameTrigger = 16384;
+constexpr int kDemoArrivalArg = 7;
 
-// Opens the demo game as the work folder `name` and prepares its start map on
-// plain pages with no window: the clock is `now` and the frame wait never
-// sleeps. stopdemomap frees what startdemomap made.
-void startdemomap(const std::string& name, ClockNowFn now);
+// Opens the demo game (or `game`, built on it) as the work folder `name`,
+// its scripts unlumped, and prepares its start map on plain pages with no
+// window: the clock is `now` and the frame wait never sleeps. stopdemomap
+// frees what startdemomap made.
+void startdemomap(const std::string& name, ClockNowFn now, const GameBuilder* game = nullptr);
 void stopdemomap();
