@@ -49,6 +49,8 @@ void ScriptTest::usescripts(const std::vector<ScriptDef>& scripts, void (*extra)
 }
 
 void ScriptTest::usegame(const GameBuilder& game) {
+  // As opening a game does: nothing of the last game's scripts stays.
+  resetscripts();
   usescriptgame(game, "script_" + testname());
   gen.fill(0);
   loadgeneraldata();

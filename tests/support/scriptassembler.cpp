@@ -140,7 +140,9 @@ std::vector<int> scriptstrings(const std::vector<std::string>& strings) {
 }
 
 Bytes encodescript(const ScriptDef& def) {
-  const int wordbytes = def.version >= 1 ? 4 : 2;
+  // Without a version field the words are 16-bit.
+  const int version = def.headerbytes >= 8 ? def.version : 0;
+  const int wordbytes = version >= 1 ? 4 : 2;
   std::vector<int> code = scriptcode(def);
   const std::vector<int> strings = scriptstrings(def.strings);
   const int table = def.strings.empty() ? 0 : def.headerbytes + static_cast<int>(code.size()) * wordbytes;

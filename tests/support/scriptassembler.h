@@ -79,7 +79,9 @@ struct ScriptDef {
   int vars = 0;            // locals, arguments included
   int args = 0;
   int version = 1;         // 0: 16-bit code words, 1 and 2: 32-bit
-  int headerbytes = 12;    // 4 to 12; fields the header length leaves out are not written
+  // 4 to 12; fields the header length leaves out are not written (below 8
+  // there is no version: 16-bit code words).
+  int headerbytes = 12;
   ScriptNode root;
   std::vector<std::string> strings;
 };
