@@ -7,6 +7,7 @@
 #include "base/utils.h"
 #include "scripts/commandframe.h"
 #include "scripts/debugbreak.h"
+#include "scripts/plaincode.h"
 #include "scripts/scriptcache.h"
 #include "scripts/scripterrors.h"
 #include "scripts/scriptslots.h"
@@ -47,7 +48,54 @@ bool reserve(RunningScript& s, int n) {
   return false;
 }
 
-// ---- Math nodes evaluated in one go ---------------------------------------
+// ---- Values computed in one go ----------------------------------------------
+// Subtrees the loader flagged as free of commands, calls and control flow
+// other than plain loops are computed here without entering their nodes;
+// what they leave (variables, scriptresult, scriptargs, error reports with
+// their node's position) is what stepping through them would leave.
+
+// The storage of a variable id, null when it is out of range.
+inline int* varslot(const RunningScript& s, int id) {
+  if (id >= 0) return id < kGlobalCount ? &globals[static_cast<size_t>(id)] : nullptr;
+  const int64_t local = -int64_t{id} - 1;
+  return local < s.vars ? &scriptheap[static_cast<size_t>(s.frame + local)] : nullptr;
+}
+
+// The math functions that can neither fail nor report; false for the rest.
+inline bool quickmath(const RunningScript& s, int id, int a, int b) {
+  int& r = scriptresult;
+  switch (id) {
+    case mathAdd: r = wrapadd(a, b); return true;
+    case mathSubtract: r = wrapsub(a, b); return true;
+    case mathMultiply: r = static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); return true;
+    case mathXor: r = a ^ b; return true;
+    case mathOr: r = a | b; return true;
+    case mathAnd: r = a & b; return true;
+    case mathEqual: r = a == b; return true;
+    case mathNotEqual: r = a != b; return true;
+    case mathLess: r = a < b; return true;
+    case mathGreater: r = a > b; return true;
+    case mathLessEqual: r = a <= b; return true;
+    case mathGreaterEqual: r = a >= b; return true;
+    case mathNot: r = a == 0; return true;
+    case mathXor2: r = (a != 0) != (b != 0); return true;
+    case mathSetVar:
+      if (int* v = varslot(s, a)) {
+        *v = b;
+        r = b;
+        return true;
+      }
+      return false;
+    case mathInc:
+    case mathDec:
+      if (int* v = varslot(s, a)) {
+        *v = id == mathInc ? wrapadd(*v, b) : wrapsub(*v, b);
+        return true;
+      }
+      return false;
+    default: return false;
+  }
+}
 
 // The value of a leaf the loader found sound: a number, a local, a global in range.
 inline int32_t leafvalue(const int32_t* leaf, const int* locals) {
@@ -56,14 +104,16 @@ inline int32_t leafvalue(const int32_t* leaf, const int* locals) {
   return locals[leaf[1]];
 }
 
-// Carries out math node `off` as if it were current at `depth`, so that an
-// error it reports names the node.
+// Carries out math node `off` with its arguments in scriptargs, as if it
+// were current at `depth`, so that an error it reports names the node.
 inline void mathat(RunningScript& s, const int32_t* code, int off, int depth) {
+  const int id = code[off + 1];
+  if (quickmath(s, id, scriptargs[0], scriptargs[1])) return;
   const int ptr = s.ptr, olddepth = s.depth;
   s.ptr = off;
   s.depth = depth;
   scriptnodeptr = code + off;
-  scriptmath(code[off + 1]);
+  scriptmath(id);
   s.ptr = ptr;
   s.depth = olddepth;
   scriptnodeptr = code + ptr;
@@ -74,31 +124,78 @@ int32_t leafmath(RunningScript& s, const int32_t* code, int off, int depth) {
   const int32_t* node = code + off;
   const int* locals = scriptheap.data() + s.frame;
   int* args = scriptargs.data();
-  for (int i = 0; i < node[2]; ++i) args[i] = leafvalue(code + node[3 + i], locals);
+  if (node[2] == 2) {
+    // The usual shape, without a loop.
+    args[0] = leafvalue(code + node[3], locals);
+    args[1] = leafvalue(code + node[4], locals);
+  } else {
+    for (int i = 0; i < node[2]; ++i) args[i] = leafvalue(code + node[3 + i], locals);
+  }
   scriptresult = 0;
   mathat(s, code, off, depth);
   return scriptresult;
 }
 
+// One argument of a pure math node; `last` takes a nested node's value.
+inline int32_t purearg(RunningScript& s, const int32_t* code, int off, int depth, int32_t& last) {
+  const int32_t* arg = code + off;
+  if (arg[0] != kindMath) return leafvalue(arg, scriptheap.data() + s.frame);
+  return last = leafmath(s, code, off, depth);
+}
+
 // A math node whose arguments are leaves or leaf-argument math nodes.
 int32_t puremath(RunningScript& s, const int32_t* code, int off, int depth) {
   const int32_t* node = code + off;
-  const int* locals = scriptheap.data() + s.frame;
-  int32_t values[kMaxNodeArgs];
   int32_t last = 0;
   const int argc = node[2];
-  for (int i = 0; i < argc; ++i) {
-    const int32_t* arg = code + node[3 + i];
-    if (arg[0] == kindMath)
-      last = values[i] = leafmath(s, code, node[3 + i], depth + 1);
-    else
-      values[i] = leafvalue(arg, locals);
-  }
   int* args = scriptargs.data();
-  for (int i = 0; i < argc; ++i) args[i] = values[i];
+  if (argc == 2) {
+    const int32_t a = purearg(s, code, node[3], depth + 1, last);
+    const int32_t b = purearg(s, code, node[4], depth + 1, last);
+    args[0] = a;
+    args[1] = b;
+  } else {
+    int32_t values[kMaxNodeArgs];
+    for (int i = 0; i < argc; ++i) values[i] = purearg(s, code, node[3 + i], depth + 1, last);
+    for (int i = 0; i < argc; ++i) args[i] = values[i];
+  }
   scriptresult = last;
   mathat(s, code, off, depth);
   return scriptresult;
+}
+
+// A leaf or pure math node at `depth`.
+inline int32_t plainvalue(RunningScript& s, const int32_t* code, const uint8_t* flags, int off, int depth) {
+  const int32_t* n = code + off;
+  if (n[0] == kindNumber || n[0] == kindGlobal || n[0] == kindLocal)
+    return leafvalue(n, scriptheap.data() + s.frame);
+  return (flags[off] & nodeLeafMath) ? leafmath(s, code, off, depth) : puremath(s, code, off, depth);
+}
+
+// A block of plain statements at `depth`: it gives 0.
+void straightblock(RunningScript& s, const int32_t* code, const uint8_t* flags, int off, int depth) {
+  const int32_t* n = code + off;
+  for (int i = 0; i < n[2]; ++i) plainvalue(s, code, flags, n[3 + i], depth + 1);
+  scriptresult = 0;
+}
+
+// A while or for over plain values and a plain block, at `depth`: it gives 0.
+void pureloop(RunningScript& s, const int32_t* code, const uint8_t* flags, int off, int depth) {
+  const int32_t* n = code + off;
+  const int32_t* args = n + 3;
+  if (n[1] == flowWhile) {
+    while (plainvalue(s, code, flags, args[0], depth + 1) != 0) straightblock(s, code, flags, args[1], depth + 1);
+  } else {
+    int* counter = varslot(s, code[args[0] + 1]);
+    *counter = plainvalue(s, code, flags, args[1], depth + 1);
+    const int end = plainvalue(s, code, flags, args[2], depth + 1);
+    const int step = plainvalue(s, code, flags, args[3], depth + 1);
+    while (!((*counter > end && step > 0) || (*counter < end && step < 0))) {
+      straightblock(s, code, flags, args[4], depth + 1);
+      *counter = wrapadd(*counter, step);
+    }
+  }
+  scriptresult = 0;
 }
 
 // ---- The states ---------------------------------------------------------
@@ -119,7 +216,7 @@ void stdoarg(RunningScript& s) {
   s.state = stNext;
   const int32_t* code = s.code;
   const uint8_t* flags = s.scr->nodeflags.data();
-  const bool fast = !(scriptdebugmode & kDebugBreakOnNext);
+  const bool fast = !(scriptdebugmode & (kDebugBreakOnNext | kDebugBreakOnFor));
   for (;;) {
     const int32_t* node = code + s.ptr;
     const int argoff = node[3 + s.argn];
@@ -143,9 +240,16 @@ void stdoarg(RunningScript& s) {
           fail(s, "Illegal statement type " + num(arg[0]), errBadData);
           return;
         }
-        if (fast && (flags[argoff] & nodePureMath)) {
-          push((flags[argoff] & nodeLeafMath) ? leafmath(s, code, argoff, s.depth + 1)
-                                               : puremath(s, code, argoff, s.depth + 1));
+        if (fast && (flags[argoff] & (nodePureMath | nodeStraightBlock | nodePureLoop))) {
+          int32_t value = 0;
+          if (runplain(s, *s.scr, argoff, s.depth + 1, value))
+            push(value);
+          else if (flags[argoff] & nodePureMath)
+            push(plainvalue(s, code, flags, argoff, s.depth + 1));
+          else if (flags[argoff] & nodeStraightBlock)
+            straightblock(s, code, flags, argoff, s.depth + 1), push(0);
+          else
+            pureloop(s, code, flags, argoff, s.depth + 1), push(0);
           break;
         }
         ++s.depth;

@@ -9,6 +9,23 @@
 
 struct RunningScript;
 
+// One step of a plain subtree compiled to straight-line code (plaincode.h).
+struct PlainOp {
+  uint8_t op = 0;
+  uint8_t math = 0;       // math id
+  uint8_t ka = 0, kb = 0; // operand kinds
+  int8_t argc = 0;
+  int8_t lastnested = -1; // the operand that is the last nested node's value
+  uint8_t then = 0;       // what follows a math step: push, drop or jump on 0
+  int16_t depth = 0;      // below the subtree's own node
+  int32_t a = 0, b = 0;   // operand values, variable ids or jump targets
+  int32_t node = 0;       // code offset of the math node
+  int32_t target = 0;     // where a jump on 0 goes
+  int32_t varid = 0;      // a stored variable's id
+  uint8_t vk = 0;         // ... its kind and index in the globals or locals
+  int32_t vi = 0;
+};
+
 // One loaded script. The cache owns it through its bucket chain.
 struct LoadedScript {
   int id = 0;
@@ -22,6 +39,10 @@ struct LoadedScript {
   int vars = 0;      // local variables, arguments included
   int args = 0;      // arguments, or kArgsNotGiven
   int strtable = 0;  // word index of the string table, 0 none
+  // Plain subtrees compiled on first use: per code word the start of its
+  // compiled steps, kPlainNotCompiled or kPlainRefused; empty until needed.
+  std::vector<int32_t> plainentry;
+  std::vector<PlainOp> plaincode;
   std::unique_ptr<LoadedScript> next;
   // The link that owns this script: its bucket head or the previous script's next.
   std::unique_ptr<LoadedScript>* backptr = nullptr;
@@ -33,6 +54,9 @@ enum NodeFlag : uint8_t {
   nodeLeafMath = 2,   // a math node without side effects on control flow whose
                       // arguments are all numbers, locals or valid globals
   nodePureMath = 4,   // the same, with arguments that are leaves or nodeLeafMath nodes
+  nodeStraightBlock = 8,  // a block (do, then, else) of leaves and nodePureMath statements
+  nodePureLoop = 16,      // a while or for of such values around a nodeStraightBlock body,
+                          // a for's counter being a variable id in range
 };
 
 constexpr int kScriptCacheBuckets = 256;

@@ -70,8 +70,41 @@ bool isleafvalue(const LoadedScript& sc, int off) {
 // Math nodes the interpreter may evaluate in one go: no short-circuit.
 bool straightmath(int id) { return (id >= mathRandom && id <= mathNot) || id == mathXor2; }
 
+uint8_t flagsof(const LoadedScript& sc, int off) { return sc.nodeflags[static_cast<size_t>(off)]; }
+
+// A value the interpreter may compute in one go: a leaf or pure math.
+bool plainvalue(const LoadedScript& sc, int off) { return isleafvalue(sc, off) || (flagsof(sc, off) & nodePureMath); }
+
+// Flow ids that run their arguments as a block and are looked at only at its end.
+bool blockid(int id) { return id == flowDo || id == 1 || id == 2 || id == flowThen || id == flowElse; }
+
+bool isvariable(const LoadedScript& sc, int off) {
+  if (sc.code[static_cast<size_t>(off)] != kindNumber) return false;
+  const int64_t id = sc.code[static_cast<size_t>(off) + 1];
+  return (id >= 0 && id < kGlobalCount) || (id < 0 && -id - 1 < sc.vars);
+}
+
+void flagflow(LoadedScript& sc, int off) {
+  const int32_t* code = sc.code.data();
+  const int id = code[off + 1], argc = code[off + 2];
+  const int32_t* args = code + off + 3;
+  uint8_t& flags = sc.nodeflags[static_cast<size_t>(off)];
+  if (blockid(id)) {
+    bool plain = true;
+    for (int i = 0; i < argc && plain; ++i) plain = plainvalue(sc, args[i]);
+    if (plain) flags |= nodeStraightBlock;
+  } else if (id == flowWhile) {
+    if (plainvalue(sc, args[0]) && (flagsof(sc, args[1]) & nodeStraightBlock)) flags |= nodePureLoop;
+  } else if (id == flowFor) {
+    if (isvariable(sc, args[0]) && plainvalue(sc, args[1]) && plainvalue(sc, args[2]) && plainvalue(sc, args[3]) &&
+        (flagsof(sc, args[4]) & nodeStraightBlock))
+      flags |= nodePureLoop;
+  }
+}
+
 void flagmath(LoadedScript& sc, int off) {
   const int32_t* code = sc.code.data();
+  if (code[off] == kindFlow) return flagflow(sc, off);
   if (code[off] != kindMath || !straightmath(code[off + 1])) return;
   bool leaves = true, pure = true;
   for (int i = 0; i < code[off + 2]; ++i) {
