@@ -19,6 +19,7 @@
 #include "graphics/backends/backend.h"
 
 std::string musicbackendinfo = "music_sdl";
+std::string musicbackendname = "sdl";
 int midilevel = 0;
 
 namespace {

@@ -1,7 +1,7 @@
 // Small stateless helpers used everywhere: numbers, texts, paths, masks,
-// word wrap, growable arrays, a stable index sort, a tiny string cache and
-// the growable value stack. Texts are byte strings (codes 0..255). Truth
-// values follow the program's convention: -1 true, 0 false.
+// word wrap, growable arrays, a stable index sort and a tiny string cache.
+// Texts are byte strings (codes 0..255). Truth values follow the program's
+// convention: -1 true, 0 false.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -142,20 +142,3 @@ struct IntStringEntry {
 std::string lookupcachedstring(std::vector<IntStringEntry>& cache, int key, const std::string& source);
 void cachestring(std::vector<IntStringEntry>& cache, int key, const std::string& text);
 void uncachestring(std::vector<IntStringEntry>& cache, int key);
-
-// ---- Value stack ----
-
-// A growable stack of 32-bit values. The storage holds 4 values more than
-// the capacity, so a caller that reserved room may push a few values past
-// it safely. capacity is -1 once the stack is destroyed.
-struct ValueStack {
-  int32_t* top = nullptr;
-  int32_t* base = nullptr;
-  int capacity = -1;
-  std::vector<int32_t> storage;
-};
-void valuestack_create(ValueStack& stack);
-void valuestack_destroy(ValueStack& stack);
-void valuestack_reserve(ValueStack& stack, int n);
-// Values in use.
-int valuestack_size(const ValueStack& stack);

@@ -177,6 +177,10 @@ void scrollbarbycount(const MenuCursorState& state, const RectType& rect, int co
   rectangle(rect.x + rect.wide - 6, rect.y + 2 + offset, 4, length, uicolor(uiBoxEdge + 2 * style), page);
 }
 
+void countscrollbar(const MenuCursorState& state, const RectType& rect, int lastrow, int style, int page) {
+  scrollbarbycount(state, rect, lastrow + 1, style, page);
+}
+
 int drawnotification(const std::string& text, int page) {
   std::vector<std::string> pieces = textpieces(text, 38);
   if (pieces.empty()) pieces.emplace_back();  // an empty text still gets its one-line box

@@ -32,6 +32,8 @@ void listscrollbar(const MenuCursorState& state, const RectType& rect, int style
 void menuscrollbar(const MenuCursorState& state, const MenuDefinition& menu, int page);
 void fullscreenscrollbar(const MenuCursorState& state, int style, int page);
 void scrollbarbycount(const MenuCursorState& state, const RectType& rect, int count, int style, int page);
+// The same for rows 0..lastrow.
+void countscrollbar(const MenuCursorState& state, const RectType& rect, int lastrow, int style, int page);
 
 // A box of the text in 38-character lines on the visible page until a key.
 void notification(const std::string& text);

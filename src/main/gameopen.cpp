@@ -207,6 +207,13 @@ bool setgameprefix() {
   return true;
 }
 
+void unlumpscripts() {
+  const std::string scripts = gameprefix + ".zqp";
+  if (!isfile(scripts)) return;
+  // Only the script lumps: other names could replace the run's own files.
+  for (const char* mask : {"*.zqz", "*.zqx", "commands.bin"}) unlumpmatching(scripts, mask, tempfolder);
+}
+
 void prepareworkfolder() {
   if (!tempfolder.empty() && !folderpresent(tempfolder)) makefolder(tempfolder);
   workfolder = tempfolder + "playing.tmp";
@@ -285,11 +292,7 @@ void playonegame() {
   loadgamefont();
   loadgeneraldata();
   upgraderpg(gamefont);
-  const std::string scripts = gameprefix + ".zqp";
-  if (isfile(scripts)) {
-    // Only the script lumps: other names could replace the run's own files.
-    for (const char* mask : {"*.zqz", "*.zqx", "commands.bin"}) unlumpmatching(scripts, mask, tempfolder);
-  }
+  unlumpscripts();
   screenfadeout(0, 0, 0);
   fadeinpending = 1;
   warnrpgversion(gen[genVersion]);

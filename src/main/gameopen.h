@@ -33,6 +33,9 @@ int validarchinym(const std::string& prefix);
 // Sets gameprefix and the window title; false when "archinym.lmp" names a
 // prefix that may not be used (the game is refused).
 bool setgameprefix();
+// Unlumps the compiled scripts of the game's ".zqp" (per-script lumps and
+// "commands.bin") into the temporary folder.
+void unlumpscripts();
 // Empties the working folder (or creates it) for the next game.
 void prepareworkfolder();
 // One pass of the per-game loop after the working folder is ready: choose,

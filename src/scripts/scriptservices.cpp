@@ -11,130 +11,18 @@
 #include "gamedata/heroes.h"
 #include "gamedata/items.h"
 #include "graphics/input.h"
-#include "battle/battleservices.h"
-#include "world/controls.h"
 #include "slices/slice.h"
+#include "world/controls.h"
 #include "world/gamestate.h"
-#include "world/camera.h"
-#include "world/doors.h"
-#include "world/mapsetup.h"
-#include "world/npcuse.h"
 #include "world/playstate.h"
 #include "world/randombattles.h"
 #include "world/tags.h"
 
-std::string currentcommandname;
-int currentscript = -1;
-int scriptdebugmode = 0;
-int scriptcachecount = 0;
-int scriptcachewords = 0;
-ValueStack scriptstack;
-
-void Scripterr(const std::string& message, int level) {
-  debug("Scripterr (level " + std::to_string(level) + "): " + message);
-}
-
-void script_cmd_error(const std::string& message, int level) {
-  if (currentcommandname.empty()) {
-    debug(message);
-    return;
-  }
-  Scripterr(currentcommandname + ": " + message, level);
-}
+namespace {
+constexpr int kWaitForKeyCommand = 9;
+}  // namespace
 
 void init_script_services() { slice_scripterror_hook = script_cmd_error; }
-
-int check_arg_bounds(int value, int minimum, int maximum, const std::string& what,
-                     const std::string& context, int scripterror) {
-  if (value >= minimum && value <= maximum) return -1;
-  const std::string message = context + ": invalid " + what + " " + std::to_string(value);
-  if (scripterror)
-    Scripterr(message, 4);
-  else
-    debug(message);
-  return 0;
-}
-
-void tickscripts() {
-  // The interpreter runs the script instances here; with none loaded only the
-  // requests below are carried out.
-  if (pendingtextbox > 0) {
-    // Opening the text box is the text box module's; the request is spent.
-    pendingtextbox = 0;
-  }
-  if (pendingdoor > 0) {
-    trydoor(pendingdoor);
-    pendingdoor = 0;
-    if (fadeinpending == 0) battlecountdownstep();
-    updatecamera();
-  }
-  if (pendingbattle > 0) {
-    int formation = pendingbattle - 1;
-    partydead = 0;
-    gam.lastbattleresult = runbattle(formation, partydead, herostats);
-    pendingbattle = 0;
-    setupmap(-1, 0);
-    gam.battlecountdown = newbattlecountdown();
-    fadeinpending = 3;
-    refreshkeys();
-  }
-  if (pendingmapsetup > 0) {
-    pendingmapsetup = 0;
-    setupmap(0, 0);
-    gam.battlecountdown = newbattlecountdown();
-  }
-  if (pendingnpcuse > 0) {
-    activenpc = pendingnpcuse - 1;
-    pendingnpcuse = 0;
-    usenpc(npcuseScript, 0, 0);
-  }
-}
-
-void tickscripttimers(int) {
-  // Timers run out only under the interpreter, which sets them; none is set here.
-}
-
-void fixtimersafterbattle() {
-  for (ScriptTimer& t : scripttimers) {
-    if (t.speed >= 0) continue;
-    t.speed = -t.speed - 1;
-    t.count = 0;
-    t.ticks = t.speed;
-  }
-}
-
-void resetscripts() {
-  stopallscripts();
-  scriptcachecount = 0;
-  scriptcachewords = 0;
-}
-
-void stopallscripts() {
-  currentscript = -1;
-  if (scriptstack.capacity > 0) scriptstack.top = scriptstack.base;
-}
-
-int startscript(int id, int, int, const std::string& label, int) {
-  if (id == 0) return 2;
-  // The script interpreter starts the script here.
-  debug("No script interpreter: " + label + " script " + std::to_string(id) + " not started");
-  return 2;
-}
-
-void storescriptarg(int argument, int) {
-  // Arguments go to the newest instance's locals; no instance runs without the
-  // interpreter, so every argument number is out of range.
-  if (argument < 0 || currentscript < 0) return;
-}
-
-void checkdebugbreak(int&, int) {
-  // The script debugger stops here when its step mode asks for it.
-}
-
-void drawscriptdebugger(int& mode, int) {
-  // The script debugger's display is drawn here while mode is not 0.
-  (void)mode;
-}
 
 void checkkeytrigger(int script) {
   bool down = false;
@@ -142,6 +30,8 @@ void checkkeytrigger(int script) {
   for (int k = 1; k < kScanCodeCount && !down; ++k) down = keystate[k] > 0;
   if (!down && gam.mouseused) down = mousestate[2] != 0;
   if (!down) return;
+  // A script waiting for a key takes the press itself.
+  if (currentscript >= 0 && topscript().state == stWait && topscript().value == kWaitForKeyCommand) return;
   startscript(script, currentscript + 1, -1, "on-key", 1);
 }
 

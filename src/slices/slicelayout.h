@@ -23,6 +23,8 @@ int SliceEdgeX(const Slice* sl, int edge);
 int SliceEdgeY(const Slice* sl, int edge);
 void DefaultChildRefresh(Slice* parent, Slice* child);
 void UpdateSliceScreenPos(Slice* sl);
+// Brings ScreenX and ScreenY up to date through the slice's chain of parents.
+inline void RefreshSliceScreenPos(Slice* sl) { UpdateSliceScreenPos(sl); }
 void DrawSlice(Slice* sl, int page);
 void DefaultChildDraw(Slice* sl, int page);
 // Starts drawing into the part of page inside the rectangle (x, y, w, h),

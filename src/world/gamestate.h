@@ -18,9 +18,9 @@
 // Also part of the game state, defined with their records: `gen`
 // (gamedata/general.h), `masterpalette` (graphics/pages.h) and `layertilesets`
 // (world/layertilesets.h), all fixed-size.
-// The script interpreter adds `scriptslots` (129 RunningScript) and
-// `scriptcachebuckets` (256) and takes its references to globals, scriptheap,
-// scriptslots, scriptcachebuckets and scriptargs; `GameRecord` lives in
+// The scripts keep `scriptslots` (129 instances) and the script cache's
+// buckets themselves (scripts/scriptslots.h, scripts/scriptcache.h) and use
+// globals, scriptheap and scriptargs from here; `GameRecord` lives in
 // world/playstate.h; `TextBoxStatus` and `VehicleState` come with the text
 // boxes and vehicles.
 

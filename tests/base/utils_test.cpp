@@ -322,30 +322,4 @@ TEST(StringCache, CachesWithoutSlotsAreHarmless) {
   EXPECT_EQ(lookupcachedstring(headonly, 1, "s"), "");
 }
 
-TEST(ValueStack, CreateReserveDestroy) {
-  ValueStack st;
-  valuestack_create(st);
-  ASSERT_NE(st.base, nullptr);
-  EXPECT_EQ(st.capacity, 508);
-  EXPECT_EQ(st.top, st.base);
-  for (int i = 0; i < 500; ++i) *st.top++ = i;
-  valuestack_reserve(st, 7);  // 507 < 508: no growth
-  EXPECT_EQ(st.capacity, 508);
-  valuestack_reserve(st, 8);  // reaches the capacity
-  EXPECT_EQ(st.capacity, 1020);
-  EXPECT_EQ(valuestack_size(st), 500);
-  EXPECT_EQ(st.base[499], 499);  // values move with the storage
-  for (int i = 0; i < 1500; ++i) {
-    valuestack_reserve(st, 1);
-    *st.top++ = i;
-  }
-  EXPECT_GT(st.capacity, 2000);
-  EXPECT_LE(valuestack_size(st) + 4, st.capacity + 4);
-  valuestack_destroy(st);
-  EXPECT_EQ(st.capacity, -1);
-  EXPECT_EQ(st.base, nullptr);
-  valuestack_reserve(st, 5);  // harmless on a destroyed stack
-  EXPECT_EQ(st.capacity, -1);
-}
-
 }  // namespace

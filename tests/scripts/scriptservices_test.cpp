@@ -1,4 +1,5 @@
-// The script services the map world relies on before the interpreter exists.
+// The script services the map world relies on: argument checks, slice errors
+// as script errors, NPC visibility, tag bindings, timers and requests.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,8 @@
 #include "builder_records.h"
 #include "gamebuilder.h"
 #include "gamedata/general.h"
+#include "scripts/commandframe.h"
+#include "base/commandline.h"
 #include "scripts/scriptservices.h"
 #include "slices/slice.h"
 #include "world/gamestate.h"
@@ -34,14 +37,18 @@ TEST(ScriptServices, SliceErrorsBecomeScriptErrors) {
   logfolder = dir.string() + "/";
   auto* const before = slice_scripterror_hook;
   init_script_services();
-  currentcommandname = "setparent";
+  const int outsidecommand = currentcommand;
+  currentcommand = 365;  // setparent
+  insideinterpreter = -1;
+  errorsuppresslevel = 99;
   OwnedSlice top = NewTopSlice();
   SetSliceParent(top, top);
-  currentcommandname.clear();
+  insideinterpreter = 0;
+  currentcommand = outsidecommand;
   slice_scripterror_hook = before;
   std::ifstream in(dir / "g_debug.txt", std::ios::binary);
   const std::string log((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_NE(log.find("Scripterr (level 5): setparent: Attempted to parent a slice to itself or descendents!"),
+  EXPECT_NE(log.find("Scripterr(5): setparent: Attempted to parent a slice to itself or descendents!"),
             std::string::npos)
       << log;
   logfolder.clear();

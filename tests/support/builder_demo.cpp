@@ -10,6 +10,7 @@
 #include "builder_records.h"
 #include "builder_textboxes.h"
 #include "gamedata/binsize.h"
+#include "scriptassembler.h"
 #include "gamedata/uicolors.h"
 #include "gamedata/general.h"
 #include "gamedata/heroes.h"
@@ -304,6 +305,28 @@ HeroDef demohero(const std::string& name, int pic, int pal) {
   return h;
 }
 
+// The new-game script, reached through trigger table 1, marks the start in
+// global 0; the map's autorun script counts arrivals in global 1 and keeps
+// its argument in global 2.
+void adddemoscripts(GameBuilder& game) {
+  using namespace sc;
+  ScriptDef newgame;
+  newgame.id = kDemoNewGameScript;
+  newgame.name = "newgame";
+  newgame.root = do_({setvar(gvar(0), num(1))});
+  ScriptDef arrival;
+  arrival.id = kDemoArrivalScript;
+  arrival.name = "arrival";
+  arrival.vars = arrival.args = 1;
+  arrival.root = do_({inc(gvar(1), num(1)), setvar(gvar(2), local(0)), cmd(1, {num(1)})});
+  addscripts(game, {newgame, arrival});
+  settriggerrecord(game, 1, kDemoNewGameTrigger, kDemoNewGameScript, "newgame");
+  setgeneralword(game, genNewGameScript, kDemoNewGameTrigger);
+  Bytes& map = game.lump(game.lumpname(".map"));
+  putrecordword(map, 64, 0, gmapAutorunScript, kDemoArrivalScript);
+  putrecordword(map, 64, 0, gmapAutorunArg, kDemoArrivalArg);
+}
+
 }  // namespace
 
 Bytes tilesetpage(int (*pixel)(int tile, int x, int y)) {
@@ -427,11 +450,12 @@ GameBuilder demogame() {
   }
   setitemnamerecord(game, 0, "Herb");
   setitemnamerecord(game, 1, "Old map");
+  adddemoscripts(game);
   return game;
 }
 
-void startdemomap(const std::string& name, ClockNowFn now, bool twoheroes) {
-  startworld(demogame(), name, 1, now);
+void startdemomap(const std::string& name, ClockNowFn now, const GameBuilder* game, bool twoheroes) {
+  startworld(game ? *game : demogame(), name, 1, now);
   menufiles = {workfolder + "/menus.bin", workfolder + "/menuitem.bin"};
   if (twoheroes) {
     newpartyhero(2, 1, herostats, -1);

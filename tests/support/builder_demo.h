@@ -18,6 +18,10 @@ Bytes tilesetpage(int (*pixel)(int tile, int x, int y));
 Bytes palettesbin(const std::array<std::array<uint8_t, 3>, 256>& colours);
 // The demo game itself.
 GameBuilder demogame();
+// Its scripts: the new-game script (by trigger id) and the start map's autorun script.
+constexpr int kDemoNewGameScript = 1, kDemoArrivalScript = 2;
+constexpr int kDemoNewGameTrigger = 16384;
+constexpr int kDemoArrivalArg = 7;
 
 // Places in the demo, in tiles.
 constexpr int kDemoStartX = 7, kDemoStartY = 9;     // the meadow's crossroads
@@ -25,9 +29,11 @@ constexpr int kDemoHutDoorX = 3, kDemoHutDoorY = 4; // door 0 of the meadow
 constexpr int kDemoWoodDoorX = 12, kDemoWoodDoorY = 8;  // door 0 of the wood
 constexpr int kDemoCrateX = 9, kDemoCrateY = 11;    // NPC 3 of the meadow, pushable
 
-// Opens the demo game as the work folder `name` and starts a new game on
-// plain pages with no window: the clock is `now` and the frame wait never
-// sleeps. With twoheroes the second hero joins at once (in play she joins
-// through the villager's text box). stopdemomap frees what startdemomap made.
-void startdemomap(const std::string& name, ClockNowFn now, bool twoheroes = false);
+// Opens the demo game (or `game`, built on it) as the work folder `name`, its
+// scripts unlumped, and starts a new game on plain pages with no window: the
+// clock is `now` and the frame wait never sleeps. With twoheroes the second
+// hero joins at once (in play she joins through the villager's text box).
+// stopdemomap frees what startdemomap made.
+void startdemomap(const std::string& name, ClockNowFn now, const GameBuilder* game = nullptr,
+                  bool twoheroes = false);
 void stopdemomap();

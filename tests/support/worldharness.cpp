@@ -50,6 +50,7 @@ void startworld(const GameBuilder& game, const std::string& name, uint32_t seed,
   useasworkfolder(game, name);
   savedtempfolder = tempfolder;
   tempfolder = testfolder(name + "_tmp");
+  unlumpscripts();
   gen.fill(0);
   loadgeneraldata();
   if (isfile(gameprefix + ".fnt")) loadbsave(gameprefix + ".fnt", gamefont, "font missing");

@@ -54,6 +54,8 @@ extern GfxBackendInfo* currentbackend;
 extern std::string gfxbackendname;
 extern std::string gfxbackendinfo;
 extern std::string musicbackendinfo;
+// The short name of the music backend ("sdl").
+extern std::string musicbackendname;
 extern int32_t needpolling;
 extern std::string lastbackendfailure;
 

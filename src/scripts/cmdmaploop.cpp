@@ -1,0 +1,77 @@
+// Commands that hand work to the map loop: they store a pending request,
+// which the runner carries out after the tick's scripts, and most wait for it.
+#include <algorithm>
+#include <climits>
+
+#include "gamedata/general.h"
+#include "scripts/commandframe.h"
+#include "scripts/npcrefs.h"
+#include "scripts/scriptslots.h"
+#include "world/gamestate.h"
+#include "world/playstate.h"
+
+namespace {
+
+constexpr int kTilePixels = 20;
+constexpr int kPartyWalkers = 4;
+
+int arg(int n) { return scriptargs[static_cast<size_t>(n)]; }
+
+// n + 1 without leaving the 32-bit range.
+int plusone(int n) { return static_cast<int>(std::min<int64_t>(int64_t{n} + 1, INT_MAX)); }
+int topixels(int tiles) {
+  return static_cast<int32_t>(static_cast<uint32_t>(tiles) * static_cast<uint32_t>(kTilePixels));
+}
+
+void showtextbox() { pendingtextbox = arg(0); }
+
+void usedoor() {
+  pendingdoor = plusone(arg(0));
+  waitoncommand(0);
+}
+
+void fightformation() {
+  if (arg(0) < 0 || arg(0) > gen[genMaxFormation]) {
+    scriptresult = -1;
+    return;
+  }
+  pendingbattle = arg(0) + 1;
+  waitoncommand(0);
+}
+
+void usenpc() {
+  const int npc = resolvenpcref(arg(0), 0);
+  if (npc < 0) return;
+  pendingnpcuse = npc + 1;
+  waitoncommand(0);
+}
+
+void teleporttomap() {
+  if (arg(0) < 0 || arg(0) > gen[genMaxMap]) return;
+  gam.mapnum = arg(0);
+  for (int i = 0; i < kPartyWalkers && i < static_cast<int>(trailx.size()); ++i) {
+    trailx[static_cast<size_t>(i)] = topixels(arg(1));
+    traily[static_cast<size_t>(i)] = topixels(arg(2));
+  }
+  pendingmapsetup = 1;
+  waitoncommand(0);
+}
+
+void gameover() {
+  quitrequest = 1;
+  waitoncommand(0);
+}
+
+void resetgame() {
+  resetrequest = -1;
+  waitoncommand(0);
+}
+
+constexpr CommandEntry commands[] = {
+    {11, showtextbox}, {15, usedoor}, {16, fightformation}, {35, usenpc},
+    {61, teleporttomap}, {73, gameover}, {438, resetgame},
+};
+
+}  // namespace
+
+std::span<const CommandEntry> maploopcommands() { return commands; }

@@ -1,0 +1,41 @@
+// Commands that put their script into a wait; the runner tests each one's
+// condition by its id.
+#include <span>
+
+#include "base/binfile.h"
+#include "gamedata/general.h"
+#include "scripts/commandframe.h"
+#include "world/gamestate.h"
+
+namespace {
+
+constexpr int kPartyWalkers = 4;
+constexpr int kLowestNpcRef = -300, kHighestNpcRef = 99;
+
+int arg(int n) { return scriptargs[static_cast<size_t>(n)]; }
+
+void wait_() {
+  if (arg(0) >= 1) waitoncommand(arg(0));
+}
+void waitforall() { waitoncommand(0); }
+void waitforhero() {
+  if (arg(0) >= 0 && arg(0) < kPartyWalkers) waitoncommand(arg(0));
+}
+void waitfornpc() {
+  if (arg(0) >= kLowestNpcRef && arg(0) <= kHighestNpcRef) waitoncommand(arg(0));
+}
+void waitforkey() { waitoncommand(arg(0)); }
+void waitforcamera() { waitoncommand(0); }
+void waitfortextbox() {
+  if (!readbit(std::span<const int>(gen.data(), gen.size()), genSuspendBits, suspendboxadvance)) waitoncommand(0);
+}
+void waitforscancode() { waitoncommand(arg(0)); }
+
+constexpr CommandEntry commands[] = {
+    {1, wait_},           {2, waitforall},     {3, waitforhero},     {4, waitfornpc},
+    {9, waitforkey},      {42, waitforcamera}, {59, waitfortextbox}, {244, waitforscancode},
+};
+
+}  // namespace
+
+std::span<const CommandEntry> waitcommands() { return commands; }

@@ -1,0 +1,68 @@
+#include "scripts/commandframe.h"
+
+#include <array>
+
+#include "scripts/scriptslots.h"
+
+int currentcommand = -1;
+
+namespace {
+
+// A command set of the chain: the groups of commands it carries out.
+struct CommandSet {
+  const char* name;
+  std::span<const CommandEntry> (*const* groups)();
+  int groupcount;
+};
+
+// The sets in the order the chain consults them. Each acts only on its own
+// ids; the groups of every set are filled in as their commands are built.
+constexpr std::span<const CommandEntry> (*mainsetgroups[])() = {maploopcommands};
+constexpr std::span<const CommandEntry> (*generalsetgroups[])() = {waitcommands};
+constexpr CommandSet commandchain[] = {
+    {"main", mainsetgroups, 1},
+    {"npc", nullptr, 0},
+    {"general", generalsetgroups, 1},
+    {"positions", nullptr, 0},
+    {"hero", nullptr, 0},
+};
+
+using CommandTable = std::array<CommandFn, kCommandIdLimit>;
+
+// One entry per id: the command of the first set in the chain that owns it.
+CommandTable buildtable() {
+  CommandTable table{};
+  for (const CommandSet& set : commandchain)
+    for (int g = 0; g < set.groupcount; ++g)
+      for (const CommandEntry& e : set.groups[g]())
+        if (e.id >= 0 && e.id < kCommandIdLimit && !table[static_cast<size_t>(e.id)])
+          table[static_cast<size_t>(e.id)] = e.run;
+  return table;
+}
+
+const CommandTable& commandtable() {
+  static const CommandTable table = buildtable();
+  return table;
+}
+
+}  // namespace
+
+bool commandexists(int id) { return id >= 0 && id < kCommandIdLimit && commandtable()[static_cast<size_t>(id)]; }
+
+void runcommand(int id) {
+  scriptresult = 0;
+  if (id < 0 || id >= kCommandIdLimit) return;
+  const CommandFn run = commandtable()[static_cast<size_t>(id)];
+  if (!run) return;
+  const int outer = currentcommand;
+  currentcommand = id;
+  run();
+  currentcommand = outer;
+}
+
+void waitoncommand(int waitarg) {
+  if (currentscript < 0) return;
+  RunningScript& s = topscript();
+  s.state = stWait;
+  s.waitarg = waitarg;
+}

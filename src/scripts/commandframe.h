@@ -1,0 +1,29 @@
+// The frame around built-in commands: the chain of command sets a command
+// node's id is handed to, and what a command may do with its instance.
+#pragma once
+#include <span>
+
+using CommandFn = void (*)();
+struct CommandEntry {
+  int id;
+  CommandFn run;
+};
+
+// Command ids the chain can carry out: 0..kCommandIdLimit - 1.
+constexpr int kCommandIdLimit = 451;
+
+// The command being carried out, -1 outside a command.
+extern int currentcommand;
+
+// The command chain: scriptresult = 0, then the set that owns the id runs
+// it; an id no set owns does nothing.
+void runcommand(int id);
+// True when some command set owns the id.
+bool commandexists(int id);
+// Puts the top instance into the wait state with that wait argument; the
+// runner tests the condition of the command being carried out.
+void waitoncommand(int waitarg);
+
+// Command groups, one per file, gathered into the sets of the chain.
+std::span<const CommandEntry> maploopcommands();  // main set: requests to the map loop
+std::span<const CommandEntry> waitcommands();     // general set: waits

@@ -1,0 +1,393 @@
+#include "scripts/plaincode.h"
+
+#include <vector>
+
+#include "scripts/interpreter.h"
+#include "scripts/scriptcache.h"
+#include "scripts/scriptslots.h"
+#include "world/gamestate.h"
+
+namespace {
+
+enum PlainOpcode : uint8_t {
+  pPush,      // operand a
+  pMath,      // math id on operands a and b
+  pPop,       // a statement's value is dropped
+  pJumpZero,  // to a when the popped value is 0
+  pJump,      // to a
+  pStoreVar,  // variable a = the popped value
+  pForTest,   // to b when variable a has passed the end (under the step on top)
+  pForStep,   // variable a += the step on top
+  pDrop2,
+  pEnd,       // the value on top is the subtree's
+  pEndZero,   // the subtree gives 0
+  pSet,       // setvar into the variable a (kind ka, resolved) of operand b
+};
+
+// Steps of one math function that cannot fail, by id: on two operands, and
+// stored straight into a variable (setvar of such a function of two leaves).
+constexpr uint8_t pQuick = 32, pSetQuick = 64;
+
+bool quickid(int id) { return (id >= mathMultiply && id <= mathGreaterEqual) || id == mathXor2; }
+
+// What a math step does with its value.
+enum : uint8_t { thenPush, thenDrop, thenJumpZero, thenGoto };
+
+// Operand kinds.
+enum : uint8_t { kConst, kLocal, kGlobal, kStacked };
+
+constexpr int kPlainStack = 16;
+
+inline int32_t wrapadd(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
+inline int32_t wrapsub(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
+
+inline int* varslot(const RunningScript& s, int id) {
+  if (id >= 0) return id < kGlobalCount ? &globals[static_cast<size_t>(id)] : nullptr;
+  const int64_t local = -int64_t{id} - 1;
+  return local < s.vars ? &scriptheap[static_cast<size_t>(s.frame + local)] : nullptr;
+}
+
+class Compiler {
+ public:
+  Compiler(const LoadedScript& sc, std::vector<PlainOp>& out) : sc_(sc), out_(out) {}
+
+  bool entry(int off) {
+    const int32_t* n = node(off);
+    if (n[0] == kindMath) {
+      if (!math(off, 0)) return false;
+      emit(pEnd);
+    } else {
+      if (!(n[1] == flowWhile || n[1] == flowFor ? loop(off, 0) : block(off, 0))) return false;
+      emit(pEndZero);
+    }
+    return depth_ <= kPlainStack;
+  }
+
+ private:
+  const int32_t* node(int off) const { return sc_.code.data() + off; }
+  bool isleaf(int off) const { return node(off)[0] == kindNumber || node(off)[0] == kindGlobal || node(off)[0] == kindLocal; }
+  uint8_t leafkind(int off) const {
+    return node(off)[0] == kindNumber ? kConst : node(off)[0] == kindLocal ? kLocal : kGlobal;
+  }
+  PlainOp& emit(uint8_t op) {
+    out_.push_back(PlainOp{});
+    out_.back().op = op;
+    return out_.back();
+  }
+  int here() const { return static_cast<int>(out_.size()); }
+  void pushed(int n) {
+    stack_ += n;
+    if (stack_ > depth_) depth_ = stack_;
+  }
+
+  // A value onto the stack: a leaf or a math node.
+  bool value(int off, int depth) {
+    if (!isleaf(off)) return math(off, depth);
+    PlainOp& o = emit(pPush);
+    o.ka = leafkind(off);
+    o.a = node(off)[1];
+    pushed(1);
+    return true;
+  }
+
+  bool math(int off, int depth) {
+    const int32_t* n = node(off);
+    const int argc = n[2];
+    if (argc < 1 || argc > 2) return false;
+    uint8_t kinds[2] = {kConst, kConst};
+    int32_t values[2] = {0, 0};
+    int lastnested = -1;
+    for (int i = 0; i < argc; ++i) {
+      const int arg = n[3 + i];
+      if (isleaf(arg)) {
+        kinds[i] = leafkind(arg);
+        values[i] = node(arg)[1];
+      } else {
+        if (!math(arg, depth + 1)) return false;
+        kinds[i] = kStacked;
+        lastnested = i;
+      }
+    }
+    // A setvar of a variable named by a number in range stores directly.
+    const bool direct = n[1] == mathSetVar && argc == 2 && kinds[0] == kConst &&
+                        ((values[0] >= 0 && values[0] < kGlobalCount) ||
+                         (values[0] < 0 && -int64_t{values[0]} - 1 < sc_.vars));
+    if (direct && kinds[1] == kStacked && fusable(values[0])) return true;
+    uint8_t opcode = pMath;
+    if (direct)
+      opcode = pSet;
+    else if (argc == 2 && quickid(n[1]))
+      opcode = static_cast<uint8_t>(pQuick + n[1]);
+    PlainOp& o = emit(opcode);
+    if (direct) {
+      o.varid = values[0];
+      kinds[0] = values[0] >= 0 ? kGlobal : kLocal;
+      values[0] = values[0] >= 0 ? values[0] : -values[0] - 1;
+    }
+    o.math = static_cast<uint8_t>(n[1]);
+    o.argc = static_cast<int8_t>(argc);
+    o.ka = kinds[0];
+    o.kb = kinds[1];
+    o.a = values[0];
+    o.b = values[1];
+    o.lastnested = static_cast<int8_t>(lastnested);
+    o.node = off;
+    o.depth = static_cast<int16_t>(depth);
+    pushed((kinds[0] == kStacked ? -1 : 0) + (kinds[1] == kStacked && argc == 2 ? -1 : 0) + 1);
+    return true;
+  }
+
+  // A setvar whose value the step just emitted computes from two leaves:
+  // that step stores it itself.
+  bool fusable(int varid) {
+    PlainOp& last = out_.back();
+    if (last.op < pQuick || last.op >= pSetQuick || last.ka == kStacked || last.kb == kStacked) return false;
+    last.op = static_cast<uint8_t>(pSetQuick + last.math);
+    last.varid = varid;
+    last.vk = varid >= 0 ? kGlobal : kLocal;
+    last.vi = varid >= 0 ? varid : -varid - 1;
+    return true;
+  }
+
+  bool block(int off, int depth) {
+    const int32_t* n = node(off);
+    for (int i = 0; i < n[2]; ++i) {
+      const int stmt = n[3 + i];
+      // A leaf statement changes nothing.
+      if (isleaf(stmt)) continue;
+      if (!math(stmt, depth + 1)) return false;
+      out_.back().then = thenDrop;
+      pushed(-1);
+    }
+    return true;
+  }
+
+  bool loop(int off, int depth) {
+    const int32_t* n = node(off);
+    const int32_t* args = n + 3;
+    if (n[1] == flowWhile) {
+      const int top = here();
+      if (!value(args[0], depth + 1)) return false;
+      // The condition's own step jumps when it gives 0.
+      int test = here() - 1;
+      if (out_.back().op == pPush) {
+        test = here();
+        emit(pJumpZero);
+      } else {
+        out_.back().then = thenJumpZero;
+      }
+      pushed(-1);
+      if (!block(args[1], depth + 1)) return false;
+      // The body's last statement goes back to the test itself.
+      if (here() > test + 1 && out_.back().then == thenDrop) {
+        out_.back().then = thenGoto;
+        out_.back().target = top;
+      } else {
+        emit(pJump).a = top;
+      }
+      PlainOp& t = out_[static_cast<size_t>(test)];
+      (t.op == pJumpZero ? t.a : t.target) = here();
+      return true;
+    }
+    const int var = node(args[0])[1];
+    if (!value(args[1], depth + 1)) return false;
+    emit(pStoreVar).a = var;
+    pushed(-1);
+    if (!value(args[2], depth + 1) || !value(args[3], depth + 1)) return false;
+    const int test = here();
+    emit(pForTest).a = var;
+    if (!block(args[4], depth + 1)) return false;
+    emit(pForStep).a = var;
+    emit(pJump).a = test;
+    out_[static_cast<size_t>(test)].b = here();
+    emit(pDrop2);
+    pushed(-2);
+    return true;
+  }
+
+  const LoadedScript& sc_;
+  std::vector<PlainOp>& out_;
+  int stack_ = 0, depth_ = 0;
+};
+
+int32_t compile(LoadedScript& sc, int off) {
+  if (sc.plainentry.empty()) sc.plainentry.assign(sc.code.size(), kPlainNotCompiled);
+  int32_t& entry = sc.plainentry[static_cast<size_t>(off)];
+  if (entry != kPlainNotCompiled) return entry;
+  const size_t start = sc.plaincode.size();
+  Compiler c(sc, sc.plaincode);
+  if (c.entry(off)) {
+    entry = static_cast<int32_t>(start);
+  } else {
+    sc.plaincode.resize(start);
+    entry = kPlainRefused;
+  }
+  return entry;
+}
+
+inline int32_t operand(uint8_t kind, int32_t v, const int* locals, const int* g) {
+  if (kind == kConst) return v;
+  if (kind == kLocal) return locals[v];
+  return g[v];
+}
+
+}  // namespace
+
+void mathatnode(RunningScript& s, const int32_t* code, int off, int depth) {
+  const int ptr = s.ptr, olddepth = s.depth;
+  s.ptr = off;
+  s.depth = depth;
+  scriptnodeptr = code + off;
+  scriptmath(code[off + 1]);
+  s.ptr = ptr;
+  s.depth = olddepth;
+  scriptnodeptr = code + ptr;
+}
+
+bool runplain(RunningScript& s, LoadedScript& sc, int off, int depth, int32_t& value) {
+  const int32_t start = compile(sc, off);
+  if (start < 0) return false;
+  const PlainOp* ops = sc.plaincode.data();
+  int* locals = scriptheap.data() + s.frame;
+  int* g = globals.data();
+  int* args = scriptargs.data();
+  int32_t stack[kPlainStack];
+  int sp = 0;
+  for (const PlainOp* o = ops + start;; ++o) {
+    switch (o->op) {
+      case pPush:
+        stack[sp++] = operand(o->ka, o->a, locals, g);
+        break;
+      case pMath: {
+        int32_t b = o->argc == 2 ? (o->kb == kStacked ? stack[--sp] : operand(o->kb, o->b, locals, g)) : args[1];
+        const int32_t a = o->ka == kStacked ? stack[--sp] : operand(o->ka, o->a, locals, g);
+        args[0] = a;
+        args[1] = b;
+        int32_t r;
+        switch (o->math) {
+          case mathAdd: r = wrapadd(a, b); break;
+          case mathSubtract: r = wrapsub(a, b); break;
+          case mathMultiply: r = static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); break;
+          case mathXor: r = a ^ b; break;
+          case mathOr: r = a | b; break;
+          case mathAnd: r = a & b; break;
+          case mathEqual: r = a == b; break;
+          case mathNotEqual: r = a != b; break;
+          case mathLess: r = a < b; break;
+          case mathGreater: r = a > b; break;
+          case mathLessEqual: r = a <= b; break;
+          case mathGreaterEqual: r = a >= b; break;
+          case mathNot: r = a == 0; break;
+          case mathXor2: r = (a != 0) != (b != 0); break;
+          default: {
+            int* var = (o->math == mathSetVar || o->math == mathInc || o->math == mathDec) ? varslot(s, a) : nullptr;
+            // Functions that set no result leave the last nested value.
+            const int32_t unset = o->lastnested < 0 ? 0 : o->lastnested == 0 ? a : b;
+            if (var && o->math == mathSetVar) {
+              *var = r = b;
+            } else if (var) {
+              *var = o->math == mathInc ? wrapadd(*var, b) : wrapsub(*var, b);
+              r = unset;
+            } else {
+              // Random, exponent, division and bad variable ids take the full way.
+              scriptresult = unset;
+              mathatnode(s, sc.code.data(), o->node, depth + o->depth);
+              r = scriptresult;
+            }
+          }
+        }
+        scriptresult = r;
+        if (o->then == thenPush)
+          stack[sp++] = r;
+        else if ((o->then == thenJumpZero && r == 0) || o->then == thenGoto)
+          o = ops + o->target - 1;
+        break;
+      }
+#define VELD_QUICK(id, expr)                                          \
+  case pQuick + id: {                                                 \
+    const int32_t b = o->kb == kStacked ? stack[--sp] : operand(o->kb, o->b, locals, g); \
+    const int32_t a = o->ka == kStacked ? stack[--sp] : operand(o->ka, o->a, locals, g); \
+    args[0] = a;                                                      \
+    args[1] = b;                                                      \
+    const int32_t r = (expr);                                         \
+    scriptresult = r;                                                 \
+    if (o->then == thenPush)                                          \
+      stack[sp++] = r;                                                \
+    else if ((o->then == thenJumpZero && r == 0) || o->then == thenGoto) \
+      o = ops + o->target - 1;                                        \
+    break;                                                            \
+  }                                                                   \
+  case pSetQuick + id: {                                              \
+    const int32_t a = operand(o->ka, o->a, locals, g), b = operand(o->kb, o->b, locals, g); \
+    const int32_t r = (expr);                                         \
+    (o->vk == kLocal ? locals : g)[o->vi] = r;                        \
+    args[0] = o->varid;                                               \
+    args[1] = r;                                                      \
+    scriptresult = r;                                                 \
+    if (o->then == thenPush)                                          \
+      stack[sp++] = r;                                                \
+    else if ((o->then == thenJumpZero && r == 0) || o->then == thenGoto) \
+      o = ops + o->target - 1;                                        \
+    break;                                                            \
+  }
+      VELD_QUICK(mathMultiply, static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)))
+      VELD_QUICK(mathSubtract, wrapsub(a, b))
+      VELD_QUICK(mathAdd, wrapadd(a, b))
+      VELD_QUICK(mathXor, a ^ b)
+      VELD_QUICK(mathOr, a | b)
+      VELD_QUICK(mathAnd, a & b)
+      VELD_QUICK(mathEqual, a == b)
+      VELD_QUICK(mathNotEqual, a != b)
+      VELD_QUICK(mathLess, a < b)
+      VELD_QUICK(mathGreater, a > b)
+      VELD_QUICK(mathLessEqual, a <= b)
+      VELD_QUICK(mathGreaterEqual, a >= b)
+      VELD_QUICK(mathXor2, (a != 0) != (b != 0))
+#undef VELD_QUICK
+      case pSet: {
+        const int32_t b = o->kb == kStacked ? stack[--sp] : operand(o->kb, o->b, locals, g);
+        args[0] = o->varid;
+        args[1] = b;
+        (o->ka == kLocal ? locals : g)[o->a] = b;
+        scriptresult = b;
+        if (o->then == thenPush)
+          stack[sp++] = b;
+        else if ((o->then == thenJumpZero && b == 0) || o->then == thenGoto)
+          o = ops + o->target - 1;
+        break;
+      }
+      case pPop:
+        --sp;
+        break;
+      case pJumpZero:
+        if (stack[--sp] == 0) o = ops + o->a - 1;
+        break;
+      case pJump:
+        o = ops + o->a - 1;
+        break;
+      case pStoreVar:
+        *varslot(s, o->a) = stack[--sp];
+        break;
+      case pForTest: {
+        const int counter = *varslot(s, o->a), end = stack[sp - 2], step = stack[sp - 1];
+        if ((counter > end && step > 0) || (counter < end && step < 0)) o = ops + o->b - 1;
+        break;
+      }
+      case pForStep: {
+        int* counter = varslot(s, o->a);
+        *counter = wrapadd(*counter, stack[sp - 1]);
+        break;
+      }
+      case pDrop2:
+        sp -= 2;
+        break;
+      case pEnd:
+        value = stack[sp - 1];
+        return true;
+      default:
+        scriptresult = 0;
+        value = 0;
+        return true;
+    }
+  }
+}

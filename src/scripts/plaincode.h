@@ -1,0 +1,22 @@
+// Plain subtrees (math without short-circuit on leaves, blocks of them and
+// loops over them, as the loader flags them) compiled on first use to
+// straight-line steps and run without entering their nodes. What a run
+// leaves (variables, scriptresult, scriptargs, error reports naming their
+// node) is what stepping through the nodes would leave.
+#pragma once
+#include <cstdint>
+
+struct LoadedScript;
+struct RunningScript;
+
+constexpr int32_t kPlainNotCompiled = -1;
+constexpr int32_t kPlainRefused = -2;
+
+// Runs the flagged subtree at code offset `off`, which would be entered at
+// `depth`, for the top instance: its value (0 for blocks and loops) in
+// `value`. False when the subtree has a shape the compiler leaves to the
+// interpreter; nothing has run then.
+bool runplain(RunningScript& s, LoadedScript& sc, int off, int depth, int32_t& value);
+// Carries out math node `off` of the top instance, whose arguments are in
+// scriptargs, as if it were current at `depth`, so that a report names it.
+void mathatnode(RunningScript& s, const int32_t* code, int off, int depth);

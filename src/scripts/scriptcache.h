@@ -1,0 +1,86 @@
+// Loaded scripts: the cache of compiled scripts by id in 256 buckets, trimmed
+// by a use score, and the reloading of a running instance's script after it
+// was evicted.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct RunningScript;
+
+// One step of a plain subtree compiled to straight-line code (plaincode.h).
+struct PlainOp {
+  uint8_t op = 0;
+  uint8_t math = 0;       // math id
+  uint8_t ka = 0, kb = 0; // operand kinds
+  int8_t argc = 0;
+  int8_t lastnested = -1; // the operand that is the last nested node's value
+  uint8_t then = 0;       // what follows a math step: push, drop or jump on 0
+  int16_t depth = 0;      // below the subtree's own node
+  int32_t a = 0, b = 0;   // operand values, variable ids or jump targets
+  int32_t node = 0;       // code offset of the math node
+  int32_t target = 0;     // where a jump on 0 goes
+  int32_t varid = 0;      // a stored variable's id
+  uint8_t vk = 0;         // ... its kind and index in the globals or locals
+  int32_t vi = 0;
+};
+
+// One loaded script. The cache owns it through its bucket chain.
+struct LoadedScript {
+  int id = 0;
+  int refcount = 0;  // running instances that use it
+  int totaluse = 0;  // starts and reloads of its instances
+  int lastuse = 0;   // scriptuseclock at its last use
+  std::vector<int32_t> code;
+  // One entry per code word: NodeFlag bits, set on the words where nodes start.
+  std::vector<uint8_t> nodeflags;
+  int size = 0;      // code words
+  int vars = 0;      // local variables, arguments included
+  int args = 0;      // arguments, or kArgsNotGiven
+  int strtable = 0;  // word index of the string table, 0 none
+  // Plain subtrees compiled on first use: per code word the start of its
+  // compiled steps, kPlainNotCompiled or kPlainRefused; empty until needed.
+  std::vector<int32_t> plainentry;
+  std::vector<PlainOp> plaincode;
+  std::unique_ptr<LoadedScript> next;
+  // The link that owns this script: its bucket head or the previous script's next.
+  std::unique_ptr<LoadedScript>* backptr = nullptr;
+};
+
+// Bits of LoadedScript::nodeflags, worked out when the script is loaded.
+enum NodeFlag : uint8_t {
+  nodeStart = 1,      // a node whose words and argument offsets lie inside the code
+  nodeLeafMath = 2,   // a math node without side effects on control flow whose
+                      // arguments are all numbers, locals or valid globals
+  nodePureMath = 4,   // the same, with arguments that are leaves or nodeLeafMath nodes
+  nodeStraightBlock = 8,  // a block (do, then, else) of leaves and nodePureMath statements
+  nodePureLoop = 16,      // a while or for of such values around a nodeStraightBlock body,
+                          // a for's counter being a variable id in range
+};
+
+constexpr int kScriptCacheBuckets = 256;
+constexpr int kScriptCacheWordBudget = 65536;  // also the largest script
+constexpr int kScriptCacheMaxCount = 360;
+constexpr int kScriptCacheTrimCount = 336;
+constexpr int kArgsNotGiven = 999;
+
+extern std::array<std::unique_ptr<LoadedScript>, kScriptCacheBuckets> scriptcachebuckets;
+extern int scriptcachecount;
+extern int scriptcachewords;
+extern int scriptuseclock;
+
+// The cached script of that id, else its lump read into the cache; null
+// after a reported error.
+LoadedScript* loadscript(int id);
+// The cached script of that id, or null; loads nothing.
+LoadedScript* findcachedscript(int id);
+// Frees scripts, lowest use score first, until at most the (adjusted) budget
+// of words and 336 scripts are held. Instances of an evicted script lose
+// their pointers to it and reload it before they run again.
+void evictscripts(int budget);
+// Frees every cached script and zeroes the counters.
+void emptyscriptcache();
+// Reloads an instance's evicted script; with countuse a use is counted.
+// A failed reload stops all scripts.
+void touchscript(RunningScript& s, int countuse);

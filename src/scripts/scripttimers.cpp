@@ -1,0 +1,56 @@
+#include "scripts/scripttimers.h"
+
+#include "base/utils.h"
+#include "scripts/scriptslots.h"
+#include "world/gamestate.h"
+#include "world/playstate.h"
+
+namespace {
+constexpr int kTriggerEndsGame = -2;
+constexpr int kEndsBattleFlag = 1;
+
+void showtime(const ScriptTimer& t) {
+  if (t.st > 0 && t.st <= plotstringcount) plotstrings[static_cast<size_t>(t.st) - 1].s = timertext(t.count);
+}
+}  // namespace
+
+std::string timertext(int count) { return formatseconds(count, " %m: %S"); }
+
+void tickscripttimers(int mode) {
+  for (int i = 0; i < scripttimercount && i < static_cast<int>(scripttimers.size()); ++i) {
+    ScriptTimer& t = scripttimers[static_cast<size_t>(i)];
+    if (t.pause != 0 || t.speed <= 0) continue;
+    if (t.st > 0 && t.st <= plotstringcount && plotstrings[static_cast<size_t>(t.st) - 1].s.empty()) showtime(t);
+    if (++t.ticks < t.speed) continue;
+    --t.count;
+    t.ticks = 0;
+    if (t.count >= 0) showtime(t);
+    if (t.count >= 0) continue;
+    t.speed = -t.speed - 1;
+    if (mode != 0) continue;
+    if (t.trigger == kTriggerEndsGame) {
+      partydead = 1;
+      quitrequest = 1;
+      return;
+    }
+    if (t.trigger >= 0 && startscript(t.trigger, currentscript + 1, -1, "timer", 0) == 1) storescriptarg(0, i);
+  }
+}
+
+int tickbattletimers() {
+  tickscripttimers(1);
+  for (const ScriptTimer& t : scripttimers)
+    if (t.speed < 0 && (t.flags & kEndsBattleFlag)) return -1;
+  return 0;
+}
+
+void rearmtimers() {
+  for (ScriptTimer& t : scripttimers) {
+    if (t.speed >= 0) continue;
+    t.speed = -(t.speed + 1);
+    t.count = 0;
+    t.ticks = t.speed;
+  }
+}
+
+void fixtimersafterbattle() { rearmtimers(); }

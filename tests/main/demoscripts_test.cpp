@@ -1,0 +1,43 @@
+// The demo game's scripts run from their triggers through the tick loop:
+// the new-game script by its trigger id, the start map's autorun script with
+// its argument.
+#include <gtest/gtest.h>
+
+#include "base/commandline.h"
+#include "builder_demo.h"
+#include "gamedata/general.h"
+#include "graphics/input.h"
+#include "main/startup.h"
+#include "main/tickloop.h"
+#include "scripts/scriptservices.h"
+#include "world/gamestate.h"
+#include "world/mapsetup.h"
+#include "world/worldhooks.h"
+
+namespace {
+
+int64_t fakenow = 0;
+int64_t fakeclock() { return fakenow += 1000000; }
+
+TEST(DemoScripts, NewGameAndArrivalScriptsRun) {
+  resetinputstate();
+  startdemomap("demoscripts", fakeclock);
+  wireworldhooks();
+  errorsuppresslevel = 99;
+  resetscripts();
+  std::fill(globals.begin(), globals.end(), 0);
+  ASSERT_EQ(gen[genNewGameScript], kDemoNewGameTrigger);
+  EXPECT_EQ(startscript(gen[genNewGameScript], currentscript + 1, -1, "newgame", 1), 1);
+  setupmap(0, 0);
+  EXPECT_EQ(currentscript, 1);
+  for (int i = 0; i < 4; ++i) playtick();
+  EXPECT_EQ(currentscript, -1);
+  EXPECT_EQ(globals[0], 1);
+  EXPECT_EQ(globals[1], 1);
+  EXPECT_EQ(globals[2], kDemoArrivalArg);
+  worldhooks = WorldHooks{};
+  resetscripts();
+  stopdemomap();
+}
+
+}  // namespace

@@ -1,0 +1,233 @@
+// The interpreter on small assembled scripts: every flow id, the math
+// functions at their edges, variables, script calls, and compiled data that
+// is wrong in every way the loader lets through to the interpreter.
+#include <climits>
+
+#include "scripttest.h"
+#include "scripts/interpreter.h"
+#include "scripts/scriptservices.h"
+#include "world/gamestate.h"
+
+namespace {
+
+using namespace sc;
+
+// Globals a case checks: {id, value}.
+struct Want {
+  int id, value;
+};
+
+struct Case {
+  const char* name;
+  std::vector<ScriptNode> statements;
+  std::vector<Want> want;
+  const char* logtext = nullptr;  // a line the run must log
+  int vars = 2;
+  std::vector<ScriptDef> helpers = {};
+};
+
+ScriptNode g0(ScriptNode v) { return setvar(gvar(0), std::move(v)); }
+ScriptNode gset(int id, ScriptNode v) { return setvar(gvar(id), std::move(v)); }
+ScriptNode ginc(int id) { return inc(gvar(id), num(1)); }
+
+ScriptDef helper(int id, std::vector<ScriptNode> statements, int vars = 2, int args = 2) {
+  return mainscript(std::move(statements), vars, args, id);
+}
+
+std::vector<Case> flowcases() {
+  return {
+      {"for up", {for_(gvar(0), num(1), num(3), num(1), {ginc(1)})}, {{0, 4}, {1, 3}}},
+      {"for down", {for_(gvar(0), num(3), num(1), num(-1), {ginc(1)})}, {{0, 0}, {1, 3}}},
+      {"for wrong way", {for_(gvar(0), num(1), num(3), num(-1), {ginc(1)})}, {{0, 1}, {1, 0}}},
+      {"for step 0 until break",
+       {for_(gvar(0), num(1), num(5), num(0), {ginc(1), if_(eq(global(1), num(4)), {break_()})})},
+       {{0, 1}, {1, 4}}},
+      {"for over a local", {for_(lvar(1), num(2), num(4), num(1), {inc(gvar(1), local(1))}), gset(0, local(1))},
+       {{0, 5}, {1, 9}}},
+      {"while false runs nothing and gives 0", {gset(2, num(9)), gset(2, while_(num(0), {ginc(1)}))},
+       {{1, 0}, {2, 0}}},
+      {"while counts", {while_(lt(global(0), num(5)), {ginc(0), inc(gvar(1), num(2))})}, {{0, 5}, {1, 10}}},
+      {"if then", {if_(num(3), {gset(0, num(1))}, {gset(0, num(2))})}, {{0, 1}}},
+      {"if else", {if_(num(0), {gset(0, num(1))}, {gset(0, num(2))})}, {{0, 2}}},
+      {"if gives 0", {gset(1, num(5)), gset(1, if_(num(1), {num(7)}))}, {{1, 0}}},
+      {"&& stops at 0", {gset(0, andand(num(0), gset(1, num(5))))}, {{0, 0}, {1, 0}}},
+      {"&& of two", {gset(0, andand(num(2), num(3))), gset(1, andand(num(2), num(0)))}, {{0, 1}, {1, 0}}},
+      {"|| stops at nonzero", {gset(0, oror(num(5), gset(1, num(5))))}, {{0, 1}, {1, 0}}},
+      {"|| of zeros", {gset(0, oror(num(0), num(0))), gset(1, oror(num(0), num(4)))}, {{0, 0}, {1, 1}}},
+      {"break 2 leaves two whiles",
+       {while_(num(1), {ginc(0), while_(num(1), {ginc(1), break_(2)}), gset(2, num(99))}), gset(3, num(1))},
+       {{0, 1}, {1, 1}, {2, 0}, {3, 1}}},
+      {"break beyond every block ends the script", {while_(num(1), {ginc(0), break_(50)}), gset(3, num(1))},
+       {{0, 1}, {3, 0}}},
+      {"continue goes on with the loop",
+       {while_(lt(global(0), num(4)), {ginc(0), if_(eq(mod(global(0), num(2)), num(0)), {continue_()}), ginc(1)})},
+       {{0, 4}, {1, 2}}},
+      {"continue in a for",
+       {for_(gvar(0), num(1), num(5), num(1), {if_(lt(global(0), num(3)), {continue_()}), ginc(1)})},
+       {{0, 6}, {1, 3}}},
+      {"continue runs a plain block again",
+       {do_({ginc(0), if_(lt(global(0), num(3)), {continue_(1)})}), gset(1, global(0))},
+       {{0, 3}, {1, 3}}},
+      {"continue counting every block ends the script",
+       {do_({ginc(0), if_(lt(global(0), num(3)), {continue_(2)})}), gset(1, num(1))},
+       {{0, 1}, {1, 0}}},
+      {"exit ends at once", {gset(0, num(1)), exit_(), gset(0, num(2))}, {{0, 1}}},
+  };
+}
+
+// Script 2 returns; script 1 stores what it gave in global 1.
+std::vector<Case> callcases() {
+  return {
+      {"call with arguments", {gset(1, call(2, {num(3), num(4)}))}, {{1, 7}}, nullptr, 2,
+       {helper(2, {return_(add(local(0), local(1)))})}},
+      {"return goes on and keeps the latest value", {gset(1, call(2))}, {{1, 6}, {3, 1}}, nullptr, 2,
+       {helper(2, {return_(num(5)), return_(num(6)), gset(3, num(1))}, 0, 0)}},
+      {"exit returns the current value", {gset(1, call(2))}, {{1, 5}, {2, 0}}, nullptr, 2,
+       {helper(2, {return_(num(5)), exit_(), gset(2, num(1))}, 0, 0)}},
+      {"exitreturn leaves nested blocks", {gset(1, call(2)), gset(2, num(1))}, {{1, 8}, {2, 1}}, nullptr, 2,
+       {helper(2, {while_(num(1), {do_({exitreturn_(num(8))})})}, 0, 0)}},
+      {"locals are the instance's own", {setvar(lvar(0), num(10)), gset(1, call(2, {num(1), num(2)})),
+                                         gset(2, local(0))},
+       {{1, 3}, {2, 10}}, nullptr, 2, {helper(2, {setvar(lvar(0), add(local(0), local(1))), return_(local(0))})}},
+      {"extra arguments are dropped", {gset(1, call(2, {num(1), num(2), num(3)}))}, {{1, 1}}, nullptr, 2,
+       {helper(2, {return_(local(0))}, 2, 1)}},
+      {"a missing script gives the current value", {gset(0, num(4)), gset(1, add(num(2), call(77))), gset(2, num(1))},
+       {{1, 2}, {2, 1}}, "script id 77 does not exist"},
+      {"a call of script 0 gives 0", {gset(1, add(num(2), call(0))), gset(2, num(1))}, {{1, 2}, {2, 1}}},
+      {"recursion", {gset(1, call(2, {num(5)}))}, {{1, 120}}, nullptr, 2,
+       {helper(2, {if_(lt(local(0), num(2)), {return_(num(1))},
+                       {return_(mul(local(0), call(2, {sub(local(0), num(1))})))})}, 1, 1)}},
+  };
+}
+
+std::vector<Case> mathcases() {
+  return {
+      {"random at one value", {g0(random(num(5), num(5)))}, {{0, 5}}},
+      {"exponent", {g0(exponent(num(2), num(10))), gset(1, exponent(num(-3), num(3)))}, {{0, 1024}, {1, -27}}},
+      {"exponent rounds halves to even", {g0(exponent(num(2), num(-1))), gset(1, exponent(num(1), num(-5)))},
+       {{0, 0}, {1, 1}}},
+      {"exponent out of range", {g0(exponent(num(2), num(31))), gset(1, exponent(num(-2), num(33))),
+                                 gset(2, exponent(num(0), num(-1)))},
+       {{0, INT_MAX}, {1, INT_MIN}, {2, INT_MAX}}},
+      {"divide and mod truncate", {g0(divide(num(7), num(-2))), gset(1, mod(num(-7), num(2)))}, {{0, -3}, {1, -1}}},
+      {"most negative by -1", {g0(divide(num(INT_MIN), num(-1))), gset(1, mod(num(INT_MIN), num(-1)))},
+       {{0, INT_MIN}, {1, 0}}},
+      {"division by zero keeps the last nested value", {g0(divide(add(global(5), num(1)), num(0)))}, {{0, 1}},
+       "Scripterr(5): division by zero"},
+      {"division by zero of plain values", {gset(0, num(3)), g0(divide(num(5), num(0))), gset(1, mod(num(5), num(0)))},
+       {{0, 0}, {1, 0}}, "division by zero"},
+      {"wrapping", {g0(add(num(INT_MAX), num(1))), gset(1, sub(num(INT_MIN), num(1))),
+                    gset(2, mul(num(65536), num(65537))), gset(3, mul(num(INT_MIN), num(-1)))},
+       {{0, INT_MIN}, {1, INT_MAX}, {2, 65536}, {3, INT_MIN}}},
+      {"inc and dec wrap", {gset(0, num(INT_MAX)), inc(gvar(0), num(1)), gset(1, num(INT_MIN)), dec(gvar(1), num(1))},
+       {{0, INT_MIN}, {1, INT_MAX}}},
+      {"bitwise", {g0(math(7, {num(12), num(10)})), gset(1, math(8, {num(12), num(10)})),
+                   gset(2, math(9, {num(12), num(10)}))},
+       {{0, 6}, {1, 14}, {2, 8}}},
+      {"comparisons give 1 and 0", {g0(eq(num(3), num(3))), gset(1, math(11, {num(3), num(3)})), gset(2, lt(num(1), num(2))),
+                                    gset(3, math(13, {num(1), num(2)})), gset(4, math(14, {num(2), num(2)})),
+                                    gset(5, math(15, {num(1), num(2)}))},
+       {{0, 1}, {1, 0}, {2, 1}, {3, 0}, {4, 1}, {5, 0}}},
+      {"<< and >> compare, they do not shift", {g0(math(12, {num(1), num(2)})), gset(1, math(13, {num(8), num(2)}))},
+       {{0, 1}, {1, 1}}},
+      {"not and ^^", {g0(math(19, {num(0)})), gset(1, math(19, {num(-4)})), gset(2, math(22, {num(3), num(0)})),
+                      gset(3, math(22, {num(3), num(4)}))},
+       {{0, 1}, {1, 0}, {2, 1}, {3, 0}}},
+      {"setvar gives its value", {g0(setvar(gvar(1), num(6)))}, {{0, 6}, {1, 6}}},
+      {"inc gives 0 with plain arguments", {gset(0, num(3)), gset(1, inc(gvar(0), num(1)))}, {{0, 4}, {1, 0}}},
+      {"inc gives its last nested value", {gset(1, inc(gvar(0), add(num(2), num(3))))}, {{0, 5}, {1, 5}}},
+      {"unsupported math id", {gset(1, num(1)), g0(math(40, {num(1), num(2)})), gset(2, num(1))}, {{0, 0}, {2, 1}},
+       "Scripterr(6): unsupported math function id 40"},
+      {"global 4096 cannot be written", {setvar(gvar(4096), num(1)), gset(1, num(1))}, {{1, 1}},
+       "Cannot write global 4096. Out of range"},
+      {"global 4096 cannot be read", {inc(gvar(4096), num(1)), gset(1, num(1))}, {{1, 1}},
+       "Cannot read global 4096. Out of range"},
+      {"local beyond the script's", {setvar(num(-3), num(1)), gset(1, num(1))}, {{1, 1}},
+       "Cannot write local variable 2. Out of range"},
+      {"a global node out of range stops all", {gset(1, num(1)), gset(2, global(4096)), gset(3, num(1))},
+       {{1, 1}, {2, 0}, {3, 0}}, "Scripterr(5): Illegal global variable id 4096"},
+  };
+}
+
+std::vector<Case> switchcases() {
+  // switch (global 9): 1 -> A (global 0 += 1, then continue when global 8 is
+  // set), 2 and 3 -> B (global 1 += 1), else the default (global 2 += 1).
+  auto sw = [] {
+    return switch_(global(9), {num(1), do_({ginc(0), if_(global(8), {continue_()})}), num(2), num(3),
+                               do_({ginc(1)}), do_({ginc(2)})});
+  };
+  auto run = [&](int x, int fallthrough) {
+    return std::vector<ScriptNode>{gset(9, num(x)), gset(8, num(fallthrough)), sw()};
+  };
+  return {
+      {"switch 3 runs B", run(3, 0), {{0, 0}, {1, 1}, {2, 0}}},
+      {"switch 2 runs B", run(2, 0), {{0, 0}, {1, 1}, {2, 0}}},
+      {"switch 1 runs A", run(1, 0), {{0, 1}, {1, 0}, {2, 0}}},
+      {"continue falls into B", run(1, 1), {{0, 1}, {1, 1}, {2, 0}}},
+      {"switch 9 runs the default", run(9, 0), {{0, 0}, {1, 0}, {2, 1}}},
+      {"break inside a switch's value", {switch_(do_({ginc(0), break_(5)}), {num(1), do_({ginc(1)}), do_({})}),
+                                         gset(2, num(1))},
+       {{0, 1}, {1, 0}, {2, 0}}},
+      {"continue inside a switch's value runs it again",
+       {switch_(do_({ginc(0), if_(lt(global(0), num(3)), {continue_()})}), {num(3), do_({ginc(1)}), do_({ginc(2)})})},
+       {{0, 3}, {1, 0}, {2, 1}}},
+      {"break leaves a switch inside a loop",
+       {while_(lt(global(0), num(3)), {ginc(0), switch_(global(0), {num(2), do_({break_(2)}), do_({ginc(1)})})}),
+        gset(3, num(1))},
+       {{0, 2}, {1, 1}, {3, 1}}},
+  };
+}
+
+class Interpreter : public ScriptTest {
+ protected:
+  void check(const Case& c) {
+    SCOPED_TRACE(c.name);
+    std::vector<ScriptDef> scripts{mainscript(c.statements, c.vars)};
+    scripts.insert(scripts.end(), c.helpers.begin(), c.helpers.end());
+    usescripts(scripts);
+    std::fill(globals.begin(), globals.end(), 0);
+    runscript(1);
+    EXPECT_EQ(currentscript, -1);
+    for (const Want& w : c.want) EXPECT_EQ(g(w.id), w.value) << "global " << w.id;
+    if (c.logtext) {
+      EXPECT_TRUE(logged(c.logtext)) << c.logtext << "\n" << log();
+    }
+    EXPECT_EQ(valuestack_size(scriptstack), 0);
+    resetscripts();
+  }
+};
+
+TEST_F(Interpreter, Flow) {
+  for (const Case& c : flowcases()) check(c);
+}
+TEST_F(Interpreter, Calls) {
+  for (const Case& c : callcases()) check(c);
+}
+TEST_F(Interpreter, Math) {
+  for (const Case& c : mathcases()) check(c);
+}
+TEST_F(Interpreter, Switch) {
+  for (const Case& c : switchcases()) check(c);
+}
+
+// The same cases with the debugger's break checks on, which takes every node
+// the long way; the results must not change.
+TEST_F(Interpreter, SameResultsNodeByNode) {
+  for (auto cases : {flowcases(), mathcases(), switchcases(), callcases()})
+    for (const Case& c : cases) {
+      scriptdebugmode = kDebugBreakOnNext | kDebugBreakOnFor;
+      check(c);
+    }
+  scriptdebugmode = 0;
+}
+
+TEST_F(Interpreter, RandomStaysInItsRange) {
+  usescripts({mainscript({for_(gvar(0), num(1), num(200), num(1),
+                               {setvar(gvar(1), random(num(-3), num(3))),
+                                if_(lt(global(1), num(-3)), {ginc(2)}), if_(lt(num(3), global(1)), {ginc(2)}),
+                                setvar(gvar(3), random(num(INT_MIN), num(INT_MAX)))})})});
+  runscript(1);
+  EXPECT_EQ(g(2), 0);
+}
+
+}  // namespace

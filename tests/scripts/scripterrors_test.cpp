@@ -1,0 +1,251 @@
+// Script errors: validator texts and levels, the suppression level, the
+// error screen's choices, ignored sources, call chains and command names.
+#include "platform/env.h"
+#include "base/commandline.h"
+#include "base/files.h"
+#include "builder_general.h"
+#include "gamedata/binsize.h"
+#include "gamedata/general.h"
+#include "graphics/backends/backend.h"
+#include "graphics/input.h"
+#include "graphics/pages.h"
+#include "menus/menuservices.h"
+#include "platform/clock.h"
+#include "scripts/commandframe.h"
+#include "scripts/commandnames.h"
+#include "scripts/interpreter.h"
+#include "scripts/scriptservices.h"
+#include "scripttest.h"
+#include "world/gamestate.h"
+
+namespace {
+
+using namespace sc;
+
+class Errors : public ScriptTest {};
+
+TEST_F(Errors, ValidatorsNameTheRunningCommand) {
+  gen[genMaxItem] = 5;
+  gen[genMaxFormation] = 9;
+  gen[genMaxInventory] = 0;
+  currentcommand = 24;  // forceequip
+  const struct {
+    int (*check)(int);
+    int low, high;
+    const char* what;
+  } cases[] = {
+      {valid_item_slot, 0, 599, "item slot"},
+      {valid_item, 0, 5, "item ID"},
+      {[](int v) { return valid_hero_party(v); }, 0, 40, "hero party slot"},
+      {[](int v) { return valid_hero_party(v, -1); }, -1, 40, "hero party slot"},
+      {valid_plotstr, 0, 31, "string ID"},
+      {valid_formation, 0, 9, "formation ID"},
+      {[](int v) { return valid_formation_slot(3, v); }, 0, 7, "formation slot"},
+      {[](int v) { return valid_menu_handle(v); }, 0, -1, "menu handle"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.low <= c.high) {
+      EXPECT_EQ(c.check(c.low), -1);
+      EXPECT_EQ(c.check(c.high), -1);
+    }
+    EXPECT_EQ(c.check(c.high + 1), 0);
+    EXPECT_EQ(c.check(c.low - 1), 0);
+    EXPECT_TRUE(logged("Scripterr(4): forceequip: invalid " + std::string(c.what) + " " + std::to_string(c.high + 1)))
+        << log();
+  }
+  // A bad formation is reported once, without the slot.
+  EXPECT_EQ(valid_formation_slot(10, 0), 0);
+  EXPECT_FALSE(logged("invalid formation slot 0"));
+  currentcommand = -1;
+  EXPECT_EQ(check_arg_bounds(8, 0, 7, "mp level", "getlevelmp", 1), 0);
+  EXPECT_TRUE(logged("Scripterr(4): getlevelmp: invalid mp level 8"));
+  EXPECT_EQ(check_arg_bounds(9, 0, 7, "mp level", "plain", 0), 0);
+  EXPECT_TRUE(logged("\nplain: invalid mp level 9"));
+}
+
+TEST_F(Errors, SliceErrorsOutsideScriptsAreOnlyLogged) {
+  script_cmd_error("no command", 5);
+  insideinterpreter = -1;
+  script_cmd_error("inside no command", 5);
+  currentcommand = 350;
+  script_cmd_error("bad slice", 5);
+  currentcommand = -1;
+  insideinterpreter = 0;
+  EXPECT_TRUE(logged("no command")) << log();
+  EXPECT_FALSE(logged("Scripterr(5): no command"));
+  EXPECT_TRUE(logged("Scripterr(5): inside no command"));
+  EXPECT_TRUE(logged("Scripterr(5): setslicex: bad slice"));
+}
+
+TEST_F(Errors, CommandNames) {
+  const struct {
+    int id;
+    const char* name;
+  } cases[] = {{0, "noop"}, {11, "showtextbox"}, {14, "cmd14"}, {92, "cmd92"}, {437, "lookupslice"},
+               {438, "cmd438"}, {-3, "cmd-3"}};
+  gameprefix = "names_builtin";
+  tempfolder = testfolder("names_builtin");
+  for (const auto& c : cases) EXPECT_EQ(getcommandname(c.id), c.name);
+}
+
+Bytes commandsbin(int version, int covered, int lengthword) {
+  // Index at byte 6: ids 0..covered-1; records for 1 ("first") and 3 (cut short).
+  Bytes b = words({6, version, covered});
+  for (int i = 0; i < covered; ++i) appendword(b, 0);
+  setword(b, 3 + 1, static_cast<int>(b.size()));
+  appendword(b, 0);
+  appendword(b, 5);
+  for (char ch : std::string("first")) b.push_back(static_cast<uint8_t>(ch));
+  setword(b, 3 + 3, static_cast<int>(b.size()));
+  appendword(b, 0);
+  appendword(b, lengthword);
+  b.push_back('x');
+  return b;
+}
+
+TEST_F(Errors, CommandsBinNamesTheIdsItCovers) {
+  const struct {
+    const char* name;
+    int version, covered;
+    int id;
+    const char* want;
+  } cases[] = {
+      {"a record", 0, 4, 1, "first"},
+      {"no record", 0, 4, 2, "waitforall"},
+      {"a cut-off name", 0, 4, 3, "waitforhero"},
+      {"beyond the ids covered", 0, 1, 1, "wait"},
+      {"version 1 is ignored", 1, 4, 1, "wait"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    gameprefix = std::string("names_") + c.name;
+    tempfolder = testfolder("names_file");
+    writefilebytes(tempfolder + "commands.bin", commandsbin(c.version, c.covered, 30));
+    EXPECT_EQ(getcommandname(c.id), c.want);
+  }
+}
+
+TEST_F(Errors, ErrorTextAndCallChain) {
+  usescripts({mainscript({call(2)}, 0, 0, 1), mainscript({call(3)}, 0, 0, 2), mainscript({cmd(1, {num(5)})}, 0, 0, 3)},
+             [](GameBuilder& game) {
+               addscriptnamerecord(game, 1, "alpha");
+               addscriptnamerecord(game, 2, "beta");
+               addscriptnamerecord(game, 3, "gamma");
+             });
+  EXPECT_EQ(scripterrortext("boom", 7),
+            "PLEASE REPORT THIS POSSIBLE ENGINE BUG\nboom\n\nFunny... no scripts running!");
+  startscript(1, 0, 0, "test", 0);
+  tickscripts();
+  ASSERT_EQ(currentscript, 2);
+  EXPECT_EQ(scriptcallchain(), "alpha -> beta -> gamma");
+  EXPECT_EQ(scripterrortext("bad", 6),
+            "Script data may be corrupt or unsupported:\nbad\n\n  Call chain (current script last):\n"
+            "alpha -> beta -> gamma");
+  // A triggered script is no caller's: the chain is itself.
+  startscript(1, currentscript + 1, -1, "NPC", 0);
+  EXPECT_EQ(scriptcallchain(), "alpha");
+  EXPECT_EQ(scripterrortitle(1), "Script Diagnostic");
+  EXPECT_EQ(scripterrortitle(3), "Script Warning");
+  EXPECT_EQ(scripterrortitle(4), "Script Error!");
+  EXPECT_EQ(scripterrortitle(6), "Script Error!");
+  EXPECT_EQ(scripterrortitle(9), "Impossible error/engine bug!");
+}
+
+// The error screen, driven by keys the fake backend hands refreshkeys.
+std::vector<std::vector<int>> keyscript;
+size_t keycall = 0;
+int screenframes = 0;
+void scriptedkeys(int32_t* keys) {
+  ++screenframes;
+  // Each scripted key is a tap: down for one frame, then up.
+  for (int k = 0; k < kScanCodeCount; ++k) keys[k] = 0;
+  if (keycall < keyscript.size())
+    for (int k : keyscript[keycall]) keys[k] = 7;
+  ++keycall;
+}
+int64_t fakenow = 0;
+int64_t fakeclock() { return fakenow += 1000000; }
+void nosleep(int) {}
+
+class ErrorScreen : public Errors {
+ protected:
+  void SetUp() override {
+    Errors::SetUp();
+    for (int page = 0; page < 4; ++page)
+      if (!pageframe(page)) made.push_back(newpage(320, 200));
+    visiblepage = 0;
+    setclocksource(fakeclock, nosleep);
+    oldkeys = gfxfuncs.io_keybits;
+    gfxfuncs.io_keybits = scriptedkeys;
+    // A window the scripted keys answer in: the screen shows only where
+    // somebody can answer it.
+    oldshow = gfxfuncs.gfx_showpage;
+    if (!gfxfuncs.gfx_showpage) gfxfuncs.gfx_showpage = [](const uint8_t*, int, int) {};
+    olddriver = platform::getenvvar("SDL_VIDEODRIVER");
+    platform::setenvvar("SDL_VIDEODRIVER", "scripted");
+    resetinputstate();
+  }
+  void TearDown() override {
+    platform::setenvvar("SDL_VIDEODRIVER", olddriver);
+    gfxfuncs.gfx_showpage = oldshow;
+    gfxfuncs.io_keybits = oldkeys;
+    setclocksource(nullptr, nullptr);
+    for (int p : made) releasepage(p);
+    resetinputstate();
+    Errors::TearDown();
+  }
+  // Raises an error while the keys play; the frames the screen drew.
+  int raise(const std::string& message, int level, std::vector<std::vector<int>> keys) {
+    keyscript = std::move(keys);
+    keycall = 0;
+    screenframes = 0;
+    Scripterr(message, level);
+    return screenframes;
+  }
+  std::vector<int> made;
+  void (*oldkeys)(int32_t*) = nullptr;
+  void (*oldshow)(const uint8_t*, int, int) = nullptr;
+  std::string olddriver;
+};
+
+TEST_F(ErrorScreen, SuppressionLevelDecidesWhatShows) {
+  errorsuppresslevel = 4;
+  EXPECT_EQ(raise("quiet", 4, {}), 0);
+  EXPECT_TRUE(logged("Scripterr(4): quiet"));
+  errorsuppresslevel = 3;
+  // Esc closes the screen as "Ignore".
+  EXPECT_GT(raise("loud", 4, {{}, {}, {scEsc}}), 0);
+  EXPECT_EQ(errorsuppresslevel, 3);
+  // Down twice, then Enter: "Set error suppression level to 4".
+  raise("set level", 4, {{}, {scDown}, {}, {scDown}, {}, {scEnter}});
+  EXPECT_EQ(errorsuppresslevel, 4);
+  EXPECT_EQ(raise("now quiet", 4, {}), 0);
+  // "Don't display any more script errors" leaves only levels 7 and up.
+  raise("hide all", 5, {{}, {scDown}, {}, {scSpace}});
+  EXPECT_EQ(errorsuppresslevel, 6);
+  EXPECT_EQ(raise("data", 6, {}), 0);
+  EXPECT_GT(raise("engine", 7, {{}, {scEsc}}), 0);
+}
+
+TEST_F(ErrorScreen, IgnoredSourcesStayQuiet) {
+  errorsuppresslevel = 3;
+  usescripts({mainscript({cmd(1, {num(5)})}), mainscript({cmd(1, {num(5)})}, 0, 0, 2)});
+  startscript(1, 0, 0, "test", 0);
+  tickscripts();
+  // "Suppress errors from this source": down three times, then Enter.
+  raise("first", 4, {{}, {scDown}, {}, {scDown}, {}, {scDown}, {}, {scEnter}});
+  ASSERT_EQ(scripterrignore.size(), 1u);
+  EXPECT_EQ(raise("same place", 4, {}), 0);
+  // Another node of the same script is another source.
+  topscript().ptr += 1;
+  EXPECT_GT(raise("elsewhere", 4, {{}, {scEsc}}), 0);
+  topscript().ptr -= 1;
+  // So is another script at the same place.
+  startscript(2, currentscript + 1, 0, "test", 0);
+  topscript().ptr = scriptslots[0].ptr;
+  topscript().depth = scriptslots[0].depth;
+  EXPECT_GT(raise("other script", 4, {{}, {scEsc}}), 0);
+}
+
+}  // namespace

@@ -1,0 +1,278 @@
+// The runner: instance limits, waits and resumption, the double-trigger
+// rule, triggers, arguments and the map-loop requests after a tick.
+#include <climits>
+
+#include "builder_demo.h"
+#include "builder_general.h"
+#include "builder_records.h"
+#include "gamedata/general.h"
+#include "graphics/input.h"
+#include "main/startup.h"
+#include "platform/clock.h"
+#include "scripts/scriptservices.h"
+#include "scripttest.h"
+#include "world/controls.h"
+#include "world/gamestate.h"
+#include "world/mapsetup.h"
+#include "world/playstate.h"
+#include "world/worldhooks.h"
+
+namespace {
+
+using namespace sc;
+
+constexpr int kWait = 1, kWaitForKey = 9, kShowTextBox = 11, kFightFormation = 16, kUseNpc = 35;
+
+class Runner : public ScriptTest {};
+
+ScriptNode ginc(int id) { return inc(gvar(id), num(1)); }
+
+TEST_F(Runner, AtMost128Instances) {
+  usescripts({mainscript({ginc(0), call(1)})});
+  runscript(1, 5);
+  EXPECT_EQ(g(0), 128);
+  EXPECT_EQ(currentscript, -1);
+  EXPECT_TRUE(logged("Scripterr(6): failed to load indirect script 1 [id 1], interpreter overloaded")) << log();
+}
+
+TEST_F(Runner, LocalsEndAtHeapIndex2048) {
+  // 256 locals each: eight instances fill the heap exactly, a ninth does not fit.
+  usescripts({mainscript({ginc(0), call(1)}, 256)});
+  runscript(1, 5);
+  EXPECT_EQ(g(0), 8);
+  EXPECT_TRUE(logged(", script heap overflow")) << log();
+  EXPECT_EQ(scriptslots[8].frame, 2048);
+}
+
+TEST_F(Runner, WaitsCountTicks) {
+  const struct {
+    int ticks;   // wait argument
+    int resume;  // the tick on which the script goes on (0: at once)
+  } cases[] = {{0, 0}, {1, 1}, {3, 3}, {-5, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ticks);
+    usescripts({mainscript({cmd(kWait, {num(c.ticks)}), ginc(0)})});
+    globals[0] = 0;
+    ASSERT_EQ(startscript(1, currentscript + 1, 0, "test", 0), 1);
+    int tick = 0;
+    for (; tick < 10 && g(0) == 0; ++tick) tickscripts();
+    EXPECT_EQ(tick - 1, c.resume);
+    EXPECT_EQ(currentscript, -1);
+  }
+}
+
+TEST_F(Runner, WaitForAnyKeyGivesTheLastPress) {
+  const struct {
+    bool control, key;
+    int want;
+  } cases[] = {{true, true, scZ}, {true, false, scSpace}, {false, true, scZ}};
+  for (const auto& c : cases) {
+    usescripts({mainscript({setvar(gvar(0), cmd(kWaitForKey, {num(99)}))})});
+    startscript(1, 0, 0, "test", 0);
+    resetinputstate();
+    std::fill(controls.begin(), controls.end(), 0);
+    controlkeys[ccUse] = scSpace;
+    tickscripts();
+    ASSERT_EQ(currentscript, 0);
+    if (c.control) controls[ccUse] = 3;
+    if (c.key) keystate[scZ] = 7;
+    tickscripts();
+    EXPECT_EQ(currentscript, -1);
+    EXPECT_EQ(g(0), c.want);
+  }
+  resetinputstate();
+}
+
+// The wait conditions by the waiting command's id, on one waiting instance.
+TEST_F(Runner, WaitConditions) {
+  usescripts({mainscript({cmd(kWait, {num(100)})})});
+  startscript(1, 0, 0, "test", 0);
+  tickscripts();
+  RunningScript& s = topscript();
+  ASSERT_EQ(s.state, stWait);
+  const struct {
+    const char* name;
+    int id, waitarg;
+    void (*setup)();
+    bool over;
+  } cases[] = {
+      {"all still", 2, 0, [] {}, true},
+      {"a hero stepping", 2, 0, [] { herostepx[2] = 4; }, false},
+      {"an NPC moving while NPCs are suspended", 2, 0, [] { npcl[7].ygo = 2; gen[genSuspendBits] = 1; }, false},
+      {"an NPC moving", 2, 0, [] { npcl[7].ygo = 2; }, true},
+      {"the camera panning", 2, 0, [] { gen[genCameraMode] = 2; }, false},
+      {"hero 1 still", 3, 1, [] { herostepx[2] = 4; }, true},
+      {"hero 2 stepping", 3, 2, [] { herostepx[2] = 4; }, false},
+      {"no hero 4", 3, 4, [] {}, true},
+      {"NPC instance 7 moving", 4, -8, [] { npcl[7].xgo = 1; }, false},
+      {"NPC definition 2 moving", 4, 2, [] { npcl[7].xgo = 1; npcl[7].id = 3; }, false},
+      {"a reference to nothing", 4, 50, [] {}, true},
+      {"control 4 pressed", 9, 4, [] { controls[4] = 2; }, true},
+      {"control 4 held", 9, 4, [] { controls[4] = 1; }, false},
+      {"after a door", 15, 0, [] {}, true},
+      {"after a battle", 16, 0, [] {}, true},
+      {"camera gliding", 42, 0, [] { gen[genCameraMode] = 3; }, false},
+      {"no text box", 59, 0, [] {}, true},
+      {"a text box", 59, 0, [] { txt.showing = -1; }, false},
+      {"a text box, advance suspended", 59, 0, [] { txt.showing = -1; gen[genSuspendBits] = 1 << 7; }, true},
+      {"game over", 73, 0, [] {}, false},
+      {"load menu", 234, 0, [] {}, false},
+      {"reset", 438, 0, [] {}, false},
+      {"scan code pressed", 244, scQ, [] { keystate[scQ] = 6; }, true},
+      {"scan code up", 244, scQ, [] {}, false},
+      {"another id", 77, 0, [] {}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sizegamestate();
+    gen.fill(0);
+    resetinputstate();
+    txt.showing = 0;
+    c.setup();
+    s.value = c.id;
+    s.waitarg = c.waitarg;
+    EXPECT_EQ(waitover(s), c.over);
+  }
+  EXPECT_TRUE(logged("Scripterr(7): waiting for nonexistant hero 4"));
+  EXPECT_TRUE(logged("Scripterr(7): illegal wait substate 77"));
+  resetinputstate();
+}
+
+TEST_F(Runner, TriggeredScriptsRunOncePerStackUnlessAllowed) {
+  usescripts({mainscript({cmd(kWait, {num(5)})}), mainscript({cmd(kWait, {num(5)})}, 0, 0, 2)});
+  const struct {
+    int triggered, allowbit, want;
+  } cases[] = {{-1, 0, 2}, {-1, 1, 1}, {0, 0, 1}};
+  for (const auto& c : cases) {
+    stopallscripts();
+    gen[genBits] = c.allowbit << genbitrescriptwhilerunning;
+    ASSERT_EQ(startscript(1, currentscript + 1, -1, "map", 0), 1);
+    EXPECT_EQ(startscript(1, currentscript + 1, c.triggered, "map", 0), c.want);
+    // Another script always starts, and a triggered one suspends the one below.
+    EXPECT_EQ(startscript(2, currentscript + 1, -1, "map", 0), 1);
+    EXPECT_LT(scriptslots[static_cast<size_t>(currentscript) - 1].state, 0);
+  }
+}
+
+TEST_F(Runner, SuspendedScriptResumesWhereItWas) {
+  usescripts({mainscript({cmd(kWait, {num(2)}), ginc(0)}), mainscript({ginc(1)}, 0, 0, 2)});
+  startscript(1, 0, 0, "test", 0);
+  tickscripts();  // script 1 waits, one of two ticks counted
+  ASSERT_EQ(startscript(2, currentscript + 1, -1, "NPC", 0), 1);
+  EXPECT_EQ(scriptslots[0].state, -stWait);
+  tickscripts();  // script 2 runs and ends; script 1's wait counts its second tick
+  EXPECT_EQ(g(1), 1);
+  EXPECT_EQ(g(0), 0);
+  tickscripts();  // and its third: it goes on
+  EXPECT_EQ(g(0), 1);
+  EXPECT_EQ(currentscript, -1);
+}
+
+TEST_F(Runner, ArgumentsStayInsideTheInstance) {
+  ScriptDef given = mainscript({setvar(gvar(0), local(0)), setvar(gvar(1), local(1)), setvar(gvar(2), local(2))}, 3, 2);
+  ScriptDef notgiven = given;
+  notgiven.id = 2;
+  notgiven.headerbytes = 4;  // no argument count: every local may be set
+  usescripts({given, notgiven});
+  ASSERT_EQ(startscript(1, 0, 0, "test", 0), 1);
+  for (int n : {0, 1, 2, 3, -1}) storescriptarg(n, 10 + n);
+  runticks(2);
+  EXPECT_EQ(g(0), 10);
+  EXPECT_EQ(g(1), 11);
+  EXPECT_EQ(g(2), 0);
+  ASSERT_EQ(startscript(2, 0, 0, "test", 0), 1);
+  ASSERT_EQ(topscript().args, 999);
+  scriptheap[3] = 77;  // the next instance's first local
+  for (int n : {0, 1, 2, 3, 300}) storescriptarg(n, 20 + n);
+  EXPECT_EQ(scriptheap[3], 77);
+  runticks(2);
+  EXPECT_EQ(g(2), 22) << log();
+}
+
+void triggertable(GameBuilder& game) {
+  settriggerrecord(game, 1, 16384, 5, "five");
+  settriggerrecord(game, 1, 16385, 0, "notthere");
+}
+
+TEST_F(Runner, TriggersDecodeThroughTheirTable) {
+  usescripts({mainscript({ginc(0)}, 0, 0, 5)}, triggertable);
+  EXPECT_EQ(startscript(16384, 0, -1, "map", 1), 1);
+  EXPECT_EQ(topscript().id, 5);
+  stopallscripts();
+  EXPECT_EQ(startscript(0, 0, -1, "map", 1), 2);
+  EXPECT_FALSE(logged("Scripterr"));
+  EXPECT_EQ(startscript(16385, 0, -1, "map", 1), 2);
+  EXPECT_TRUE(logged("Scripterr(6): Script notthere is used but has not been imported")) << log();
+  // Kind 2 has no table: the trigger id itself is tried, and is no script.
+  EXPECT_EQ(startscript(16390, 0, -1, "map", 2), 0);
+  EXPECT_TRUE(logged("File not found loading record 6 from"));
+  EXPECT_TRUE(logged("Scripterr(6): script id 16390 does not exist"));
+  // A script id is used as it is when the kind is 0.
+  EXPECT_EQ(startscript(5, 0, -1, "map", 0), 1);
+}
+
+TEST_F(Runner, InconsistentTopInstanceIsReported) {
+  usescripts({mainscript({cmd(kWait, {num(3)})})});
+  startscript(1, 0, 0, "test", 0);
+  tickscripts();
+  topscript().state = -stWait;
+  tickscripts();
+  EXPECT_TRUE(logged("Scripterr(7): illegally suspended script"));
+  EXPECT_EQ(topscript().state, stWait);
+  topscript().state = stNone;
+  tickscripts();
+  EXPECT_TRUE(logged("Scripterr(7): script 0 became stateless"));
+}
+
+int64_t fakenow = 0;
+int64_t fakeclock() { return fakenow += 1000000; }
+
+// The requests of one tick run in the order text box, door, battle, map
+// preparation, NPC use: the after-battle script starts before the arrival
+// script, so the arrival script (on top) runs first and the other resumes.
+TEST_F(Runner, RequestsRunInOrderAfterTheTick) {
+  GameBuilder game = demogame();
+  using namespace sc;
+  auto order = [](int digit) { return mainscript({setvar(gvar(5), add(mul(global(5), num(10)), num(digit)))}); };
+  ScriptDef afterbattle = order(1), arrival = order(2);
+  afterbattle.id = 11;
+  arrival.id = 12;
+  ScriptDef fight = mainscript({setvar(gvar(6), cmd(kFightFormation, {num(0)})),
+                                setvar(gvar(7), cmd(kFightFormation, {num(5)})), cmd(kShowTextBox, {num(4)})},
+                               0, 0, 13);
+  addscripts(game, {afterbattle, arrival, fight});
+  Bytes& map = game.lump(game.lumpname(".map"));
+  putrecordword(map, 64, 0, gmapAfterBattleScript, 11);
+  putrecordword(map, 64, 0, gmapAutorunScript, 12);
+  startdemomap("runner_requests", fakeclock, &game);
+  wireworldhooks();
+  resetscripts();
+  globals[5] = 0;
+  pendingtextbox = 3;
+  pendingdoor = 2;
+  pendingbattle = 1;
+  pendingmapsetup = 1;
+  pendingnpcuse = 4;
+  tickscripts();
+  EXPECT_EQ(pendingtextbox + pendingdoor + pendingbattle + pendingmapsetup + pendingnpcuse, 0);
+  EXPECT_EQ(activenpc, 3);
+  EXPECT_EQ(fadeinpending, 3);
+  EXPECT_EQ(currentscript, 1);
+  tickscripts();
+  EXPECT_EQ(g(5), 21);
+  // A script's battle: it waits, then gets the battle's result.
+  ASSERT_EQ(startscript(13, 0, 0, "test", 0), 1);
+  tickscripts();
+  EXPECT_EQ(pendingbattle, 0);
+  EXPECT_GE(gam.battlecountdown, 40);
+  EXPECT_LE(gam.battlecountdown, 159);
+  gam.lastbattleresult = 1;
+  runticks(5);
+  EXPECT_EQ(g(6), 1);
+  EXPECT_EQ(g(7), -1);  // no formation 5: no battle and no wait
+  EXPECT_EQ(pendingtextbox, 0);
+  worldhooks = WorldHooks{};
+  stopdemomap();
+}
+
+}  // namespace

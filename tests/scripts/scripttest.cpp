@@ -1,0 +1,87 @@
+#include "scripttest.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "base/commandline.h"
+#include "builder_general.h"
+#include "base/debuglog.h"
+#include "gamedata/general.h"
+#include "gamedata/scriptnames.h"
+#include "scripts/scriptservices.h"
+#include "world/gamestate.h"
+#include "world/playstate.h"
+
+void ScriptTest::SetUp() {
+  sizegamestate();
+  gen.fill(0);
+  clearpendingrequests();
+  resetscripts();
+  scripterrignore.clear();
+  scriptdebugmode = 0;
+  // Errors are only logged: no test opens the error screen by accident.
+  errorsuppresslevel = 99;
+  logdir_ = testfolder("scriptlog_" + testname());
+  logfolder = logdir_;
+}
+
+void ScriptTest::TearDown() {
+  resetscripts();
+  closedebuglog();
+  logfolder.clear();
+  clearscriptnamecache();
+}
+
+std::string ScriptTest::testname() const {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+  for (char& c : name)
+    if (c == '/') c = '_';
+  return name;
+}
+
+void ScriptTest::usescripts(const std::vector<ScriptDef>& scripts, void (*extra)(GameBuilder&)) {
+  GameBuilder game("scr");
+  setgeneralwords(game, std::vector<int>(500, 0));
+  addscripts(game, scripts);
+  if (extra) extra(game);
+  usegame(game);
+}
+
+void ScriptTest::usegame(const GameBuilder& game) {
+  // As opening a game does: nothing of the last game's scripts stays.
+  resetscripts();
+  usescriptgame(game, "script_" + testname());
+  gen.fill(0);
+  loadgeneraldata();
+}
+
+int ScriptTest::runticks(int ticks) {
+  int ran = 0;
+  while (currentscript >= 0 && ran < ticks) {
+    tickscripts();
+    ++ran;
+  }
+  return ran;
+}
+
+int ScriptTest::runscript(int id, int ticks) {
+  EXPECT_EQ(startscript(id, currentscript + 1, 0, "test", 0), 1) << "script " << id;
+  return runticks(ticks);
+}
+
+std::string ScriptTest::log() const {
+  std::ifstream in(logdir_ + "g_debug.txt", std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+int ScriptTest::g(int id) const { return globals[static_cast<size_t>(id)]; }
+
+ScriptDef mainscript(std::vector<ScriptNode> statements, int vars, int args, int id) {
+  ScriptDef def;
+  def.id = id;
+  def.vars = vars;
+  def.args = args;
+  def.root = sc::do_(std::move(statements));
+  return def;
+}
