@@ -202,8 +202,8 @@ void revealtextbox() {
   txt.blink = !txt.blink;
   if (txt.showlines < 7) {
     ++txt.showlines;
-    if (txt.showlines > 1 && txt.showlines < static_cast<int>(txt.lines.size()) &&
-        !txt.lines[static_cast<size_t>(txt.showlines)].empty())
+    if (txt.showlines > 1 && txt.showlines < kTextBoxLines &&
+        !txt.box.lines[static_cast<size_t>(txt.showlines)].empty())
       restartsfx(gen[genTextboxLine]);
     if (txt.showlines > 6) txt.fully_shown = -1;
   }
@@ -211,7 +211,7 @@ void revealtextbox() {
   if (Slice* text = FindSliceByLookupFrom(SL_TEXTBOX_TEXT, txt.sl)) {
     if (TextSliceData* d = GetTextSliceData(text)) d->line_limit = txt.fully_shown ? 0 : txt.showlines;
   }
-  if (!txt.haschoices) return;
+  if (!txt.box.choice_enabled) return;
   Slice* choice[2] = {FindSliceByLookupFrom(SL_TEXTBOX_CHOICE0, txt.sl),
                       FindSliceByLookupFrom(SL_TEXTBOX_CHOICE1, txt.sl)};
   for (int i = 0; i < 2; ++i) {

@@ -12,6 +12,7 @@
 #include "gamedata/items.h"
 #include "graphics/input.h"
 #include "battle/battleservices.h"
+#include "world/textboxes.h"
 #include "world/controls.h"
 #include "slices/slice.h"
 #include "world/gamestate.h"
@@ -59,8 +60,9 @@ void tickscripts() {
   // The interpreter runs the script instances here; with none loaded only the
   // requests below are carried out.
   if (pendingtextbox > 0) {
-    // Opening the text box is the text box module's; the request is spent.
+    int box = pendingtextbox - 1;
     pendingtextbox = 0;
+    opentextbox(box);
   }
   if (pendingdoor > 0) {
     trydoor(pendingdoor);
