@@ -116,6 +116,10 @@ void wireworldhooks() {
   worldhooks.expneeded = expneeded;
   worldhooks.heronamescreen = heronamescreen;
   worldhooks.inventoryslottext = inventoryslottext;
+  worldhooks.additems = additems;
+  worldhooks.pushmenu = push_menu;
+  worldhooks.shopmenu = shopmenu;
+  worldhooks.innscreen = innscreen;
 }
 
 void programstartup(int argc, char** argv) {

@@ -37,6 +37,8 @@
 #include "world/playtime.h"
 #include "world/randombattles.h"
 #include "world/vehicles.h"
+#include "world/textboxactions.h"
+#include "world/textboxes.h"
 #include "world/walkabouts.h"
 #include "main/titleloop.h"
 
@@ -97,6 +99,18 @@ void pendingquickload() {
   herostepArrival = -1;
   loadsavedgame(slot);
   setupmap(0, -1);
+}
+
+void vehicleaction(int r) {
+  if (r < 0) {
+    startscript(-r, currentscript + 1, -1, "vehicle", 1);
+  } else if (r == 1) {
+    push_menu(0, 0);
+    restartsfx(gen[genAcceptSFX]);
+  } else if (r > 1) {
+    int box = r - 1;
+    opentextbox(box);
+  }
 }
 
 void deathtest() {
@@ -197,11 +211,10 @@ bool playtick() {
       restartsfx(gen[genAcceptSFX]);
     }
     if (playerfree && !vehiclebusy() && player_free_under_menus() && !leadermidstep()) playercommands();
-    if (controls[ccUse] > 1 && txt.fully_shown && textboxshown() && !suspended(suspendboxadvance)) {
-      // The shown box's after-actions run and the box closes here.
-    }
-    // The ridden vehicle takes its turn here.
-    if (textboxshown() && txt.fully_shown && txt.haschoices) {
+    if (controls[ccUse] > 1 && txt.fully_shown && textboxshown() && !suspended(suspendboxadvance))
+      finishtextbox();
+    if (vstate.active) vehicleaction(vehicletick());
+    if (textboxshown() && txt.fully_shown && txt.box.choice_enabled) {
       if (controls[ccUp] > 1 && txt.choicecursor == 1) {
         txt.choicecursor = 0;
         restartsfx(gen[genCursorSFX]);

@@ -28,6 +28,7 @@
 #include "world/playstate.h"
 #include "world/randombattles.h"
 #include "world/tags.h"
+#include "world/textboxes.h"
 #include "world/walkabouts.h"
 #include "main/tickloop.h"
 
@@ -104,11 +105,11 @@ void resetgamestate() {
   for (PlotString& s : plotstrings) s = PlotString{"", 0, 0, 15, 0, 0};
   for (ScriptTimer& t : scripttimers) t = ScriptTimer{};
   valuetext.clear();
-  hidetextboxstatus();
+  cleartextbox();
 }
 
 void leavegame() {
-  hidetextboxstatus();
+  cleartextbox();
   resetscripts();
   freelayertilesets(layertilesets);
   refreshlayertilesets();
@@ -143,9 +144,7 @@ void resetplaythrough() {
   menufiles.itemfile = joinpath(workfolder, "menuitem.bin");
   copyworkingdata();
   clearpendingrequests();
-  hidetextboxstatus();
-  activenpc = -1;
-  txt.id = -1;
+  cleartextbox();
 }
 
 void newgame() {

@@ -21,8 +21,8 @@ void revealoneline() {
   ++txt.showlines;
   // From the second step on the line after those now shown is tested (at
   // the last step the last line), and a sound marks one with text.
-  if (txt.showlines > 1 && txt.showlines < static_cast<int>(txt.lines.size()) &&
-      !blankline(txt.lines[static_cast<size_t>(txt.showlines)]))
+  if (txt.showlines > 1 && txt.showlines < static_cast<int>(txt.box.lines.size()) &&
+      !blankline(txt.box.lines[static_cast<size_t>(txt.showlines)]))
     restartsfx(gen[genTextboxLine]);
   if (txt.showlines == kFullyShownStep) txt.fully_shown = -1;
   Slice* text = FindSliceByLookupFrom(SL_TEXTBOX_TEXT, txt.sl);
@@ -44,5 +44,5 @@ void colourchoices() {
 void updatetextbox() {
   textboxblink ^= 1;
   if (txt.showlines < kFullyShownStep) revealoneline();
-  if (txt.haschoices) colourchoices();
+  if (txt.box.choice_enabled) colourchoices();
 }

@@ -10,6 +10,7 @@
 #include "scripts/interpreter.h"
 #include "scripts/npcrefs.h"
 #include "scripts/scripterrors.h"
+#include "world/textboxes.h"
 #include "world/randombattles.h"
 #include "world/npcuse.h"
 #include "world/doors.h"
@@ -125,8 +126,9 @@ bool waitover(RunningScript& s) {
 
 void runpendingrequests() {
   if (pendingtextbox > 0) {
-    // Stand-in until text boxes exist: opentextbox (pendingtextbox) opens it here.
+    int box = pendingtextbox - 1;
     pendingtextbox = 0;
+    opentextbox(box);
   }
   if (pendingdoor > 0) {
     trydoor(pendingdoor);

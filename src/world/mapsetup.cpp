@@ -131,7 +131,6 @@ namespace {
 constexpr int kDefaultHeroSpeed = 4;
 constexpr int kMemberTrailGap = 5;
 // A vehicle speed stored as 3 means 10 pixels a tick.
-constexpr int kStoredSpeedThree = 3, kSpeedThreeMeans = 10;
 
 bool suspended(int bit) {
   return readbit(std::span<const int>(gen.data(), gen.size()), genSuspendBits, bit) != 0;
@@ -192,9 +191,7 @@ void setupmap(int afterbattle, int catmode) {
   }
   openfoemap(gam.mapnum);
   loadmapdoors(gam.mapnum);
-  if (!afterbattle && gam.keepvehicle == 0) {
-    // The party dismounts a ridden vehicle here (the vehicles' leavevehicle).
-  }
+  if (!afterbattle && gam.keepvehicle == 0) leavevehicle(traildir);
   if (!afterbattle && catmode == 0) collapsetrail();
   if (catmode == -1) {
     interpolatetrail();
@@ -204,7 +201,7 @@ void setupmap(int afterbattle, int catmode) {
   if (vstate.active && gam.keepvehicle == -1) {
     // Every member's trail slot rises to the vehicle, not just the leader's.
     for (int m = 0; m < walkingheroes; ++m) trailz[static_cast<size_t>(m * kMemberTrailGap)] = vstate.def.elevation;
-    herospeed[0] = vstate.def.speed == kStoredSpeedThree ? kSpeedThreeMeans : vstate.def.speed;
+    herospeed[0] = vehiclespeed(vstate.def.speed);
   }
   activenpc = -1;
   updateherotags(herostats);

@@ -1,7 +1,117 @@
 #include "world/npcuse.h"
 
-void usenpc(int, int, int) {
-  // The NPC activation finds the NPC, hands over its item, turns it to the
-  // leader, sets its one-time tag, starts its script, boards its vehicle and
-  // shows its text box here.
+#include "base/debuglog.h"
+#include "gamedata/binsize.h"
+#include "gamedata/general.h"
+#include "world/gamestate.h"
+#include "world/mapsetup.h"
+#include "world/npcmove.h"
+#include "world/party.h"
+#include "world/playstate.h"
+#include "world/tags.h"
+#include "world/textboxes.h"
+#include "world/vehicles.h"
+#include "world/walls.h"
+#include "world/worldhooks.h"
+
+namespace {
+
+constexpr int kNpcInstances = 300;
+constexpr int kBoardingSpeed = 10;
+
+int sign(int v) { return (v > 0) - (v < 0); }
+
+// Whether instance i stands on (x, y), or walks to or from it; an NPC caught
+// walking away from the tile turns back to it.
+bool npcat(NpcInstance& n, int x, int y) {
+  if (n.x == x && n.y == y) return true;
+  const bool midx = n.x % kTileSize != 0, midy = n.y % kTileSize != 0;
+  if (midx == midy) return false;
+  int tx = n.x - n.xgo, ty = n.y - n.ygo;
+  clampmappos(tx, ty, kTileSize);
+  if (tx == x && ty == y) return true;
+  if (tx + kTileSize * sign(n.xgo) != x || ty + kTileSize * sign(n.ygo) != y) return false;
+  n.xgo = sign(-n.xgo) * (kTileSize - std::abs(n.xgo));
+  n.ygo = sign(-n.ygo) * (kTileSize - std::abs(n.ygo));
+  return true;
+}
+
+int findnpc(int mode, int x, int y) {
+  for (int i = 0; i < kNpcInstances && i < static_cast<int>(npcl.size()); ++i) {
+    NpcInstance& n = npcl[static_cast<size_t>(i)];
+    if (n.id <= 0 || (vstate.active && i == vstate.npc)) continue;
+    const NpcDefinition* def = npcdefof(n);
+    if (!def) continue;
+    if (mode == npcuseKey && def->activation == npcactStepOn) continue;
+    if (npcat(n, x, y)) return i;
+  }
+  return -1;
+}
+
+void giveitem(int item) {
+  const int before = itemtotal(item);
+  worldadditems(item, 1);
+  if (itemtotal(item) == before) debug("NPC item " + std::to_string(item - 1) + " dropped: the inventory is full");
+}
+
+void boardvehicle(int vehicle) {
+  resetvehiclestate(vstate);
+  loadvehicledef(gameprefix + ".veh", vstate.def, vehicle - 1);
+  const int bits = passbitsat(trailx[0] / kTileSize, traily[0] / kTileSize, 0);
+  if (!vehiclerulematch(vstate.def.mount_from, bits, -1)) return;
+  vstate.active = -1;
+  vstate.npc = activenpc;
+  vstate.old_speed = herospeed[0];
+  herospeed[0] = kBoardingSpeed;
+  vstate.mounting = -1;
+  if (vstate.def.riding_tag > 1) settag(vstate.def.riding_tag, 1);
+}
+
+}  // namespace
+
+void usenpc(int mode, int x, int y) {
+  if (mode == npcuseKey) {
+    x = trailx[0];
+    y = traily[0];
+    stepposition(x, y, traildir[0], kTileSize, kTileSize);
+  }
+  if (activenpc < 0 && mode != npcuseScript) activenpc = findnpc(mode, x, y);
+  if (activenpc < 0) return;
+  if (activenpc >= kNpcInstances || activenpc >= static_cast<int>(npcl.size())) {
+    debug("usenpc: NPC " + std::to_string(activenpc) + " is out of range");
+    activenpc = -1;
+    return;
+  }
+  NpcInstance& n = npcl[static_cast<size_t>(activenpc)];
+  const NpcDefinition* found = npcdefof(n);
+  if (!found) {
+    // An id past the definitions, or an NPC a script names that is not there.
+    debug("usenpc: NPC " + std::to_string(activenpc) + " has no definition (id " + std::to_string(n.id) + ")");
+    activenpc = -1;
+    return;
+  }
+  const NpcDefinition def = *found;
+  if (def.item != 0) giveitem(def.item);
+  txt.sayerdir = -1;
+  if (mode != npcuseScript && def.facetype < facetypeKeep) {
+    txt.sayerdir = n.dir;
+    n.dir = (traildir[0] + 2) % 4;
+  }
+  if (def.usetag > 0) settag(kOneTimeTagBase + def.usetag, 1);
+  if (def.script > 0 && worldstartscript(def.script, "NPC") == 1) {
+    worldstorescriptarg(0, def.scriptarg);
+    worldstorescriptarg(1, -(activenpc + 1));
+  }
+  if (def.vehicle > 0) boardvehicle(def.vehicle);
+  if (def.textbox > 0) {
+    // The definition's own field: after an instead chain it names the box shown.
+    int& box = npcdefs[static_cast<size_t>(n.id - 1)].textbox;
+    opentextbox(box);
+  } else {
+    // No box opens, so the NPC is not held as the one being talked to.
+    activenpc = -1;
+  }
+  updateherotags(herostats);
+  updateitemtags();
+  if (txt.id == -1) worldupdatenpcvisibility();
 }

@@ -5,4 +5,9 @@
 
 enum NpcUseMode { npcuseKey = 0, npcuseTouch = 1, npcuseScript = 2 };
 
+// Values of NpcDefinition::facetype.
+enum NpcFaceType { facetypeTurn = 0, facetypeTurnBack = 1, facetypeKeep = 2 };
+
+// The NPC hands over its item, turns to the leader, marks itself used,
+// starts its script, lets the party board it and shows its text box.
 void usenpc(int mode, int x, int y);

@@ -7,8 +7,8 @@
 
 #include "gamedata/doors.h"
 #include "gamedata/textboxes.h"
-
-struct Slice;
+#include "graphics/spritetypes.h"
+#include "slices/slice.h"
 
 struct GameRecord {
   int mapnum = 0;
@@ -28,17 +28,20 @@ struct GameRecord {
 };
 extern GameRecord gam;
 
-// The text box on screen, as far as the tick loop and the frame drawing read it.
+// The one text box that can be on screen.
 struct TextBoxStatus {
   int id = -1;            // text box number, -1 none
+  TextBox box;            // the loaded record, its lines with their codes expanded
   int showing = 0;        // -1 while shown
   int fully_shown = 0;    // -1 once every line is revealed
   int choicecursor = 0;
-  int showlines = 0;
-  int haschoices = 0;     // -1 when the box offers two choices
+  int oldmusic = 0;       // song playing when the box started its own music
+  int showlines = 0;      // line-reveal counter, 0..7
+  int sayer = -1;         // NPC instance that opened the box (also `activenpc`)
+  int sayerdir = 0;       // the sayer's facing before it turned, -1 when it did not
+  SpriteGraphic portrait; // owned, released on close
   int blink = 0;          // alternates each drawn frame while shown
-  std::array<std::string, kTextBoxLines> lines;  // the box's text lines
-  Slice* sl = nullptr;    // the box's slice under the text box layer
+  SliceRef sl;            // the box's tree under the text box layer, deleted on close
 };
 extern TextBoxStatus txt;
 
@@ -58,7 +61,7 @@ extern int pendingbattle;   // formation + 1
 extern int pendingmapsetup;
 extern int pendingnpcuse;   // NPC + 1
 extern int pendingload;     // save slot + 1
-extern int activenpc;
+extern int& activenpc;  // the same storage as txt.sayer
 extern int harmflash;       // -1: cover the next frame with the harm flash colour
 extern int lastformation;   // formation of the last battle, -1 none
 extern int playingsong;     // song now playing, -1 none

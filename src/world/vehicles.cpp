@@ -1,5 +1,25 @@
 #include "world/vehicles.h"
 
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <string>
+#include <utility>
+
+#include "base/binfile.h"
+#include "base/debuglog.h"
+#include "base/utils.h"
+#include "gamedata/general.h"
+#include "world/controls.h"
+#include "world/gamestate.h"
+#include "world/mapsetup.h"
+#include "world/party.h"
+#include "world/playstate.h"
+#include "world/tags.h"
+#include "world/textboxes.h"
+#include "world/walls.h"
+#include "world/worldhooks.h"
+
 VehicleState vstate;
 
 namespace {
@@ -33,4 +53,211 @@ void resetvehiclestate(VehicleState& state) { state = VehicleState{}; }
 
 bool vehicleflag(int flag) {
   return flag >= 0 && flag < kVehicleFlags && vstate.def.flags[static_cast<size_t>(flag)] != 0;
+}
+
+int vehicletargetx = 0, vehicletargety = 0;
+
+namespace {
+
+constexpr int kMemberGap = 5;        // trail slots between party members
+constexpr int kGatherSnap = 4;       // a member this close (or its speed) snaps
+constexpr int kMaxClimb = 4;
+constexpr int kCountdownBase = 100, kCountdownVariance = 60;
+constexpr int kLastNpc = 299;
+
+int sign(int v) { return (v > 0) - (v < 0); }
+
+// An on_mount / on_dismount value as an action: n > 0 text box n, n < 0 script.
+int mountaction(int n) { return n > 0 ? n + 1 : n; }
+
+int climbstep(int z) {
+  const int half = static_cast<int>(std::lrint((vstate.def.elevation - z) / 2.0));
+  return std::max(1, std::min(kMaxClimb, half));
+}
+
+void collapsetrailonleader() {
+  for (int s = 1; s < trailsize; ++s) {
+    trailx[static_cast<size_t>(s)] = trailx[0];
+    traily[static_cast<size_t>(s)] = traily[0];
+    traildir[static_cast<size_t>(s)] = traildir[0];
+  }
+  std::fill(trailz.begin(), trailz.end(), 0);
+}
+
+// The leader starts a normal 20-pixel step in its facing.
+void leaderstepahead() {
+  switch (traildir[0]) {
+    case dirUp: herostepy[0] = kTileSize; break;
+    case dirRight: herostepx[0] = -kTileSize; break;
+    case dirDown: herostepy[0] = -kTileSize; break;
+    case dirLeft: herostepx[0] = kTileSize; break;
+    default: break;
+  }
+}
+
+bool aheadonly() { return vehicleflag(vehflagDismountAhead) && !vehicleflag(vehflagLandAhead); }
+
+void gatheraxis(int& pos, int& step, int target, int speed, int mapsize) {
+  if (std::abs(pos - target) < std::max(speed, kGatherSnap)) {
+    step = 0;
+    pos = target;
+  }
+  if (pos == target || step != 0) return;
+  step = kTileSize * sign(pos - target);
+  // Only a newly started step turns round, so a member across the edge of a
+  // wrapping map takes the shorter way without reversing mid-step.
+  if (mapwraps() && mapsize > 0 && std::abs(pos - target) > mapsize / 2) step = -step;
+}
+
+void risephase() {
+  bool all = true;
+  for (int m = 0; m < walkingheroes; ++m) {
+    int& z = trailz[static_cast<size_t>(m * kMemberGap)];
+    if (z < vstate.def.elevation) z += climbstep(z);
+    if (z < vstate.def.elevation) all = false;
+  }
+  if (all) vstate.rising = 0;
+}
+
+void fallphase() {
+  bool all = true;
+  for (int m = 0; m < walkingheroes; ++m) {
+    int& z = trailz[static_cast<size_t>(m * kMemberGap)];
+    if (z > 0) z -= climbstep(z);
+    if (z > 0) all = false;
+  }
+  if (!all) return;
+  std::fill(trailz.begin(), trailz.end(), 0);
+  vstate.falling = 0;
+  vstate.dismount = -1;
+}
+
+void dismountphase() {
+  vstate.dismount = 0;
+  int tx = trailx[0] / kTileSize, ty = traily[0] / kTileSize;
+  if (vehicleflag(vehflagDismountAhead) && vehicleflag(vehflagLandAhead)) {
+    offsetposition(tx, ty, traildir[0], 1);
+    clampmappos(tx, ty, 1);
+  }
+  if (vehiclerulematch(vstate.def.dismount_to, passbitsat(tx, ty, 0), -1)) {
+    collapsetrailonleader();
+    if (vehicleflag(vehflagDismountAhead)) {
+      vstate.ahead = -1;
+      vehicletargetx = tx * kTileSize;
+      vehicletargety = ty * kTileSize;
+    } else {
+      vstate.cleanup = -1;
+    }
+  } else if (vstate.def.elevation > 0) {
+    vstate.rising = -1;
+  }
+}
+
+void cleanupphase(int& action) {
+  action = mountaction(vstate.def.on_dismount);
+  if (vstate.def.riding_tag > 1) settag(vstate.def.riding_tag, 0);
+  if (aheadonly()) leaderstepahead();
+  herospeed[0] = vehiclespeed(vstate.old_speed);
+  if (vstate.npc >= 0 && vstate.npc < static_cast<int>(npcl.size())) {
+    npcl[static_cast<size_t>(vstate.npc)].xgo = 0;
+    npcl[static_cast<size_t>(vstate.npc)].ygo = 0;
+  }
+  resetvehiclestate(vstate);
+  collapsetrailonleader();
+  gam.battlecountdown = randvariance(kCountdownBase, kCountdownVariance);
+}
+
+bool newpress(int control) { return controls[static_cast<size_t>(control)] > 1; }
+
+void buttonphase(int& action) {
+  if (vstate.active != -1 || vehiclebusy() || txt.showing != 0) return;
+  if (readbit(std::span<const int>(gen.data(), gen.size()), genSuspendBits, suspendplayer)) return;
+  const std::pair<int, int> buttons[2] = {{ccUse, vstate.def.use_button}, {ccCancel, vstate.def.menu_button}};
+  for (const auto& [control, button] : buttons) {
+    if (!newpress(control) || herostepx[0] != 0 || herostepy[0] != 0) continue;
+    if (button == -2) continue;
+    if (button == -1) {
+      action = 1;
+    } else if (button == 0) {
+      herostepx[0] = herostepy[0] = 0;
+      if (vstate.def.elevation > 0)
+        vstate.falling = -1;
+      else
+        vstate.dismount = -1;
+    } else {
+      action = -button;
+    }
+  }
+}
+
+}  // namespace
+
+int vehiclespeed(int stored) { return stored == kStoredSpeedThree ? kSpeedThreeMeans : stored; }
+
+void vehiclegather(int& phase, int cleanupflag, int x, int y, int& action) {
+  const int count = partyherocount(kActiveSlots - 1);
+  const int mapw = maptilewidth * kTileSize, maph = maptileheight * kTileSize;
+  bool all = true;
+  for (int j = 0; j < walkingheroes && j < count; ++j) {
+    const size_t s = static_cast<size_t>(j * kMemberGap), m = static_cast<size_t>(j);
+    gatheraxis(trailx[s], herostepx[m], x, herospeed[m], mapw);
+    gatheraxis(traily[s], herostepy[m], y, herospeed[m], maph);
+    if (trailx[s] != x || traily[s] != y) all = false;
+  }
+  if (!all) return;
+  phase = 0;
+  action = mountaction(vstate.def.on_mount);
+  herospeed[0] = vehiclespeed(vstate.def.speed);
+  for (int j = 0; j < walkingheroes; ++j) herostepx[static_cast<size_t>(j)] = herostepy[static_cast<size_t>(j)] = 0;
+  if (cleanupflag) vstate.cleanup = -1;
+  if (vstate.def.elevation > 0) vstate.rising = -1;
+}
+
+int vehicletick() {
+  int action = 0;
+  if (vstate.npc < 0 || vstate.npc > kLastNpc || vstate.npc >= static_cast<int>(npcl.size())) {
+    // A vehicle NPC number from a save that names no instance.
+    debug("Vehicle NPC " + std::to_string(vstate.npc) + " is out of range; the party is on foot");
+    resetvehiclestate(vstate);
+    return 0;
+  }
+  const NpcInstance& npc = npcl[static_cast<size_t>(vstate.npc)];
+  if (vstate.mounting && npc.xgo == 0 && npc.ygo == 0) vehiclegather(vstate.mounting, 0, npc.x, npc.y, action);
+  if (vstate.rising) risephase();
+  if (vstate.falling) fallphase();
+  if (vstate.dismount) dismountphase();
+  if (vstate.cleanup) cleanupphase(action);
+  if (vstate.ahead) vehiclegather(vstate.ahead, -1, vehicletargetx, vehicletargety, action);
+  buttonphase(action);
+  return action;
+}
+
+void leavevehicle(std::vector<int>&) {
+  if (!vstate.active) return;
+  if (aheadonly()) leaderstepahead();
+  const int dismount = vstate.def.on_dismount;
+  if (dismount > 0) {
+    int box = dismount;
+    opentextbox(box);
+  } else if (dismount < 0) {
+    worldstartscript(-dismount, "dismount");
+  }
+  if (vstate.def.riding_tag > 1) settag(vstate.def.riding_tag, 0);
+  herospeed[0] = vehiclespeed(vstate.old_speed);
+  resetvehiclestate(vstate);
+  for (int s = 1; s < trailsize; ++s) {
+    trailx[static_cast<size_t>(s)] = trailx[0];
+    traily[static_cast<size_t>(s)] = traily[0];
+  }
+  // The party comes down with the vehicle, as a dismount by the button does.
+  std::fill(trailz.begin(), trailz.end(), 0);
+  gam.battlecountdown = randvariance(kCountdownBase, kCountdownVariance);
+}
+
+void dumpvehiclestate() {
+  const VehicleState& v = vstate;
+  debug("active=" + std::to_string(v.active) + " npc=" + std::to_string(v.npc) + " mounting=" +
+        std::to_string(v.mounting) + " rising=" + std::to_string(v.rising) + " falling=" + std::to_string(v.falling) +
+        " dismount=" + std::to_string(v.dismount) + " cleanup=" + std::to_string(v.cleanup) +
+        " ahead=" + std::to_string(v.ahead));
 }

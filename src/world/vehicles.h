@@ -2,6 +2,8 @@
 // that vehicles apply to the pass bits of a tile.
 #pragma once
 
+#include <vector>
+
 #include "gamedata/vehicles.h"
 
 // Flags of VehicleDefinition::flags.
@@ -29,6 +31,12 @@ struct VehicleState {
   int ahead = 0;
 };
 extern VehicleState vstate;
+// The point the party walks to while vstate.ahead is set (pixels).
+extern int vehicletargetx, vehicletargety;
+
+// A stored speed of 3 means 10.
+constexpr int kStoredSpeedThree = 3, kSpeedThreeMeans = 10;
+int vehiclespeed(int stored);
 
 // -1 while the vehicle is mounting, rising, falling, dismounting, walking
 // ahead or cleaning up, else 0.
@@ -39,3 +47,14 @@ int vehiclerulematch(int rule, int passbits, int defaultvalue);
 void resetvehiclestate(VehicleState& state);
 // True when a flag of the ridden vehicle's definition is set.
 bool vehicleflag(int flag);
+// One tick of the ridden vehicle (call while vstate.active is set). Result:
+// 0 nothing; 1 open the main menu; n >= 2 show text box n - 1; n < 0 start
+// script -n.
+int vehicletick();
+// Walks the active party onto (x, y); once all stand there, phase = 0 and
+// action the on_mount action (cleanup set with cleanupflag).
+void vehiclegather(int& phase, int cleanupflag, int x, int y, int& action);
+// Dismounts at once, whatever the vehicle is doing.
+void leavevehicle(std::vector<int>& traildirs);
+// One debug line with the state's flags.
+void dumpvehiclestate();

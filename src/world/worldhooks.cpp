@@ -31,3 +31,21 @@ void worldheronamescreen(int slot) {
 void worldinventoryslottext(int slot) {
   if (worldhooks.inventoryslottext) worldhooks.inventoryslottext(slot);
 }
+
+void worldadditems(int itemidplus1, int count) {
+  if (worldhooks.additems) worldhooks.additems(itemidplus1, count);
+}
+
+int worldpushmenu(int menuid, int allowduplicate) {
+  return worldhooks.pushmenu ? worldhooks.pushmenu(menuid, allowduplicate) : 0;
+}
+
+void worldshopmenu(int shop, int& redraw, PartyStats& stats) {
+  if (worldhooks.shopmenu) worldhooks.shopmenu(shop, redraw, stats);
+}
+
+int worldinnscreen(int& choice, int price, int& redraw, PartyStats& stats, int backgroundpage) {
+  if (worldhooks.innscreen) return worldhooks.innscreen(choice, price, redraw, stats, backgroundpage);
+  choice = 1;
+  return 0;
+}

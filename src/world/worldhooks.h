@@ -27,6 +27,14 @@ struct WorldHooks {
   void (*heronamescreen)(int slot) = nullptr;
   // Rebuilds the display text of an inventory slot.
   void (*inventoryslottext)(int slot) = nullptr;
+  // Adds count of the item (id + 1) to the inventory; what does not fit is dropped.
+  void (*additems)(int itemidplus1, int count) = nullptr;
+  // Opens a menu on the map (duplicates allowed when allowduplicate is set).
+  int (*pushmenu)(int menuid, int allowduplicate) = nullptr;
+  // The shop screen of shop 0..99; redraw asks for a fade-in afterwards.
+  void (*shopmenu)(int shop, int& redraw, PartyStats& stats) = nullptr;
+  // The inn screen: choice 0 pay, 1 cancel; result non-zero when paid.
+  int (*innscreen)(int& choice, int price, int& redraw, PartyStats& stats, int backgroundpage) = nullptr;
 };
 extern WorldHooks worldhooks;
 
@@ -39,3 +47,8 @@ void worldfixtimersafterbattle();
 int worldexpneeded(int level);
 void worldheronamescreen(int slot);
 void worldinventoryslottext(int slot);
+void worldadditems(int itemidplus1, int count);
+int worldpushmenu(int menuid, int allowduplicate);
+void worldshopmenu(int shop, int& redraw, PartyStats& stats);
+// Unset: the stay is cancelled (choice 1), nothing paid.
+int worldinnscreen(int& choice, int price, int& redraw, PartyStats& stats, int backgroundpage);

@@ -346,7 +346,7 @@ TEST_F(TickLoop, ChoiceCursorMovesOnlyInAShownBox) {
   for (const Case& c : cases) {
     calm();
     txt.showing = c.shown ? -1 : 0;
-    txt.fully_shown = txt.haschoices = -1;
+    txt.fully_shown = txt.box.choice_enabled = -1;
     txt.showlines = 7;
     txt.choicecursor = c.cursor;
     keystate[c.key] = 3;

@@ -1,5 +1,6 @@
 // The text box reveal, frame by frame: lines shown, the line sound, the
 // fully shown mark and the blinking choice.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "audio/music.h"
@@ -70,7 +71,7 @@ TEST_F(TextBoxReveal, OneLineAFrameWithTheLineSound) {
       {"every line", {"a", "b", "c", "d", "e", "f", "g", "h"}, {false, true, true, true, true, true, true, false}},
   };
   for (const auto& c : cases) {
-    txt.lines = c.lines;
+    std::copy(c.lines.begin(), c.lines.end(), txt.box.lines.begin());
     txt.showlines = 0;
     txt.fully_shown = 0;
     for (int f = 1; f <= 8; ++f) {
@@ -83,7 +84,7 @@ TEST_F(TextBoxReveal, OneLineAFrameWithTheLineSound) {
 }
 
 TEST_F(TextBoxReveal, TheSelectedChoiceBlinks) {
-  txt.haschoices = -1;
+  txt.box.choice_enabled = -1;
   txt.choicecursor = 1;
   txt.showlines = 7;
   txt.fully_shown = -1;
@@ -106,7 +107,7 @@ TEST_F(TextBoxReveal, TheSelectedChoiceBlinks) {
   DeleteSlice(text, 0);
   txt.showlines = 0;
   txt.fully_shown = 0;
-  txt.haschoices = 0;
+  txt.box.choice_enabled = 0;
   for (int f = 0; f < 7; ++f) updatetextbox();
   EXPECT_EQ(txt.fully_shown, -1);
 }

@@ -255,7 +255,8 @@ TEST_F(Runner, RequestsRunInOrderAfterTheTick) {
   pendingnpcuse = 4;
   tickscripts();
   EXPECT_EQ(pendingtextbox + pendingdoor + pendingbattle + pendingmapsetup + pendingnpcuse, 0);
-  EXPECT_EQ(activenpc, 3);
+  // NPC 3 was used; with no text box of its own it is let go at once.
+  EXPECT_EQ(activenpc, -1);
   EXPECT_EQ(fadeinpending, 3);
   EXPECT_EQ(currentscript, 1);
   tickscripts();

@@ -102,11 +102,13 @@ TEST(ScriptServices, TimersMarkedInBattleRestart) {
 
 TEST(ScriptServices, RequestsAreCarriedOutAndCleared) {
   sizegamestate();
+  npcdefs[0].usetag = 2;
+  npcl[7].id = 1;
   pendingnpcuse = 8;
   pendingtextbox = 3;
   pendingdoor = 1;
   tickscripts();
-  EXPECT_EQ(activenpc, 7);
+  EXPECT_TRUE(tagcheck(kOneTimeTagBase + 2, 0)) << "NPC 7 was used";
   EXPECT_EQ(pendingnpcuse, 0);
   EXPECT_EQ(pendingtextbox, 0);
   EXPECT_EQ(pendingdoor, 0);

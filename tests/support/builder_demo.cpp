@@ -28,6 +28,7 @@
 #include "world/npcmove.h"
 #include "world/party.h"
 #include "world/playstate.h"
+#include "world/vehicles.h"
 #include "worldharness.h"
 
 namespace {
@@ -236,12 +237,18 @@ void meadow(GameBuilder& game) {
   dancer.movetype = npcmoveInPlace;
   dancer.speed = 0;
   dancer.textbox = 0;
-  setnpcdefs(game, 0, {villager, guard, sheep, crate, dancer});
+  NpcDefinition horse = sheep;
+  horse.pal = palDog;
+  horse.movetype = npcmoveStill;
+  horse.speed = 0;
+  horse.vehicle = 1;
+  setnpcdefs(game, 0, {villager, guard, sheep, crate, dancer, horse});
   setnpcplacements(game, 0, {{0, 10, 9, 1, 2, 0},
                              {1, 14, 15, 2, 1, 0},
                              {2, 25, 7, 3, 0, 0},
                              {3, kDemoCrateX, kDemoCrateY, 4, 2, 0},
-                             {4, 5, 8, 5, 2, 0}});
+                             {4, 5, 8, 5, 2, 0},
+                             {5, kDemoHorseX, kDemoHorseY, 6, 2, 0}});
   setdoors(game, 0, {Door{kDemoHutDoorX, kDemoHutDoorY + 1, 1}});
   setdoorlinks(game, 0, {DoorLink{0, 0, 1, 0, 0}});
 }
@@ -358,7 +365,8 @@ GameBuilder demogame() {
   gen[genMaxNPCPic] = kDemoSprites - 1;
   gen[genMaxPal] = kDemoPalettes - 1;
   gen[genMaxFormation] = 2;
-  gen[genMaxTextbox] = 1;
+  gen[genMaxTextbox] = 2;
+  gen[genMaxVehicle] = 0;
   gen[genVersion] = 10;
   // No title screen, no load menu; the whole party walks in a caterpillar.
   gen[genBits] = (1 << genbitskiptitle) | (1 << genbitskipload) | (1 << genbitcaterpillar);
@@ -414,13 +422,36 @@ GameBuilder demogame() {
                       spritepalette(0xe7, 0xe4, 0xe4), spritepalette(0x05, 0x03, 0x02)});
   setherorecord(game, 0, demohero("Ana", sprHeroA, palHeroA));
   setherorecord(game, 1, demohero("Bo", sprHeroB, palHeroB));
+  // The villager's box: a potion, a question, and Bo joins on "Yes". Once
+  // asked (tag 3), the villager says box 2 instead.
   TextBox join;
   join.lines[0] = "Hello! The wood beyond the hut";
   join.lines[1] = "door is full of wonders.";
-  join.lines[2] = "I will walk with you.";
-  join.hero_tag = -1;
+  join.lines[2] = "Take this potion. Shall I";
+  join.lines[3] = "walk with you, ${H0}?";
+  join.instead_tag = 3;
+  join.instead = 2;
+  join.settag_tag = -1;
+  join.settag1 = 3;
+  join.item_tag = -1;
+  join.item = 1;  // item 0
+  join.choice_enabled = -1;
+  join.choice = {"Yes", "No"};
+  join.choice_tag = {4, -4};
+  join.hero_tag = 4;
   join.hero_addrem = 2;  // Bo joins
   settextboxrecord(game, 1, join);
+  TextBox later;
+  later.lines[0] = "Mind the pond!";
+  settextboxrecord(game, 2, later);
+  // The horse: ridden at speed 5 over open ground; the use key dismounts.
+  VehicleDefinition horse;
+  horse.name = "Horse";
+  horse.speed = 5;
+  horse.use_button = 0;
+  horse.menu_button = -1;
+  horse.flags[vehflagDrawLeader] = -1;
+  setvehiclerecord(game, 0, horse);
 
   meadow(game);
   wood(game);

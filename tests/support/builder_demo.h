@@ -1,6 +1,6 @@
 // The bundled demo game: a party of two heroes (the second joins through the
 // villager's text box) on two maps joined by a door: a meadow with a pond, a
-// hut, a pushable crate and walking NPCs, and a wrapping wood with a chasing
+// hut, a pushable crate, walking NPCs and a horse to ride, and a wrapping wood with a chasing
 // dog and a shy cat; random battles in the south-east meadow and the south of
 // the wood; a main menu on the cancel key and two items for the items screen.
 // The title and the load menu are skipped. The demo grows with the player so
@@ -28,6 +28,7 @@ constexpr int kDemoStartX = 7, kDemoStartY = 9;     // the meadow's crossroads
 constexpr int kDemoHutDoorX = 3, kDemoHutDoorY = 4; // door 0 of the meadow
 constexpr int kDemoWoodDoorX = 12, kDemoWoodDoorY = 8;  // door 0 of the wood
 constexpr int kDemoCrateX = 9, kDemoCrateY = 11;    // NPC 3 of the meadow, pushable
+constexpr int kDemoHorseX = 6, kDemoHorseY = 12;    // NPC 5 of the meadow, a vehicle
 
 // Opens the demo game (or `game`, built on it) as the work folder `name`, its
 // scripts unlumped, and starts a new game on plain pages with no window: the

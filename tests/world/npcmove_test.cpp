@@ -7,6 +7,7 @@
 
 #include "gamedata/general.h"
 #include "world/npcmove.h"
+#include "world/tags.h"
 #include "world/walls.h"
 #include "worldstate.h"
 
@@ -189,15 +190,19 @@ TEST_F(NpcMove, SuspendedNpcsFinishTheirStepButChooseNoNew) {
 }
 
 TEST_F(NpcMove, ATouchNpcActivatesItselfOnReachingTheLeaderUnlessABoxIsShown) {
+  // The activation marks the NPC used through its one-time tag.
+  NpcDefinition toucher = mover(npcmovePace, 4, npcactTouch);
+  toucher.usetag = 1;
   putleader(10, 5);
-  putnpc(0, 0, mover(npcmovePace, 4, npcactTouch), 8, 5, 1);
+  putnpc(0, 0, toucher, 8, 5, 1);
   for (int i = 0; i < 5; ++i) updatenpcs();
-  EXPECT_EQ(activenpc, 0);
-  activenpc = -1;
+  EXPECT_TRUE(tagcheck(kOneTimeTagBase + 1, 0));
+  EXPECT_EQ(activenpc, -1) << "no box opened, so no NPC is held";
+  settag(kOneTimeTagBase + 1, 0);
   txt.showing = -1;
-  putnpc(0, 0, mover(npcmovePace, 4, npcactTouch), 8, 5, 1);
+  putnpc(0, 0, toucher, 8, 5, 1);
   for (int i = 0; i < 5; ++i) updatenpcs();
-  EXPECT_EQ(activenpc, -1);
+  EXPECT_FALSE(tagcheck(kOneTimeTagBase + 1, 0));
 }
 
 TEST_F(NpcMove, TheNpcBeingTalkedToWaits) {

@@ -1,0 +1,206 @@
+#include "world/textboxactions.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "audio/music.h"
+#include "base/debuglog.h"
+#include "gamedata/doors.h"
+#include "gamedata/general.h"
+#include "graphics/input.h"
+#include "graphics/pages.h"
+#include "graphics/palette.h"
+#include "slices/slice.h"
+#include "world/camera.h"
+#include "world/controls.h"
+#include "world/doors.h"
+#include "world/mapsetup.h"
+#include "world/npcmove.h"
+#include "world/party.h"
+#include "world/playstate.h"
+#include "world/randombattles.h"
+#include "world/tags.h"
+#include "world/textboxes.h"
+#include "world/walkabouts.h"
+#include "world/worldhooks.h"
+
+namespace {
+
+constexpr int kLastSlot = partyslots - 1;
+constexpr int kShopCount = 100;
+constexpr int kFacetypeTurnBack = 1;
+// The controls that the closing press must not also work: directions, use,
+// cancel, run and the one after it.
+constexpr int kClearedControls = 8;
+constexpr int kInnFadeBlue = 80;
+
+bool activeslotsempty() { return partyslotofhero(-1, 0, kActiveSlots - 1, 1) < 0; }
+
+void boxmusic(const TextBox& b) {
+  if (!b.restore_music) return;
+  const int m = gmapword(gmapMusic);
+  if (m > 0) {
+    switchsong(m - 1);
+  } else if (m == 0 || txt.oldmusic < 0) {
+    stopsong();
+  } else {
+    switchsong(txt.oldmusic);
+  }
+}
+
+void boxbattle(const TextBox& b) {
+  int formation = b.battle;
+  partydead = 0;
+  gam.lastbattleresult = worldrunbattle(formation, partydead, herostats);
+  setupmap(-1, 0);
+  gam.battlecountdown = newbattlecountdown();
+  fadeinpending = 1;
+}
+
+void boxitem(const TextBox& b) {
+  if (b.item > 0) {
+    if (b.item - 1 > gen[genMaxItem]) {
+      debug("Text box " + std::to_string(txt.id) + ": item " + std::to_string(b.item - 1) + " does not exist");
+      return;
+    }
+    worldadditems(b.item, 1);
+  } else if (b.item < 0) {
+    int count = 1;
+    removeitems(-b.item, count);
+  }
+}
+
+void boxshoporinn(const TextBox& b) {
+  int choice = 0;
+  if (b.shop > 0) {
+    // The stock of shop s is entries s x 50 .. s x 50 + 49 of 100 shops.
+    if (b.shop > kShopCount) {
+      debug("Text box " + std::to_string(txt.id) + ": shop " + std::to_string(b.shop - 1) + " does not exist");
+      return;
+    }
+    worldshopmenu(b.shop - 1, fadeinpending, herostats);
+    reloadwalkabouts(herostats);
+  } else if (b.shop < 0) {
+    const int page = newpage(kPageWidth, kPageHeight);
+    blitpage(visiblepage, page);
+    if (worldinnscreen(choice, -b.shop, fadeinpending, herostats, page)) {
+      screenfadeout(0, 0, kInnFadeBlue);
+      fadeinpending = 1;
+    }
+    releasepage(page);
+  }
+  if (b.shop <= 0 && choice == 0) healparty(herostats);
+}
+
+void boxdoor(const TextBox& b) {
+  if (b.door < 0 || b.door >= kDoorCount) {
+    debug("Text box " + std::to_string(txt.id) + ": door " + std::to_string(b.door) + " does not exist");
+    return;
+  }
+  trydoor(b.door + 1);
+  if (fadeinpending == 0) battlecountdownstep();
+  updatecamera();
+}
+
+}  // namespace
+
+void refillparty(PartyStats& stats) {
+  const int slot = partyslotofhero(-1, 0, kLastSlot, 1);
+  if (slot < 0) return;
+  const int empty = partyslotofhero(0, 0, kActiveSlots - 1, 1);
+  if (empty >= 0) swappartyslots(slot, empty, stats);
+}
+
+void textboxherochanges(const TextBox& box, PartyStats& stats) {
+  if (box.hero_addrem >= 1) {
+    const int slot = partyslotofhero(0, 0, kLastSlot, 1);
+    if (slot >= 0) {
+      newpartyhero(box.hero_addrem, slot, stats, -1);
+      loadpartywalkabouts(stats);
+    }
+  } else if (box.hero_addrem < 0 && partyherocount(kLastSlot) > 1) {
+    const int slot = partyslotofhero(-box.hero_addrem, 0, kLastSlot, 1);
+    if (slot >= 0) {
+      partyheroes[static_cast<size_t>(slot)] = 0;
+      if (activeslotsempty()) refillparty(stats);
+    }
+  }
+  loadpartywalkabouts(stats);
+  if (box.hero_swap >= 1) {
+    const int from = partyslotofhero(box.hero_swap, kLastSlot, 0, -1);
+    const int to = partyslotofhero(0, 0, kActiveSlots - 1, 1);
+    if (from >= 0 && to >= 0) swappartyslots(from, to, stats);
+  } else if (box.hero_swap < 0) {
+    const int from = partyslotofhero(-box.hero_swap, 0, kLastSlot, 1);
+    const int to = partyslotofhero(0, kLastSlot, kActiveSlots, -1);
+    if (from >= 0 && to >= 0) {
+      swappartyslots(from, to, stats);
+      if (activeslotsempty()) refillparty(stats);
+    }
+  }
+  if (box.hero_lock != 0) {
+    const int slot = partyslotofhero(box.hero_lock > 0 ? box.hero_lock : -box.hero_lock, 0, kLastSlot, 1);
+    if (slot >= 0) setslotlocked(slot, box.hero_lock < 0);
+  }
+}
+
+void closetextbox() {
+  updateitemtags();
+  loadpartywalkabouts(herostats);
+  worldupdatenpcvisibility();
+  if (txt.sayer >= 0 && txt.sayer < static_cast<int>(npcl.size()) && txt.sayerdir != -1) {
+    NpcInstance& n = npcl[static_cast<size_t>(txt.sayer)];
+    const NpcDefinition* def = npcdefof(n);
+    if (def && def->facetype == kFacetypeTurnBack) n.dir = txt.sayerdir;
+  }
+  if (txt.box.backdrop > 0) {
+    gen[genTextboxBackdrop] = 0;
+    loadbackdrop();
+  }
+  unloadspritegraphic(txt.portrait);
+  txt.showing = txt.fully_shown = 0;
+  txt.sayer = -1;
+  txt.id = -1;
+  if (txt.sl) {
+    Slice* old = txt.sl;
+    DeleteSlice(old);
+  }
+  ResetTextBox(txt.box);
+  refreshkeys();
+  for (int c = 0; c < kClearedControls && c < static_cast<int>(controls.size()); ++c)
+    controls[static_cast<size_t>(c)] = 0;
+}
+
+void finishtextbox() {
+  const TextBox b = txt.box;
+  if (b.backdrop > 0) {
+    gen[genTextboxBackdrop] = 0;
+    loadbackdrop();
+  }
+  if (b.choice_enabled) {
+    restartsfx(gen[genAcceptSFX]);
+    const int t = b.choice_tag[static_cast<size_t>(txt.choicecursor == 1 ? 1 : 0)];
+    if (t < kTagCount && t > -kTagCount) settag(t);
+  }
+  boxmusic(b);
+  if (b.sound > 0 && b.stop_sound_after) haltsfx(b.sound - 1);
+  if (tagcheck(b.money_tag, 0)) {
+    const int64_t total = static_cast<int64_t>(money) + b.money;
+    money = static_cast<int>(std::clamp<int64_t>(total, 0, kMoneyLimit));
+  }
+  if (tagcheck(b.battle_tag, 0)) boxbattle(b);
+  if (tagcheck(b.item_tag, 0)) boxitem(b);
+  if (tagcheck(b.shop_tag, 0)) boxshoporinn(b);
+  if (tagcheck(b.hero_tag, 0)) textboxherochanges(b, herostats);
+  if (tagcheck(b.door_tag, 0)) boxdoor(b);
+  if (tagcheck(b.after_tag, 0)) {
+    if (b.after >= 0) {
+      // The next box replaces this one (an instead script in its chain closes it).
+      int next = b.after;
+      opentextbox(next);
+      return;
+    }
+    worldstartscript(-b.after, "textbox");
+  }
+  closetextbox();
+}

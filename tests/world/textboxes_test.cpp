@@ -1,0 +1,250 @@
+// Text boxes on a built game: the text codes, instead chains (with a loop and
+// an instead script), the line reveal frame by frame, the after-actions of a
+// closing box in their order, and NPC activation by the use key.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "builder_textboxes.h"
+#include "gamedata/general.h"
+#include "graphics/input.h"
+#include "slices/contentslices.h"
+#include "slices/slice.h"
+#include "world/controls.h"
+#include "world/gamestate.h"
+#include "world/npcuse.h"
+#include "world/party.h"
+#include "world/playstate.h"
+#include "world/tags.h"
+#include "world/textboxactions.h"
+#include "world/textboxes.h"
+#include "world/worldhooks.h"
+#include "worldgame.h"
+
+namespace {
+
+std::vector<std::string> effects;
+
+TextBox linebox(const std::string& first) {
+  TextBox b;
+  b.lines[0] = first;
+  return b;
+}
+
+class TextBoxes : public WorldGame {
+ protected:
+  void SetUp() override {
+    WorldMapSpec meadow;
+    meadow.doors = std::vector<Door>(100, Door{});
+    meadow.doors[4] = {6, 6, 1};  // tile (6, 5)
+    meadow.doors[5] = {8, 9, 1};  // tile (8, 8)
+    meadow.links = {{4, 5, 0, 0, 0}};
+    NpcDefinition talker;
+    talker.textbox = 1;
+    talker.item = 3;
+    talker.usetag = 2;
+    talker.script = 9;
+    talker.scriptarg = 77;
+    meadow.npcdefs = {talker};
+    meadow.npcs = {{0, 3, 1, 1, 2, 0}};  // tile (3, 1), facing down
+    GameBuilder game = worldgame({meadow}, 3, 3, 2);
+    std::vector<TextBox> boxes(10);
+    boxes[1] = linebox("Hello");
+    boxes[2] = linebox("two");
+    boxes[2].instead_tag = -1;
+    boxes[2].instead = 3;  // 2 -> 3 -> 4 -> 3 ... loops
+    boxes[3].instead_tag = -1;
+    boxes[3].instead = 4;
+    boxes[4].instead_tag = -1;
+    boxes[4].instead = 3;
+    boxes[5].instead_tag = -1;
+    boxes[5].instead = 5;  // names itself: shown
+    boxes[6].instead_tag = -1;
+    boxes[6].instead = -12;  // an instead script
+    for (int n = 0; n < 10; ++n) settextboxrecord(game, n, boxes[static_cast<size_t>(n)]);
+    start(game);
+    gen[genMaxTextbox] = 9;
+    gen[genMaxItem] = 10;
+    effects.clear();
+  }
+};
+
+TEST_F(TextBoxes, TextCodes) {
+  newpartyhero(2, 1, herostats, -1);
+  heronames[0] = "Ana";
+  heronames[1] = "Bo";
+  globals[5] = -42;
+  plotstrings[3].s = "said";
+  struct Case { std::string in, want; } cases[] = {
+      {"${H0} and ${H1}", "Ana and Bo"},
+      {"${H0}${H1}", "AnaBo"},
+      {"${H00}!", "Ana!"},
+      {"[${H3}]", "[]"},
+      {"${P40}", "${P40}"},
+      {"${P1}", "Bo"},
+      {"${X1}", "${X1}"},
+      {"${H-1}", "${H-1}"},
+      {"${Hx}", "${Hx}"},
+      {"${H}1}", "${H}1}"},
+      {"${h1}", "Bo"},
+      {"${C1}", "Bo"},
+      {"${C4}", ""},
+      {"${V5}", "-42"},
+      {"${V4096}", ""},
+      {"${S3} ${S40}", "said "},
+      {"${H0", "${H0"},
+  };
+  for (const Case& c : cases) {
+    std::string s = c.in;
+    expandtextcodes(s, 38);
+    EXPECT_EQ(s, c.want) << c.in;
+  }
+  std::string longone(50, 'a');
+  expandtextcodes(longone, 38);
+  EXPECT_EQ(longone.size(), 38u);
+}
+
+TEST_F(TextBoxes, InsteadChains) {
+  struct Case { int box, wantshown, wantn; bool script; } cases[] = {
+      {1, 1, 1, false},
+      {5, 5, 5, false},   // a box naming itself is shown
+      {2, 3, 3, false},   // 3 and 4 name each other: the loop is stopped
+      {6, -1, 6, true},   // an instead script shows no box
+      {-3, 0, 0, false},  // a number before the first box shows box 0
+      {99, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    cleartextbox();
+    startedscripts.clear();
+    txt.sayer = 0;
+    int n = c.box;
+    opentextbox(n);
+    EXPECT_EQ(txt.id, c.wantshown) << c.box;
+    EXPECT_EQ(n, c.wantn) << c.box;
+    EXPECT_EQ(txt.showing, c.wantshown >= 0 ? -1 : 0) << c.box;
+    EXPECT_EQ(!startedscripts.empty(), c.script) << c.box;
+    if (c.script) {
+      EXPECT_EQ(startedscripts[0], (StartedScript{12, "instead", {}}));
+      EXPECT_EQ(txt.sayer, -1);
+    }
+  }
+}
+
+TEST_F(TextBoxes, AnInsteadScriptReachedFromAShownBoxClosesIt) {
+  int n = 1;
+  opentextbox(n);
+  ASSERT_EQ(txt.showing, -1);
+  n = 6;
+  opentextbox(n);
+  EXPECT_EQ(txt.showing, 0);
+  EXPECT_EQ(txt.id, -1);
+  EXPECT_FALSE(txt.sl);
+}
+
+TEST_F(TextBoxes, LinesAreRevealedOneAFrame) {
+  int n = 1;
+  opentextbox(n);
+  ASSERT_TRUE(txt.sl);
+  Slice* text = FindSliceByLookupFrom(SL_TEXTBOX_TEXT, txt.sl);
+  ASSERT_TRUE(text);
+  EXPECT_EQ(GetTextSliceData(text)->line_limit, -1);
+  const int wantlimit[] = {1, 2, 3, 4, 5, 6, 0, 0};
+  for (int frame = 0; frame < 8; ++frame) {
+    worldtick();
+    EXPECT_EQ(txt.showlines, std::min(frame + 1, 7)) << frame;
+    EXPECT_EQ(txt.fully_shown, frame >= 6 ? -1 : 0) << frame;
+    EXPECT_EQ(GetTextSliceData(text)->line_limit, wantlimit[frame]) << frame;
+  }
+}
+
+TEST_F(TextBoxes, TheUseKeyTalksToTheNpcInFront) {
+  worldticks(3);  // past the new game's fade-in
+  trailx[0] = 60;
+  traily[0] = 40;
+  traildir[0] = 0;  // facing up at (3, 2): the NPC stands on (3, 1)
+  worldhooks.additems = [](int item, int count) { effects.push_back("item " + std::to_string(item) + "x" + std::to_string(count)); };
+  worldtick({controlkeys[ccUse]});
+  worldtick();
+  EXPECT_EQ(effects, (std::vector<std::string>{"item 3x1"}));
+  EXPECT_TRUE(tagcheck(kOneTimeTagBase + 2, 0));
+  ASSERT_FALSE(startedscripts.empty());
+  EXPECT_EQ(startedscripts[0], (StartedScript{9, "NPC", {{0, 77}, {1, -1}}}));
+  EXPECT_EQ(txt.id, 1);
+  EXPECT_EQ(activenpc, 0);
+  EXPECT_EQ(npcl[0].dir, 2) << "turned to face the leader";
+  EXPECT_EQ(txt.sayerdir, 2);
+}
+
+TEST_F(TextBoxes, AfterActionsRunInTheirOrder) {
+  TextBox& b = txt.box;
+  int n = 1;
+  opentextbox(n);
+  b.choice_enabled = -1;
+  b.choice_tag = {0, 20};
+  txt.choicecursor = 1;
+  b.money_tag = b.battle_tag = b.item_tag = b.shop_tag = b.hero_tag = b.door_tag = b.after_tag = -1;
+  b.money = 2000000000;
+  b.battle = 4;
+  b.item = 6;
+  b.shop = 2;
+  b.hero_addrem = 1;
+  b.door = 4;
+  b.after = -30;
+  money = 100;
+  worldhooks.runbattle = [](int& f, int&, PartyStats&) {
+    effects.push_back("battle " + std::to_string(f) + " money " + std::to_string(money) + " tag20 " +
+                      std::to_string(tagcheck(20, 0)));
+    return 0;
+  };
+  worldhooks.additems = [](int item, int) {
+    effects.push_back("item " + std::to_string(item) + " result " + std::to_string(gam.lastbattleresult));
+  };
+  worldhooks.shopmenu = [](int shop, int&, PartyStats&) { effects.push_back("shop " + std::to_string(shop)); };
+  worldhooks.startscript = [](int id, const std::string& label) {
+    effects.push_back("script " + std::to_string(id) + " " + label + " heroes " +
+                      std::to_string(partyherocount(40)) + " at " + std::to_string(trailx[0] / 20) + "," +
+                      std::to_string(traily[0] / 20));
+    return 1;
+  };
+  finishtextbox();
+  EXPECT_EQ(effects, (std::vector<std::string>{"battle 4 money 2000000000 tag20 -1", "item 6 result 0", "shop 1",
+                                               "script 30 textbox heroes 2 at 8,8"}));
+  EXPECT_EQ(txt.id, -1);
+  EXPECT_EQ(txt.showing, 0);
+  EXPECT_FALSE(txt.sl);
+}
+
+TEST_F(TextBoxes, MoneyIsKeptWithinItsLimits) {
+  struct Case { int have, box, want; } cases[] = {
+      {1999999990, 100, 2000000000}, {50, -80, 0}, {50, 25, 75}};
+  for (const Case& c : cases) {
+    int n = 1;
+    opentextbox(n);
+    txt.box.money_tag = -1;
+    txt.box.money = c.box;
+    money = c.have;
+    finishtextbox();
+    EXPECT_EQ(money, c.want) << c.have << " " << c.box;
+  }
+}
+
+TEST_F(TextBoxes, HeroChangesSkipHeroesThatAreNotThere) {
+  TextBox b;
+  b.hero_swap = -5;  // hero 4 is in no slot
+  b.hero_lock = 9;
+  const std::vector<int> before = partyheroes;
+  textboxherochanges(b, herostats);
+  EXPECT_EQ(partyheroes, before);
+  b = TextBox{};
+  newpartyhero(2, 1, herostats, -1);
+  b.hero_addrem = -1;  // hero 0 leaves; hero 1 stays in slot 1
+  textboxherochanges(b, herostats);
+  EXPECT_EQ(partyheroes[0], 0);
+  EXPECT_EQ(partyheroes[1], 2);
+  b.hero_addrem = -2;
+  textboxherochanges(b, herostats);
+  EXPECT_EQ(partyheroes[1], 2) << "the only hero stays";
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+// Vehicles on a built game: the rise and fall heights tick by tick, the
+// dismount test, a vehicle NPC number from a save that names no NPC, and
+// the forced dismount.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "world/gamestate.h"
+#include "world/playstate.h"
+#include "world/vehicles.h"
+#include "worldgame.h"
+
+namespace {
+
+class Vehicles : public WorldGame {
+ protected:
+  void SetUp() override {
+    WorldMapSpec meadow;
+    meadow.npcs = {{0, 3, 3, 1, 2, 0}};
+    meadow.npcdefs = {NpcDefinition{}};
+    start(worldgame({meadow}, 3, 3, 1));
+    resetvehiclestate(vstate);
+    vstate.active = -1;
+    vstate.npc = 0;
+    vstate.def.elevation = 20;
+  }
+};
+
+TEST_F(Vehicles, RiseAndFallTickByTick) {
+  struct Step { int z; int rising, falling, dismount, cleanup; };
+  vstate.rising = -1;
+  const Step rise[] = {{4, -1, 0, 0, 0}, {8, -1, 0, 0, 0}, {12, -1, 0, 0, 0}, {16, -1, 0, 0, 0},
+                       {18, -1, 0, 0, 0}, {19, -1, 0, 0, 0}, {20, 0, 0, 0, 0}};
+  for (const Step& s : rise) {
+    vehicletick();
+    EXPECT_EQ((std::vector<int>{trailz[0], vstate.rising, vstate.falling, vstate.dismount, vstate.cleanup}),
+              (std::vector<int>{s.z, s.rising, s.falling, s.dismount, s.cleanup}));
+  }
+  vstate.falling = -1;
+  const Step fall[] = {{19, 0, -1, 0, 0}, {18, 0, -1, 0, 0}, {17, 0, -1, 0, 0}, {15, 0, -1, 0, 0},
+                       {13, 0, -1, 0, 0}, {9, 0, -1, 0, 0}, {5, 0, -1, 0, 0}, {1, 0, -1, 0, 0},
+                       {0, 0, 0, 0, 0}};  // -3 becomes 0; dismount and cleanup follow in the same tick
+  for (const Step& s : fall) {
+    vehicletick();
+    EXPECT_EQ((std::vector<int>{trailz[0], vstate.rising, vstate.falling, vstate.dismount, vstate.cleanup}),
+              (std::vector<int>{s.z, s.rising, s.falling, s.dismount, s.cleanup}));
+  }
+  EXPECT_EQ(vstate.active, 0) << "the cleanup leaves the party on foot";
+}
+
+TEST_F(Vehicles, ARefusedDismountTakesOffAgain) {
+  vstate.def.dismount_to = 1;  // needs vehicle bit A, which the open ground lacks
+  vstate.dismount = -1;
+  vehicletick();
+  EXPECT_EQ(vstate.rising, -1);
+  EXPECT_EQ(vstate.cleanup, 0);
+}
+
+TEST_F(Vehicles, AVehicleNpcBeyondTheInstancesPutsThePartyOnFoot) {
+  vstate.npc = 300;
+  EXPECT_EQ(vehicletick(), 0);
+  EXPECT_EQ(vstate.active, 0);
+}
+
+TEST_F(Vehicles, LeavingBringsThePartyDown) {
+  std::fill(trailz.begin(), trailz.end(), 20);
+  vstate.def.on_dismount = -7;
+  leavevehicle(traildir);
+  EXPECT_EQ(vstate.active, 0);
+  EXPECT_EQ(trailz, std::vector<int>(trailz.size(), 0));
+  ASSERT_FALSE(startedscripts.empty());
+  EXPECT_EQ(startedscripts[0].label, "dismount");
+}
+
+}  // namespace
