@@ -32,6 +32,7 @@
 #include "world/playstate.h"
 #include "world/playtime.h"
 #include "world/randombattles.h"
+#include "world/savegame.h"
 #include "world/vehicles.h"
 #include "world/walkabouts.h"
 #include "main/titleloop.h"
@@ -113,7 +114,7 @@ void deathtest() {
 void debugkeys() {
   const bool ctrl = held(scCtrl);
   if (pressed(scF2) && !textboxshown()) {
-    // The quick save into kQuickSaveSlot is written by the save-game module.
+    writesaveslot(kQuickSaveSlot, herostats);
   }
   if (pressed(scF3) && !textboxshown()) pendingload = kQuickSaveSlot + 1;
   if (pressed(scF4)) {
