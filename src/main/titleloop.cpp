@@ -13,6 +13,7 @@
 #include "graphics/pages.h"
 #include "graphics/sprites.h"
 #include "graphics/spritecache.h"
+#include "graphics/spritetypes.h"
 #include "main/gameopen.h"
 #include "main/startup.h"
 #include "menus/menuservices.h"
@@ -108,6 +109,9 @@ void leavegame() {
   freelayertilesets(layertilesets);
   refreshlayertilesets();
   freemaptiles();
+  // The walkabouts hold cached palettes: release them before the cache goes.
+  for (WalkaboutGraphics& g : herowalkgraphics) unloadspritegraphic(g);
+  for (WalkaboutGraphics& g : npcwalkgraphics) unloadspritegraphic(g);
   sprite_empty_cache();
   spritepal_clearcache();
   freeallsounds();
