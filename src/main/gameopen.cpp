@@ -37,7 +37,6 @@
 #include "world/playstate.h"
 #include "main/titleloop.h"
 
-std::string savefilepath;
 std::string programbasename;
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-// The save file of the game: gamefile without its extension, plus ".sav".
-extern std::string savefilepath;
+#include "world/savegame.h"  // savefilepath: gamefile without its extension, plus ".sav"
+
 // The program's file name without folder and extension.
 extern std::string programbasename;
 

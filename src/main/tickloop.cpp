@@ -36,6 +36,7 @@
 #include "world/playstate.h"
 #include "world/playtime.h"
 #include "world/randombattles.h"
+#include "world/savegame.h"
 #include "world/vehicles.h"
 #include "world/textboxactions.h"
 #include "world/textboxes.h"
@@ -131,7 +132,7 @@ void deathtest() {
 void debugkeys() {
   const bool ctrl = held(scCtrl);
   if (pressed(scF2) && !textboxshown()) {
-    // The quick save into kQuickSaveSlot is written by the save-game module.
+    writesaveslot(kQuickSaveSlot, herostats);
   }
   if (pressed(scF3) && !textboxshown()) pendingload = kQuickSaveSlot + 1;
   if (pressed(scF4)) {

@@ -13,6 +13,7 @@
 #include "graphics/pages.h"
 #include "graphics/sprites.h"
 #include "graphics/spritecache.h"
+#include "graphics/spritetypes.h"
 #include "main/gameopen.h"
 #include "main/startup.h"
 #include "menus/menuservices.h"
@@ -27,6 +28,7 @@
 #include "world/party.h"
 #include "world/playstate.h"
 #include "world/randombattles.h"
+#include "world/savegame.h"
 #include "world/tags.h"
 #include "world/textboxes.h"
 #include "world/walkabouts.h"
@@ -38,20 +40,9 @@ int (*loadmenu)(int mode) = saveslotpicker;
 
 namespace {
 
-constexpr int kSaveRecordBytes = 30000;
 constexpr int kSaveSlots = 4;  // the slots of the load and save screens
-constexpr int kUsedSlotVersion = 3;  // the version word of a slot in use
 
 bool genbit(int bit) { return readbit(std::span<const int>(gen.data(), gen.size()), genBits, bit) != 0; }
-
-// The version word of a save slot (record 2 x slot of 30000 bytes), 0 when absent.
-int slotversion(const std::string& savefile, int slot) {
-  if (slot < 0 || savefile.empty()) return 0;
-  const int64_t offset = static_cast<int64_t>(2) * slot * kSaveRecordBytes;
-  if (filesize(savefile) < offset + 2) return 0;
-  // File positions of the field helpers count from 1.
-  return readshortfromfile(savefile, offset + 1);
-}
 
 }  // namespace
 
@@ -83,14 +74,14 @@ int countsavedslots(const std::string& savefile) {
   int used = 0;
   // Only slots the load menu offers count; it offers version 3 alone.
   for (int slot = 0; slot < kSaveSlots; ++slot)
-    if (slotversion(savefile, slot) == kUsedSlotVersion) ++used;
+    if (saveslotversion(savefile, slot) == kSaveVersion) ++used;
   return used;
 }
 
-int saveslotused(int slot) { return slotversion(savefilepath, slot) == kUsedSlotVersion ? -1 : 0; }
+int saveslotused(int slot) { return saveslotversion(savefilepath, slot) == kSaveVersion ? -1 : 0; }
 
 void loadsavedgame(int slot) {
-  // The save-game module reads the slot into the game state here.
+  loadsaveslot(slot, herostats);
   resettextcolors();
   if (gen[genLoadGameScript] > 0 &&
       startscript(gen[genLoadGameScript], currentscript + 1, -1, "loadgame", 1) == 1)
@@ -99,13 +90,18 @@ void loadsavedgame(int slot) {
 }
 
 void resetgamestate() {
-  // Map-state files of the playthrough are deleted here by the map-state module.
-  stopallscripts();
-  removeallmenus();
-  for (PlotString& s : plotstrings) s = PlotString{"", 0, 0, 15, 0, 0};
-  for (ScriptTimer& t : scripttimers) t = ScriptTimer{};
   valuetext.clear();
+  resetworldstate(herostats);
   cleartextbox();
+  for (PlotString& s : plotstrings) s = PlotString{"", 0, 0, 15, 0, 0};
+  removeallmenus();
+  stopallscripts();
+  for (ScriptTimer& t : scripttimers) t = ScriptTimer{};
+  // A new slice tree: nothing a script or text box hung in it carries over.
+  DeleteGameSliceLayers(0);
+  CreateGameSliceLayers();
+  bindmaplayerslices();
+  refreshlayertilesets();
 }
 
 void leavegame() {

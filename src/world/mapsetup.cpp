@@ -16,6 +16,7 @@
 #include "world/gamestate.h"
 #include "world/doors.h"
 #include "world/layertilesets.h"
+#include "world/mapstate.h"
 #include "world/playstate.h"
 #include "world/randombattles.h"
 #include "world/tags.h"
@@ -174,20 +175,38 @@ void arrivalscripts(int afterbattle) {
 }  // namespace
 
 void setupmap(int afterbattle, int catmode) {
-  // The map-state files save the map being left here (its NPCs when its word
-  // 17 is 1, its tiles when its word 18 is 1), and give its header, tiles and
-  // NPCs back below when they hold them; until then every part comes from
-  // the game.
+  // The map being left keeps its NPCs (word 17 at 1) and its tiles (word 18
+  // at 1) in "map" state files; gmap still holds its record here.
+  if (gam.prevmapnum >= 0) {
+    if (gmapword(gmapNpcDataMode) == mapdataSave) {
+      writenpcdefstate(gam.prevmapnum, "map");
+      writenpclocationstate(gam.prevmapnum, "map");
+    }
+    if (gmapword(gmapTileDataMode) == mapdataSave) {
+      writetilelayerstate(gam.prevmapnum, "map");
+      writepassmapstate(gam.prevmapnum, "map");
+    }
+  }
   gam.prevmapnum = gam.mapnum;
-  loadmapheader(gam.mapnum);
+  readmapheaderstate(gam.mapnum, "map", 0);
   mapmusic(afterbattle);
   gam.mapname = loadmapname(gam.mapnum);
-  loadmaplayers(gam.mapnum);
-  loadmappassmap(gam.mapnum);
+  if (gmapword(gmapTileDataMode) >= mapdataReload) {
+    loadmaplayers(gam.mapnum);
+    loadmappassmap(gam.mapnum);
+  } else {
+    readtilelayerstate(gam.mapnum, "map", 0);
+    readpassmapstate(gam.mapnum, "map", 0);
+  }
   if (!afterbattle) {
     gam.mapnamecountdown = gmapword(gmapNameTicks);
-    loadmapnpcdefs(gam.mapnum);
-    loadmapnpclocations(gam.mapnum);
+    if (gmapword(gmapNpcDataMode) >= mapdataReload) {
+      loadmapnpcdefs(gam.mapnum);
+      loadmapnpclocations(gam.mapnum);
+    } else {
+      readnpcdefstate(gam.mapnum, "map", 0);
+      readnpclocationstate(gam.mapnum, "map", 0);
+    }
   }
   openfoemap(gam.mapnum);
   loadmapdoors(gam.mapnum);

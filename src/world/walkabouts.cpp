@@ -16,6 +16,7 @@
 #include "world/mapsetup.h"
 #include "world/party.h"
 #include "world/playstate.h"
+#include "world/savegame.h"
 #include "world/vehicles.h"
 #include "world/walls.h"
 
@@ -152,7 +153,7 @@ void interpolatetrail() {
 }
 
 void resetpartyposition() {
-  // The save-game module forgets the most recent save slot here.
+  recentsaveslot = 0;
   emptyinventory(inventoryslots);
   money = gen[genStartMoney];
   for (int& s : herospeed) s = kDefaultHeroSpeed;

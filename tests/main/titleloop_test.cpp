@@ -248,6 +248,8 @@ TEST_F(TitleLoop, SkipBitsChooseTheStartAndTheEnd) {
     setgenbit(genbitskiptitle, c.skiptitle);
     setgenbit(genbitskipload, c.skipload);
     gen[genTitleMusic] = c.titlesong;
+    // The game's own general data: a reset reloads it.
+    ASSERT_TRUE(savegeneraldata());
     if (c.saves) usedslots({{2, 3}});
     EXPECT_EQ(play(), c.want) << c.what;
   }

@@ -213,6 +213,39 @@ TEST_F(WorldTick, ADoorLeadsToTheOtherMapAndBack) {
   EXPECT_EQ(traily[0], 100);
 }
 
+// A map whose words 17 and 18 are 1 keeps its NPCs and tiles in map-state
+// files when the party leaves it; coming back gives them back. Word 17 at 2
+// always reloads the NPCs from the game.
+TEST_F(WorldTick, MapStateIsKeptAcrossADoorAndBack) {
+  for (int mode : {1, 2}) {
+    WorldMapSpec meadow, hut;
+    meadow.doors = {Door{7, 6, 1}};
+    meadow.links = {DoorLink{0, 0, 1, 0, 0}};
+    meadow.npcdefs = {crate(0)};
+    meadow.npcs = {NpcPlacement{0, 12, 8, 1, 2}};
+    meadow.npcdatamode = mode;
+    meadow.tiledatamode = 1;
+    hut.doors = {Door{3, 3, 1}};
+    hut.links = {DoorLink{0, 0, 0, 0, 0}};
+    start(worldgame({meadow, hut}, 5, 5), testname(std::to_string(mode)));
+    npcl[0].x = 200;
+    npcl[0].extra = {1, 2, 3};
+    maplayers[0].data[3] = 9;
+    passmap.data[4] = 0x0F;
+    press({{scRight, 10}});
+    ASSERT_EQ(gam.mapnum, 1);
+    press({{scDown, 5}, {0, 5}, {scUp, 5}, {0, 2}});
+    ASSERT_EQ(gam.mapnum, 0);
+    EXPECT_EQ(npcl[0].x, mode == 1 ? 200 : 240) << mode;
+    if (mode == 1) {
+      EXPECT_EQ(npcl[0].extra[2], 3);
+    }
+    EXPECT_EQ(maplayers[0].data[3], 9);
+    EXPECT_EQ(passmap.data[4], 0x0F);
+    stop();
+  }
+}
+
 TEST_F(WorldTick, StepsInAZoneCountDownToARandomBattle) {
   WorldMapSpec map;
   map.zones = {"", "", "", "", "", "......11"};

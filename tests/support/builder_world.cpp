@@ -90,6 +90,8 @@ GameBuilder worldgame(const std::vector<WorldMapSpec>& maps, int startx, int sta
     putrecordword(record, kMapRecordBytes, n, gmapEdgeMode, m.edge);
     putrecordword(record, kMapRecordBytes, n, gmapHarmDamage, m.harmdamage);
     putrecordword(record, kMapRecordBytes, n, gmapHarmFlashColour, m.harmflash);
+    putrecordword(record, kMapRecordBytes, n, gmapNpcDataMode, m.npcdatamode);
+    putrecordword(record, kMapRecordBytes, n, gmapTileDataMode, m.tiledatamode);
     setmapnamerecord(game, map, "Map " + std::to_string(map));
     setnpcdefs(game, map, m.npcdefs);
     setnpcplacements(game, map, m.npcs);

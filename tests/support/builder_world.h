@@ -23,6 +23,7 @@ struct WorldMapSpec {
   std::vector<Door> doors;
   std::vector<DoorLink> links;
   int harmdamage = 0, harmflash = 0;
+  int npcdatamode = 0, tiledatamode = 0;  // map words 17 and 18
 };
 
 // The pass byte of a map character.

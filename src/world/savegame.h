@@ -1,0 +1,54 @@
+// Save games: slot s of the save file is bytes 60000 s .. 60000 s + 59999,
+// two records of 15000 little-endian 16-bit words holding the party, its
+// stats, spells, equipment and inventory, tags, globals, the map, the
+// position, money and the vehicle. A slot is in use when its first word, the
+// version, is 3. Saves replace the whole file in one step, so a failed save
+// leaves the previous file as it was.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "world/gamestate.h"
+
+constexpr int kSaveRecordWords = 15000;
+constexpr int kSaveSlotBytes = 60000;
+constexpr int kLastSaveSlot = 32;      // 0..3 the menus, 0..31 scripts, 32 the debug keys
+constexpr int kSaveVersion = 3;        // written; a slot in use
+constexpr int kOldSaveVersion = 2;     // still read
+constexpr int kMaxMoney = 2000000000;
+
+// The game's path with ".sav", set when a game is opened.
+extern std::string savefilepath;
+// Last save slot chosen + 1; 0 after a reset.
+extern int recentsaveslot;
+
+// The two records of a slot as words (each 15000, low 16 bits meaningful).
+struct SaveSlotWords {
+  std::vector<int> first = std::vector<int>(kSaveRecordWords, 0);
+  std::vector<int> second = std::vector<int>(kSaveRecordWords, 0);
+};
+
+// Builds a slot from the game state.
+SaveSlotWords packsaveslot(const PartyStats& stats);
+// Reads a slot's words into the game state (gen is reloaded first by
+// loadsaveslot; this takes back only the restored gen words). False when the
+// version is not 2 or 3 (nothing read).
+bool unpacksaveslot(const SaveSlotWords& words, PartyStats& stats);
+
+// Writes the slot (0..32) into savefilepath; false, logged, when the slot is
+// out of range or the file could not be replaced.
+bool writesaveslot(int slot, const PartyStats& stats);
+// Reads the slot into the game state; false, logged, when the slot or the file
+// is unusable. A short slot reads zeros past the file's end (and logs it).
+bool loadsaveslot(int slot, PartyStats& stats);
+// The version word of a slot, 0 when absent or out of range.
+int saveslotversion(const std::string& savefile, int slot);
+
+// Globals first..last straight from or into a slot of savefilepath.
+void readglobalsfromslot(int slot, int first, int last);
+bool writeglobalstoslot(int slot, int first, int last);
+
+// The map world's part of a game-state reset: position, money, gen reloaded,
+// NPCs, tags, party, stats, spells, equipment, stock, masks, globals,
+// inventory, the vehicle, the map-state files and the walkabout graphics.
+void resetworldstate(PartyStats& stats);

@@ -1,0 +1,368 @@
+// Save games: a full round trip of every saved field, the word layout of a
+// slot, both inventory forms, old and damaged slots, globals straight in a
+// slot, and saves that fail part-way.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/files.h"
+#include "gamedata/general.h"
+#include "gamedata/savepacking.h"
+#include "world/gamestate.h"
+#include "world/party.h"
+#include "world/playstate.h"
+#include "world/savegame.h"
+#include "world/vehicles.h"
+#include "worldgame.h"
+
+namespace {
+
+// A word of the save file: record rec (0 or 1) of the slot, little-endian.
+int fileword(const Bytes& file, int slot, int rec, int word) {
+  const size_t at = static_cast<size_t>(slot) * 60000 + static_cast<size_t>(rec) * 30000 + 2 * static_cast<size_t>(word);
+  if (at + 1 >= file.size()) return 0;
+  return static_cast<int16_t>(file[at] | (file[at + 1] << 8));
+}
+
+// Everything a save keeps, gathered to compare field by field.
+struct SavedState {
+  int mapnum, x, y, dir, battlecountdown, camx, camy, money;
+  std::vector<int> gen42to85, tags, partyheroes, globals, shopstock, hmask, followers;
+  PartyStats stats;
+  std::vector<std::array<int, 6>> bmenu;
+  std::vector<std::array<std::array<int, spellsperlist>, spelllistcount>> spells;
+  std::vector<std::array<int, 8>> lmp;
+  std::vector<std::array<int, 2>> exlev;
+  std::vector<std::string> names;
+  std::vector<std::array<int, 5>> eq, hbits;
+  std::vector<NpcInstance> npcs;
+  std::vector<InventoryEntry> inv;
+  VehicleState veh;
+};
+
+SavedState gather() {
+  SavedState s;
+  s.mapnum = gam.mapnum;
+  s.x = trailx[0];
+  s.y = traily[0];
+  s.dir = traildir[0];
+  s.battlecountdown = gam.battlecountdown;
+  s.camx = camerax;
+  s.camy = cameray;
+  s.money = money;
+  for (int w : {44, 50, 54, 58, 60, 70, 76, 85}) s.gen42to85.push_back(gen[static_cast<size_t>(w)]);
+  s.tags.assign(tags.begin(), tags.begin() + 127);
+  s.partyheroes = partyheroes;
+  s.globals = globals;
+  s.shopstock = gam.shopstock;
+  s.hmask.assign(hmask.begin(), hmask.begin() + 4);
+  for (int t : {5, 10, 15}) s.followers.insert(s.followers.end(), {trailx[static_cast<size_t>(t)], traily[static_cast<size_t>(t)], traildir[static_cast<size_t>(t)]});
+  s.stats = herostats;
+  s.bmenu = bmenu;
+  s.spells = spelllists;
+  s.lmp = lmp;
+  s.exlev = exlev;
+  s.names = heronames;
+  s.eq = eqstuff;
+  s.hbits = hbits;
+  s.npcs.assign(npcl.begin(), npcl.begin() + 300);
+  for (NpcInstance& n : s.npcs) n.extra = {};  // not saved
+  s.inv = inventoryslots;
+  s.veh = vstate;
+  s.veh.def.name.clear();  // not saved
+  return s;
+}
+
+// Every saved field a distinct value, each within what a load accepts.
+void fillstate() {
+  int v = 100;
+  trailx[0] = 61;
+  traily[0] = 47;
+  traildir[0] = 3;
+  gam.battlecountdown = 77;
+  camerax = 33;
+  cameray = 44;
+  money = 1234567;
+  for (int w : {44, 50, 54, 58, 60, 70, 76}) gen[static_cast<size_t>(w)] = v++;
+  gen[genMaxInventory] = 399;
+  for (int i = 0; i < 127; ++i) tags[static_cast<size_t>(i)] = (i * 37 + 5) & 0x7FFF;
+  for (int s = 0; s < partyslots; ++s) {
+    const size_t slot = static_cast<size_t>(s);
+    partyheroes[slot] = s % 4;
+    for (int row = 0; row < 2; ++row)
+      for (int c = 0; c < herostatcount; ++c) herostats[slot][static_cast<size_t>(row)][static_cast<size_t>(c)] = s * 40 + row * 20 + c;
+    for (int i = 0; i < 6; ++i) bmenu[slot][static_cast<size_t>(i)] = s * 6 + i;
+    for (int l = 0; l < spelllistcount; ++l)
+      for (int k = 0; k < spellsperlist; ++k) spelllists[slot][static_cast<size_t>(l)][static_cast<size_t>(k)] = s * 100 + l * 24 + k;
+    for (int i = 0; i < 8; ++i) lmp[slot][static_cast<size_t>(i)] = s + i * 50;
+    exlev[slot] = {s * 100003 - 7, -s};
+    heronames[slot] = "Hero" + std::to_string(s) + "\xE9xyzLongName!";
+    heronames[slot].resize(std::min<size_t>(heronames[slot].size(), 17));
+    for (int i = 0; i < 5; ++i) eqstuff[slot][static_cast<size_t>(i)] = s * 5 + i;
+    for (int i = 0; i < 5; ++i) hbits[slot][static_cast<size_t>(i)] = (s * 5 + i) ^ 0x55;
+  }
+  for (int i = 0; i < 300; ++i)
+    npcl[static_cast<size_t>(i)] = NpcInstance{i * 3, i * 5 + 1, i % 7, -(i % 5), i % 50, i % 4, i % 2, {}};
+  for (int s = 0; s < kInventorySlots; ++s) {
+    InventoryEntry& e = inventoryslots[static_cast<size_t>(s)];
+    e.used = s % 3 ? -1 : 0;
+    e.id = e.used ? s % 250 : -1;
+    e.num = e.used ? s % 90 + 1 : 0;
+  }
+  for (size_t i = 0; i < gam.shopstock.size(); ++i) gam.shopstock[i] = static_cast<int>(i % 3000) - 7;
+  for (int i = 0; i < 4; ++i) hmask[static_cast<size_t>(i)] = 9 + i;
+  for (int t : {5, 10, 15}) {
+    trailx[static_cast<size_t>(t)] = 200 + t;
+    traily[static_cast<size_t>(t)] = 300 + t;
+    traildir[static_cast<size_t>(t)] = t % 4;
+  }
+  for (int g = 0; g < globalcount; ++g) globals[static_cast<size_t>(g)] = g * 70001 - 5;
+  vstate.active = -1;
+  vstate.npc = 17;
+  vstate.mounting = vstate.falling = vstate.ahead = -1;
+  vstate.old_speed = 4;
+  vstate.def.speed = 10;
+  vstate.def.flags = {-1, 0, -1, 0, 0, -1, 0, 0, -1};
+  vstate.def.random_battles = 2;
+  vstate.def.use_button = 3;
+  vstate.def.menu_button = 4;
+  vstate.def.riding_tag = 5;
+  vstate.def.on_mount = 6;
+  vstate.def.on_dismount = 7;
+  vstate.def.override_walls = 8;
+  vstate.def.blocked_by = 9;
+  vstate.def.mount_from = 10;
+  vstate.def.dismount_to = 11;
+  vstate.def.elevation = 12;
+}
+
+class SaveGame : public WorldGame {
+ protected:
+  void SetUp() override {
+    start(worldgame({WorldMapSpec{}, WorldMapSpec{}}, 2, 2, 4));
+    // The game's own data allows what the state below holds.
+    gen[genMaxItem] = 300;
+    gen[genMaxHero] = 3;
+    ASSERT_TRUE(savegeneraldata());
+    savefilepath = tempfolder + "game.sav";
+    deleteifexists(savefilepath);
+  }
+  void TearDown() override {
+    deleteifexists(savefilepath);
+    savefilepath.clear();
+    WorldGame::TearDown();
+  }
+  void expectsame(const SavedState& a, const SavedState& b) {
+    EXPECT_EQ(a.mapnum, b.mapnum);
+    EXPECT_EQ(a.x, b.x);
+    EXPECT_EQ(a.y, b.y);
+    EXPECT_EQ(a.dir, b.dir);
+    EXPECT_EQ(a.battlecountdown, b.battlecountdown);
+    EXPECT_EQ(a.camx, b.camx);
+    EXPECT_EQ(a.camy, b.camy);
+    EXPECT_EQ(a.money, b.money);
+    EXPECT_EQ(a.gen42to85, b.gen42to85);
+    EXPECT_EQ(a.tags, b.tags);
+    EXPECT_EQ(a.partyheroes, b.partyheroes);
+    EXPECT_EQ(a.globals, b.globals);
+    EXPECT_EQ(a.shopstock, b.shopstock);
+    EXPECT_EQ(a.hmask, b.hmask);
+    EXPECT_EQ(a.followers, b.followers);
+    EXPECT_EQ(a.stats, b.stats);
+    EXPECT_EQ(a.bmenu, b.bmenu);
+    EXPECT_EQ(a.spells, b.spells);
+    EXPECT_EQ(a.lmp, b.lmp);
+    EXPECT_EQ(a.exlev, b.exlev);
+    EXPECT_EQ(a.names, b.names);
+    EXPECT_EQ(a.eq, b.eq);
+    EXPECT_EQ(a.hbits, b.hbits);
+    for (size_t i = 0; i < a.npcs.size(); ++i) EXPECT_EQ(a.npcs[i], b.npcs[i]) << "NPC " << i;
+    for (size_t i = 0; i < a.inv.size(); ++i) {
+      EXPECT_EQ(a.inv[i].used, b.inv[i].used) << "slot " << i;
+      EXPECT_EQ(a.inv[i].id, b.inv[i].id) << "slot " << i;
+      EXPECT_EQ(a.inv[i].num, b.inv[i].num) << "slot " << i;
+    }
+    EXPECT_EQ(a.veh.def, b.veh.def);
+    EXPECT_EQ(a.veh.npc, b.veh.npc);
+    EXPECT_EQ(a.veh.active, b.veh.active);
+    EXPECT_EQ(a.veh.old_speed, b.veh.old_speed);
+    const std::vector<int> pa{a.veh.mounting, a.veh.rising, a.veh.falling, a.veh.dismount, a.veh.cleanup, a.veh.ahead};
+    const std::vector<int> pb{b.veh.mounting, b.veh.rising, b.veh.falling, b.veh.dismount, b.veh.cleanup, b.veh.ahead};
+    EXPECT_EQ(pa, pb);
+  }
+};
+
+TEST_F(SaveGame, EverySavedFieldSurvivesARoundTripIntoAResetState) {
+  gam.mapnum = 1;
+  fillstate();
+  const SavedState before = gather();
+  ASSERT_TRUE(writesaveslot(2, herostats));
+  resetworldstate(herostats);
+  EXPECT_EQ(money, 0);
+  EXPECT_EQ(globals[4095], 0);
+  ASSERT_TRUE(loadsaveslot(2, herostats));
+  expectsame(before, gather());
+}
+
+TEST_F(SaveGame, FieldsLieAtTheirWordOffsets) {
+  gam.mapnum = 1;
+  fillstate();
+  ASSERT_TRUE(writesaveslot(1, herostats));
+  const Bytes file = readfilebytes(savefilepath);
+  ASSERT_EQ(file.size(), 120000u);
+  struct Case {
+    int rec, word, want;
+  } cases[] = {
+      {0, 0, 3},          {0, 1, 1},      {0, 2, 61},          {0, 3, 47},    {0, 4, 3},
+      {0, 5, 77},         {0, 7, 33},     {0, 8, 44},          {0, 9, '1'},   {0, 15, '7'},
+      {0, 16, 0},         {0, 34 + 44, gen[44]}, {0, 140, 0},  {0, 2636 + 5, tags[5]},
+      {0, 2763 + 3, 3},   {0, 3305 + 28 + 14 + 2, 40 + 20 + 2},  // slot 1, maximum, stat 2
+      {0, 4699 + 25 + 24, 0},  // the spare 25th word of a list
+      {0, 11259 + 17, 'H'},  {0, 11956, 1},  {0, 14595 + 5, 5},
+      {0, 14800 + 2, 1},  {0, 14800 + 3, 2},  // inventory slot 1: item 1, 2 of them
+      {1, 5000, 9},       {1, 5004, 205},  {1, 5012, 3},       {1, 5013 + 1, 4460},
+      {1, 6038, -1},      {1, 6043, 17},   {1, 6044, 1 | 4 | 32}, {1, 6047, 1 | 4 | 32 | 256},
+      {1, 6059, 12},      {1, 6060, 4444}, {1, 6307, 4444},    {1, 6513 + 1, 1},  // global 1 = 69996: low 4460, high 1
+      {1, 7538, -10900}, {1, 7539, 1094},  // global 1025 = 71751020, low and high words
+      {1, 13680, 100 % 250}, {1, 14680, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(fileword(file, 1, c.rec, c.word), c.want) << "record " << c.rec << " word " << c.word;
+  EXPECT_EQ(fileword(file, 0, 0, 0), 0) << "slot 0 stays unused";
+}
+
+TEST_F(SaveGame, BothInventoryForms) {
+  fillstate();
+  const std::vector<InventoryEntry> held = inventoryslots;
+  ASSERT_TRUE(writesaveslot(0, herostats));
+  // The current form: all 600 slots.
+  resetworldstate(herostats);
+  ASSERT_TRUE(loadsaveslot(0, herostats));
+  for (int s : {1, 197, 198, 599}) EXPECT_EQ(inventoryslots[static_cast<size_t>(s)].id, held[static_cast<size_t>(s)].id) << s;
+  // The old form (mode word 0): slots 0..197 only, ids and counts below 256.
+  Bytes file = readfilebytes(savefilepath);
+  file[2 * 11956] = file[2 * 11956 + 1] = 0;
+  ASSERT_TRUE(writefilebytes(savefilepath, file));
+  resetworldstate(herostats);
+  ASSERT_TRUE(loadsaveslot(0, herostats));
+  for (int s : {1, 2, 197}) {
+    EXPECT_EQ(inventoryslots[static_cast<size_t>(s)].id, held[static_cast<size_t>(s)].id) << s;
+    EXPECT_EQ(inventoryslots[static_cast<size_t>(s)].num, held[static_cast<size_t>(s)].num) << s;
+  }
+  for (int s : {198, 400, 599}) EXPECT_FALSE(inventoryslots[static_cast<size_t>(s)].used) << s;
+}
+
+TEST_F(SaveGame, AVersionTwoSlotLoadsAndMarksTheFormat) {
+  fillstate();
+  ASSERT_TRUE(writesaveslot(3, herostats));
+  Bytes file = readfilebytes(savefilepath);
+  file[3 * 60000] = 2;
+  // Without picture and hero-bit data those come from the hero definitions.
+  file[3 * 60000 + 30000 + 2 * 6060] = file[3 * 60000 + 30000 + 2 * 6307] = 0;
+  ASSERT_TRUE(writefilebytes(savefilepath, file));
+  resetworldstate(herostats);
+  ASSERT_TRUE(loadsaveslot(3, herostats));
+  EXPECT_EQ(gen[genVersion], 3);
+  EXPECT_EQ(money, 1234567);
+  EXPECT_NE(herostats[1][0][statPicture], 1 * 40 + 14) << "not the saved picture";
+  // Other versions are not read.
+  file[3 * 60000] = 4;
+  ASSERT_TRUE(writefilebytes(savefilepath, file));
+  resetworldstate(herostats);
+  EXPECT_FALSE(loadsaveslot(3, herostats));
+  EXPECT_EQ(money, 0);
+}
+
+TEST_F(SaveGame, GlobalsAtTheEdgesOfTheirRanges) {
+  struct Case {
+    int global, value;
+  } cases[] = {{0, 70000}, {1, -5}, {1024, 32768}, {1025, -65536}, {2000, 2147483647}, {4095, -2147483647 - 1}};
+  for (const Case& c : cases) globals[static_cast<size_t>(c.global)] = c.value;
+  ASSERT_TRUE(writesaveslot(0, herostats));
+  resetworldstate(herostats);
+  ASSERT_TRUE(loadsaveslot(0, herostats));
+  for (const Case& c : cases) EXPECT_EQ(globals[static_cast<size_t>(c.global)], c.value) << c.global;
+  // Read and written straight in the slot: only the range given changes.
+  globals[1024] = 5;
+  globals[1025] = 6;
+  globals[4095] = 7;
+  ASSERT_TRUE(writeglobalstoslot(0, 1024, 1025));
+  globals[1024] = globals[1025] = globals[4095] = 0;
+  readglobalsfromslot(0, 1024, 4095);
+  EXPECT_EQ(globals[1024], 5);
+  EXPECT_EQ(globals[1025], 6);
+  EXPECT_EQ(globals[4095], -2147483647 - 1);
+}
+
+TEST_F(SaveGame, SlotsOutOfRangeAreRefused) {
+  EXPECT_FALSE(writesaveslot(-1, herostats));
+  EXPECT_FALSE(writesaveslot(33, herostats));
+  EXPECT_FALSE(filepresent(savefilepath));
+  EXPECT_FALSE(loadsaveslot(33, herostats));
+  ASSERT_TRUE(writesaveslot(kQuickSaveSlot, herostats));
+  EXPECT_EQ(saveslotversion(savefilepath, kQuickSaveSlot), 3);
+  EXPECT_EQ(filesize(savefilepath), 33 * 60000);
+}
+
+TEST_F(SaveGame, AFailedSaveLeavesTheOldFileWhole) {
+  money = 555;
+  ASSERT_TRUE(writesaveslot(0, herostats));
+  const Bytes old = readfilebytes(savefilepath);
+  // The writer dies after part of its temporary file: the save is untouched.
+  ASSERT_TRUE(writefilebytes(savefilepath + ".tmp", Bytes(1000, 0xFF)));
+  EXPECT_EQ(readfilebytes(savefilepath), old);
+  // A save that cannot be written (its temporary name is taken by a folder)
+  // reports failure and keeps the old file.
+  deleteifexists(savefilepath + ".tmp");
+  std::filesystem::create_directory(savefilepath + ".tmp");
+  ASSERT_TRUE(std::filesystem::is_directory(savefilepath + ".tmp"));
+  money = 999;
+  EXPECT_FALSE(writesaveslot(1, herostats));
+  std::filesystem::remove(savefilepath + ".tmp");
+  EXPECT_EQ(readfilebytes(savefilepath), old);
+  resetworldstate(herostats);
+  ASSERT_TRUE(loadsaveslot(0, herostats));
+  EXPECT_EQ(money, 555);
+}
+
+TEST_F(SaveGame, DamagedSlotsLoadAsFarAsTheyAreSound) {
+  fillstate();
+  ASSERT_TRUE(writesaveslot(0, herostats));
+  Bytes file = readfilebytes(savefilepath);
+  auto put = [&](int rec, int word, int v) {
+    file[static_cast<size_t>(rec * 30000 + 2 * word)] = static_cast<uint8_t>(v & 0xFF);
+    file[static_cast<size_t>(rec * 30000 + 2 * word + 1)] = static_cast<uint8_t>((v >> 8) & 0xFF);
+  };
+  put(0, 1, 500);             // a map the game lacks
+  put(0, 2763 + 1, 90);       // a hero the game lacks
+  put(0, 34 + 85, 9999);      // an inventory size past 600 slots
+  put(1, 6043, 400);          // a vehicle NPC past the 300
+  put(0, 14800 + 2, 31000);   // an item the game lacks
+  const char digits[] = "9999999999";
+  for (int i = 0; i < 10; ++i) put(0, 9 + i, digits[i]);
+  ASSERT_TRUE(writefilebytes(savefilepath, file));
+  resetworldstate(herostats);
+  ASSERT_TRUE(loadsaveslot(0, herostats));
+  EXPECT_EQ(gam.mapnum, 0);
+  EXPECT_EQ(partyheroes[1], 0);
+  EXPECT_EQ(partyheroes[2], 2);
+  EXPECT_NE(gen[genMaxInventory], 9999);
+  EXPECT_EQ(vstate.active, 0);
+  EXPECT_FALSE(inventoryslots[1].used);
+  EXPECT_TRUE(inventoryslots[2].used);
+  EXPECT_EQ(money, 0) << "beyond 32 bits";
+  // A file cut off inside the slot: what is there loads, the rest reads 0.
+  file.resize(30000 + 2 * 5013 + 2);
+  put(0, 1, 1);
+  ASSERT_TRUE(writefilebytes(savefilepath, file));
+  resetworldstate(herostats);
+  ASSERT_TRUE(loadsaveslot(0, herostats));
+  EXPECT_EQ(gam.mapnum, 1);
+  EXPECT_EQ(gam.shopstock[7], 0);
+  EXPECT_EQ(globals[0], 0xFFFF & -5);
+  EXPECT_EQ(globals[1], 0);
+  EXPECT_FALSE(loadsaveslot(1, herostats)) << "a slot past the file's end";
+}
+
+}  // namespace
