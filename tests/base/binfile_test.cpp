@@ -15,18 +15,9 @@ using Bytes = TestFolder::Bytes;
 
 namespace {
 
-class BinFileTest : public TestFolder {
+class BinFileTest : public LoggedTestFolder {
  protected:
-  BinFileTest() : TestFolder("binfile_") {}
-  void SetUp() override {
-    TestFolder::SetUp();
-    logfolder = dir.string() + "/";
-  }
-  void TearDown() override { logfolder.clear(); }
-  std::string log() const {
-    const Bytes b = readfile("g_debug.txt");
-    return std::string(b.begin(), b.end());
-  }
+  BinFileTest() : LoggedTestFolder("binfile_") {}
 };
 
 }  // namespace

@@ -18,18 +18,9 @@ using Bytes = TestFolder::Bytes;
 
 namespace {
 
-class RecordPageTest : public TestFolder {
+class RecordPageTest : public LoggedTestFolder {
  protected:
-  RecordPageTest() : TestFolder("recordpage_") {}
-  void SetUp() override {
-    TestFolder::SetUp();
-    logfolder = dir.string() + "/";
-  }
-  void TearDown() override { logfolder.clear(); }
-  std::string log() const {
-    const Bytes b = readfile("g_debug.txt");
-    return std::string(b.begin(), b.end());
-  }
+  RecordPageTest() : LoggedTestFolder("recordpage_") {}
 };
 
 }  // namespace

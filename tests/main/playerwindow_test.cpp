@@ -13,15 +13,11 @@
 #include "gamebuilder.h"
 #include "platform/process.h"
 #include "xserver.h"
+#include "testsupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readtext(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
 
 struct PlayerRun {
   const char* name;

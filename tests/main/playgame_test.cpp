@@ -14,22 +14,11 @@
 #include "builder_oldgames.h"
 #include "gamebuilder.h"
 #include "platform/process.h"
+#include "testsupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readtext(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
-std::vector<std::string> entries(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 class PlayGame : public ::testing::Test {
  protected:

@@ -24,3 +24,12 @@ class TestFolder : public ::testing::Test {
  private:
   std::string prefix_;
 };
+
+// A TestFolder that also takes the debug log, read back with log().
+class LoggedTestFolder : public TestFolder {
+ protected:
+  explicit LoggedTestFolder(std::string prefix) : TestFolder(std::move(prefix)) {}
+  void SetUp() override;
+  void TearDown() override;
+  std::string log() const;
+};
