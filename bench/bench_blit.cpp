@@ -1,14 +1,17 @@
 // The page enlargers at zoom 1 to 4 against a memcpy of the same output
-// size, and a full frame of drawing primitives in nanoseconds per pixel.
+// size, a full 320x200 layer of tiles against a memcpy of the page, and a
+// full frame of drawing primitives in nanoseconds per pixel.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstring>
 #include <vector>
 
+#include "gamedata/tilemaps.h"
 #include "graphics/backends/blit.h"
 #include "graphics/draw.h"
 #include "graphics/frame.h"
+#include "graphics/tilemapdraw.h"
 
 namespace {
 
@@ -64,6 +67,41 @@ void BM_Enlarge32(benchmark::State& state) {
                 [&] { enlargepage32(page.data(), out.data(), W, H, pitch, zoom, 0, colours); });
 }
 BENCHMARK(BM_Enlarge32)->DenseRange(1, 4)->ArgName("zoom");
+
+// A 20-wide strip of 160 tiles; every other pixel of a tile is colour 0, so
+// a transparent draw has no run of either kind for a branch to learn.
+FrameRef tilestrip() {
+  FrameRef strip = frame_create(20, 20 * kTilesInSet);
+  for (int i = 0; i < strip->w * strip->h; ++i) {
+    const int x = i % 20, y = i / 20;
+    strip->img[i] = static_cast<uint8_t>((x * 5 + y * 3) % 7 < 3 ? 0 : 1 + (x + y) % 200);
+  }
+  return strip;
+}
+
+// One full layer of 20x20 tiles onto a 320x200 page, the camera on a tile
+// corner (x 0) or between tiles (x 7: 17 columns and 11 rows are visited),
+// transparent or opaque, every tile drawn (mode 0) or split by a pass map
+// (mode 1, no tile overhead). Against a memcpy of the page's 64000 bytes.
+void BM_TileLayer(benchmark::State& state) {
+  const int offset = static_cast<int>(state.range(0));
+  const bool trans = state.range(1) != 0;
+  const int mode = static_cast<int>(state.range(2));
+  FrameRef strip = tilestrip();
+  FrameRef page = frame_create(W, H);
+  TileMap map, pass;
+  inittilemap(map, 32, 20, 1);
+  inittilemap(pass, 32, 20, 0);
+  for (size_t i = 0; i < map.data.size(); ++i) map.data[i] = static_cast<uint8_t>(1 + i % 150);
+  setmapedge(0);
+  setmapband(&pass, 0, -1);
+  setanimoffsets(0, 0);
+  againstmemcpy(state, static_cast<size_t>(W) * H, [&] {
+    drawmaponframe(map, offset, offset, mode, strip.get(), page.get(), trans);
+  });
+  setmapband(nullptr, 0, -1);
+}
+BENCHMARK(BM_TileLayer)->ArgsProduct({{0, 7}, {1, 0}, {0, 1}})->ArgNames({"camera", "trans", "mode"});
 
 // One frame: a clear, 50 filled rectangles, 200 lines and a 320x200 masked blit.
 void BM_DrawingFrame(benchmark::State& state) {

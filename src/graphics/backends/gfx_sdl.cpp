@@ -20,6 +20,7 @@ namespace {
 
 int zoom = 2;
 int smooth = 0;
+int depth = 0;  // bits per pixel asked of the video mode; 0 = the display's
 SDL_Surface* screen = nullptr;
 SDL_Surface* pagesurface = nullptr;
 int windowed = -1;
@@ -131,7 +132,7 @@ int setvideomode() {
   if (resizable) flags |= SDL_RESIZABLE;
   destrect = SDL_Rect{0, 0, static_cast<Uint16>(zoom * pagesize[0]), static_cast<Uint16>(zoom * pagesize[1])};
   // A failed mode set leaves no usable screen: present nothing until one works.
-  screen = SDL_SetVideoMode(zoom * pagesize[0], zoom * pagesize[1], 0, flags);
+  screen = SDL_SetVideoMode(zoom * pagesize[0], zoom * pagesize[1], depth, flags);
   if (!screen) {
     debug("Failed to allocate display");
     return 0;
@@ -473,6 +474,15 @@ int gfx_sdl_scancode(int sdlkey) { return sdlkey >= 0 && sdlkey < SDLK_LAST ? ke
 int gfx_sdl_zoom() { return zoom; }
 int gfx_sdl_smooth() { return smooth; }
 int gfx_sdl_windowed() { return windowed; }
+
+void gfx_sdl_setdepth(int bits) {
+  if (bits == depth) return;
+  depth = bits;
+  if (videoup() && pagesize[0] > 0) {
+    setvideomode();
+    freepagesurface();
+  }
+}
 
 int gfx_sdl_load() {
   GfxBackendFuncs& f = gfxfuncs;
