@@ -25,25 +25,32 @@ std::vector<uint8_t> testpage() {
 
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// Times fn for the benchmark's iterations and a memcpy of outbytes as many
-// times, and reports the enlarger's time over the memcpy's.
+// Times fn against a memcpy of outbytes in turns, a batch of each per
+// iteration, so that both see the machine in the same state; reports fn's
+// time over the memcpy's and fn's own nanoseconds.
 template <typename Fn>
 void againstmemcpy(benchmark::State& state, size_t outbytes, Fn fn) {
+  constexpr int kBatch = 8;
   std::vector<uint8_t> from(outbytes, 1), to(outbytes);
-  auto start = std::chrono::steady_clock::now();
+  double timed = 0, copy = 0;
   for (auto _ : state) {
-    fn();
-    benchmark::ClobberMemory();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kBatch; ++i) {
+      fn();
+      benchmark::ClobberMemory();
+    }
+    const auto middle = std::chrono::steady_clock::now();
+    for (int i = 0; i < kBatch; ++i) {
+      std::memcpy(to.data(), from.data(), outbytes);
+      benchmark::ClobberMemory();
+    }
+    timed += seconds(middle - start);
+    copy += seconds(std::chrono::steady_clock::now() - middle);
   }
-  const double enlarge = seconds(std::chrono::steady_clock::now() - start);
-  start = std::chrono::steady_clock::now();
-  for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) {
-    std::memcpy(to.data(), from.data(), outbytes);
-    benchmark::ClobberMemory();
-  }
-  const double copy = seconds(std::chrono::steady_clock::now() - start);
-  state.counters["vs_memcpy"] = copy > 0 ? enlarge / copy : 0;
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(outbytes));
+  const double calls = static_cast<double>(state.iterations()) * kBatch;
+  state.counters["vs_memcpy"] = copy > 0 ? timed / copy : 0;
+  state.counters["ns_per_call"] = timed / calls * 1e9;
+  state.SetBytesProcessed(static_cast<int64_t>(calls) * static_cast<int64_t>(outbytes));
 }
 
 void BM_Enlarge8(benchmark::State& state) {
