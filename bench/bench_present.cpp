@@ -41,9 +41,11 @@ void stopsdl() {
   resetbackendlist();
 }
 
-// Times displaypage for the benchmark's iterations, then a memcpy of the
-// screen's bytes as many times, and reports the ratio of the two.
+// Times displaypage against a memcpy of the screen's bytes in turns, a batch
+// of each per iteration, so that both see the machine in the same state;
+// reports the ratio of the two and the microseconds of one display.
 void present(benchmark::State& state, bool palettechanges) {
+  constexpr int kBatch = 4;
   const int zoom = static_cast<int>(state.range(0));
   const int depth = static_cast<int>(state.range(1));
   startsdl(zoom, depth);
@@ -51,24 +53,29 @@ void present(benchmark::State& state, bool palettechanges) {
   std::vector<uint8_t> from(outbytes, 1), to(outbytes);
   Palette pal = livepalette;
   displaypage(0);
-  auto start = std::chrono::steady_clock::now();
+  double shown = 0, copy = 0;
   for (auto _ : state) {
-    if (palettechanges) {
-      pal[1].r ^= 1;
-      applypalette(pal);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kBatch; ++i) {
+      if (palettechanges) {
+        pal[1].r ^= 1;
+        applypalette(pal);
+      }
+      displaypage(0);
+      benchmark::ClobberMemory();
     }
-    displaypage(0);
-    benchmark::ClobberMemory();
+    const auto middle = std::chrono::steady_clock::now();
+    for (int i = 0; i < kBatch; ++i) {
+      std::memcpy(to.data(), from.data(), outbytes);
+      benchmark::ClobberMemory();
+    }
+    shown += seconds(middle - start);
+    copy += seconds(std::chrono::steady_clock::now() - middle);
   }
-  const double shown = seconds(std::chrono::steady_clock::now() - start);
-  start = std::chrono::steady_clock::now();
-  for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) {
-    std::memcpy(to.data(), from.data(), outbytes);
-    benchmark::ClobberMemory();
-  }
-  const double copy = seconds(std::chrono::steady_clock::now() - start);
+  const double calls = static_cast<double>(state.iterations()) * kBatch;
   state.counters["vs_memcpy"] = copy > 0 ? shown / copy : 0;
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(outbytes));
+  state.counters["us_per_frame"] = shown / calls * 1e6;
+  state.SetBytesProcessed(static_cast<int64_t>(calls) * static_cast<int64_t>(outbytes));
   stopsdl();
 }
 

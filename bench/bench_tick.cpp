@@ -1,11 +1,13 @@
 // The tick loop with the frame wait switched off: input, scripts, menus, the
 // frame drawn through the slice tree and the page swap, headless (pages
 // without a backend). On the demo game, and on maps of a given size, layer
-// count and NPC count. Each reports its share of the default tick's 55 ms and
-// the heap allocations per tick, counted by the allocator of this program.
+// count and NPC count. Each reports its share of the default tick's 55 ms (in
+// per cent) and the heap allocations per tick, counted by the allocator of
+// this program.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <new>
 
@@ -63,15 +65,16 @@ int64_t fastclock() { return fakenow += 1000000; }
 void runticks(benchmark::State& state, int panwidth) {
   for (int i = 0; i < kWarmTicks; ++i) playtick();
   const long before = allocations.load();
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     camerax = (camerax + 1) % panwidth;
     benchmark::DoNotOptimize(playtick());
   }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const double ticks = static_cast<double>(state.iterations());
   state.counters["allocs_per_tick"] = static_cast<double>(allocations.load() - before) / ticks;
   state.counters["ticks/s"] = benchmark::Counter(ticks, benchmark::Counter::kIsRate);
-  state.counters["of_tick_budget"] = benchmark::Counter(ticks * kTickBudgetUs * 1e-6,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["percent_of_tick"] = seconds / ticks / (kTickBudgetUs * 1e-6) * 100;
 }
 
 void BM_DemoTick(benchmark::State& state) {

@@ -1,5 +1,6 @@
 #include "graphics/backends/blit.h"
 
+#include <array>
 #include <cstring>
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -350,6 +351,33 @@ void enlarge8(const uint8_t* src, uint8_t* dest, int w, int h, int pitch) {
   }
 }
 
+// Each source pixel's colour zoom times side by side; the row's other
+// zoom - 1 copies are block copies of the first. At zoom 2 and 4 the colour
+// table is widened first, so that a pixel is one load of its repeated
+// colour and one store.
+template <int Zoom>
+void enlarge32(const uint8_t* src, uint32_t* dest, int w, int h, int pitch, const uint32_t* colours) {
+  constexpr bool widened = Zoom == 2 || Zoom == 4;
+  using Repeat = std::array<uint32_t, Zoom>;
+  std::array<Repeat, widened ? 256 : 0> repeated;
+  for (size_t i = 0; i < repeated.size(); ++i) repeated[i].fill(colours[i]);
+  const size_t rowbytes = sizeof(uint32_t) * static_cast<size_t>(w) * Zoom;
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* s = src + static_cast<long>(y) * w;
+    uint32_t* out = dest + static_cast<long>(y) * Zoom * pitch;
+    for (int x = 0; x < w; ++x) {
+      uint32_t* d = out + static_cast<long>(x) * Zoom;
+      if constexpr (widened) {
+        std::memcpy(d, repeated[s[x]].data(), sizeof(Repeat));
+      } else {
+        const uint32_t v = colours[s[x]];
+        for (int k = 0; k < Zoom; ++k) d[k] = v;
+      }
+    }
+    for (int k = 1; k < Zoom; ++k) std::memcpy(out + static_cast<long>(k) * pitch, out, rowbytes);
+  }
+}
+
 }  // namespace
 
 void blitclippedreference(const Frame& src, Frame& dest, const uint8_t* map, int srcoffset, int sx, int sy,
@@ -437,18 +465,12 @@ void enlargepage8(const uint8_t* src, uint8_t* dest, int w, int h, int pitch, in
 
 void enlargepage32(const uint8_t* src, uint32_t* dest, int w, int h, int pitch, int zoom,
                    int smooth, const uint32_t* colours) {
-  if (zoom < 1 || zoom > 4) return;
-  const int outw = w * zoom;
-  for (int y = 0; y < h; ++y) {
-    uint32_t* out = dest + static_cast<long>(y) * zoom * pitch;
-    const uint8_t* s = src + static_cast<long>(y) * w;
-    uint32_t* d = out;
-    for (int x = 0; x < w; ++x) {
-      const uint32_t v = colours[s[x]];
-      for (int k = 0; k < zoom; ++k) *d++ = v;
-    }
-    for (int k = 1; k < zoom; ++k)
-      std::memcpy(out + static_cast<long>(k) * pitch, out, sizeof(uint32_t) * outw);
+  switch (zoom) {
+    case 1: enlarge32<1>(src, dest, w, h, pitch, colours); break;
+    case 2: enlarge32<2>(src, dest, w, h, pitch, colours); break;
+    case 3: enlarge32<3>(src, dest, w, h, pitch, colours); break;
+    case 4: enlarge32<4>(src, dest, w, h, pitch, colours); break;
+    default: return;
   }
-  if (smooth == 1 && (zoom == 2 || zoom == 3)) smoothpage(dest, outw, h * zoom, pitch, zoom);
+  if (smooth == 1 && (zoom == 2 || zoom == 3)) smoothpage(dest, w * zoom, h * zoom, pitch, zoom);
 }
