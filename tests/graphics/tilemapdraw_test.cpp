@@ -274,3 +274,16 @@ TEST_F(TileMapDraw, BandDrawLeavesNoClipOnTheBand) {
   setmapband(nullptr, 0, -1);
   releasepage(page);
 }
+
+// A script may set any edge tile; one near the top of the int range goes
+// through the animation of pattern 1 without overflowing and draws the tile
+// its remainder names: (100 + 2147483647 - 48) mod 160 = 19.
+TEST_F(TileMapDraw, HugeEdgeTileDrawsItsRemainder) {
+  FrameRef strip = numberedStrip();
+  FrameRef dest = frame_create(20, 20);
+  TileMap m = grid(2, 2, 0);
+  setmapedge(std::numeric_limits<int>::max());
+  setanimoffsets(0, 100);
+  drawmaponframe(m, -20, 0, 0, strip.get(), dest.get(), false);
+  EXPECT_EQ(dest->img[0], 19 + 1);
+}

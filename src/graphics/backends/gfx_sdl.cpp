@@ -316,6 +316,7 @@ int sdl_init(void (*closerequest)(), const char*, char* info, int size) {
 void sdl_close() {
   if (!videoup()) return;
   freepagesurface();
+  lastpage.clear();
   if (joystick) SDL_JoystickClose(joystick);
   joystick = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
