@@ -161,16 +161,22 @@ int striptile(int t, int tilesinstrip) {
   return r < 0 || r >= tilesinstrip ? kNoTile : static_cast<int>(r);
 }
 
+// The pass map's row y when all of it is there to be read directly, else null.
+const uint8_t* passrow(const LayerDraw& ld, int y) {
+  if (!ld.pass || !ld.passwhole || y >= ld.pass->high) return nullptr;
+  return ld.pass->data.data() + static_cast<size_t>(y) * ld.pass->wide;
+}
+
 // The strip tile of the map byte at (x, y) inside the layer, after the
-// pass-map test when the draw has one.
+// pass-map test when the draw has one (passrow: passrow(ld, y)).
 template <bool PassTest>
-inline int insidetile(const LayerDraw& ld, int x, int y, int byte) {
+inline int insidetile(const LayerDraw& ld, const uint8_t* passbytes, int x, int y, int byte) {
   if constexpr (PassTest) {
     const TileMap& pass = *ld.pass;
     if (x >= pass.wide || y >= pass.high) {
       if (ld.mode == 2) return kNoTile;
     } else {
-      const int passbyte = ld.passwhole ? pass.data[static_cast<size_t>(y) * pass.wide + x] : tileat(pass, x, y);
+      const int passbyte = passbytes ? passbytes[x] : tileat(pass, x, y);
       const bool overhead = (passbyte & 128) != 0;
       if (overhead != (ld.mode == 2)) return kNoTile;
     }
@@ -188,10 +194,11 @@ void rowtiles(const LayerDraw& ld, int ty, int tx0, int count, int16_t* out) {
   const TileMap& map = ld.map;
   if (edgetile == -1) {
     const int y = wrap(ty, map.high);
+    const uint8_t* passbytes = PassTest ? passrow(ld, y) : nullptr;
     int x = wrap(tx0, map.wide);
     for (int k = 0; k < count; ++k) {
       const int byte = ld.mapwhole ? map.data[static_cast<size_t>(y) * map.wide + x] : tileat(map, x, y);
-      out[k] = static_cast<int16_t>(insidetile<PassTest>(ld, x, y, byte));
+      out[k] = static_cast<int16_t>(insidetile<PassTest>(ld, passbytes, x, y, byte));
       if (++x == map.wide) x = 0;
     }
     return;
@@ -201,13 +208,14 @@ void rowtiles(const LayerDraw& ld, int ty, int tx0, int count, int16_t* out) {
     return;
   }
   const uint8_t* row = ld.mapwhole ? map.data.data() + static_cast<size_t>(ty) * map.wide : nullptr;
+  const uint8_t* passbytes = PassTest ? passrow(ld, ty) : nullptr;
   for (int k = 0; k < count; ++k) {
     const int x = tx0 + k;
     if (x < 0 || x >= map.wide) {
       out[k] = static_cast<int16_t>(ld.edge);
       continue;
     }
-    out[k] = static_cast<int16_t>(insidetile<PassTest>(ld, x, ty, row ? row[x] : tileat(map, x, ty)));
+    out[k] = static_cast<int16_t>(insidetile<PassTest>(ld, passbytes, x, ty, row ? row[x] : tileat(map, x, ty)));
   }
 }
 
@@ -245,19 +253,19 @@ void drawmaponframe(const TileMap& map, int x, int y, int mode, const Frame* str
   for (int sy = sy0, ty = ty0; sy < dest->h; sy += kTile, ++ty) {
     const int ey = std::min(sy + kTile - 1, dest->h - 1);
     const int cy = std::max(sy, 0);
-    const bool wholerows = sy >= 0 && sy + kTile <= dest->h && !shared;
     for (int first = 0; first < columns; first += kRowChunk) {
       const int count = std::min(kRowChunk, columns - first);
       if (ld.pass)
         rowtiles<true>(ld, ty, tx0 + first, count, tiles.data());
       else
         rowtiles<false>(ld, ty, tx0 + first, count, tiles.data());
-      // The whole tiles of the chunk in one go, then the cut ones one by one.
+      // The tiles of the chunk that are whole across in one go, then the cut
+      // ones at the left and right edges one by one.
       int lo = std::max(first, firstwhole) - first, hi = std::min(first + count - 1, lastwhole) - first;
-      if (!wholerows) lo = count, hi = -1;
+      if (shared) lo = count, hi = -1;
       if (lo <= hi)
-        wholetiles(strip->img, keys, strip->pitch, tiles.data() + lo, hi - lo + 1,
-                   dest->img + static_cast<long>(sy) * dest->pitch + sx0 + (first + lo) * kTile, dest->pitch);
+        wholetiles(strip->img, keys, strip->pitch, tiles.data() + lo, hi - lo + 1, cy - sy, ey - cy + 1,
+                   dest->img + static_cast<long>(cy) * dest->pitch + sx0 + (first + lo) * kTile, dest->pitch);
       for (int k = 0; k < count; ++k) {
         if (k == lo && lo <= hi) {
           k = hi;

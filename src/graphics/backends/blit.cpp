@@ -183,8 +183,8 @@ inline void tilerow(const uint8_t* s, const uint8_t* key, uint8_t* d) {
 }
 
 template <RowKind Kind>
-inline void plaintile(const uint8_t* s, const uint8_t* key, int spitch, uint8_t* d, int dpitch) {
-  for (int r = 0; r < kBlitTileSize; ++r, s += spitch, key += spitch, d += dpitch) tilerow<Kind>(s, key, d);
+inline void plaintile(const uint8_t* s, const uint8_t* key, int spitch, uint8_t* d, int dpitch, int rows) {
+  for (int r = 0; r < rows; ++r, s += spitch, key += spitch, d += dpitch) tilerow<Kind>(s, key, d);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -239,33 +239,35 @@ template <RowKind Kind>
 
 template <RowKind Kind>
 [[gnu::target("avx512bw,avx512vl")]] inline void maskedtile(const uint8_t* s, const uint8_t* key, int spitch, uint8_t* d,
-                                                     int dpitch) {
+                                                            int dpitch, int rows) {
   constexpr __mmask32 lanes = (1u << kBlitTileSize) - 1;
-  for (int r = 0; r < kBlitTileSize; ++r, s += spitch, key += spitch, d += dpitch) maskedstep<Kind>(s, key, d, lanes);
+  for (int r = 0; r < rows; ++r, s += spitch, key += spitch, d += dpitch) maskedstep<Kind>(s, key, d, lanes);
 }
 #endif
 
-// A row of whole tiles side by side, tile k from tiles[k] (none when negative).
+// A row of tiles side by side, tile k from tiles[k] (none when negative),
+// rows firstrow.. of each.
 template <RowKind Kind>
-void plaintilerow(const uint8_t* strip, const uint8_t* keys, int spitch, const int16_t* tiles, int count, uint8_t* d,
-                  int dpitch) {
-  const long tilebytes = static_cast<long>(kBlitTileSize) * spitch;
+void plaintilerow(const uint8_t* strip, const uint8_t* keys, int spitch, const int16_t* tiles, int count,
+                  int firstrow, int rows, uint8_t* d, int dpitch) {
+  const long tilebytes = static_cast<long>(kBlitTileSize) * spitch, skip = static_cast<long>(firstrow) * spitch;
   for (int k = 0; k < count; ++k, d += kBlitTileSize) {
     if (tiles[k] < 0) continue;
-    const long from = tiles[k] * tilebytes;
-    plaintile<Kind>(strip + from, keys + from, spitch, d, dpitch);
+    const long from = tiles[k] * tilebytes + skip;
+    plaintile<Kind>(strip + from, keys + from, spitch, d, dpitch, rows);
   }
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
 template <RowKind Kind>
 [[gnu::target("avx512bw,avx512vl")]] void maskedtilerow(const uint8_t* strip, const uint8_t* keys, int spitch,
-                                                        const int16_t* tiles, int count, uint8_t* d, int dpitch) {
-  const long tilebytes = static_cast<long>(kBlitTileSize) * spitch;
+                                                        const int16_t* tiles, int count, int firstrow, int rows,
+                                                        uint8_t* d, int dpitch) {
+  const long tilebytes = static_cast<long>(kBlitTileSize) * spitch, skip = static_cast<long>(firstrow) * spitch;
   for (int k = 0; k < count; ++k, d += kBlitTileSize) {
     if (tiles[k] < 0) continue;
-    const long from = tiles[k] * tilebytes;
-    maskedtile<Kind>(strip + from, keys + from, spitch, d, dpitch);
+    const long from = tiles[k] * tilebytes + skip;
+    maskedtile<Kind>(strip + from, keys + from, spitch, d, dpitch, rows);
   }
 }
 #endif

@@ -28,10 +28,11 @@ using RowBlitter = void (*)(const uint8_t* src, const uint8_t* key, int srcpitch
 RowBlitter rowblitter(bool trans, bool masked);
 
 constexpr int kBlitTileSize = 20;  // map tiles are 20 x 20 pixels
-// count whole tiles side by side from dest on, tile k being tiles[k] of the
-// strip (tile t starts at byte 20 t pitch of strip and keys), none when negative.
+// count tiles side by side from dest on, tile k being tiles[k] of the strip
+// (tile t starts at byte 20 t pitch of strip and keys), none when negative:
+// rows firstrow to firstrow + rows - 1 of each, all 20 columns.
 using TileRowBlitter = void (*)(const uint8_t* strip, const uint8_t* keys, int strippitch, const int16_t* tiles,
-                                int count, uint8_t* dest, int destpitch);
+                                int count, int firstrow, int rows, uint8_t* dest, int destpitch);
 TileRowBlitter tilerowblitter(bool trans, bool masked);
 // Whether the routines may use the processor's byte-masked vector stores
 // (allowed unless told otherwise; tests reach the routines every processor
