@@ -1,14 +1,17 @@
 // The page enlargers at zoom 1 to 4 against a memcpy of the same output
-// size, and a full frame of drawing primitives in nanoseconds per pixel.
+// size, a full 320x200 layer of tiles against a memcpy of the page, and a
+// full frame of drawing primitives in nanoseconds per pixel.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstring>
 #include <vector>
 
+#include "gamedata/tilemaps.h"
 #include "graphics/backends/blit.h"
 #include "graphics/draw.h"
 #include "graphics/frame.h"
+#include "graphics/tilemapdraw.h"
 
 namespace {
 
@@ -22,25 +25,32 @@ std::vector<uint8_t> testpage() {
 
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// Times fn for the benchmark's iterations and a memcpy of outbytes as many
-// times, and reports the enlarger's time over the memcpy's.
+// Times fn against a memcpy of outbytes in turns, a batch of each per
+// iteration, so that both see the machine in the same state; reports fn's
+// time over the memcpy's and fn's own nanoseconds.
 template <typename Fn>
 void againstmemcpy(benchmark::State& state, size_t outbytes, Fn fn) {
+  constexpr int kBatch = 8;
   std::vector<uint8_t> from(outbytes, 1), to(outbytes);
-  auto start = std::chrono::steady_clock::now();
+  double timed = 0, copy = 0;
   for (auto _ : state) {
-    fn();
-    benchmark::ClobberMemory();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kBatch; ++i) {
+      fn();
+      benchmark::ClobberMemory();
+    }
+    const auto middle = std::chrono::steady_clock::now();
+    for (int i = 0; i < kBatch; ++i) {
+      std::memcpy(to.data(), from.data(), outbytes);
+      benchmark::ClobberMemory();
+    }
+    timed += seconds(middle - start);
+    copy += seconds(std::chrono::steady_clock::now() - middle);
   }
-  const double enlarge = seconds(std::chrono::steady_clock::now() - start);
-  start = std::chrono::steady_clock::now();
-  for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) {
-    std::memcpy(to.data(), from.data(), outbytes);
-    benchmark::ClobberMemory();
-  }
-  const double copy = seconds(std::chrono::steady_clock::now() - start);
-  state.counters["vs_memcpy"] = copy > 0 ? enlarge / copy : 0;
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(outbytes));
+  const double calls = static_cast<double>(state.iterations()) * kBatch;
+  state.counters["vs_memcpy"] = copy > 0 ? timed / copy : 0;
+  state.counters["ns_per_call"] = timed / calls * 1e9;
+  state.SetBytesProcessed(static_cast<int64_t>(calls) * static_cast<int64_t>(outbytes));
 }
 
 void BM_Enlarge8(benchmark::State& state) {
@@ -64,6 +74,41 @@ void BM_Enlarge32(benchmark::State& state) {
                 [&] { enlargepage32(page.data(), out.data(), W, H, pitch, zoom, 0, colours); });
 }
 BENCHMARK(BM_Enlarge32)->DenseRange(1, 4)->ArgName("zoom");
+
+// A 20-wide strip of 160 tiles; every other pixel of a tile is colour 0, so
+// a transparent draw has no run of either kind for a branch to learn.
+FrameRef tilestrip() {
+  FrameRef strip = frame_create(20, 20 * kTilesInSet);
+  for (int i = 0; i < strip->w * strip->h; ++i) {
+    const int x = i % 20, y = i / 20;
+    strip->img[i] = static_cast<uint8_t>((x * 5 + y * 3) % 7 < 3 ? 0 : 1 + (x + y) % 200);
+  }
+  return strip;
+}
+
+// One full layer of 20x20 tiles onto a 320x200 page, the camera on a tile
+// corner (x 0) or between tiles (x 7: 17 columns and 11 rows are visited),
+// transparent or opaque, every tile drawn (mode 0) or split by a pass map
+// (mode 1, no tile overhead). Against a memcpy of the page's 64000 bytes.
+void BM_TileLayer(benchmark::State& state) {
+  const int offset = static_cast<int>(state.range(0));
+  const bool trans = state.range(1) != 0;
+  const int mode = static_cast<int>(state.range(2));
+  FrameRef strip = tilestrip();
+  FrameRef page = frame_create(W, H);
+  TileMap map, pass;
+  inittilemap(map, 32, 20, 1);
+  inittilemap(pass, 32, 20, 0);
+  for (size_t i = 0; i < map.data.size(); ++i) map.data[i] = static_cast<uint8_t>(1 + i % 150);
+  setmapedge(0);
+  setmapband(&pass, 0, -1);
+  setanimoffsets(0, 0);
+  againstmemcpy(state, static_cast<size_t>(W) * H, [&] {
+    drawmaponframe(map, offset, offset, mode, strip.get(), page.get(), trans);
+  });
+  setmapband(nullptr, 0, -1);
+}
+BENCHMARK(BM_TileLayer)->ArgsProduct({{0, 7}, {1, 0}, {0, 1}})->ArgNames({"camera", "trans", "mode"});
 
 // One frame: a clear, 50 filled rectangles, 200 lines and a 320x200 masked blit.
 void BM_DrawingFrame(benchmark::State& state) {

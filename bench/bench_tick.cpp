@@ -1,52 +1,121 @@
-// The tick loop with the frame wait switched off (input, scripts, menus,
-// movement, the frame drawn through the slice tree and the page swap),
-// headless (pages without a backend): on the demo game, and on a busy map of
-// 8 fully tiled layers with 300 NPCs walking and the camera following the
-// party. The share of the 55 ms tick is reported as "% of 55ms".
+// The tick loop with the frame wait switched off: input, scripts, menus, the
+// frame drawn through the slice tree and the page swap, headless (pages
+// without a backend). On the demo game, and on maps of a given size, layer
+// count and NPC count. Each reports its share of the default tick's 55 ms (in
+// per cent) and the heap allocations per tick, counted by the allocator of
+// this program.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
+
 #include <vector>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <new>
+
+#include "worldharness.h"
+#include "world/party.h"
+#include "world/npcmove.h"
+#include "world/mapsetup.h"
+#include "graphics/input.h"
+#include "builder_world.h"
+#include "builder_maps.h"
 #include "builder_demo.h"
 #include "builder_general.h"
-#include "builder_maps.h"
-#include "builder_world.h"
 #include "gamedata/general.h"
-#include "graphics/input.h"
-#include "main/tickloop.h"
+#include "graphics/pages.h"
+#include "platform/clock.h"
 #include "world/gamestate.h"
-#include "world/mapsetup.h"
-#include "world/npcmove.h"
-#include "world/party.h"
 #include "world/playstate.h"
-#include "worldharness.h"
+#include "main/tickloop.h"
 
 namespace {
 
-constexpr double kTickSeconds = 0.055;
+std::atomic<long> allocations{0};
 
-using Clock = std::chrono::steady_clock;
+// Out of line, so that the compiler sees one allocator and one release.
+[[gnu::noinline]] void* countedalloc(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size ? size : 1);
+}
+[[gnu::noinline]] void countedfree(void* p) { std::free(p); }
 
-// Reports the time per iteration since `from` as a share of the 55 ms tick.
-void reportshare(benchmark::State& state, Clock::time_point from) {
-  const double seconds = std::chrono::duration<double>(Clock::now() - from).count();
-  const double perTick = seconds / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-  state.counters["% of 55ms"] = perTick / kTickSeconds * 100.0;
+}  // namespace
+
+// Every allocation of the program goes through here and is counted.
+void* operator new(std::size_t size) {
+  if (void* p = countedalloc(size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+  if (void* p = countedalloc(size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return countedalloc(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return countedalloc(size); }
+void operator delete(void* p) noexcept { countedfree(p); }
+void operator delete[](void* p) noexcept { countedfree(p); }
+void operator delete(void* p, std::size_t) noexcept { countedfree(p); }
+void operator delete[](void* p, std::size_t) noexcept { countedfree(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { countedfree(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { countedfree(p); }
+
+namespace {
+
+constexpr double kTickBudgetUs = kDefaultTickMs * 1000.0;
+constexpr int kWarmTicks = 50;  // ticks before counting: caches and buffers settle
+
+int64_t fakenow = 0;
+// Every reading lies past the tick's deadline, so dowait never sleeps.
+int64_t fastclock() { return fakenow += 1000000; }
+
+// Runs the ticks of the benchmark with the camera panning one pixel a tick
+// across the map (the whole of the layers' width, then back to 0).
+void runticks(benchmark::State& state, int panwidth) {
+  for (int i = 0; i < kWarmTicks; ++i) playtick();
+  const long before = allocations.load();
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    camerax = (camerax + 1) % panwidth;
+    benchmark::DoNotOptimize(playtick());
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double ticks = static_cast<double>(state.iterations());
+  state.counters["allocs_per_tick"] = static_cast<double>(allocations.load() - before) / ticks;
+  state.counters["ticks/s"] = benchmark::Counter(ticks, benchmark::Counter::kIsRate);
+  state.counters["percent_of_tick"] = seconds / ticks / (kTickBudgetUs * 1e-6) * 100;
 }
 
 void BM_DemoTick(benchmark::State& state) {
-  startdemomap("bench_tick_demo", nullptr);
-  const Clock::time_point from = Clock::now();
-  for (auto _ : state) {
-    camerax = (camerax + 1) % 320;
-    benchmark::DoNotOptimize(playtick());
-  }
-  reportshare(state, from);
+  startdemomap("bench_tick_demo", fastclock);
+  runticks(state, kPageWidth);
   stopdemomap();
 }
-BENCHMARK(BM_DemoTick)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DemoTick)->Unit(benchmark::kMicrosecond);
 
+// Arguments: map width and height in tiles, layers, NPCs. The NPCs are on the
+// map's placement lump and in the NPC slots; they take their part of the tick
+// as far as NPC movement and drawing exist.
+void BM_MapTick(benchmark::State& state) {
+  const BenchMapShape shape{static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                            static_cast<int>(state.range(2)), static_cast<int>(state.range(3))};
+  const GameBuilder game = benchmapgame(shape);
+  startdemomap("bench_tick_map", fastclock, &game);
+  placebenchnpcs(shape);
+  runticks(state, std::max(shape.wide * 20 - kPageWidth, 1));
+  stopdemomap();
+}
+BENCHMARK(BM_MapTick)
+    ->ArgsProduct({{32}, {20}, {1, 4, 8}, {0, 300}})
+    ->Args({200, 200, 8, 300})
+    ->ArgNames({"wide", "high", "layers", "npcs"})
+    ->Unit(benchmark::kMicrosecond);
+
+
+// The busy map of the map world: every tile of 8 layers drawn, 300 NPCs walking
+// by their move types and the camera following the party along the middle row.
 constexpr int kBusyWide = 64, kBusyHigh = 40, kBusyLayers = 8, kBusyNpcs = 300;
 
 // A map of 8 layers where every tile of every layer is drawn (trees and
@@ -94,12 +163,15 @@ void BM_BusyMapTick(benchmark::State& state) {
   worldtick();
   // The party walks to and fro along the middle row, the camera after it.
   long tick = 0;
-  const Clock::time_point from = Clock::now();
+  const auto from = std::chrono::steady_clock::now();
   for (auto _ : state) {
     const int key = (tick++ / 100) % 2 ? scLeft : scRight;
     benchmark::DoNotOptimize(worldtick({key}));
   }
-  reportshare(state, from);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+  state.counters["percent_of_tick"] =
+      seconds / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1)) /
+      (kTickBudgetUs * 1e-6) * 100;
   int walking = 0;
   for (int i = 0; i < kBusyNpcs; ++i) walking += npcpresent(npcl[static_cast<size_t>(i)]);
   state.counters["NPCs"] = walking;
@@ -107,6 +179,7 @@ void BM_BusyMapTick(benchmark::State& state) {
   stopworld();
 }
 BENCHMARK(BM_BusyMapTick)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 
 }  // namespace
 

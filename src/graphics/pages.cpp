@@ -55,6 +55,13 @@ void fade(TargetOf target) {
     uploadpalette();
     livepalettedirty = false;
   }
+  // Nothing to fade: the screen already shows the target.
+  bool reached = true;
+  for (int i = 0; i < 256 && reached; ++i) {
+    const PaletteColor t = target(i);
+    reached = livepalette[i].r == t.r && livepalette[i].g == t.g && livepalette[i].b == t.b;
+  }
+  if (reached) return;
   auto step = [](uint8_t& c, int t) {
     const int d = c - t;
     if (d > 0) c = static_cast<uint8_t>(c - std::min(d, 8));

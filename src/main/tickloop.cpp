@@ -5,6 +5,7 @@
 #include "audio/music.h"
 #include "base/binfile.h"
 #include "base/debuglog.h"
+#include "base/endprogram.h"
 #include "base/utils.h"
 #include "gamedata/general.h"
 #include "graphics/draw.h"
@@ -62,6 +63,13 @@ long closeaftertick() {
     return v ? std::atol(v) : 0L;
   }();
   return ticks;
+}
+
+// The end of automated start-up timings (see the header): the program ends
+// once the first map frame is on screen.
+void endafterfirstframe() {
+  static const bool wanted = std::getenv("VELDRANE_EXIT_AFTER_FIRST_FRAME") != nullptr;
+  if (wanted) endprogram(0);
 }
 
 void playercommands() {
@@ -239,6 +247,7 @@ bool playtick() {
 
   std::swap(visiblepage, drawpage);
   displaypage(visiblepage);
+  endafterfirstframe();
   if (fadeinpending == 1 && partydead == 0) {
     fadeinpending = 0;
     screenfadein();

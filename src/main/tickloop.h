@@ -3,7 +3,9 @@
 // drawing the frame through the slice tree and showing it at a steady rate.
 //
 // For automated runs the environment variable VELDRANE_CLOSE_AFTER_TICKS=N
-// asks for the window to be closed after N ticks, as if the user had closed it.
+// asks for the window to be closed after N ticks, as if the user had closed it,
+// and VELDRANE_EXIT_AFTER_FIRST_FRAME (any value) ends the program as soon as
+// the first map frame is shown, for timing the start-up as a whole process.
 #pragma once
 
 // The tick loop's own toggles, cleared when a playthrough starts.

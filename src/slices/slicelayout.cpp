@@ -1,8 +1,10 @@
 #include "slices/slicelayout.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "base/debuglog.h"
 #include "graphics/frame.h"
@@ -161,19 +163,31 @@ void DefaultChildRefresh(Slice* p, Slice* c) {
 void UpdateSliceScreenPos(Slice* sl) {
   if (!sl) return;
   // Collect the chain of attach parents up to the screen, then position from
-  // the top down; iterative so long chains cannot overflow the stack.
-  std::vector<Slice*> chain;
+  // the top down; iterative so long chains cannot overflow the stack. Short
+  // chains (every one the map and the menus make) stay on the stack, so that
+  // positioning allocates nothing per frame.
+  constexpr size_t kShortChain = 32;
+  std::array<Slice*, kShortChain> shortchain;
+  std::vector<Slice*> longchain;
+  size_t length = 0;
   Slice* cur = sl;
   while (cur) {
     Slice* a = GetSliceDrawAttachParent(cur);
     if (!a || a == screenslice) break;
-    chain.push_back(cur);
+    if (length < kShortChain) {
+      shortchain[length] = cur;
+    } else {
+      if (longchain.empty()) longchain.assign(shortchain.begin(), shortchain.end());
+      longchain.push_back(cur);
+    }
+    ++length;
     cur = a;
-    if (chain.size() > 100000) break;  // a cycle through Attached; give up
+    if (length > 100000) break;  // a cycle through Attached; give up
   }
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    Slice* a = GetSliceDrawAttachParent(*it);
-    if (a->Methods->ChildRefresh) a->Methods->ChildRefresh(a, *it);
+  Slice* const* chain = length <= kShortChain ? shortchain.data() : longchain.data();
+  for (size_t i = length; i-- > 0;) {
+    Slice* a = GetSliceDrawAttachParent(chain[i]);
+    if (a->Methods->ChildRefresh) a->Methods->ChildRefresh(a, chain[i]);
   }
 }
 

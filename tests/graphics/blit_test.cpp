@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -105,3 +106,81 @@ TEST(Blit, ScaledBlitterMakesBlocks) {
   EXPECT_EQ(dest->img[11 * 17 + 13], 2);
   EXPECT_EQ(dest->img[11 * 17 + 11], 0);
 }
+
+namespace {
+
+// Deterministic pixels with many zeros, so transparent rows mix both kinds.
+struct Pixels {
+  uint32_t state;
+  uint8_t next() {
+    state = state * 1664525u + 1013904223u;
+    const uint8_t v = static_cast<uint8_t>(state >> 24);
+    return v % 3 == 0 ? 0 : v;
+  }
+};
+
+FrameRef noisyframe(int w, int h, bool withmask, uint32_t seed) {
+  FrameRef f = frame_create(w, h, 1, false, withmask);
+  Pixels p{seed};
+  for (int i = 0; i < w * h; ++i) f->img[i] = p.next();
+  if (withmask)
+    for (int i = 0; i < w * h; ++i) f->msk[i] = p.next();
+  return f;
+}
+
+bool samepixels(const Frame* a, const Frame* b) {
+  return a->w == b->w && a->h == b->h && std::equal(a->img, a->img + a->w * a->h, b->img);
+}
+
+// Both families of row routines: the one this processor prefers and the
+// one every processor has.
+class BlitFamilies : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    if (!blitusemaskedstores(GetParam()) && GetParam()) GTEST_SKIP() << "no byte-masked stores here";
+  }
+  void TearDown() override { blitusemaskedstores(true); }
+};
+
+}  // namespace
+
+// Every width from 1 to 70 at several positions, opaque and transparent,
+// with and without a mask and a colour map: the fast blit gives the
+// reference's pixels and leaves everything outside the rectangle alone.
+TEST_P(BlitFamilies, FastRowsMatchTheReference) {
+  const uint8_t map[256] = {3, 0, 9, 250, 7, 1, 2, 4};
+  for (bool withmask : {false, true}) {
+    FrameRef src = noisyframe(80, 7, withmask, 11);
+    for (int n = 1; n <= 70; ++n)
+      for (int sx : {0, 3, 9})
+        for (int kind = 0; kind < 4; ++kind) {
+          const bool trans = kind & 1;
+          const uint8_t* m = kind & 2 ? map : nullptr;
+          FrameRef fast = noisyframe(90, 9, false, 5);
+          FrameRef want = noisyframe(90, 9, false, 5);
+          const int offset = 1 + (n % 5) * 80;
+          const int rows = n % 3 + 1;
+          blitclipped(*src, *fast, m, offset % (80 * (7 - rows) + 1), sx, 2, sx + n - 1, 1 + rows, trans);
+          blitclippedreference(*src, *want, m, offset % (80 * (7 - rows) + 1), sx, 2, sx + n - 1, 1 + rows, trans);
+          ASSERT_TRUE(samepixels(fast.get(), want.get()))
+              << "width " << n << " at " << sx << " trans " << trans << " map " << (m != nullptr) << " mask " << withmask;
+        }
+  }
+}
+
+// A view of a page drawn onto the same page a pixel further on: the rows
+// overlap, and the blit takes the reference's memmove and forward order.
+TEST_P(BlitFamilies, OverlappingSourceKeepsTheReferenceOrder) {
+  for (bool trans : {false, true}) {
+    FrameRef fast = noisyframe(40, 6, false, 3);
+    FrameRef want = noisyframe(40, 6, false, 3);
+    FrameRef fastview = frame_subview(fast.get(), 0, 1, 30, 4);
+    FrameRef wantview = frame_subview(want.get(), 0, 1, 30, 4);
+    blitclipped(*fastview, *fast, nullptr, 0, 1, 1, 30, 4, trans);
+    blitclippedreference(*wantview, *want, nullptr, 0, 1, 1, 30, 4, trans);
+    EXPECT_TRUE(samepixels(fast.get(), want.get())) << "trans " << trans;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Blit, BlitFamilies, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Preferred" : "Plain"; });

@@ -214,6 +214,40 @@ TEST_F(Pages, FadesStepEveryChannelAtMostEight) {
   EXPECT_EQ(livepalette[0].r, 255);
 }
 
+// A fade to what the screen already shows changes nothing and so takes no
+// steps: only a palette still waiting for the backend is handed over. The
+// unused fourth byte does not count as a difference.
+TEST_F(Pages, FadeToTheShownPaletteReturnsAtOnce) {
+  Palette start{};
+  for (int i = 0; i < 256; ++i) start[i] = PaletteColor{static_cast<uint8_t>(i), 9, 200, static_cast<uint8_t>(i)};
+  struct Case { const char* name; bool dirty; int uploads; } cases[] = {{"shown", false, 0}, {"waiting", true, 1}};
+  for (const Case& c : cases) {
+    livepalette = start;
+    livepalettedirty = c.dirty;
+    fake.setpalcalls = 0;
+    fakeclock.sleeps.clear();
+    Palette same = start;
+    for (PaletteColor& e : same) e.a = 3;
+    fadetopalette(same);
+    EXPECT_EQ(fake.setpalcalls, c.uploads) << c.name;
+    EXPECT_TRUE(fakeclock.sleeps.empty()) << c.name;
+    EXPECT_FALSE(livepalettedirty) << c.name;
+    EXPECT_EQ(livepalette[5].a, 5) << c.name;
+  }
+  Palette black{};
+  livepalette = black;
+  fake.setpalcalls = 0;
+  fadetocolor(0, 0, 0);
+  EXPECT_EQ(fake.setpalcalls, 0) << "black to black";
+  // One entry off by one is a fade of the full 32 steps.
+  black[200].b = 1;
+  livepalette = black;
+  fadetocolor(0, 0, 0);
+  EXPECT_EQ(fake.setpalcalls, 32);
+  EXPECT_EQ(fakeclock.sleeps.size(), 32u);
+  EXPECT_EQ(livepalette[200].b, 0);
+}
+
 TEST_F(Pages, WindowTitle) {
   changewindowtitle("Hello");
   EXPECT_EQ(windowtitle, "Hello");

@@ -4,8 +4,10 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 #include "graphics/backends/backend.h"
+#include "graphics/backends/blit.h"
 #include "graphics/backends/gfx_sdl.h"
 #include "graphics/draw.h"
 #include "graphics/input.h"
@@ -227,4 +229,76 @@ TEST_F(SdlBackend, ShutdownClosesVideo) {
   EXPECT_EQ(backendmutex, nullptr);
   graphicsstartup();  // for TearDown
   EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
+
+namespace {
+
+// The screen's bytes as the surface route makes them: the page enlarged into
+// an 8-bit surface carrying the palette, converted by SDL's blit into a
+// surface of the screen's format.
+std::vector<uint8_t> surfaceroute(const Frame* page, const Palette& pal, int zoom, int smooth) {
+  SDL_Surface* screen = SDL_GetVideoSurface();
+  SDL_Surface* eight = SDL_CreateRGBSurface(SDL_SWSURFACE, page->w * zoom, page->h * zoom, 8, 0, 0, 0, 0);
+  SDL_Surface* out = SDL_CreateRGBSurface(SDL_SWSURFACE, page->w * zoom, page->h * zoom, 32, screen->format->Rmask,
+                                          screen->format->Gmask, screen->format->Bmask, screen->format->Amask);
+  enlargepage8(page->img, static_cast<uint8_t*>(eight->pixels), page->w, page->h, eight->pitch, zoom, smooth);
+  SDL_Color colours[256];
+  for (int i = 0; i < 256; ++i) colours[i] = SDL_Color{pal[i].r, pal[i].g, pal[i].b, 0};
+  SDL_SetColors(eight, colours, 0, 256);
+  SDL_BlitSurface(eight, nullptr, out, nullptr);
+  std::vector<uint8_t> bytes;
+  for (int y = 0; y < out->h; ++y) {
+    const uint8_t* row = static_cast<const uint8_t*>(out->pixels) + y * out->pitch;
+    bytes.insert(bytes.end(), row, row + out->w * 4);
+  }
+  SDL_FreeSurface(eight);
+  SDL_FreeSurface(out);
+  return bytes;
+}
+
+std::vector<uint8_t> screenbytes() {
+  SDL_Surface* s = SDL_GetVideoSurface();
+  std::vector<uint8_t> bytes;
+  SDL_LockSurface(s);
+  for (int y = 0; y < s->h; ++y) {
+    const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+    bytes.insert(bytes.end(), row, row + s->w * s->format->BytesPerPixel);
+  }
+  SDL_UnlockSurface(s);
+  return bytes;
+}
+
+}  // namespace
+
+// On a 32-bit screen the page is enlarged straight into the screen with the
+// palette's colours: at every zoom, with and without smoothing (entries 1 and
+// 2 share a colour, which smoothing must still tell apart), and after a new
+// palette, the screen holds exactly what the 8-bit surface and SDL's
+// conversion give.
+TEST_F(SdlBackend, ThirtyTwoBitScreenMatchesTheSurfaceRoute) {
+  gfx_sdl_setdepth(32);
+  Palette pal{};
+  for (int i = 0; i < 256; ++i) pal[i] = PaletteColor{static_cast<uint8_t>(i * 5), static_cast<uint8_t>(255 - i),
+                                                      static_cast<uint8_t>(i * 3), 0};
+  pal[2] = pal[1];
+  Frame* page = pageframe(0);
+  for (int i = 0; i < 320 * 200; ++i) page->img[i] = static_cast<uint8_t>((i * 7 + i / 320) % 3 ? (i / 321) % 200 : 1 + i % 2);
+  for (int zoom = 1; zoom <= 4; ++zoom)
+    for (int smooth : {0, 1}) {
+      gfxfuncs.gfx_setoption("zoom", std::to_string(zoom).c_str());
+      gfxfuncs.gfx_setoption("smooth", std::to_string(smooth).c_str());
+      applypalette(pal);
+      displaypage(0);
+      ASSERT_EQ(SDL_GetVideoSurface()->format->BitsPerPixel, 32);
+      EXPECT_TRUE(screenbytes() == surfaceroute(page, pal, zoom, smooth)) << "zoom " << zoom << " smooth " << smooth;
+      // A new palette alone shows the last page again in its colours.
+      Palette next = pal;
+      next[page->img[0]].g ^= 0x40;
+      applypalette(next);
+      gfxfuncs.gfx_setpal(livepalette.data());
+      EXPECT_TRUE(screenbytes() == surfaceroute(page, next, zoom, smooth)) << "zoom " << zoom << " smooth " << smooth;
+    }
+  gfxfuncs.gfx_setoption("smooth", "0");
+  gfxfuncs.gfx_setoption("zoom", "2");
+  gfx_sdl_setdepth(0);
 }

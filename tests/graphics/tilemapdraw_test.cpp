@@ -7,6 +7,7 @@
 
 #include "base/debuglog.h"
 #include "gamedata/tilemaps.h"
+#include "graphics/backends/blit.h"
 #include "graphics/draw.h"
 #include "graphics/frame.h"
 #include "graphics/pages.h"
@@ -169,3 +170,120 @@ TEST_F(TileMapDraw, LayerUsesTilesetAnimation) {
 }
 
 }  // namespace
+
+namespace {
+
+// The drawing as its algorithm reads, tile by tile: maptileat, the animation
+// and the pixel-by-pixel blit. The fast drawing must give the same pixels.
+void referencedraw(const TileMap& map, int x, int y, int mode, const Frame* strip, Frame* dest, bool trans,
+                   int offset0, int offset1) {
+  const int tilesinstrip = std::min(160, strip->h / 20);
+  auto floordiv = [](int64_t a) { return static_cast<int>(a >= 0 ? a / 20 : -((-a + 19) / 20)); };
+  const int ty0 = floordiv(y), tx0 = floordiv(x);
+  const int sy0 = static_cast<int>(int64_t{ty0} * 20 - y), sx0 = static_cast<int>(int64_t{tx0} * 20 - x);
+  for (int sy = sy0, ty = ty0; sy < dest->h; sy += 20, ++ty)
+    for (int sx = sx0, tx = tx0; sx < dest->w; sx += 20, ++tx) {
+      int t = maptileat(map, tx, ty, mode);
+      if (t >= 160 && t < 208) t = (offset0 + t) % 160;
+      else if (t >= 208) t = (offset1 + t - 48) % 160;
+      if (t < 0 || t >= tilesinstrip) continue;
+      const int cx = std::max(sx, 0), cy = std::max(sy, 0);
+      const int ex = std::min(sx + 19, dest->w - 1), ey = std::min(sy + 19, dest->h - 1);
+      blitclippedreference(*strip, *dest, nullptr, (t * 20 + cy - sy) * strip->pitch + cx - sx, cx, cy, ex, ey, trans);
+    }
+}
+
+// A strip of tiles with transparent pixels here and there, optionally masked.
+FrameRef patternstrip(int tiles, bool withmask) {
+  FrameRef f = frame_create(20, tiles * 20, 1, true, withmask);
+  for (int i = 0; i < 20 * tiles * 20; ++i) {
+    f->img[i] = static_cast<uint8_t>((i * 7 + i / 20) % 5 == 0 ? 0 : 1 + i % 250);
+    if (withmask) f->msk[i] = static_cast<uint8_t>((i * 3 + i / 20) % 4 == 0 ? 0 : 1);
+  }
+  return f;
+}
+
+}  // namespace
+
+// The fast layer drawing against the reference over the edge modes, draw
+// modes, layers above and at 0, transparency, masks, cameras on and off the
+// tile grid (negative ones too), destination sizes that cut tiles, a pass map
+// smaller than the layer or none, animated tiles, a strip of fewer tiles
+// than the map uses and a layer whose data is shorter than its size.
+TEST_F(TileMapDraw, FastDrawingMatchesTheReference) {
+  TileMap m = grid(13, 9, 0);
+  for (size_t i = 0; i < m.data.size(); ++i) m.data[i] = static_cast<uint8_t>(i * 37 % 256);
+  m.data[5] = 0;
+  TileMap shortmap = m;
+  shortmap.data.resize(50);
+  TileMap pass = grid(11, 8, 0);
+  for (size_t i = 0; i < pass.data.size(); ++i) pass.data[i] = i % 3 == 0 ? 128 : 7;
+  struct Camera { int x, y; } cameras[] = {{0, 0}, {7, 13}, {-25, -3}, {-5, 391}, {140, 100}};
+  struct Size { int w, h; } sizes[] = {{320, 200}, {45, 33}, {7, 5}};
+  // Both families of row routines (see blitusemaskedstores).
+  for (bool masked : {true, false})
+  for (int edge : {0, 5, 300, -1})
+    for (int layernum : {0, 2})
+      for (int mode : {0, 1, 2})
+        for (const TileMap* passmap : {static_cast<const TileMap*>(&pass), static_cast<const TileMap*>(nullptr)})
+          for (bool trans : {false, true})
+            for (bool withmask : {false, true})
+              for (const TileMap* layer : {&m, &shortmap}) {
+                blitusemaskedstores(masked);
+                TileMap drawn = *layer;
+                drawn.layernum = layernum;
+                setmapedge(edge);
+                setmapband(passmap, 0, -1);
+                setanimoffsets(7, -90);
+                FrameRef strip = patternstrip(withmask ? 150 : 160, withmask);
+                for (const Camera& c : cameras)
+                  for (const Size& sz : sizes) {
+                    FrameRef fast = frame_create(sz.w, sz.h);
+                    FrameRef want = frame_create(sz.w, sz.h);
+                    frame_fill(fast.get(), 9);
+                    frame_fill(want.get(), 9);
+                    drawmaponframe(drawn, c.x, c.y, mode, strip.get(), fast.get(), trans);
+                    referencedraw(drawn, c.x, c.y, mode, strip.get(), want.get(), trans, 7, -90);
+                    ASSERT_TRUE(std::equal(fast->img, fast->img + sz.w * sz.h, want->img))
+                        << "edge " << edge << " layer " << layernum << " mode " << mode << " pass "
+                        << (passmap != nullptr) << " trans " << trans << " mask " << withmask << " short "
+                        << (layer == &shortmap) << " camera " << c.x << "," << c.y << " size " << sz.w << "x" << sz.h
+                        << " masked stores " << masked;
+                  }
+              }
+  blitusemaskedstores(true);
+  setmapband(nullptr, 0, -1);
+}
+
+// Drawing a layer through the page band neither allocates a view that
+// outlives the draw nor leaves the clip on one: the next drawing on the page
+// is clipped to the whole page again.
+TEST_F(TileMapDraw, BandDrawLeavesNoClipOnTheBand) {
+  FrameRef strip = numberedStrip();
+  TileMap m = grid(20, 12, 0);
+  const int page = newpage(320, 200);
+  setmapband(nullptr, 40, 100);
+  drawmaptiles(m, 0, 0, 0, strip.get(), page, false);
+  EXPECT_EQ(readpixel(pageframe(page), 0, 39), 0);
+  EXPECT_EQ(readpixel(pageframe(page), 0, 40), m.data[0] + 1);
+  EXPECT_EQ(readpixel(pageframe(page), 0, 139), m.data[4 * 20] + 1);
+  EXPECT_EQ(readpixel(pageframe(page), 0, 140), 0);
+  EXPECT_EQ(cliptarget, nullptr) << "the clip must not point at the band's record";
+  rectangle(0, 0, 320, 200, 3, page);
+  EXPECT_EQ(readpixel(pageframe(page), 319, 199), 3);
+  setmapband(nullptr, 0, -1);
+  releasepage(page);
+}
+
+// A script may set any edge tile; one near the top of the int range goes
+// through the animation of pattern 1 without overflowing and draws the tile
+// its remainder names: (100 + 2147483647 - 48) mod 160 = 19.
+TEST_F(TileMapDraw, HugeEdgeTileDrawsItsRemainder) {
+  FrameRef strip = numberedStrip();
+  FrameRef dest = frame_create(20, 20);
+  TileMap m = grid(2, 2, 0);
+  setmapedge(std::numeric_limits<int>::max());
+  setanimoffsets(0, 100);
+  drawmaponframe(m, -20, 0, 0, strip.get(), dest.get(), false);
+  EXPECT_EQ(dest->img[0], 19 + 1);
+}

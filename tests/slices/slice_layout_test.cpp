@@ -140,3 +140,24 @@ TEST(SliceHitTests, ClampAndContains) {
 }
 
 }  // namespace
+
+// Positions come down the whole chain of parents, however long: chains of
+// up to 32 are walked without the heap, longer ones with it, and both give
+// every slice its parent's position plus its own offset.
+TEST(SliceLayoutEdges, LongParentChainsPositionEveryLevel) {
+  InitScreenSlice();
+  for (int depth : {1, 31, 32, 33, 80}) {
+    OwnedSlice top = NewTopSlice();
+    top->ScreenX = 1000;  // the top slice itself is placed by whoever draws it
+    Slice* deepest = top;
+    for (int i = 0; i < depth; ++i) {
+      deepest = NewSlice(deepest);
+      deepest->X = i + 1;
+      deepest->Y = 2;
+    }
+    UpdateSliceScreenPos(deepest);
+    EXPECT_EQ(deepest->ScreenX, 1000 + depth * (depth + 1) / 2) << depth;
+    EXPECT_EQ(deepest->ScreenY, 2 * depth) << depth;
+    DeleteSlice(top);
+  }
+}

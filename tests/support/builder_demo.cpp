@@ -1,5 +1,6 @@
 #include "builder_demo.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "builder_general.h"
@@ -495,3 +496,46 @@ void startdemomap(const std::string& name, ClockNowFn now, const GameBuilder* ga
 }
 
 void stopdemomap() { stopworld(); }
+
+namespace {
+
+constexpr int kBenchTree = 2;  // the demo's tree tile, transparent around the tree
+
+// Slot i of the shape's NPCs stands on its own tile as far as the map has tiles.
+NpcPlacement benchnpc(const BenchMapShape& shape, int i) {
+  const int tile = i * 7 % std::max(shape.wide * shape.high, 1);
+  return NpcPlacement{i, tile % shape.wide, tile / shape.wide, 1, i % 4, 0};
+}
+
+}  // namespace
+
+GameBuilder benchmapgame(const BenchMapShape& shape) {
+  GameBuilder game = demogame();
+  const size_t tiles = static_cast<size_t>(shape.wide) * static_cast<size_t>(shape.high);
+  std::vector<Bytes> layers(static_cast<size_t>(std::clamp(shape.layers, 1, kMaxTileLayers)), Bytes(tiles, kBenchTree));
+  Bytes& ground = layers[0];
+  for (size_t i = 0; i < tiles; ++i) ground[i] = i % 9 == 0 ? 160 : i % 5 == 0 ? 1 : 0;
+  settilemap(game, 0, 't', shape.wide, shape.high, layers);
+  settilemap(game, 0, 'p', shape.wide, shape.high, {Bytes(tiles, 0)});
+  Bytes& map = game.lump(game.lumpname(".map"));
+  putrecordword(map, 64, 0, gmapLayerVisibility, 0x7f);  // layers 1..7 shown
+  putrecordword(map, 64, 0, gmapFirstLayerAbove, 2);
+  std::vector<NpcDefinition> defs(1);
+  setnpcdefs(game, 0, defs);
+  std::vector<NpcPlacement> npcs;
+  for (int i = 0; i < std::clamp(shape.npcs, 0, kNpcSlotCount); ++i) npcs.push_back(benchnpc(shape, i));
+  setnpcplacements(game, 0, npcs);
+  return game;
+}
+
+void placebenchnpcs(const BenchMapShape& shape) {
+  for (int i = 0; i < std::clamp(shape.npcs, 0, kNpcSlotCount) && i < static_cast<int>(npcl.size()); ++i) {
+    const NpcPlacement p = benchnpc(shape, i);
+    NpcInstance& n = npcl[static_cast<size_t>(i)];
+    n = NpcInstance{};
+    n.x = p.tilex * 20;
+    n.y = p.tiley * 20;
+    n.id = p.id;
+    n.dir = p.dir;
+  }
+}

@@ -38,3 +38,15 @@ constexpr int kDemoHorseX = 6, kDemoHorseY = 12;    // NPC 5 of the meadow, a ve
 void startdemomap(const std::string& name, ClockNowFn now, const GameBuilder* game = nullptr,
                   bool twoheroes = false);
 void stopdemomap();
+
+// The demo game with its start map replaced, for timing the tick on maps of
+// other sizes: wide x high tiles in `layers` layers (1..8), every layer above
+// 0 fully tiled with trees (colour 0 around them shows the layers below) and
+// shown, the walkers between layer 1 and the rest, and `npcs` NPCs (0..300)
+// placed on the map's lump, spread over its tiles.
+struct BenchMapShape {
+  int wide = 32, high = 20, layers = 3, npcs = 0;
+};
+GameBuilder benchmapgame(const BenchMapShape& shape);
+// Places the shape's NPCs straight into the NPC slots of the running map.
+void placebenchnpcs(const BenchMapShape& shape);

@@ -1,6 +1,10 @@
 #include "graphics/backends/blit.h"
 
+#include <array>
 #include <cstring>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "graphics/frame.h"
 
@@ -9,14 +13,7 @@ namespace {
 // Copies one row, pixel by pixel, honouring the map and the transparency.
 template <bool Map, bool Trans>
 void blitrow(const uint8_t* s, const uint8_t* m, uint8_t* d, int n, const uint8_t* map) {
-  int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    for (int k = 0; k < 4; ++k) {
-      if (Trans && m[i + k] == 0) continue;
-      d[i + k] = Map ? map[s[i + k]] : s[i + k];
-    }
-  }
-  for (; i < n; ++i) {
+  for (int i = 0; i < n; ++i) {
     if (Trans && m[i] == 0) continue;
     d[i] = Map ? map[s[i]] : s[i];
   }
@@ -31,6 +28,286 @@ void blitrows(const Frame& src, Frame& dest, const uint8_t* map, int srcoffset, 
     const long off = srcoffset + static_cast<long>(y - sy) * src.pitch;
     blitrow<Map, Trans>(src.img + off, maskbase + off, dest.img + static_cast<long>(y) * dest.pitch + sx, n, map);
   }
+}
+
+// 16 pixels in one vector register (SSE2, NEON); the compiler does the rest.
+using Pixels16 = uint8_t __attribute__((vector_size(16)));
+constexpr int kVector = 16;
+// Rows this long or longer are left to memcpy: one call per long row.
+constexpr int kCopyCallRow = 64;
+
+inline Pixels16 load16(const uint8_t* p) {
+  Pixels16 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void store16(uint8_t* p, Pixels16 v) { std::memcpy(p, &v, sizeof v); }
+
+// Where key is 0 the destination stays, elsewhere the source goes in.
+// SelfKey: the key is the source itself (a frame without a mask).
+template <bool SelfKey>
+inline Pixels16 overlay16(Pixels16 s, Pixels16 key, Pixels16 d) {
+  const Pixels16 keep = reinterpret_cast<Pixels16>(key == Pixels16{});
+  if constexpr (SelfKey) return s | (d & keep);
+  return (s & ~keep) | (d & keep);
+}
+
+inline uint8_t overlay1(uint8_t s, uint8_t key, uint8_t d) {
+  const uint8_t keep = static_cast<uint8_t>(-static_cast<int>(key == 0));
+  return static_cast<uint8_t>((s & ~keep) | (d & keep));
+}
+
+// Rows narrower than a vector go through plain words, 4 or 8 pixels at once.
+template <typename Word>
+inline Word loadword(const uint8_t* p) {
+  Word w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+template <typename Word>
+inline void storeword(uint8_t* p, Word w) {
+  std::memcpy(p, &w, sizeof w);
+}
+
+// 0xFF in every byte of v that is not 0, 0 in the others.
+template <typename Word>
+inline Word nonzerobytes(Word v) {
+  constexpr Word ones = static_cast<Word>(~Word{0}) / 0xFF;  // 0x01 in every byte
+  constexpr Word low7 = ones * 0x7F, high = ones * 0x80;
+  // (b & 0x7F) + 0x7F never carries out of its byte; with b's own top bit
+  // the byte's top bit is set exactly when b is not 0.
+  const Word t = (((v & low7) + low7) | v) & high;
+  return static_cast<Word>((t >> 7) * 0xFF);
+}
+
+template <typename Word>
+inline Word overlayword(Word s, Word key, Word d) {
+  const Word take = nonzerobytes(key);
+  return (s & take) | (d & ~take);
+}
+
+// A row of sizeof(Word) to 2 * sizeof(Word) - 1 pixels: a word from its start
+// and one ending on its end.
+template <typename Word>
+inline void overlaypair(const uint8_t* s, const uint8_t* key, uint8_t* d, int n) {
+  const int last = n - static_cast<int>(sizeof(Word));
+  const Word a = overlayword(loadword<Word>(s), loadword<Word>(key), loadword<Word>(d));
+  const Word b = overlayword(loadword<Word>(s + last), loadword<Word>(key + last), loadword<Word>(d + last));
+  storeword(d, a);
+  storeword(d + last, b);
+}
+
+template <typename Word>
+inline void copypair(const uint8_t* s, uint8_t* d, int n) {
+  const int last = n - static_cast<int>(sizeof(Word));
+  const Word a = loadword<Word>(s), b = loadword<Word>(s + last);
+  storeword(d, a);
+  storeword(d + last, b);
+}
+
+// The rows below assume that the source and the destination share no memory.
+// A row is done in steps with a last step that ends on the row's end, doing
+// again part of the step before it, which gives the same pixels: the source
+// and key are unchanged, and an overlaid pixel overlaid again stays as it is.
+inline void copyrow(const uint8_t* s, uint8_t* d, int n) {
+  if (n >= kCopyCallRow) {
+    std::memcpy(d, s, static_cast<size_t>(n));
+  } else if (n >= kVector) {
+    for (int i = 0; i < n - kVector; i += kVector) store16(d + i, load16(s + i));
+    store16(d + n - kVector, load16(s + n - kVector));
+  } else if (n >= 8) {
+    copypair<uint64_t>(s, d, n);
+  } else if (n >= 4) {
+    copypair<uint32_t>(s, d, n);
+  } else {
+    for (int i = 0; i < n; ++i) d[i] = s[i];
+  }
+}
+
+template <bool SelfKey>
+inline void overlayrow(const uint8_t* s, const uint8_t* key, uint8_t* d, int n) {
+  if (n >= kVector) {
+    for (int i = 0; i < n - kVector; i += kVector)
+      store16(d + i, overlay16<SelfKey>(load16(s + i), load16(key + i), load16(d + i)));
+    const int last = n - kVector;
+    store16(d + last, overlay16<SelfKey>(load16(s + last), load16(key + last), load16(d + last)));
+  } else if (n >= 8) {
+    overlaypair<uint64_t>(s, key, d, n);
+  } else if (n >= 4) {
+    overlaypair<uint32_t>(s, key, d, n);
+  } else {
+    for (int i = 0; i < n; ++i) d[i] = overlay1(s[i], key[i], d[i]);
+  }
+}
+
+inline void maprow(const uint8_t* s, const uint8_t* key, uint8_t* d, int n, const uint8_t* map, bool trans) {
+  if (trans) {
+    for (int i = 0; i < n; ++i) d[i] = overlay1(map[s[i]], key[i], d[i]);
+  } else {
+    for (int i = 0; i < n; ++i) d[i] = map[s[i]];
+  }
+}
+
+// The kinds of rows without a colour map; each has its routines below.
+enum class RowKind { copy, overlayself, overlaymask };
+
+template <RowKind Kind>
+void plainrows(const uint8_t* s, const uint8_t* key, int spitch, uint8_t* d, int dpitch, int n, int rows) {
+  for (int r = 0; r < rows; ++r, s += spitch, key += spitch, d += dpitch) {
+    if constexpr (Kind == RowKind::copy) copyrow(s, d, n);
+    else if constexpr (Kind == RowKind::overlayself) overlayrow<true>(s, s, d, n);
+    else overlayrow<false>(s, key, d, n);
+  }
+}
+
+void maprows(const uint8_t* s, const uint8_t* key, int spitch, uint8_t* d, int dpitch, int n, int rows,
+             const uint8_t* map, bool trans) {
+  for (int r = 0; r < rows; ++r, s += spitch, key += spitch, d += dpitch) maprow(s, key, d, n, map, trans);
+}
+
+// One 20-pixel tile row: a step of 16 from its start and one ending on its end.
+template <RowKind Kind>
+inline void tilerow(const uint8_t* s, const uint8_t* key, uint8_t* d) {
+  constexpr int second = kBlitTileSize - kVector;
+  if constexpr (Kind == RowKind::copy) {
+    const Pixels16 a = load16(s), b = load16(s + second);
+    store16(d, a);
+    store16(d + second, b);
+  } else {
+    constexpr bool self = Kind == RowKind::overlayself;
+    const Pixels16 a = overlay16<self>(load16(s), load16(key), load16(d));
+    const Pixels16 b = overlay16<self>(load16(s + second), load16(key + second), load16(d + second));
+    store16(d, a);
+    store16(d + second, b);
+  }
+}
+
+template <RowKind Kind>
+inline void plaintile(const uint8_t* s, const uint8_t* key, int spitch, uint8_t* d, int dpitch, int rows) {
+  for (int r = 0; r < rows; ++r, s += spitch, key += spitch, d += dpitch) tilerow<Kind>(s, key, d);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Processors with byte-masked vector loads and stores do up to 32 pixels of
+// a row in one step: lanes past the row are neither read nor written, and a
+// transparent pixel is left out of the store, so the destination is never
+// read.
+constexpr int kMaskedStep = 32;
+
+bool maskedstoresallowed = true;
+
+bool havemaskedstores() {
+  static const bool have = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
+  }();
+  return have && maskedstoresallowed;
+}
+
+template <RowKind Kind>
+[[gnu::target("avx512bw,avx512vl")]] inline void maskedstep(const uint8_t* s, const uint8_t* key, uint8_t* d,
+                                                            __mmask32 lanes) {
+  const __m256i sv = _mm256_maskz_loadu_epi8(lanes, s);
+  __mmask32 show = lanes;
+  if constexpr (Kind == RowKind::overlayself) {
+    show = _mm256_test_epi8_mask(sv, sv);
+  } else if constexpr (Kind == RowKind::overlaymask) {
+    const __m256i kv = _mm256_maskz_loadu_epi8(lanes, key);
+    show = _mm256_test_epi8_mask(kv, kv);
+  }
+  _mm256_mask_storeu_epi8(d, show, sv);
+}
+
+template <RowKind Kind>
+[[gnu::target("avx512bw,avx512vl")]] void maskedrows(const uint8_t* s, const uint8_t* key, int spitch, uint8_t* d,
+                                                     int dpitch, int n, int rows) {
+  if (Kind == RowKind::copy && n >= kCopyCallRow) {
+    plainrows<Kind>(s, key, spitch, d, dpitch, n, rows);
+    return;
+  }
+  const int whole = n / kMaskedStep * kMaskedStep;
+  const __mmask32 tail = static_cast<__mmask32>((uint64_t{1} << (n - whole)) - 1);
+  if (n < kMaskedStep) {
+    for (int r = 0; r < rows; ++r, s += spitch, key += spitch, d += dpitch) maskedstep<Kind>(s, key, d, tail);
+    return;
+  }
+  for (int r = 0; r < rows; ++r, s += spitch, key += spitch, d += dpitch) {
+    for (int i = 0; i < whole; i += kMaskedStep) maskedstep<Kind>(s + i, key + i, d + i, ~__mmask32{0});
+    if (tail) maskedstep<Kind>(s + whole, key + whole, d + whole, tail);
+  }
+}
+
+template <RowKind Kind>
+[[gnu::target("avx512bw,avx512vl")]] inline void maskedtile(const uint8_t* s, const uint8_t* key, int spitch, uint8_t* d,
+                                                            int dpitch, int rows) {
+  constexpr __mmask32 lanes = (1u << kBlitTileSize) - 1;
+  if (rows == kBlitTileSize) {
+    for (int r = 0; r < kBlitTileSize; ++r, s += spitch, key += spitch, d += dpitch) maskedstep<Kind>(s, key, d, lanes);
+    return;
+  }
+  for (int r = 0; r < rows; ++r, s += spitch, key += spitch, d += dpitch) maskedstep<Kind>(s, key, d, lanes);
+}
+#endif
+
+// A row of tiles side by side, tile k from tiles[k] (none when negative),
+// rows firstrow.. of each.
+template <RowKind Kind>
+void plaintilerow(const uint8_t* strip, const uint8_t* keys, int spitch, const int16_t* tiles, int count,
+                  int firstrow, int rows, uint8_t* d, int dpitch) {
+  const long tilebytes = static_cast<long>(kBlitTileSize) * spitch, skip = static_cast<long>(firstrow) * spitch;
+  for (int k = 0; k < count; ++k, d += kBlitTileSize) {
+    if (tiles[k] < 0) continue;
+    const long from = tiles[k] * tilebytes + skip;
+    plaintile<Kind>(strip + from, keys + from, spitch, d, dpitch, rows);
+  }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+template <RowKind Kind>
+[[gnu::target("avx512bw,avx512vl")]] void maskedtilerow(const uint8_t* strip, const uint8_t* keys, int spitch,
+                                                        const int16_t* tiles, int count, int firstrow, int rows,
+                                                        uint8_t* d, int dpitch) {
+  const long tilebytes = static_cast<long>(kBlitTileSize) * spitch, skip = static_cast<long>(firstrow) * spitch;
+  for (int k = 0; k < count; ++k, d += kBlitTileSize) {
+    if (tiles[k] < 0) continue;
+    const long from = tiles[k] * tilebytes + skip;
+    maskedtile<Kind>(strip + from, keys + from, spitch, d, dpitch, rows);
+  }
+}
+#endif
+
+template <RowKind Kind>
+TileRowBlitter besttilerowblitter() {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (havemaskedstores()) return maskedtilerow<Kind>;
+#endif
+  return plaintilerow<Kind>;
+}
+
+template <RowKind Kind>
+RowBlitter bestrowblitter() {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (havemaskedstores()) return maskedrows<Kind>;
+#endif
+  return plainrows<Kind>;
+}
+
+uintptr_t address(const void* p) { return reinterpret_cast<uintptr_t>(p); }
+
+// Whether rows of n bytes from a, pitch apitch, meet those from b.
+bool spansmeet(const uint8_t* a, long apitch, const uint8_t* b, long bpitch, int n, int rows) {
+  if (!a || !b || n <= 0 || rows <= 0) return false;
+  const uintptr_t a0 = address(a), a1 = a0 + static_cast<uintptr_t>((rows - 1) * apitch + n);
+  const uintptr_t b0 = address(b), b1 = b0 + static_cast<uintptr_t>((rows - 1) * bpitch + n);
+  return a0 < b1 && b0 < a1;
+}
+
+// Whether a rectangle of src (rows of n bytes from byte srcoffset) and one
+// of dest share memory, mask included.
+bool blitoverlaps(const Frame& src, const Frame& dest, int srcoffset, int sx, int sy, int n, int rows) {
+  uint8_t* d = dest.img + static_cast<long>(sy) * dest.pitch + sx;
+  if (spansmeet(src.img + srcoffset, src.pitch, d, dest.pitch, n, rows)) return true;
+  return src.msk && spansmeet(src.msk + srcoffset, src.pitch, d, dest.pitch, n, rows);
 }
 
 // Smooths the enlarged 8- or 32-bit page in place (zoom 2 and 3 only).
@@ -80,10 +357,37 @@ void enlarge8(const uint8_t* src, uint8_t* dest, int w, int h, int pitch) {
   }
 }
 
+// Each source pixel's colour zoom times side by side; the row's other
+// zoom - 1 copies are block copies of the first. At zoom 2 and 4 the colour
+// table is widened first, so that a pixel is one load of its repeated
+// colour and one store.
+template <int Zoom>
+void enlarge32(const uint8_t* src, uint32_t* dest, int w, int h, int pitch, const uint32_t* colours) {
+  constexpr bool widened = Zoom == 2 || Zoom == 4;
+  using Repeat = std::array<uint32_t, Zoom>;
+  std::array<Repeat, widened ? 256 : 0> repeated;
+  for (size_t i = 0; i < repeated.size(); ++i) repeated[i].fill(colours[i]);
+  const size_t rowbytes = sizeof(uint32_t) * static_cast<size_t>(w) * Zoom;
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* s = src + static_cast<long>(y) * w;
+    uint32_t* out = dest + static_cast<long>(y) * Zoom * pitch;
+    for (int x = 0; x < w; ++x) {
+      uint32_t* d = out + static_cast<long>(x) * Zoom;
+      if constexpr (widened) {
+        std::memcpy(d, repeated[s[x]].data(), sizeof(Repeat));
+      } else {
+        const uint32_t v = colours[s[x]];
+        for (int k = 0; k < Zoom; ++k) d[k] = v;
+      }
+    }
+    for (int k = 1; k < Zoom; ++k) std::memcpy(out + static_cast<long>(k) * pitch, out, rowbytes);
+  }
+}
+
 }  // namespace
 
-void blitclipped(const Frame& src, Frame& dest, const uint8_t* map, int srcoffset, int sx, int sy,
-                 int ex, int ey, bool trans) {
+void blitclippedreference(const Frame& src, Frame& dest, const uint8_t* map, int srcoffset, int sx, int sy,
+                          int ex, int ey, bool trans) {
   if (!map && !trans) {
     const int n = ex - sx + 1;
     for (int y = sy; y <= ey; ++y)
@@ -97,6 +401,43 @@ void blitclipped(const Frame& src, Frame& dest, const uint8_t* map, int srcoffse
     blitrows<true, false>(src, dest, map, srcoffset, sx, sy, ex, ey);
   else
     blitrows<false, true>(src, dest, map, srcoffset, sx, sy, ex, ey);
+}
+
+void blitclipped(const Frame& src, Frame& dest, const uint8_t* map, int srcoffset, int sx, int sy, int ex,
+                 int ey, bool trans) {
+  if (ex < sx || ey < sy) return;
+  const int n = ex - sx + 1, rows = ey - sy + 1;
+  if (blitoverlaps(src, dest, srcoffset, sx, sy, n, rows)) {
+    blitclippedreference(src, dest, map, srcoffset, sx, sy, ex, ey, trans);
+    return;
+  }
+  const uint8_t* s = src.img + srcoffset;
+  const uint8_t* key = (src.msk ? src.msk : src.img) + srcoffset;
+  uint8_t* d = dest.img + static_cast<long>(sy) * dest.pitch + sx;
+  if (map)
+    maprows(s, key, src.pitch, d, dest.pitch, n, rows, map, trans);
+  else
+    rowblitter(trans, src.msk != nullptr)(s, key, src.pitch, d, dest.pitch, n, rows);
+}
+
+TileRowBlitter tilerowblitter(bool trans, bool masked) {
+  if (!trans) return besttilerowblitter<RowKind::copy>();
+  return masked ? besttilerowblitter<RowKind::overlaymask>() : besttilerowblitter<RowKind::overlayself>();
+}
+
+RowBlitter rowblitter(bool trans, bool masked) {
+  if (!trans) return bestrowblitter<RowKind::copy>();
+  return masked ? bestrowblitter<RowKind::overlaymask>() : bestrowblitter<RowKind::overlayself>();
+}
+
+bool blitusemaskedstores(bool allow) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  maskedstoresallowed = allow;
+  return havemaskedstores();
+#else
+  (void)allow;
+  return false;
+#endif
 }
 
 void blitscaled(const Frame& src, Frame& dest, const uint8_t* map, int x, int y, int sx, int sy,
@@ -130,18 +471,12 @@ void enlargepage8(const uint8_t* src, uint8_t* dest, int w, int h, int pitch, in
 
 void enlargepage32(const uint8_t* src, uint32_t* dest, int w, int h, int pitch, int zoom,
                    int smooth, const uint32_t* colours) {
-  if (zoom < 1 || zoom > 4) return;
-  const int outw = w * zoom;
-  for (int y = 0; y < h; ++y) {
-    uint32_t* out = dest + static_cast<long>(y) * zoom * pitch;
-    const uint8_t* s = src + static_cast<long>(y) * w;
-    uint32_t* d = out;
-    for (int x = 0; x < w; ++x) {
-      const uint32_t v = colours[s[x]];
-      for (int k = 0; k < zoom; ++k) *d++ = v;
-    }
-    for (int k = 1; k < zoom; ++k)
-      std::memcpy(out + static_cast<long>(k) * pitch, out, sizeof(uint32_t) * outw);
+  switch (zoom) {
+    case 1: enlarge32<1>(src, dest, w, h, pitch, colours); break;
+    case 2: enlarge32<2>(src, dest, w, h, pitch, colours); break;
+    case 3: enlarge32<3>(src, dest, w, h, pitch, colours); break;
+    case 4: enlarge32<4>(src, dest, w, h, pitch, colours); break;
+    default: return;
   }
-  if (smooth == 1 && (zoom == 2 || zoom == 3)) smoothpage(dest, outw, h * zoom, pitch, zoom);
+  if (smooth == 1 && (zoom == 2 || zoom == 3)) smoothpage(dest, w * zoom, h * zoom, pitch, zoom);
 }

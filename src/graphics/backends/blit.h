@@ -8,8 +8,37 @@ struct Frame;
 // Copies the source rectangle starting at byte srcoffset of src.img onto the
 // inclusive destination rectangle (sx, sy)-(ex, ey). map, when given, maps
 // each byte; trans skips pixels whose mask byte (or pixel, without a mask) is 0.
+// Rows without a map go through the row routines below, with no branch per
+// pixel; a source sharing memory with the destination takes the reference form.
 void blitclipped(const Frame& src, Frame& dest, const uint8_t* map, int srcoffset,
                  int sx, int sy, int ex, int ey, bool trans);
+// The same, pixel by pixel (opaque rows as memmove): the form the fast one
+// must match, and the one for a source overlapping the destination.
+void blitclippedreference(const Frame& src, Frame& dest, const uint8_t* map, int srcoffset,
+                          int sx, int sy, int ex, int ey, bool trans);
+
+// The row routines without a colour map, the fastest this processor has,
+// looked up once per layer or blit. Source and destination must not share
+// memory. `key` is the source's mask, or its pixels when it has none; opaque
+// routines ignore it.
+//
+// `rows` rows of n pixels (any n) from src onto dest.
+using RowBlitter = void (*)(const uint8_t* src, const uint8_t* key, int srcpitch, uint8_t* dest, int destpitch,
+                            int n, int rows);
+RowBlitter rowblitter(bool trans, bool masked);
+
+constexpr int kBlitTileSize = 20;  // map tiles are 20 x 20 pixels
+// count tiles side by side from dest on, tile k being tiles[k] of the strip
+// (tile t starts at byte 20 t pitch of strip and keys), none when negative:
+// rows firstrow to firstrow + rows - 1 of each, all 20 columns.
+using TileRowBlitter = void (*)(const uint8_t* strip, const uint8_t* keys, int strippitch, const int16_t* tiles,
+                                int count, int firstrow, int rows, uint8_t* dest, int destpitch);
+TileRowBlitter tilerowblitter(bool trans, bool masked);
+// Whether the routines may use the processor's byte-masked vector stores
+// (allowed unless told otherwise; tests reach the routines every processor
+// has this way). True when they now do.
+bool blitusemaskedstores(bool allow);
+
 // Draws src with its top-left corner at (x, y), each source pixel a
 // scale x scale block, limited to the inclusive rectangle (sx, sy)-(ex, ey).
 void blitscaled(const Frame& src, Frame& dest, const uint8_t* map, int x, int y,

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "base/debuglog.h"
 #include "graphics/backends/backend.h"
@@ -20,6 +21,7 @@ namespace {
 
 int zoom = 2;
 int smooth = 0;
+int depth = 0;  // bits per pixel asked of the video mode; 0 = the display's
 SDL_Surface* screen = nullptr;
 SDL_Surface* pagesurface = nullptr;
 int windowed = -1;
@@ -33,6 +35,14 @@ int cliprectangle[4] = {-1, -1, -1, -1};  // left, right, top, bottom in window 
 int pagesize[2] = {0, 0};
 SDL_Rect destrect{0, 0, 0, 0};
 SDL_Color palette[256] = {};
+// The palette has changed since the page surface was given it.
+bool pagesurfacecoloursstale = true;
+// The screen's pixel value of each palette entry, for the direct route; stale
+// after a palette or video mode change.
+std::array<uint32_t, 256> screencolours{};
+bool screencoloursstale = true;
+// The last page shown, kept to show it again in a new palette.
+std::vector<uint8_t> lastpage;
 int virtualmouse[2] = {0, 0};
 int lastreal[2] = {0, 0};
 int clickaccumulator = 0;
@@ -118,6 +128,7 @@ void copyinfo(char* info, int size, const std::string& text) {
 void freepagesurface() {
   if (pagesurface) SDL_FreeSurface(pagesurface);
   pagesurface = nullptr;
+  pagesurfacecoloursstale = true;
 }
 
 int setvideomode() {
@@ -131,7 +142,8 @@ int setvideomode() {
   if (resizable) flags |= SDL_RESIZABLE;
   destrect = SDL_Rect{0, 0, static_cast<Uint16>(zoom * pagesize[0]), static_cast<Uint16>(zoom * pagesize[1])};
   // A failed mode set leaves no usable screen: present nothing until one works.
-  screen = SDL_SetVideoMode(zoom * pagesize[0], zoom * pagesize[1], 0, flags);
+  screen = SDL_SetVideoMode(zoom * pagesize[0], zoom * pagesize[1], depth, flags);
+  screencoloursstale = true;
   if (!screen) {
     debug("Failed to allocate display");
     return 0;
@@ -233,9 +245,42 @@ void update() {
   processevents();
 }
 
+// Pages reach the screen by one of two routes. The direct route, on a
+// 32-bit screen: the page is enlarged straight into the screen surface,
+// each pixel mapped to the screen's colour as it goes. The surface route,
+// for other depths and for smoothing (which compares palette indices, not
+// colours): the page is enlarged into the 8-bit page surface, which SDL
+// converts while it blits it to the screen.
+bool directroute() {
+  return screen && screen->format->BytesPerPixel == 4 && !(smooth == 1 && (zoom == 2 || zoom == 3)) &&
+         screen->w >= zoom * pagesize[0] && screen->h >= zoom * pagesize[1];
+}
+
+void drawdirect() {
+  if (screencoloursstale) {
+    for (int i = 0; i < 256; ++i)
+      screencolours[static_cast<size_t>(i)] = SDL_MapRGB(screen->format, palette[i].r, palette[i].g, palette[i].b);
+    screencoloursstale = false;
+  }
+  if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return;
+  enlargepage32(lastpage.data(), static_cast<uint32_t*>(screen->pixels), pagesize[0], pagesize[1],
+                screen->pitch / 4, zoom, 0, screencolours.data());
+  if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+}
+
+// Shows the last page again (after a new palette) and takes the events.
 void present() {
-  if (screen && pagesurface) {
-    SDL_SetColors(pagesurface, palette, 0, 256);
+  if (directroute()) {
+    if (lastpage.size() == static_cast<size_t>(pagesize[0]) * static_cast<size_t>(pagesize[1]) && !lastpage.empty()) {
+      drawdirect();
+      SDL_Flip(screen);
+    }
+  } else if (screen && pagesurface) {
+    // The palette goes to the surface only when it has changed.
+    if (pagesurfacecoloursstale) {
+      SDL_SetColors(pagesurface, palette, 0, 256);
+      pagesurfacecoloursstale = false;
+    }
     SDL_Rect d = destrect;
     SDL_UpperBlit(pagesurface, nullptr, screen, &d);
     SDL_Flip(screen);
@@ -289,6 +334,7 @@ int sdl_init(void (*closerequest)(), const char*, char* info, int size) {
 void sdl_close() {
   if (!videoup()) return;
   freepagesurface();
+  lastpage.clear();
   if (joystick) SDL_JoystickClose(joystick);
   joystick = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -306,17 +352,22 @@ void sdl_showpage(const uint8_t* pixels, int w, int h) {
     setvideomode();
     freepagesurface();
   }
-  if (!pagesurface) {
-    pagesurface = SDL_CreateRGBSurface(SDL_SWSURFACE, w * zoom, h * zoom, 8, 0, 0, 0, 0);
+  // Kept for a palette change; same-sized pages reuse the buffer.
+  lastpage.assign(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h));
+  if (!directroute()) {
     if (!pagesurface) {
-      std::cerr << "Failed to allocate page wrapping surface" << std::endl;
-      backendfailure("Failed to allocate page wrapping surface");
-      return;
+      pagesurface = SDL_CreateRGBSurface(SDL_SWSURFACE, w * zoom, h * zoom, 8, 0, 0, 0, 0);
+      pagesurfacecoloursstale = true;
+      if (!pagesurface) {
+        std::cerr << "Failed to allocate page wrapping surface" << std::endl;
+        backendfailure("Failed to allocate page wrapping surface");
+        return;
+      }
     }
+    if (SDL_MUSTLOCK(pagesurface)) SDL_LockSurface(pagesurface);
+    enlargepage8(pixels, static_cast<uint8_t*>(pagesurface->pixels), w, h, pagesurface->pitch, zoom, smooth);
+    if (SDL_MUSTLOCK(pagesurface)) SDL_UnlockSurface(pagesurface);
   }
-  if (SDL_MUSTLOCK(pagesurface)) SDL_LockSurface(pagesurface);
-  enlargepage8(pixels, static_cast<uint8_t*>(pagesurface->pixels), w, h, pagesurface->pitch, zoom, smooth);
-  if (SDL_MUSTLOCK(pagesurface)) SDL_UnlockSurface(pagesurface);
   present();
 }
 
@@ -327,6 +378,8 @@ void sdl_setpal(const void* pal) {
     palette[i].g = p[4 * i + 1];
     palette[i].b = p[4 * i];
   }
+  pagesurfacecoloursstale = true;
+  screencoloursstale = true;
   present();
 }
 
@@ -491,6 +544,15 @@ int gfx_sdl_scancode(int sdlkey) { return sdlkey >= 0 && sdlkey < SDLK_LAST ? ke
 int gfx_sdl_zoom() { return zoom; }
 int gfx_sdl_smooth() { return smooth; }
 int gfx_sdl_windowed() { return windowed; }
+
+void gfx_sdl_setdepth(int bits) {
+  if (bits == depth) return;
+  depth = bits;
+  if (videoup() && pagesize[0] > 0) {
+    setvideomode();
+    freepagesurface();
+  }
+}
 
 int gfx_sdl_load() {
   GfxBackendFuncs& f = gfxfuncs;

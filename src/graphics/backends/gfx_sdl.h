@@ -11,5 +11,8 @@ int gfx_sdl_scancode(int sdlkey);
 int gfx_sdl_zoom();
 int gfx_sdl_smooth();
 int gfx_sdl_windowed();
+// The bits per pixel asked of the video mode, 0 (the default) for the
+// display's own; for tests and benchmarks on a display of one fixed depth.
+void gfx_sdl_setdepth(int bits);
 // Mouse buttons from SDL's bits to 1 left, 2 right, 4 middle.
 int gfx_sdl_mapbuttons(int sdlbuttons);
