@@ -80,10 +80,16 @@ void present(benchmark::State& state, bool palettechanges) {
 }
 
 void BM_Present(benchmark::State& state) { present(state, false); }
-BENCHMARK(BM_Present)->ArgsProduct({{1, 2, 3, 4}, {32, 8}})->ArgNames({"zoom", "depth"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Present)
+    ->ArgsProduct({{1, 2, 3, 4}, {32, 8}})
+    ->ArgNames({"zoom", "depth"})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_PresentNewPalette(benchmark::State& state) { present(state, true); }
-BENCHMARK(BM_PresentNewPalette)->ArgsProduct({{2, 4}, {32, 8}})->ArgNames({"zoom", "depth"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentNewPalette)
+    ->ArgsProduct({{2, 4}, {32, 8}})
+    ->ArgNames({"zoom", "depth"})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -233,8 +233,8 @@ void drawmaponframe(const TileMap& map, int x, int y, int mode, const Frame* str
     // Without a pass map, mode 1 keeps every tile and mode 2 shows nothing.
     ld.pass = bandpassmap;
     if (!ld.pass && mode == 2) return;
-    ld.passwhole = ld.pass && ld.pass->wide > 0 &&
-                   ld.pass->data.size() >= static_cast<size_t>(ld.pass->wide) * static_cast<size_t>(std::max(ld.pass->high, 0));
+    ld.passwhole = ld.pass && ld.pass->wide > 0 && ld.pass->high > 0 &&
+                   ld.pass->data.size() >= static_cast<size_t>(ld.pass->wide) * static_cast<size_t>(ld.pass->high);
   }
   if (map.layernum == 0 && (mode == 0 || mode == 1)) ld.edge = striptile(edgetile, tilesinstrip);
 
@@ -282,8 +282,8 @@ void drawmaponframe(const TileMap& map, int x, int y, int mode, const Frame* str
         if (shared)
           blitclippedreference(*strip, *dest, nullptr, offset, cx, cy, ex, ey, transparent);
         else
-          parttile(strip->img + offset, keys + offset, strip->pitch, dest->img + static_cast<long>(cy) * dest->pitch + cx,
-                   dest->pitch, ex - cx + 1, ey - cy + 1);
+          parttile(strip->img + offset, keys + offset, strip->pitch,
+                   dest->img + static_cast<long>(cy) * dest->pitch + cx, dest->pitch, ex - cx + 1, ey - cy + 1);
       }
     }
   }

@@ -163,7 +163,8 @@ TEST_P(BlitFamilies, FastRowsMatchTheReference) {
           blitclipped(*src, *fast, m, offset % (80 * (7 - rows) + 1), sx, 2, sx + n - 1, 1 + rows, trans);
           blitclippedreference(*src, *want, m, offset % (80 * (7 - rows) + 1), sx, 2, sx + n - 1, 1 + rows, trans);
           ASSERT_TRUE(samepixels(fast.get(), want.get()))
-              << "width " << n << " at " << sx << " trans " << trans << " map " << (m != nullptr) << " mask " << withmask;
+              << "width " << n << " at " << sx << " trans " << trans << " map " << (m != nullptr) << " mask "
+              << withmask;
         }
   }
 }

@@ -282,7 +282,8 @@ TEST_F(SdlBackend, ThirtyTwoBitScreenMatchesTheSurfaceRoute) {
                                                       static_cast<uint8_t>(i * 3), 0};
   pal[2] = pal[1];
   Frame* page = pageframe(0);
-  for (int i = 0; i < 320 * 200; ++i) page->img[i] = static_cast<uint8_t>((i * 7 + i / 320) % 3 ? (i / 321) % 200 : 1 + i % 2);
+  for (int i = 0; i < 320 * 200; ++i)
+    page->img[i] = static_cast<uint8_t>((i * 7 + i / 320) % 3 ? (i / 321) % 200 : 1 + i % 2);
   for (int zoom = 1; zoom <= 4; ++zoom)
     for (int smooth : {0, 1}) {
       gfxfuncs.gfx_setoption("zoom", std::to_string(zoom).c_str());

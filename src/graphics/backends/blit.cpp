@@ -238,8 +238,8 @@ template <RowKind Kind>
 }
 
 template <RowKind Kind>
-[[gnu::target("avx512bw,avx512vl")]] inline void maskedtile(const uint8_t* s, const uint8_t* key, int spitch, uint8_t* d,
-                                                            int dpitch, int rows) {
+[[gnu::target("avx512bw,avx512vl")]] inline void maskedtile(const uint8_t* s, const uint8_t* key, int spitch,
+                                                            uint8_t* d, int dpitch, int rows) {
   constexpr __mmask32 lanes = (1u << kBlitTileSize) - 1;
   if (rows == kBlitTileSize) {
     for (int r = 0; r < kBlitTileSize; ++r, s += spitch, key += spitch, d += dpitch) maskedstep<Kind>(s, key, d, lanes);
