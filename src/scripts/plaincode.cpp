@@ -244,6 +244,16 @@ void mathatnode(RunningScript& s, const int32_t* code, int off, int depth) {
   scriptnodeptr = code + ptr;
 }
 
+// What follows a step's result: it is pushed, or decides a jump (to the step
+// before the target, as the loop advances after every step).
+static inline const PlainOp* afterstep(const PlainOp* o, const PlainOp* ops, int32_t r, int32_t* stack, int& sp) {
+  if (o->then == thenPush)
+    stack[sp++] = r;
+  else if ((o->then == thenJumpZero && r == 0) || o->then == thenGoto)
+    return ops + o->target - 1;
+  return o;
+}
+
 bool runplain(RunningScript& s, LoadedScript& sc, int off, int depth, int32_t& value) {
   const int32_t start = compile(sc, off);
   if (start < 0) return false;
@@ -297,10 +307,7 @@ bool runplain(RunningScript& s, LoadedScript& sc, int off, int depth, int32_t& v
           }
         }
         scriptresult = r;
-        if (o->then == thenPush)
-          stack[sp++] = r;
-        else if ((o->then == thenJumpZero && r == 0) || o->then == thenGoto)
-          o = ops + o->target - 1;
+        o = afterstep(o, ops, r, stack, sp);
         break;
       }
 #define VELD_QUICK(id, expr)                                          \
@@ -311,10 +318,7 @@ bool runplain(RunningScript& s, LoadedScript& sc, int off, int depth, int32_t& v
     args[1] = b;                                                      \
     const int32_t r = (expr);                                         \
     scriptresult = r;                                                 \
-    if (o->then == thenPush)                                          \
-      stack[sp++] = r;                                                \
-    else if ((o->then == thenJumpZero && r == 0) || o->then == thenGoto) \
-      o = ops + o->target - 1;                                        \
+    o = afterstep(o, ops, r, stack, sp);                              \
     break;                                                            \
   }                                                                   \
   case pSetQuick + id: {                                              \
@@ -324,10 +328,7 @@ bool runplain(RunningScript& s, LoadedScript& sc, int off, int depth, int32_t& v
     args[0] = o->varid;                                               \
     args[1] = r;                                                      \
     scriptresult = r;                                                 \
-    if (o->then == thenPush)                                          \
-      stack[sp++] = r;                                                \
-    else if ((o->then == thenJumpZero && r == 0) || o->then == thenGoto) \
-      o = ops + o->target - 1;                                        \
+    o = afterstep(o, ops, r, stack, sp);                              \
     break;                                                            \
   }
       VELD_QUICK(mathMultiply, static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)))
@@ -350,10 +351,7 @@ bool runplain(RunningScript& s, LoadedScript& sc, int off, int depth, int32_t& v
         args[1] = b;
         (o->ka == kLocal ? locals : g)[o->a] = b;
         scriptresult = b;
-        if (o->then == thenPush)
-          stack[sp++] = b;
-        else if ((o->then == thenJumpZero && b == 0) || o->then == thenGoto)
-          o = ops + o->target - 1;
+        o = afterstep(o, ops, b, stack, sp);
         break;
       }
       case pPop:
