@@ -27,3 +27,5 @@ void waitoncommand(int waitarg);
 // Command groups, one per file, gathered into the sets of the chain.
 std::span<const CommandEntry> maploopcommands();  // main set: requests to the map loop
 std::span<const CommandEntry> waitcommands();     // general set: waits
+std::span<const CommandEntry> stringcommands();   // general set: plot strings
+std::span<const CommandEntry> slotcommands();     // general set: inventory slots, timers

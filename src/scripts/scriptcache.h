@@ -39,6 +39,7 @@ struct LoadedScript {
   int vars = 0;      // local variables, arguments included
   int args = 0;      // arguments, or kArgsNotGiven
   int strtable = 0;  // word index of the string table, 0 none
+  int wordbytes = 4; // bytes per code word in the lump: 2 (format 0) or 4
   // Plain subtrees compiled on first use: per code word the start of its
   // compiled steps, kPlainNotCompiled or kPlainRefused; empty until needed.
   std::vector<int32_t> plainentry;

@@ -216,6 +216,7 @@ std::unique_ptr<LoadedScript> readscriptlump(int id) {
   }
   sc->size = static_cast<int>(size);
   sc->strtable = static_cast<int>(strindex);
+  sc->wordbytes = wordsize;
   try {
     sc->code.resize(static_cast<size_t>(size));
   } catch (const std::bad_alloc&) {

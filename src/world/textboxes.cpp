@@ -131,6 +131,9 @@ void expandtextcodes(std::string& text, int maxlen) {
     const std::string insert = codeinsert(letter, value, text.substr(start, close - start + 1));
     text = text.substr(0, start) + insert + text.substr(close + 1);
     pos = start + insert.size();
+    // Everything before pos is final; once it fills maxlen the rest is cut
+    // anyway, and expanding on could grow the text without bound.
+    if (maxlen >= 1 && pos >= static_cast<size_t>(maxlen)) break;
   }
   if (maxlen >= 1 && static_cast<int>(text.size()) > maxlen) text.resize(static_cast<size_t>(maxlen));
 }

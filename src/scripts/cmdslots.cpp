@@ -1,0 +1,88 @@
+// Commands of single inventory slots, the number written in a plot string,
+// and pausing and resuming every script timer.
+#include <span>
+#include <string>
+
+#include "base/utils.h"
+#include "menus/inventory.h"
+#include "scripts/commandframe.h"
+#include "scripts/plotstrings.h"
+#include "scripts/scripterrors.h"
+#include "scripts/scriptslots.h"
+#include "scripts/validators.h"
+#include "world/gamestate.h"
+#include "world/tags.h"
+
+namespace {
+
+constexpr int kEmptySlotItem = -1;
+constexpr int kPaused = -1;
+
+int arg(int n) { return scriptargs[static_cast<size_t>(n)]; }
+InventoryEntry& slot(int n) { return inventoryslots[static_cast<size_t>(n)]; }
+
+void emptyslot(InventoryEntry& e) { e.used = e.id = e.num = 0; }
+
+// What every change of a slot ends with, whether or not the change was made.
+void refreshslot(int n) {
+  inventoryslottext(n);
+  updateitemtags();
+}
+
+void getslotitem() {
+  if (!valid_item_slot(arg(0))) return;
+  const InventoryEntry& e = slot(arg(0));
+  scriptresult = e.used ? e.id : kEmptySlotItem;
+}
+
+void setslotitem() {
+  if (!valid_item_slot(arg(0))) return;
+  InventoryEntry& e = slot(arg(0));
+  if (arg(1) == kEmptySlotItem) {
+    emptyslot(e);
+  } else if (valid_item(arg(1))) {
+    e.id = arg(1);
+    if (e.num < 1) e.num = 1;
+    e.used = -1;
+  }
+  refreshslot(arg(0));
+}
+
+void getslotcount() {
+  if (!valid_item_slot(arg(0))) return;
+  const InventoryEntry& e = slot(arg(0));
+  scriptresult = e.used ? e.num : 0;
+}
+
+void setslotcount() {
+  if (!valid_item_slot(arg(0))) return;
+  InventoryEntry& e = slot(arg(0));
+  if (arg(1) == 0) {
+    emptyslot(e);
+  } else if (check_arg_bounds(arg(1), 1, kMaxStack, "count", "", 1)) {
+    if (e.used)
+      e.num = arg(1);
+    else
+      Scripterr("set item count in slot: can't set count for empty slot " + std::to_string(arg(0)), errBadArgument);
+  }
+  refreshslot(arg(0));
+}
+
+void numberfromstring() {
+  if (valid_plotstr(arg(0))) scriptresult = texttoint(plotstr(arg(0)).s, arg(1));
+}
+
+void settimerpause(int pause) {
+  for (ScriptTimer& t : scripttimers) t.pause = pause;
+}
+void suspendtimers() { settimerpause(kPaused); }
+void resumetimers() { settimerpause(0); }
+
+constexpr CommandEntry commands[] = {
+    {440, getslotitem},      {441, setslotitem},   {442, getslotcount}, {443, setslotcount},
+    {358, numberfromstring}, {415, suspendtimers}, {416, resumetimers},
+};
+
+}  // namespace
+
+std::span<const CommandEntry> slotcommands() { return commands; }

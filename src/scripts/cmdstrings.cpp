@@ -1,0 +1,297 @@
+// String commands: filling, editing, comparing, placing and colouring the
+// plot strings, the names and texts of the game put into them, the string
+// literals of the running script and the trace line of the debug log.
+#include <algorithm>
+#include <span>
+#include <string>
+#include <utility>
+
+#include "base/debuglog.h"
+#include "gamedata/general.h"
+#include "gamedata/texts.h"
+#include "gamedata/textboxes.h"
+#include "scripts/commandframe.h"
+#include "scripts/plotstrings.h"
+#include "scripts/scriptcache.h"
+#include "scripts/scripterrors.h"
+#include "scripts/scriptslots.h"
+#include "scripts/validators.h"
+#include "world/gamestate.h"
+#include "world/textboxes.h"
+
+namespace {
+
+constexpr int kLastCharCode = 255;
+constexpr int kLastUserBit = 15;
+constexpr int kLastColour = 255;
+constexpr int kLastGlobalText = 160;
+constexpr int kGlobalStringChars = 255;
+constexpr int kLastTextBoxLine = kTextBoxLines - 1;
+constexpr int kTrimBlanks = -1;
+constexpr int kNoExpand = -1;
+constexpr char kBlank = ' ';
+// Hero names are cut to the 16 characters that the save keeps of them (its
+// name field of 17 words ends with a zero) and that the save-slot picker and
+// the hero records show.
+constexpr size_t kHeroNameChars = 16;
+// Literals pack four characters into each 32-bit code word.
+constexpr int kLiteralWordBytes = 4;
+constexpr int kCharsPerLiteralWord = 4;
+constexpr int kBitsPerChar = 8;
+
+int arg(int n) { return scriptargs[static_cast<size_t>(n)]; }
+std::string& text(int id) { return plotstr(id).s; }
+int length(int id) { return static_cast<int>(text(id).size()); }
+bool validchar(int code) { return code >= 0 && code <= kLastCharCode; }
+// Positions count from 1.
+bool validposition(int id, int pos) { return pos >= 1 && pos <= length(id); }
+
+// Both ids are checked, each reporting its own error, before either is used.
+bool bothvalid(int a, int b) {
+  const bool va = valid_plotstr(a) != 0;
+  const bool vb = valid_plotstr(b) != 0;
+  return va && vb;
+}
+
+std::string trimblanks(const std::string& s) {
+  const size_t first = s.find_first_not_of(kBlank);
+  if (first == std::string::npos) return "";
+  return s.substr(first, s.find_last_not_of(kBlank) - first + 1);
+}
+
+void getheroname() {
+  const bool vs = valid_plotstr(arg(0)) != 0;
+  const bool vh = valid_hero_party(arg(1)) != 0;
+  if (!vs || !vh) return;
+  setplotstrtext(arg(0), heronames[static_cast<size_t>(arg(1))]);
+  scriptresult = 1;
+}
+
+void setheroname() {
+  const bool vs = valid_plotstr(arg(0)) != 0;
+  const bool vh = valid_hero_party(arg(1)) != 0;
+  if (!vs || !vh) return;
+  heronames[static_cast<size_t>(arg(1))] = text(arg(0)).substr(0, std::min(kHeroNameChars, text(arg(0)).size()));
+  scriptresult = 1;
+}
+
+void getitemname() {
+  if (!valid_plotstr(arg(0)) || !valid_item(arg(1))) return;
+  setplotstrtext(arg(0), loaditemname(arg(1)));
+  scriptresult = 1;
+}
+
+void getmapname() {
+  if (!valid_plotstr(arg(0))) return;
+  if (arg(1) < 0 || arg(1) > gen[genMaxMap]) return;
+  setplotstrtext(arg(0), loadmapname(arg(1)));
+  scriptresult = 1;
+}
+
+// Attack n's name is in attack record n + 1.
+void getattackname() {
+  if (!valid_plotstr(arg(0))) return;
+  if (arg(1) < 0 || arg(1) > gen[genMaxAttack]) return;
+  setplotstrtext(arg(0), loadattackname(arg(1) + 1));
+  scriptresult = 1;
+}
+
+void getglobalstring() {
+  if (!valid_plotstr(arg(0))) return;
+  if (arg(1) < 0 || arg(1) > kLastGlobalText) return;
+  setplotstrtext(arg(0), getglobaltext(arg(1), "", kGlobalStringChars));
+  scriptresult = 1;
+}
+
+void clearstring() {
+  if (valid_plotstr(arg(0))) text(arg(0)).clear();
+}
+
+void appendascii() {
+  if (!valid_plotstr(arg(0))) return;
+  if (validchar(arg(1))) appendplotstrtext(arg(0), std::string(1, static_cast<char>(arg(1))));
+  scriptresult = length(arg(0));
+}
+
+void appendnumber() {
+  if (valid_plotstr(arg(0))) scriptresult = appendplotstrtext(arg(0), std::to_string(arg(1)));
+}
+
+void copystring() {
+  if (bothvalid(arg(0), arg(1))) setplotstrtext(arg(0), text(arg(1)));
+}
+
+void concatenatestrings() {
+  if (!bothvalid(arg(0), arg(1))) return;
+  const std::string source = text(arg(1));  // a copy: the two may be one string
+  scriptresult = appendplotstrtext(arg(0), source);
+}
+
+void stringlength() {
+  if (valid_plotstr(arg(0))) scriptresult = length(arg(0));
+}
+
+void deletechar() {
+  if (valid_plotstr(arg(0)) && validposition(arg(0), arg(1))) text(arg(0)).erase(static_cast<size_t>(arg(1) - 1), 1);
+}
+
+void replacechar() {
+  if (!valid_plotstr(arg(0))) return;
+  if (validchar(arg(2)) && validposition(arg(0), arg(1)))
+    text(arg(0))[static_cast<size_t>(arg(1) - 1)] = static_cast<char>(arg(2));
+}
+
+void asciifromstring() {
+  if (valid_plotstr(arg(0)) && validposition(arg(0), arg(1)))
+    scriptresult = static_cast<unsigned char>(text(arg(0))[static_cast<size_t>(arg(1) - 1)]);
+}
+
+void positionstring() {
+  if (!valid_plotstr(arg(0))) return;
+  plotstr(arg(0)).x = arg(1);
+  plotstr(arg(0)).y = arg(2);
+}
+
+void setstringbit() {
+  if (!valid_plotstr(arg(0)) || arg(1) < 0 || arg(1) > kLastUserBit) return;
+  int& bits = plotstr(arg(0)).bits;
+  if (arg(2))
+    bits |= 1 << arg(1);
+  else
+    bits &= ~(1 << arg(1));
+}
+
+void getstringbit() {
+  if (!valid_plotstr(arg(0)) || arg(1) < 0 || arg(1) > kLastUserBit) return;
+  scriptresult = (plotstr(arg(0)).bits >> arg(1)) & 1;
+}
+
+void stringcolor() {
+  if (!valid_plotstr(arg(0))) return;
+  plotstr(arg(0)).col = std::clamp(arg(1), 0, kLastColour);
+  plotstr(arg(0)).bgcol = std::clamp(arg(2), 0, kLastColour);
+}
+
+void stringx() {
+  if (valid_plotstr(arg(0))) scriptresult = plotstr(arg(0)).x;
+}
+
+void stringy() {
+  if (valid_plotstr(arg(0))) scriptresult = plotstr(arg(0)).y;
+}
+
+void stringcompare() {
+  if (bothvalid(arg(0), arg(1)) && text(arg(0)) == text(arg(1))) scriptresult = -1;
+}
+
+void trace() {
+  if (valid_plotstr(arg(0))) debug("TRACE: " + text(arg(0)));
+}
+
+void getsongname() {
+  if (valid_plotstr(arg(0)) && arg(1) >= 0) setplotstrtext(arg(0), loadsongname(arg(1), 0));
+}
+
+// The position (from 1) of b in a at or after start, 0 when not found.
+void searchstring() {
+  if (!bothvalid(arg(0), arg(1))) return;
+  const std::string& a = text(arg(0));
+  if (a.empty()) return;
+  const int start = std::clamp(arg(2), 1, static_cast<int>(a.size()));
+  const size_t at = a.find(text(arg(1)), static_cast<size_t>(start - 1));
+  if (at != std::string::npos) scriptresult = static_cast<int>(at) + 1;
+}
+
+void trimstring() {
+  if (!valid_plotstr(arg(0))) return;
+  std::string& s = text(arg(0));
+  const int start = arg(1), count = arg(2);
+  if (start == kTrimBlanks) {
+    s = trimblanks(s);
+  } else if (length(arg(0)) < start || count < 1) {
+    s.clear();
+  } else {
+    s = s.substr(static_cast<size_t>(std::max(start, 1) - 1), static_cast<size_t>(count));
+  }
+}
+
+// Clamps the box and line and writes them back into the arguments; the line
+// is expanded unless the flag is -1, and trimmed of blanks either way.
+void stringfromtextbox() {
+  if (!valid_plotstr(arg(0))) return;
+  const int box = std::max(0, std::min(arg(1), gen[genMaxTextbox]));
+  const int line = std::clamp(arg(2), 0, kLastTextBoxLine);
+  scriptargs[1] = box;
+  scriptargs[2] = line;
+  TextBox scratch;
+  LoadTextBox(scratch, box);
+  std::string s = scratch.lines[static_cast<size_t>(line)];
+  if (arg(3) != kNoExpand) expandtextcodes(s, kPlotStringMaxBytes);
+  setplotstrtext(arg(0), trimblanks(s));
+}
+
+// Expands a copy, so that a code naming this same string inserts its text
+// as it was before the command.
+void expandstring() {
+  if (!valid_plotstr(arg(0))) return;
+  std::string s = text(arg(0));
+  expandtextcodes(s, kPlotStringMaxBytes);
+  text(arg(0)) = std::move(s);
+}
+
+// Reads the literal at `offset` words after the start of the running
+// script's string table: a word holding the length in bytes, then the
+// characters four to a word, low byte first. Every word must lie inside the
+// script. A script without a table has no literals, and one of format 0 holds
+// 16-bit code words, which cannot carry four characters each: both refuse.
+bool readliteral(int offset, std::string& out) {
+  if (currentscript < 0) return false;
+  const LoadedScript* sc = topscript().scr;
+  if (!sc || sc->strtable <= 0 || sc->wordbytes != kLiteralWordBytes) return false;
+  const int64_t words = static_cast<int64_t>(sc->code.size());
+  const int64_t at = int64_t{sc->strtable} + offset;
+  if (at < 0 || at >= words) return false;
+  const int64_t bytes = sc->code[static_cast<size_t>(at)];
+  if (bytes < 0 || at + 1 + (bytes + kCharsPerLiteralWord - 1) / kCharsPerLiteralWord > words) return false;
+  out.clear();
+  out.reserve(static_cast<size_t>(bytes));
+  for (int64_t i = 0; i < bytes; ++i) {
+    const uint32_t w = static_cast<uint32_t>(sc->code[static_cast<size_t>(at + 1 + i / kCharsPerLiteralWord)]);
+    out += static_cast<char>((w >> (kBitsPerChar * (i % kCharsPerLiteralWord))) & kLastCharCode);
+  }
+  return true;
+}
+
+// The commands string literals compile into: `$id = "..."` and `$id + "..."`.
+void literalcommand(const char* syntax, bool append) {
+  if (!check_arg_bounds(arg(0), 0, plotstringcount - 1, "string ID", syntax, 1)) return;
+  std::string literal;
+  if (!readliteral(arg(1), literal)) {
+    Scripterr("script corrupt: illegal string offset", errBadData);
+    return;
+  }
+  if (append)
+    appendplotstrtext(arg(0), literal);
+  else
+    setplotstrtext(arg(0), literal);
+}
+
+void setstringfromtable() { literalcommand("$# = \"...\"", false); }
+void appendstringfromtable() { literalcommand("$# + \"...\"", true); }
+
+constexpr CommandEntry commands[] = {
+    {204, getheroname},         {205, setheroname},        {206, getitemname},
+    {207, getmapname},          {208, getattackname},      {209, getglobalstring},
+    {211, clearstring},         {212, appendascii},        {213, appendnumber},
+    {214, copystring},          {215, concatenatestrings}, {216, stringlength},
+    {217, deletechar},          {218, replacechar},        {219, asciifromstring},
+    {220, positionstring},      {221, setstringbit},       {222, getstringbit},
+    {223, stringcolor},         {224, stringx},            {225, stringy},
+    {229, stringcompare},       {232, trace},              {233, getsongname},
+    {238, searchstring},        {239, trimstring},         {240, stringfromtextbox},
+    {241, expandstring},        {251, setstringfromtable}, {252, appendstringfromtable},
+};
+
+}  // namespace
+
+std::span<const CommandEntry> stringcommands() { return commands; }
