@@ -9,23 +9,33 @@ int currentcommand = -1;
 
 namespace {
 
-// A command set of the chain: the groups of commands it carries out.
+// A command set of the chain: the groups of commands it carries out, and
+// the ids it may own (an entry outside them is left to the sets after it).
 struct CommandSet {
   const char* name;
   std::span<const CommandEntry> (*const* groups)();
   int groupcount;
+  int firstid = 0, lastid = kCommandIdLimit - 1;
 };
+
+// The main set owns ids only within these.
+constexpr int kMainSetFirstId = 11, kMainSetLastId = 438;
 
 // The sets in the order the chain consults them. Each acts only on its own
 // ids; the groups of every set are filled in as their commands are built.
-constexpr std::span<const CommandEntry> (*mainsetgroups[])() = {maploopcommands};
+constexpr std::span<const CommandEntry> (*mainsetgroups[])() = {
+    maploopcommands,
+    equipcommands,
+    mapviewcommands,
+    mapnpccommands,
+};
 constexpr std::span<const CommandEntry> (*generalsetgroups[])() = {
     waitcommands,
     stringcommands,
     slotcommands,
 };
 constexpr CommandSet commandchain[] = {
-    {"main", mainsetgroups, 1},
+    {"main", mainsetgroups, static_cast<int>(std::size(mainsetgroups)), kMainSetFirstId, kMainSetLastId},
     {"npc", nullptr, 0},
     {"general", generalsetgroups, static_cast<int>(std::size(generalsetgroups))},
     {"positions", nullptr, 0},
@@ -40,7 +50,8 @@ CommandTable buildtable() {
   for (const CommandSet& set : commandchain)
     for (int g = 0; g < set.groupcount; ++g)
       for (const CommandEntry& e : set.groups[g]())
-        if (e.id >= 0 && e.id < kCommandIdLimit && !table[static_cast<size_t>(e.id)])
+        if (e.id >= set.firstid && e.id <= set.lastid && e.id >= 0 && e.id < kCommandIdLimit &&
+            !table[static_cast<size_t>(e.id)])
           table[static_cast<size_t>(e.id)] = e.run;
   return table;
 }

@@ -26,6 +26,9 @@ void waitoncommand(int waitarg);
 
 // Command groups, one per file, gathered into the sets of the chain.
 std::span<const CommandEntry> maploopcommands();  // main set: requests to the map loop
+std::span<const CommandEntry> equipcommands();    // main set: equipment, level-MP, field cure
+std::span<const CommandEntry> mapviewcommands();  // main set: backdrop, value text, text box, screens
+std::span<const CommandEntry> mapnpccommands();   // main set: NPC definitions and wall tests
 std::span<const CommandEntry> waitcommands();     // general set: waits
 std::span<const CommandEntry> stringcommands();   // general set: plot strings
 std::span<const CommandEntry> slotcommands();     // general set: inventory slots, timers

@@ -126,7 +126,8 @@ bool waitover(RunningScript& s) {
 
 void runpendingrequests() {
   if (pendingtextbox > 0) {
-    int box = pendingtextbox - 1;
+    // The request holds the box number itself (box 0 is never asked for).
+    int box = pendingtextbox;
     pendingtextbox = 0;
     opentextbox(box);
   }

@@ -55,7 +55,7 @@ extern int fadeinpending;   // 0 none, 1 fade in after the next frame, n > 1 cou
 extern int partydead;       // 1 when the party has been defeated
 extern int quitrequest;     // above 0 ends the playthrough
 extern int resetrequest;    // non-zero ends it and starts a new game
-extern int pendingtextbox;  // text box + 1
+extern int pendingtextbox;  // text box number, 0 none
 extern int pendingdoor;     // door + 1
 extern int pendingbattle;   // formation + 1
 extern int pendingmapsetup;

@@ -248,13 +248,14 @@ TEST_F(Runner, RequestsRunInOrderAfterTheTick) {
   wireworldhooks();
   resetscripts();
   globals[5] = 0;
-  pendingtextbox = 3;
+  pendingtextbox = 2;  // the box number itself
   pendingdoor = 2;
   pendingbattle = 1;
   pendingmapsetup = 1;
   pendingnpcuse = 4;
   tickscripts();
   EXPECT_EQ(pendingtextbox + pendingdoor + pendingbattle + pendingmapsetup + pendingnpcuse, 0);
+  EXPECT_EQ(txt.id, 2);
   // NPC 3 was used; with no text box of its own it is let go at once.
   EXPECT_EQ(activenpc, -1);
   EXPECT_EQ(fadeinpending, 3);

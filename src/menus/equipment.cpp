@@ -1,0 +1,93 @@
+#include "menus/equipment.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdint>
+
+#include "gamedata/general.h"
+#include "gamedata/items.h"
+#include "menus/inventory.h"
+#include "world/party.h"
+
+namespace {
+
+// Item record words.
+constexpr int kItemAttackWord = 48;      // the weapon's attack
+constexpr int kItemPictureWord = 52;     // the weapon's battle picture
+constexpr int kItemPaletteWord = 53;     //   and its palette
+constexpr int kItemStatBonusWord = 54;   // 54..65: bonuses to stats 0..11
+// General data words 65..76: caps of stats 0..11, none when 0 or less.
+constexpr int kStatCapWord = 65;
+// Stats from this one on follow their maximum; HP and MP keep their current value.
+constexpr int kFirstFollowingStat = 2;
+
+using ItemRecord = std::array<int, kItemWords>;
+
+bool slotinrange(int slot, int where, const PartyStats& stats) {
+  return slot >= 0 && slot < static_cast<int>(stats.size()) && slot < static_cast<int>(eqstuff.size()) &&
+         where >= 0 && where < kEquipSlots;
+}
+
+ItemRecord itemrecord(int item) {
+  ItemRecord rec{};
+  loaditemdata(rec, item - 1);
+  return rec;
+}
+
+int bonus(const ItemRecord& rec, int stat) { return rec[static_cast<size_t>(kItemStatBonusWord + stat)]; }
+
+// a + b kept inside the 32-bit range: scripts may leave any stat value.
+int addstat(int a, int64_t b) {
+  return static_cast<int>(std::clamp<int64_t>(int64_t{a} + b, INT_MIN, INT_MAX));
+}
+
+}  // namespace
+
+void equipitem(int item, int slot, int where, int defaultweapon, PartyStats& stats) {
+  if (item < 1 || !slotinrange(slot, where, stats)) return;
+  const ItemRecord rec = itemrecord(item);
+  auto& current = stats[static_cast<size_t>(slot)][0];
+  auto& maximum = stats[static_cast<size_t>(slot)][1];
+  for (int i = 0; i < kStatCount; ++i) {
+    int& cur = current[static_cast<size_t>(i)];
+    int& max = maximum[static_cast<size_t>(i)];
+    max = addstat(max, bonus(rec, i));
+    if (i >= kFirstFollowingStat) cur = max;
+    cur = std::min(cur, max);
+    const int cap = gen[static_cast<size_t>(kStatCapWord + i)];
+    if (cap > 0) {
+      cur = std::min(cur, cap);
+      max = std::min(max, cap);
+    }
+  }
+  if (where == kWeaponSlot) {
+    current[statWeaponPic] = rec[kItemPictureWord];
+    maximum[statWeaponPic] = rec[kItemPaletteWord];
+    if (slot < static_cast<int>(bmenu.size())) bmenu[static_cast<size_t>(slot)][0] = std::max(rec[kItemAttackWord], 1);
+  }
+  eqstuff[static_cast<size_t>(slot)][static_cast<size_t>(where)] = item;
+  if (where == kWeaponSlot && item == defaultweapon) return;
+  int count = 1;
+  removeitems(item, count);
+}
+
+void removeequipment(int slot, int where, int defaultweapon, PartyStats& stats, bool reequip) {
+  if (!slotinrange(slot, where, stats)) return;
+  int& held = eqstuff[static_cast<size_t>(slot)][static_cast<size_t>(where)];
+  const int item = held;
+  if (item < 1) return;
+  const ItemRecord rec = itemrecord(item);
+  auto& current = stats[static_cast<size_t>(slot)][0];
+  auto& maximum = stats[static_cast<size_t>(slot)][1];
+  for (int i = 0; i < kStatCount; ++i) {
+    int& cur = current[static_cast<size_t>(i)];
+    int& max = maximum[static_cast<size_t>(i)];
+    max = addstat(max, -int64_t{bonus(rec, i)});
+    if (i >= kFirstFollowingStat) cur = max;
+    cur = std::min(cur, max);
+  }
+  if (!(where == kWeaponSlot && item == defaultweapon)) additems(item, 1);
+  held = 0;
+  if (where == kWeaponSlot && reequip) equipitem(defaultweapon, slot, kWeaponSlot, defaultweapon, stats);
+}

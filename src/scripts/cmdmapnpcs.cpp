@@ -1,0 +1,102 @@
+// NPC definitions changed by scripts, and the wall tests of the party's and
+// the NPCs' next steps.
+#include <cstdint>
+#include <cstdlib>
+
+#include "gamedata/general.h"
+#include "gamedata/npcs.h"
+#include "graphics/spritecache.h"
+#include "graphics/sprites.h"
+#include "scripts/commandframe.h"
+#include "scripts/npcrefs.h"
+#include "scripts/scriptslots.h"
+#include "world/gamestate.h"
+#include "world/walls.h"
+
+namespace {
+
+constexpr int kWalkaboutSpriteType = 4;
+constexpr int kFieldPicture = 0, kFieldPalette = 1;
+constexpr int kDefaultPalette = -1;  // the sprite's own palette
+constexpr int kFirstInstanceRef = -300, kLastInstanceRef = -1;
+constexpr int kMemberTrailGap = 5;  // party member n stands at trail slot n x 5
+constexpr int kPartyWalkers = 4;
+
+int arg(int n) { return scriptargs[static_cast<size_t>(n)]; }
+
+// An NPC argument as a definition number: -300..-1 name an instance (-1 is
+// instance 0) and stand for its definition; -1 when a free instance is named.
+int npcdefinitionarg(int npc) {
+  if (npc < kFirstInstanceRef || npc > kLastInstanceRef) return npc;
+  const int instance = -npc - 1;
+  if (instance >= static_cast<int>(npcl.size())) return -1;
+  return static_cast<int>(std::llabs(npcl[static_cast<size_t>(instance)].id)) - 1;
+}
+
+void alternpc() {
+  const int field = arg(1), value = arg(2);
+  if (field < 0 || field >= kNpcDefFields) return;
+  const int def = npcdefinitionarg(arg(0));
+  if (def < 0 || def >= kNpcDefCount || def >= static_cast<int>(npcdefs.size())) return;
+  const size_t d = static_cast<size_t>(def);
+  WalkaboutGraphics* cached = d < npcwalkgraphics.size() ? &npcwalkgraphics[d] : nullptr;
+  if (field == kFieldPicture) {
+    if (value < 0 || value > gen[genMaxNPCPic]) return;
+    if (cached) {
+      cached->sprite.reset();
+      cached->sprite = frame_fetch(kWalkaboutSpriteType, value);
+    }
+  } else if (field == kFieldPalette) {
+    // Only a palette the game has, or the sprite's own.
+    if (value < kDefaultPalette || value > gen[genMaxPal]) return;
+    if (cached) {
+      spritepal_release(cached->pal);
+      cached->pal = spritepal_fetch(value, kWalkaboutSpriteType, npcdefs[d].pic);
+    }
+  }
+  setnpcdatafield(npcdefs[d], field, value);
+}
+
+// The pending step of a walker facing the direction, in the form the wall
+// test takes (positive towards smaller coordinates); none for other values.
+void stepfordirection(int direction, int& xgo, int& ygo) {
+  xgo = ygo = 0;
+  switch (direction) {
+    case dirUp: ygo = kTileSize; break;
+    case dirRight: xgo = -kTileSize; break;
+    case dirDown: ygo = -kTileSize; break;
+    case dirLeft: xgo = kTileSize; break;
+    default: break;
+  }
+}
+
+int wallstopsstep(int x, int y, int direction) {
+  int xgo = 0, ygo = 0;
+  stepfordirection(direction, xgo, ygo);
+  return stepwallcheck(x / kTileSize, y / kTileSize, xgo, ygo, 0);
+}
+
+void checkherowall() {
+  const int member = arg(0);
+  if (member < 0 || member >= kPartyWalkers) return;
+  const size_t at = static_cast<size_t>(member * kMemberTrailGap);
+  if (at >= trailx.size() || at >= traily.size()) return;
+  scriptresult = wallstopsstep(trailx[at], traily[at], arg(1));
+}
+
+void checknpcwall() {
+  const int npc = resolvenpcref(arg(0), 0);
+  if (npc < 0) return;
+  const NpcInstance& n = npcl[static_cast<size_t>(npc)];
+  scriptresult = wallstopsstep(n.x, n.y, arg(1));
+}
+
+constexpr CommandEntry commands[] = {
+    {78, alternpc},
+    {258, checkherowall},
+    {259, checknpcwall},
+};
+
+}  // namespace
+
+std::span<const CommandEntry> mapnpccommands() { return commands; }

@@ -1,0 +1,629 @@
+// The main command set: the requests it hands to the map loop and the
+// commands it carries out at once, run as small scripts through the runner,
+// most of them on the demo game's map.
+#include <climits>
+
+#include "base/commandline.h"
+#include "builder_demo.h"
+#include "builder_general.h"
+#include "builder_records.h"
+#include "gamedata/general.h"
+#include "graphics/input.h"
+#include "graphics/spritecache.h"
+#include "graphics/sprites.h"
+#include "keyscript.h"
+#include "main/startup.h"
+#include "menus/equipment.h"
+#include "menus/inventory.h"
+#include "platform/clock.h"
+#include "scripts/commandframe.h"
+#include "scripts/interpreter.h"
+#include "scripts/npcrefs.h"
+#include "scripts/scripterrors.h"
+#include "scripts/scriptrunner.h"
+#include "scripts/scriptservices.h"
+#include "scripttest.h"
+#include "world/gamestate.h"
+#include "world/mapsetup.h"
+#include "world/party.h"
+#include "world/playstate.h"
+#include "world/tags.h"
+#include "world/textboxactions.h"
+#include "world/vehicles.h"
+#include "world/worldhooks.h"
+
+namespace {
+
+using namespace sc;
+
+enum Cmd {
+  kWait = 1, kShowTextBox = 11, kUseDoor = 15, kFightFormation = 16, kUnequip = 23, kForceEquip = 24,
+  kShowBackdrop = 32, kShowMap = 33, kDismountVehicle = 34, kUseNpc = 35, kUseShop = 37,
+  kGetDefaultWeapon = 55, kSetDefaultWeapon = 56, kTeleportToMap = 61, kResumeRandomEnemys = 63,
+  kGameOver = 73, kShowValue = 77, kAlterNpc = 78, kShowNoValue = 79, kCurrentMap = 80,
+  kAdvanceTextBox = 86, kShowMiniMap = 151, kResumeRandomEnemies = 169, kShowString = 210,
+  kCheckHeroWall = 258, kCheckNpcWall = 259, kGetLevelMp = 287, kSetLevelMp = 288,
+  kOutsideBattleCure = 304, kCurrentTextBox = 320, kResetGame = 438,
+};
+
+constexpr int kUnset = -99;
+constexpr int kFirstScript = 20;  // the demo's own scripts are 1 and 2
+
+int64_t fakenow = 0;
+int64_t fakeclock() { return fakenow += 1000000; }
+
+ScriptNode store(int global, ScriptNode value) { return setvar(gvar(global), std::move(value)); }
+ScriptNode mark(int global) { return store(global, num(1)); }
+
+// Scripts kFirstScript, kFirstScript + 1, ... from lists of statements.
+std::vector<ScriptDef> numbered(const std::vector<std::vector<ScriptNode>>& bodies) {
+  std::vector<ScriptDef> defs;
+  for (size_t i = 0; i < bodies.size(); ++i)
+    defs.push_back(mainscript(bodies[i], 0, 0, kFirstScript + static_cast<int>(i)));
+  return defs;
+}
+
+class MainSet : public ScriptTest {
+ protected:
+  void TearDown() override {
+    if (ondemo_) {
+      worldhooks = WorldHooks{};
+      stopdemomap();
+    }
+    ScriptTest::TearDown();
+  }
+  // The demo game on its meadow with these scripts; no script running.
+  void demo(const std::vector<std::vector<ScriptNode>>& bodies) {
+    GameBuilder game = demogame();
+    addscripts(game, numbered(bodies));
+    startdemomap("cmdmain_" + testname(), fakeclock, &game);
+    ondemo_ = true;
+    wireworldhooks();
+    resetscripts();
+    clearpendingrequests();
+    errorsuppresslevel = 99;
+    std::fill(globals.begin(), globals.end(), kUnset);
+  }
+  // Starts script kFirstScript + n on top of what runs.
+  void start(int n) { ASSERT_EQ(startscript(kFirstScript + n, currentscript + 1, 0, "test", 0), 1); }
+  // Runs the scripts of one tick without the requests that follow them.
+  static void interpretonly() {
+    insideinterpreter = -1;
+    interpret();
+    insideinterpreter = 0;
+  }
+  static bool waiting() { return currentscript >= 0 && topscript().state == stWait; }
+
+ private:
+  bool ondemo_ = false;
+};
+
+// ---- Requests to the map loop ----
+
+TEST_F(MainSet, TextBoxRequest) {
+  demo({{cmd(kShowTextBox, {num(1)}), store(10, cmd(kCurrentTextBox)), cmd(kWait, {num(1)}),
+         store(11, cmd(kCurrentTextBox))},
+        {cmd(kShowTextBox, {num(0)}), store(12, cmd(kCurrentTextBox))}});
+  start(0);
+  tickscripts();
+  EXPECT_EQ(g(10), -1) << "the box opens after the tick's scripts";
+  EXPECT_EQ(txt.showing, -1);
+  EXPECT_EQ(txt.id, 1) << "the request names the box itself";
+  EXPECT_EQ(pendingtextbox, 0);
+  tickscripts();
+  EXPECT_EQ(g(11), 1);
+  closetextbox();
+  // Box 0 asks for nothing and does not wait; a stored box number does not
+  // count while no box is on screen.
+  txt.id = 2;
+  start(1);
+  tickscripts();
+  EXPECT_EQ(currentscript, -1);
+  EXPECT_EQ(g(12), -1);
+  EXPECT_EQ(txt.showing, 0);
+}
+
+TEST_F(MainSet, DoorRequest) {
+  demo({{store(10, cmd(kCurrentMap)), cmd(kUseDoor, {num(0)}), store(11, cmd(kCurrentMap))},
+        {cmd(kUseDoor, {num(-5)}), mark(12)}});
+  start(0);
+  tickscripts();
+  EXPECT_EQ(g(10), 0);
+  EXPECT_EQ(g(11), kUnset) << "waits one tick";
+  EXPECT_EQ(gam.mapnum, 1) << "the door was used after the tick's scripts";
+  EXPECT_EQ(pendingdoor, 0);
+  tickscripts();
+  EXPECT_EQ(g(11), 1);
+  // A negative door uses no door, yet the script still waits one tick.
+  start(1);
+  tickscripts();
+  EXPECT_EQ(g(12), kUnset);
+  EXPECT_EQ(gam.mapnum, 1);
+  tickscripts();
+  EXPECT_EQ(g(12), 1);
+}
+
+TEST_F(MainSet, BattleRequest) {
+  demo({{store(10, cmd(kFightFormation, {num(2)})), mark(11)},
+        {store(12, cmd(kFightFormation, {num(3)})), store(13, cmd(kFightFormation, {num(-1)})), mark(14)}});
+  start(0);
+  tickscripts();
+  EXPECT_EQ(g(11), kUnset);
+  EXPECT_EQ(pendingbattle, 0);
+  EXPECT_EQ(lastformation, 2) << "the battle ran after the tick's scripts";
+  EXPECT_EQ(fadeinpending, 3);
+  gam.lastbattleresult = 1;  // as a won battle leaves it
+  tickscripts();
+  EXPECT_EQ(g(10), 1) << "the battle's result";
+  EXPECT_EQ(g(11), 1);
+  // Formations beyond the last one (general word 37 is 2): -1 and no wait.
+  lastformation = -1;
+  start(1);
+  tickscripts();
+  EXPECT_EQ(g(12), -1);
+  EXPECT_EQ(g(13), -1);
+  EXPECT_EQ(g(14), 1);
+  EXPECT_EQ(lastformation, -1);
+}
+
+TEST_F(MainSet, MapSetupRequest) {
+  demo({{cmd(kTeleportToMap, {num(1), num(5), num(6)}), store(10, cmd(kCurrentMap))},
+        {cmd(kTeleportToMap, {num(0), num(500), num(-7)})},
+        {cmd(kTeleportToMap, {num(2), num(1), num(1)}), cmd(kTeleportToMap, {num(-1), num(1), num(1)}), mark(11)}});
+  for (int i = 0; i < trailsize; ++i) trailx[static_cast<size_t>(i)] = traily[static_cast<size_t>(i)] = 1000 + i;
+  start(0);
+  interpretonly();
+  EXPECT_TRUE(waiting());
+  EXPECT_EQ(gam.mapnum, 1);
+  EXPECT_EQ(pendingmapsetup, 1);
+  for (int i = 0; i < trailsize; ++i) {
+    SCOPED_TRACE(i);
+    const bool moved = i < 4;  // trail positions 0..3 only
+    EXPECT_EQ(trailx[static_cast<size_t>(i)], moved ? 100 : 1000 + i);
+    EXPECT_EQ(traily[static_cast<size_t>(i)], moved ? 120 : 1000 + i);
+  }
+  runpendingrequests();
+  EXPECT_EQ(maptilewidth, 24) << "the wood was prepared";
+  EXPECT_EQ(trailx[15], 100) << "the preparation gathers the caterpillar";
+  EXPECT_EQ(traily[15], 120);
+  tickscripts();
+  EXPECT_EQ(g(10), 1);
+  // A place beyond the map: the map preparation keeps the party inside it.
+  start(1);
+  tickscripts();
+  EXPECT_EQ(gam.mapnum, 0);
+  EXPECT_EQ(trailx[0], 31 * 20);
+  EXPECT_EQ(traily[0], 0);
+  EXPECT_EQ(trailx[15], 31 * 20);
+  runticks(5);
+  // Maps beyond the last: nothing happens and nothing waits.
+  start(2);
+  tickscripts();
+  EXPECT_EQ(g(11), 1);
+  EXPECT_EQ(gam.mapnum, 0);
+  EXPECT_EQ(pendingmapsetup, 0);
+}
+
+TEST_F(MainSet, NpcUseRequest) {
+  demo({{cmd(kUseNpc, {num(3)}), mark(10)}, {cmd(kUseNpc, {num(99)}), cmd(kUseNpc, {num(-301)}), mark(11)}});
+  npcdefs[3].usetag = 7;
+  ASSERT_GE(resolvenpcref(3, 0), 0);
+  start(0);
+  tickscripts();
+  EXPECT_TRUE(tagcheck(kOneTimeTagBase + 7, 0)) << "the crate was used after the tick's scripts";
+  EXPECT_EQ(g(10), kUnset) << "waits one tick";
+  EXPECT_EQ(pendingnpcuse, 0);
+  tickscripts();
+  EXPECT_EQ(g(10), 1);
+  // References that name no NPC: no request and no wait.
+  start(1);
+  tickscripts();
+  EXPECT_EQ(g(11), 1);
+  EXPECT_EQ(pendingnpcuse, 0);
+}
+
+TEST_F(MainSet, GameOverAndResetNeverContinue) {
+  const struct {
+    int id;
+    int* flag;
+    int want;
+  } cases[] = {{kGameOver, &quitrequest, 1}, {kResetGame, &resetrequest, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    demo({{cmd(c.id), mark(10)}});
+    start(0);
+    runticks(10);
+    EXPECT_EQ(*c.flag, c.want);
+    EXPECT_TRUE(waiting());
+    EXPECT_EQ(g(10), kUnset);
+    quitrequest = resetrequest = 0;
+    resetscripts();
+  }
+}
+
+// ---- Equipment, default weapons, level-MP and field attacks ----
+
+constexpr int kClub = 0, kSword = 1, kAxe = 2, kMail = 3;
+constexpr int kAtk = 2, kDef = 4;
+
+void equipmentitems(GameBuilder& game) {
+  setgeneralword(game, genMaxItem, 9);
+  setgeneralword(game, genMaxAttack, 3);
+  setitemword(game, kClub, 54 + kAtk, 2);
+  setitemword(game, kSword, 48, 7);
+  setitemword(game, kSword, 54 + kAtk, 5);
+  setitemword(game, kAxe, 54 + kAtk, 8);
+  setitemword(game, kMail, 54 + kDef, 9);
+  setitemword(game, 9, 0, 0);
+}
+
+class MainSetParty : public MainSet {
+ protected:
+  // Party slots 0 and 1 with 10 in every stat and the club as their default
+  // weapon; slot 0 wears the club and the mail, slot 1 the axe.
+  void party(const std::vector<std::vector<ScriptNode>>& bodies) {
+    usescripts(numbered(bodies), equipmentitems);
+    std::fill(globals.begin(), globals.end(), kUnset);
+    for (int slot = 0; slot < 2; ++slot) {
+      auto& s = herostats[static_cast<size_t>(slot)];
+      s[0].fill(10);
+      s[1].fill(10);
+      s[0][statDefaultWeapon] = kClub + 1;
+    }
+    eqstuff[0] = {kClub + 1, kMail + 1, 0, 0, 0};
+    eqstuff[1] = {kAxe + 1, 0, 0, 0, 0};
+    for (InventoryEntry& e : inventoryslots) e = InventoryEntry{0, 0, 0, std::string(11, ' ')};
+  }
+  void run(int n) {
+    start(n);
+    runticks(5);
+  }
+  static void put(int slot, int item, int count) {
+    inventoryslots[static_cast<size_t>(slot)] = InventoryEntry{-1, item, count, ""};
+    inventoryslottext(slot);
+  }
+  static int have(int item) { return itemtotal(item + 1); }
+  static int max(int slot, int stat) { return herostats[static_cast<size_t>(slot)][1][static_cast<size_t>(stat)]; }
+};
+
+TEST_F(MainSetParty, UnequipAndForceEquip) {
+  party({{cmd(kUnequip, {num(0), num(2)})},
+         {cmd(kUnequip, {num(0), num(1)}), cmd(kUnequip, {num(0), num(-6)}), cmd(kUnequip, {num(0), num(99)})},
+         {cmd(kForceEquip, {num(0), num(1), num(kSword)})},
+         {cmd(kUnequip, {num(41), num(1)}), cmd(kUnequip, {num(-1), num(1)})},
+         {cmd(kForceEquip, {num(41), num(1), num(kAxe)}), cmd(kForceEquip, {num(0), num(1), num(10)})},
+         {cmd(kForceEquip, {num(0), num(INT_MIN), num(kMail)})}});
+  put(0, kSword, 1);
+  itemtagbindings[kMail] = {0, 0, 50, 0};  // tag 50: the mail is worn
+  run(0);
+  EXPECT_EQ(eqstuff[0][1], 0);
+  EXPECT_EQ(have(kMail), 1);
+  EXPECT_EQ(max(0, kDef), 1);
+  EXPECT_FALSE(tagcheck(50, 0)) << "item tags refreshed";
+  // The default weapon taken off goes straight back on; slot arguments are clamped to 1..5.
+  run(1);
+  EXPECT_EQ(eqstuff[0][0], kClub + 1);
+  EXPECT_EQ(max(0, kAtk), 10);
+  EXPECT_EQ(have(kClub), 0);
+  run(2);
+  EXPECT_EQ(eqstuff[0][0], kSword + 1);
+  EXPECT_EQ(have(kSword), 0);
+  EXPECT_EQ(have(kClub), 0) << "the default weapon never enters the inventory";
+  EXPECT_EQ(max(0, kAtk), 13);
+  // Out-of-range party slots change nothing, but the tags are refreshed.
+  settag(50, 1);
+  run(3);
+  EXPECT_FALSE(tagcheck(50, 0));
+  EXPECT_EQ(eqstuff[1][0], kAxe + 1);
+  EXPECT_FALSE(logged("unequip")) << "unequip reports nothing";
+  run(4);
+  EXPECT_TRUE(logged("Scripterr(4): forceequip: invalid hero party slot 41")) << log();
+  EXPECT_TRUE(logged("Scripterr(4): forceequip: invalid item ID 10")) << log();
+  EXPECT_EQ(eqstuff[0][0], kSword + 1);
+  // Slot argument INT_MIN is equipment slot 0, the weapon.
+  put(0, kMail, 1);
+  run(5);
+  EXPECT_EQ(eqstuff[0][0], kMail + 1);
+  EXPECT_EQ(have(kSword), 1);
+  EXPECT_TRUE(tagcheck(50, 0));
+}
+
+TEST_F(MainSetParty, DefaultWeapons) {
+  party({{store(10, cmd(kGetDefaultWeapon, {num(0)})), store(11, cmd(kGetDefaultWeapon, {num(2)})),
+          store(12, cmd(kGetDefaultWeapon, {num(41)})), store(13, cmd(kGetDefaultWeapon, {num(-1)}))},
+         {cmd(kSetDefaultWeapon, {num(0), num(kSword)}), cmd(kSetDefaultWeapon, {num(1), num(kSword)})},
+         {cmd(kSetDefaultWeapon, {num(41), num(kAxe)}), cmd(kSetDefaultWeapon, {num(0), num(-1)})},
+         {cmd(kSetDefaultWeapon, {num(1), num(kAxe)})}});
+  herostats[2][0][statDefaultWeapon] = 0;
+  put(0, kSword, 1);
+  run(0);
+  EXPECT_EQ(g(10), kClub);
+  EXPECT_EQ(g(11), -1) << "no default weapon";
+  EXPECT_EQ(g(12), 0) << "a party slot out of range";
+  EXPECT_EQ(g(13), 0);
+  run(1);
+  // Slot 0 held its old default: it gets the new one, from nowhere.
+  EXPECT_EQ(eqstuff[0][0], kSword + 1);
+  EXPECT_EQ(herostats[0][0][statDefaultWeapon], kSword + 1);
+  EXPECT_EQ(max(0, kAtk), 13);
+  // Slot 1 held another weapon: it keeps it.
+  EXPECT_EQ(eqstuff[1][0], kAxe + 1);
+  EXPECT_EQ(herostats[1][0][statDefaultWeapon], kSword + 1);
+  EXPECT_EQ(max(1, kAtk), 10);
+  EXPECT_EQ(have(kSword), 1);
+  EXPECT_EQ(have(kClub), 0);
+  EXPECT_EQ(have(kAxe), 0);
+  run(2);
+  EXPECT_TRUE(logged("Scripterr(4): setdefaultweapon: invalid hero party slot 41")) << log();
+  EXPECT_TRUE(logged("Scripterr(4): setdefaultweapon: invalid item ID -1")) << log();
+  EXPECT_EQ(herostats[0][0][statDefaultWeapon], kSword + 1);
+  // Slot 1 holds a copy of the new default: it stays on, and no second copy
+  // appears in the inventory.
+  run(3);
+  EXPECT_EQ(eqstuff[1][0], kAxe + 1);
+  EXPECT_EQ(herostats[1][0][statDefaultWeapon], kAxe + 1);
+  EXPECT_EQ(have(kAxe), 0);
+  EXPECT_EQ(max(1, kAtk), 10);
+}
+
+TEST_F(MainSetParty, LevelMp) {
+  party({{cmd(kSetLevelMp, {num(2), num(7), num(-5)}), store(10, cmd(kGetLevelMp, {num(2), num(7)}))},
+         {store(11, cmd(kGetLevelMp, {num(2), num(8)})), cmd(kSetLevelMp, {num(41), num(0), num(3)}),
+          store(12, cmd(kGetLevelMp, {num(-1), num(9)}))}});
+  run(0);
+  EXPECT_EQ(g(10), -5) << "no bound on the value";
+  run(1);
+  EXPECT_EQ(g(11), 0);
+  EXPECT_EQ(g(12), 0);
+  EXPECT_TRUE(logged("Scripterr(4): getlevelmp: invalid mp level 8")) << log();
+  EXPECT_TRUE(logged("Scripterr(4): setlevelmp: invalid hero party slot 41")) << log();
+  EXPECT_TRUE(logged("Scripterr(4): getlevelmp: invalid hero party slot -1")) << log();
+  EXPECT_FALSE(logged("invalid mp level 9")) << "the level is checked only for a good slot";
+}
+
+TEST_F(MainSetParty, OutsideBattleCure) {
+  party({{store(10, cmd(kOutsideBattleCure, {num(3), num(0), num(-1)})),
+          store(11, cmd(kOutsideBattleCure, {num(4), num(0), num(0)})),
+          store(12, cmd(kOutsideBattleCure, {num(0), num(-1), num(0)})),
+          store(13, cmd(kOutsideBattleCure, {num(0), num(0), num(-2)}))}});
+  const PartyStats before = herostats;
+  run(0);
+  EXPECT_EQ(g(10), 0) << "nobody affected while field attacks wait for the battle's attack resolution";
+  EXPECT_EQ(g(11), 0);
+  EXPECT_EQ(g(12), 0);
+  EXPECT_EQ(g(13), 0);
+  EXPECT_TRUE(logged("Scripterr(4): outsidebattlecure: invalid attack ID 4")) << log();
+  EXPECT_TRUE(logged("Scripterr(4): outsidebattlecure: invalid hero party slot -1")) << log();
+  EXPECT_TRUE(logged("Scripterr(4): outsidebattlecure: invalid hero party slot -2")) << log();
+  EXPECT_FALSE(logged("invalid attack ID 3"));
+  EXPECT_EQ(herostats, before);
+}
+
+// ---- The map screen ----
+
+TEST_F(MainSet, ValueText) {
+  demo({{cmd(kShowValue, {num(-42)})},
+        {cmd(kShowString, {num(3)})},
+        {cmd(kShowString, {num(32)}), cmd(kShowString, {num(-1)})},
+        {cmd(kShowNoValue)},
+        {store(10, cmd(kCurrentMap))}});
+  plotstrings[3].s = "Hello";
+  start(0);
+  tickscripts();
+  EXPECT_EQ(valuetext, "-42");
+  start(1);
+  tickscripts();
+  EXPECT_EQ(valuetext, "Hello");
+  start(2);
+  tickscripts();
+  EXPECT_EQ(valuetext, "Hello") << "strings outside 0..31 change nothing";
+  start(3);
+  tickscripts();
+  EXPECT_EQ(valuetext, "");
+  gam.mapnum = 1;
+  start(4);
+  tickscripts();
+  EXPECT_EQ(g(10), 1);
+}
+
+TEST_F(MainSet, Backdrops) {
+  const struct {
+    int backdrop, want;
+  } cases[] = {{2, 3}, {-3, 0}, {4, 5}, {9, 5}, {INT_MAX, 5}, {INT_MIN, 0}};
+  std::vector<std::vector<ScriptNode>> bodies;
+  for (const auto& c : cases) bodies.push_back({cmd(kShowBackdrop, {num(c.backdrop)})});
+  bodies.push_back({cmd(kShowMap)});
+  demo(bodies);
+  gen[genNumBackdrops] = 5;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].backdrop);
+    start(static_cast<int>(i));
+    tickscripts();
+    EXPECT_EQ(gen[genScrBackdrop], cases[i].want);
+  }
+  start(static_cast<int>(std::size(cases)));
+  tickscripts();
+  EXPECT_EQ(gen[genScrBackdrop], 0);
+}
+
+TEST_F(MainSet, ResumeRandomEnemies) {
+  demo({{cmd(kResumeRandomEnemys)}, {cmd(kResumeRandomEnemies)}});
+  for (int n = 0; n < 2; ++n)
+    for (int round = 0; round < 20; ++round) {
+      gen[genSuspendBits] = 0x41;
+      gam.battlecountdown = 0;
+      start(n);
+      tickscripts();
+      EXPECT_EQ(gen[genSuspendBits], 0x01);
+      EXPECT_GE(gam.battlecountdown, 40);
+      EXPECT_LE(gam.battlecountdown, 159);
+    }
+}
+
+TEST_F(MainSet, AdvanceTextBox) {
+  demo({{cmd(kShowTextBox, {num(2)}), cmd(kWait, {num(1)}), cmd(kAdvanceTextBox), store(10, cmd(kCurrentTextBox))},
+        {cmd(kAdvanceTextBox)}});
+  start(0);
+  tickscripts();
+  EXPECT_EQ(txt.showing, -1);
+  tickscripts();
+  EXPECT_EQ(g(10), -1) << "closed at once";
+  EXPECT_EQ(txt.showing, 0);
+  // With no box on screen there is nothing to advance: the NPC being
+  // activated (kept with the text box) stays.
+  activenpc = 4;
+  start(1);
+  tickscripts();
+  EXPECT_EQ(activenpc, 4);
+}
+
+TEST_F(MainSet, ScreensAndVehicle) {
+  demo({{cmd(kUseShop, {num(0)})}, {cmd(kUseShop, {num(1)}), cmd(kUseShop, {num(-1)})},
+        {cmd(kDismountVehicle)}, {cmd(kShowMiniMap), mark(10)}});
+  fadeinpending = 2;
+  start(0);
+  tickscripts();
+  EXPECT_EQ(fadeinpending, 0) << "the shop gets the redraw flag";
+  fadeinpending = 2;
+  start(1);
+  tickscripts();
+  EXPECT_EQ(fadeinpending, 2) << "no shop beyond general word 97";
+  vstate.active = -1;
+  trailx[5] = 0;
+  start(2);
+  tickscripts();
+  EXPECT_EQ(vstate.active, 0);
+  EXPECT_EQ(trailx[5], trailx[0]) << "the party stands together";
+  {
+    KeyScript keys({{}, {scSpace}, {}});  // the screen reads the keys once more as it closes
+    start(3);
+    tickscripts();
+    EXPECT_FALSE(keys.overran());
+    EXPECT_EQ(keys.refreshes(), 3) << "the minimap ran until the key";
+  }
+  EXPECT_EQ(g(10), 1);
+}
+
+// ---- NPC definitions and walls ----
+
+TEST_F(MainSet, AlterNpc) {
+  // The demo's sprite and palette counts.
+  const int lastpic = 4, lastpal = 7;
+  const struct {
+    const char* what;
+    int npc, field, value;
+    bool changes;
+  } cases[] = {
+      {"picture", 0, 0, lastpic, true},
+      {"picture above the last sprite", 0, 0, lastpic + 1, false},
+      {"negative picture", 0, 0, -1, false},
+      {"palette", 0, 1, lastpal, true},
+      {"the sprite's own palette", 0, 1, -1, true},
+      {"palette above the last one", 0, 1, lastpal + 1, false},
+      {"palette below -1", 0, 1, -2, false},
+      {"other field", 0, 2, 3, true},
+      {"last field", 0, 14, 1, true},
+      {"field above 14", 0, 15, 1, false},
+      {"negative field", 0, -1, 1, false},
+      {"definition above 99", 100, 2, 1, false},
+      {"disabled instance gives its definition", -299, 2, 4, true},
+      {"free instance", -300, 2, 4, false},
+      {"instance beyond 299", -301, 2, 4, false},
+  };
+  std::vector<std::vector<ScriptNode>> bodies;
+  for (const auto& c : cases) bodies.push_back({cmd(kAlterNpc, {num(c.npc), num(c.field), num(c.value)})});
+  demo(bodies);
+  ASSERT_EQ(gen[genMaxNPCPic], lastpic);
+  ASSERT_EQ(gen[genMaxPal], lastpal);
+  npcl[299].id = 0;   // free
+  npcl[298].id = -2;  // disabled, definition 1
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(c.what);
+    const int def = c.npc < 0 ? (c.npc == -299 ? 1 : -1) : c.npc;
+    const std::vector<NpcDefinition> before = npcdefs;
+    WalkaboutGraphics& cached = npcwalkgraphics[static_cast<size_t>(def < 0 || def > 99 ? 0 : def)];
+    const Frame* sprite = cached.sprite.get();
+    const SpritePalette* pal = cached.pal;
+    start(static_cast<int>(i));
+    tickscripts();
+    std::vector<NpcDefinition> want = before;
+    if (c.changes) setnpcdatafield(want[static_cast<size_t>(def)], c.field, c.value);
+    EXPECT_EQ(npcdefs, want);
+    if (c.field == 0 && c.changes) {
+      FrameRef expected = frame_fetch(4, c.value);
+      EXPECT_EQ(cached.sprite.get(), expected.get());
+    } else {
+      EXPECT_EQ(cached.sprite.get(), sprite);
+    }
+    if (c.field == 1 && c.changes) {
+      SpritePalette* expected = spritepal_fetch(c.value, 4, npcdefs[static_cast<size_t>(def)].pic);
+      EXPECT_EQ(cached.pal, expected);
+      spritepal_release(expected);
+    } else {
+      EXPECT_EQ(cached.pal, pal);
+    }
+  }
+}
+
+TEST_F(MainSet, WallTests) {
+  // The hut's wall fills tiles 2..4 of row 4 of the meadow; tile 7, 9 is open all round.
+  const struct {
+    const char* what;
+    int member, tx, ty, dir, want;
+  } cases[] = {
+      {"up into the wall", 0, 2, 5, 0, 1},  {"down into the wall", 0, 2, 3, 2, 1},
+      {"right into the wall", 0, 1, 4, 1, 1}, {"left into the wall", 0, 5, 4, 3, 1},
+      {"away from the wall", 0, 2, 5, 2, 0}, {"beside the wall", 0, 1, 4, 0, 0},
+      {"no such direction", 0, 2, 5, 4, 0},  {"member 1 stands at trail 5", 1, 2, 5, 0, 1},
+      {"member 2 stands at trail 10", 2, 2, 5, 0, 1}, {"member 3 stands at trail 15", 3, 2, 5, 0, 1},
+      {"no member 4", 4, 2, 5, 0, 0},        {"no member -1", -1, 2, 5, 0, 0},
+  };
+  std::vector<std::vector<ScriptNode>> bodies;
+  for (const auto& c : cases) bodies.push_back({store(10, cmd(kCheckHeroWall, {num(c.member), num(c.dir)}))});
+  for (const auto& c : cases) bodies.push_back({store(10, cmd(kCheckNpcWall, {num(-1), num(c.dir)}))});
+  bodies.push_back({store(10, cmd(kCheckNpcWall, {num(-301), num(0)})), store(11, cmd(kCheckNpcWall, {num(99), num(0)}))});
+  demo(bodies);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(c.what);
+    std::fill(trailx.begin(), trailx.end(), 7 * 20);
+    std::fill(traily.begin(), traily.end(), 9 * 20);
+    if (c.member >= 0 && c.member < 4) {
+      // Anywhere inside the tile.
+      trailx[static_cast<size_t>(c.member * 5)] = c.tx * 20 + 13;
+      traily[static_cast<size_t>(c.member * 5)] = c.ty * 20 + 19;
+    }
+    start(static_cast<int>(i));
+    tickscripts();
+    EXPECT_EQ(g(10), c.want) << "hero";
+    if (c.member != 0) continue;
+    npcl[0].x = c.tx * 20 + 5;
+    npcl[0].y = c.ty * 20;
+    npcl[0].xgo = npcl[0].ygo = 0;
+    start(static_cast<int>(std::size(cases) + i));
+    tickscripts();
+    EXPECT_EQ(g(10), c.want) << "NPC";
+  }
+  start(static_cast<int>(2 * std::size(cases)));
+  tickscripts();
+  EXPECT_EQ(g(10), 0);
+  EXPECT_EQ(g(11), 0);
+}
+
+// ---- The dispatcher ----
+
+TEST_F(MainSet, EveryCommandStartsAtResultZero) {
+  for (int id : {kUnequip, kForceEquip, kShowBackdrop, kShowMap, kDismountVehicle, kUseShop, kGetDefaultWeapon,
+                 kSetDefaultWeapon, kResumeRandomEnemys, kResumeRandomEnemies, kShowValue, kAlterNpc, kShowNoValue,
+                 kCurrentMap, kAdvanceTextBox, kShowMiniMap, kShowString, kCheckHeroWall, kCheckNpcWall,
+                 kGetLevelMp, kSetLevelMp, kOutsideBattleCure, kCurrentTextBox})
+    EXPECT_TRUE(commandexists(id)) << id;
+  for (int id : {14, 36, 149, 156, 451, -1}) {
+    scriptresult = 9;
+    runcommand(id);
+    EXPECT_EQ(scriptresult, 0) << id;
+  }
+}
+
+}  // namespace
