@@ -18,11 +18,13 @@ struct CommandSet {
 // The sets in the order the chain consults them. Each acts only on its own
 // ids; the groups of every set are filled in as their commands are built.
 constexpr std::span<const CommandEntry> (*mainsetgroups[])() = {maploopcommands};
-constexpr std::span<const CommandEntry> (*generalsetgroups[])() = {waitcommands};
+constexpr std::span<const CommandEntry> (*generalsetgroups[])() = {
+    waitcommands, suspendcommands, timercommands, clockcommands, keycommands, misccommands,
+};
 constexpr CommandSet commandchain[] = {
     {"main", mainsetgroups, 1},
     {"npc", nullptr, 0},
-    {"general", generalsetgroups, 1},
+    {"general", generalsetgroups, static_cast<int>(std::size(generalsetgroups))},
     {"positions", nullptr, 0},
     {"hero", nullptr, 0},
 };

@@ -27,3 +27,8 @@ void waitoncommand(int waitarg);
 // Command groups, one per file, gathered into the sets of the chain.
 std::span<const CommandEntry> maploopcommands();  // main set: requests to the map loop
 std::span<const CommandEntry> waitcommands();     // general set: waits
+std::span<const CommandEntry> suspendcommands();  // general set: suspension flags
+std::span<const CommandEntry> timercommands();    // general set: script timers
+std::span<const CommandEntry> clockcommands();    // general set: clock, play time, random seed
+std::span<const CommandEntry> keycommands();      // general set: keys and joystick
+std::span<const CommandEntry> misccommands();     // general set: noop, globals, death script, runscriptbyid
