@@ -1,5 +1,8 @@
 #include "scripts/scripttimers.h"
 
+#include <climits>
+#include <cstdint>
+
 #include "base/utils.h"
 #include "scripts/scriptslots.h"
 #include "world/gamestate.h"
@@ -28,8 +31,14 @@ void tickscripttimers(int mode) {
     ScriptTimer& t = scripttimers[static_cast<size_t>(i)];
     if (t.pause != 0 || t.speed <= 0) continue;
     if (const PlotString* s = timerstring(t); s && s->s.empty()) showtime(t);
-    if (++t.ticks < t.speed) continue;
-    --t.count;
+    // Counted in 64 bits: a restored timer holds ticks = speed, which may be
+    // the largest int.
+    if (int64_t{t.ticks} + 1 < t.speed) {
+      ++t.ticks;
+      continue;
+    }
+    // A count from a save may already be the lowest int; it runs out as it is.
+    if (t.count > INT_MIN) --t.count;
     t.ticks = 0;
     if (t.count >= 0) showtime(t);
     if (t.count >= 0) continue;

@@ -312,6 +312,39 @@ TEST_F(GeneralCommands, TimerTickingKeepsToThePlotStrings) {
   EXPECT_EQ(plotstrings[31].s, " 0: 01");
 }
 
+TEST_F(GeneralCommands, TimersAtTheEdgesOfTheirNumbers) {
+  // The slowest timer, restored after it ran out, steps at once.
+  scripttimers[0] = {.count = 0, .speed = INT_MAX, .ticks = INT_MAX};
+  tickscripttimers(0);
+  EXPECT_EQ(scripttimers[0].count, -1);
+  EXPECT_EQ(scripttimers[0].speed, INT_MIN);
+  rearmtimers();
+  EXPECT_EQ(scripttimers[0].speed, INT_MAX);
+  EXPECT_EQ(scripttimers[0].ticks, INT_MAX);
+  tickscripttimers(0);
+  EXPECT_EQ(scripttimers[0].speed, INT_MIN);
+  // The lowest count runs out as it is.
+  scripttimers[1] = {.count = INT_MIN, .speed = 1};
+  tickscripttimers(0);
+  EXPECT_EQ(scripttimers[1].count, INT_MIN);
+  EXPECT_EQ(scripttimers[1].speed, -2);
+}
+
+// A script waiting for a scan code below 0 is not let go by the window-close request.
+TEST_F(GeneralCommands, WaitForScanCodeTakesOnlyScanCodes) {
+  resetinputstate();
+  keystate[kCloseRequestKey] = 3;
+  keystate[scQ] = 3;
+  RunningScript s;
+  s.value = 244;
+  s.waitarg = -1;
+  EXPECT_FALSE(waitover(s));
+  s.waitarg = scQ;
+  EXPECT_TRUE(waitover(s));
+  s.waitarg = 128;
+  EXPECT_FALSE(waitover(s));
+}
+
 // ---- Clock ----
 
 int64_t fixedmicros = 0;
