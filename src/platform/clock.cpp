@@ -8,6 +8,7 @@
 namespace {
 ClockNowFn clocknow = nullptr;
 ClockSleepFn clocksleep = nullptr;
+LocalTimeFn localnow = nullptr;
 }  // namespace
 
 void setclocksource(ClockNowFn now, ClockSleepFn sleep) {
@@ -32,7 +33,10 @@ void sleepms(int ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+void setlocaltimesource(LocalTimeFn now) { localnow = now; }
+
 LocalDateTime localdatetime() {
+  if (localnow) return localnow();
   time_t now = time(nullptr);
   tm parts{};
   localtime_r(&now, &parts);

@@ -22,4 +22,7 @@ struct LocalDateTime {
   int year = 0, month = 0, day = 0;  // month 1..12, day 1..31
   int hour = 0, minute = 0, second = 0;
 };
+// A replacement local date and time (tests); null restores the real one.
+using LocalTimeFn = LocalDateTime (*)();
+void setlocaltimesource(LocalTimeFn now);
 LocalDateTime localdatetime();

@@ -33,6 +33,11 @@ constexpr std::span<const CommandEntry> (*generalsetgroups[])() = {
     waitcommands,
     stringcommands,
     slotcommands,
+    suspendcommands,
+    timercommands,
+    clockcommands,
+    keycommands,
+    misccommands,
 };
 constexpr CommandSet commandchain[] = {
     {"main", mainsetgroups, static_cast<int>(std::size(mainsetgroups)), kMainSetFirstId, kMainSetLastId},

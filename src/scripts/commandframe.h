@@ -32,3 +32,8 @@ std::span<const CommandEntry> mapnpccommands();   // main set: NPC definitions a
 std::span<const CommandEntry> waitcommands();     // general set: waits
 std::span<const CommandEntry> stringcommands();   // general set: plot strings
 std::span<const CommandEntry> slotcommands();     // general set: inventory slots, timers
+std::span<const CommandEntry> suspendcommands();  // general set: suspension flags
+std::span<const CommandEntry> timercommands();    // general set: script timers
+std::span<const CommandEntry> clockcommands();    // general set: clock, play time, random seed
+std::span<const CommandEntry> keycommands();      // general set: keys and joystick
+std::span<const CommandEntry> misccommands();     // general set: noop, globals, death script, runscriptbyid

@@ -117,7 +117,8 @@ bool waitover(RunningScript& s) {
     case waitReset:
       return false;
     case waitScanCode:
-      return newpress(keystatus(s.waitarg));
+      // Only scan codes: keystatus(-1) would answer the window-close request.
+      return s.waitarg >= 0 && newpress(keystatus(s.waitarg));
     default:
       Scripterr("illegal wait substate " + std::to_string(s.value), errEngine);
       return true;

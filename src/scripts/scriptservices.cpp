@@ -20,15 +20,17 @@
 
 namespace {
 constexpr int kWaitForKeyCommand = 9;
+constexpr int kMouseClicks = 3;  // mousestate: the buttons clicked since the last read
 }  // namespace
 
 void init_script_services() { slice_scripterror_hook = script_cmd_error; }
 
 void checkkeytrigger(int script) {
   bool down = false;
-  for (int i = ccUp; i <= ccCancel && !down; ++i) down = controls[static_cast<size_t>(i)] > 0;
-  for (int k = 1; k < kScanCodeCount && !down; ++k) down = keystate[k] > 0;
-  if (!down && gam.mouseused) down = mousestate[2] != 0;
+  for (int i = ccUp; i <= ccCancel && !down; ++i) down = controls[static_cast<size_t>(i)] != 0;
+  for (int k = 1; k < kScanCodeCount && !down; ++k) down = keystatus(k, 0, 0) != 0;
+  // Once a script has set the mouse up, a click counts as a key too.
+  if (!down && gam.mouseused) down = mousestate[kMouseClicks] != 0;
   if (!down) return;
   // A script waiting for a key takes the press itself.
   if (currentscript >= 0 && topscript().state == stWait && topscript().value == kWaitForKeyCommand) return;

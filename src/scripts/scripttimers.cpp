@@ -1,5 +1,8 @@
 #include "scripts/scripttimers.h"
 
+#include <climits>
+#include <cstdint>
+
 #include "base/utils.h"
 #include "scripts/scriptslots.h"
 #include "world/gamestate.h"
@@ -9,8 +12,15 @@ namespace {
 constexpr int kTriggerEndsGame = -2;
 constexpr int kEndsBattleFlag = 1;
 
+// The plot string a timer shows its time in, or null: st is that string's
+// index + 1 and may hold anything a save or a script put there.
+PlotString* timerstring(const ScriptTimer& t) {
+  if (t.st < 1 || t.st > plotstringcount || t.st > static_cast<int>(plotstrings.size())) return nullptr;
+  return &plotstrings[static_cast<size_t>(t.st) - 1];
+}
+
 void showtime(const ScriptTimer& t) {
-  if (t.st > 0 && t.st <= plotstringcount) plotstrings[static_cast<size_t>(t.st) - 1].s = timertext(t.count);
+  if (PlotString* s = timerstring(t)) s->s = timertext(t.count);
 }
 }  // namespace
 
@@ -20,9 +30,15 @@ void tickscripttimers(int mode) {
   for (int i = 0; i < scripttimercount && i < static_cast<int>(scripttimers.size()); ++i) {
     ScriptTimer& t = scripttimers[static_cast<size_t>(i)];
     if (t.pause != 0 || t.speed <= 0) continue;
-    if (t.st > 0 && t.st <= plotstringcount && plotstrings[static_cast<size_t>(t.st) - 1].s.empty()) showtime(t);
-    if (++t.ticks < t.speed) continue;
-    --t.count;
+    if (const PlotString* s = timerstring(t); s && s->s.empty()) showtime(t);
+    // Counted in 64 bits: a restored timer holds ticks = speed, which may be
+    // the largest int.
+    if (int64_t{t.ticks} + 1 < t.speed) {
+      ++t.ticks;
+      continue;
+    }
+    // A count from a save may already be the lowest int; it runs out as it is.
+    if (t.count > INT_MIN) --t.count;
     t.ticks = 0;
     if (t.count >= 0) showtime(t);
     if (t.count >= 0) continue;

@@ -17,6 +17,8 @@ int mapscreenpos(int x, int y, int& sx, int& sy, int mapwide, int maphigh, int e
 int wrapscreencoord(int offset, int pagesize, int mapsize);
 // Fills the trail slots between the saved slots 0, 5, 10 and 15.
 void interpolatetrail();
+// The same, as the suspension commands name it when the followers follow again.
+inline void interpolatecaterpillar() { interpolatetrail(); }
 // The party at the start position with the starting money and no items.
 void resetpartyposition();
 // The party's walkabouts, then the sprite and palette of every NPC definition.

@@ -1,0 +1,81 @@
+// The clock commands: the local time and date, the play time the map world
+// counts, a millisecond clock and reseeding the random generator.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+
+#include "base/utils.h"
+#include "gamedata/general.h"
+#include "platform/clock.h"
+#include "scripts/commandframe.h"
+#include "scripts/scriptslots.h"
+#include "world/gamestate.h"
+
+namespace {
+
+int arg(int n) { return scriptargs[static_cast<size_t>(n)]; }
+
+// Two digits a part; the year four.
+std::string twodigits(int n) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d", n);
+  return text;
+}
+
+// The local time as hh:mm:ss (24-hour) and the date as mm-dd-yyyy.
+std::string clocktime() {
+  const LocalDateTime d = localdatetime();
+  return twodigits(d.hour) + ":" + twodigits(d.minute) + ":" + twodigits(d.second);
+}
+std::string clockdate() {
+  const LocalDateTime d = localdatetime();
+  char year[16];
+  std::snprintf(year, sizeof year, "%04d", d.year);
+  return twodigits(d.month) + "-" + twodigits(d.day) + "-" + year;
+}
+
+// Characters first..first + count - 1 (counted from 1) of the text as a number.
+int textpart(const std::string& text, size_t first, size_t count) {
+  return first <= text.size() ? texttoint(text.substr(first - 1, count), 0) : 0;
+}
+
+void systemhour() { scriptresult = textpart(clocktime(), 1, 2); }
+void systemminute() { scriptresult = textpart(clocktime(), 4, 2); }
+void systemsecond() { scriptresult = textpart(clocktime(), 7, 2); }
+void systemday() { scriptresult = textpart(clockdate(), 4, 2); }
+void systemmonth() { scriptresult = textpart(clockdate(), 1, 2); }
+void systemyear() { scriptresult = textpart(clockdate(), 7, 4); }
+
+void playdays() { scriptresult = gen[genDays]; }
+void playhours() { scriptresult = gen[genHours]; }
+void playminutes() { scriptresult = gen[genMinutes]; }
+
+constexpr double kWrap = 4294967296.0, kHalfWrap = 2147483648.0;
+
+// The clock in milliseconds, wrapped into the signed 32-bit range.
+void milliseconds() {
+  const double shifted = timer() * 1000.0 + kHalfWrap;
+  const double wrapped = shifted - std::floor(shifted / kWrap) * kWrap - kHalfWrap;
+  // Rounding just below the top of the range reaches 2^31, which wraps too.
+  int64_t ms = static_cast<int64_t>(std::nearbyint(wrapped));
+  if (ms >= static_cast<int64_t>(kHalfWrap)) ms -= static_cast<int64_t>(kWrap);
+  scriptresult = static_cast<int>(ms);
+}
+
+// Seed 0 takes the clock: its seconds value at full resolution, in microseconds.
+void seedrandom_() {
+  const int seed = arg(0);
+  seedrandom(seed != 0 ? static_cast<uint32_t>(seed) : static_cast<uint32_t>(timermicros()));
+}
+
+constexpr CommandEntry commands[] = {
+    {92, playdays},      {93, playhours},      {94, playminutes},    {108, seedrandom_},
+    {200, systemhour},   {201, systemminute},  {202, systemsecond},  {226, systemday},
+    {227, systemmonth},  {228, systemyear},    {273, milliseconds},
+};
+
+}  // namespace
+
+std::span<const CommandEntry> clockcommands() { return commands; }

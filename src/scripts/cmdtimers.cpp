@@ -1,0 +1,63 @@
+// The script timer commands: setting, stopping and reading one of the 16
+// timers the map world and battles count down.
+#include <span>
+
+#include "scripts/commandframe.h"
+#include "scripts/scriptslots.h"
+#include "scripts/scripttimers.h"
+#include "scripts/validators.h"
+#include "world/gamestate.h"
+
+namespace {
+
+constexpr int kUnchanged = -1;     // an argument that leaves its field alone
+constexpr int kDefaultSpeed = 18;  // ticks per count step of a timer given no speed
+
+int arg(int n) { return scriptargs[static_cast<size_t>(n)]; }
+
+ScriptTimer* timerarg(int n) {
+  const int t = arg(n);
+  if (t < 0 || t >= scripttimercount || t >= static_cast<int>(scripttimers.size())) return nullptr;
+  return &scripttimers[static_cast<size_t>(t)];
+}
+
+void settimer() {
+  ScriptTimer* t = timerarg(0);
+  if (!t) return;
+  const int count = arg(1), speed = arg(2), trigger = arg(3), string = arg(4), flags = arg(5);
+  if (count >= 0) {
+    t->count = count;
+    t->ticks = 0;
+  }
+  if (speed >= 0)
+    t->speed = speed;
+  else if (speed == kUnchanged && t->speed == 0)
+    t->speed = kDefaultSpeed;
+  if (trigger != kUnchanged) t->trigger = trigger;
+  if (string != kUnchanged && valid_plotstr(string) && string < static_cast<int>(plotstrings.size())) {
+    t->st = string + 1;
+    plotstrings[static_cast<size_t>(string)].s = timertext(t->count);
+  }
+  if (flags != kUnchanged) t->flags = flags;
+  // A timer that ran out holds -speed - 1; setting it again restores the
+  // speed it had. Negated after the + 1 so that no speed overflows.
+  if (t->speed < -1) t->speed = -(t->speed + 1);
+}
+
+void stoptimer() {
+  if (ScriptTimer* t = timerarg(0)) t->speed = 0;
+}
+
+void readtimer() {
+  if (const ScriptTimer* t = timerarg(0)) scriptresult = t->count;
+}
+
+constexpr CommandEntry commands[] = {
+    {260, settimer},
+    {261, stoptimer},
+    {262, readtimer},
+};
+
+}  // namespace
+
+std::span<const CommandEntry> timercommands() { return commands; }
