@@ -1,6 +1,7 @@
 #include "scripts/commandframe.h"
 
 #include <array>
+#include <iterator>
 
 #include "scripts/scriptslots.h"
 
@@ -17,10 +18,13 @@ struct CommandSet {
 
 // The sets in the order the chain consults them. Each acts only on its own
 // ids; the groups of every set are filled in as their commands are built.
-constexpr std::span<const CommandEntry> (*mainsetgroups[])() = {maploopcommands};
+constexpr std::span<const CommandEntry> (*mainsetgroups[])() = {
+    maploopcommands,
+    menucommands,
+};
 constexpr std::span<const CommandEntry> (*generalsetgroups[])() = {waitcommands};
 constexpr CommandSet commandchain[] = {
-    {"main", mainsetgroups, 1},
+    {"main", mainsetgroups, static_cast<int>(std::size(mainsetgroups))},
     {"npc", nullptr, 0},
     {"general", generalsetgroups, 1},
     {"positions", nullptr, 0},

@@ -26,4 +26,5 @@ void waitoncommand(int waitarg);
 
 // Command groups, one per file, gathered into the sets of the chain.
 std::span<const CommandEntry> maploopcommands();  // main set: requests to the map loop
+std::span<const CommandEntry> menucommands();     // main set: menus on the menu stack
 std::span<const CommandEntry> waitcommands();     // general set: waits
