@@ -16,11 +16,15 @@ namespace {
 
 // The answer of a look-up that finds no menu or item.
 constexpr int kNoHandle = 0;
+// Menu ids of push_menu: the main menu, and an empty menu made at run time.
+constexpr int kMainMenuId = 0, kEmptyMenuId = -1;
+// The argument of selectedmenuitem that names the top menu.
+constexpr int kTopMenuArg = -1;
 
 int arg(int n) { return scriptargs[static_cast<size_t>(n)]; }
 size_t at(int n) { return static_cast<size_t>(n); }
-// A script's flag argument: any non-zero value is true.
-bool flag(int value) { return value != 0; }
+// A script's flag argument (any non-zero value is true) as a -1/0 flag.
+int flag(int value) { return value != 0 ? -1 : 0; }
 
 MenuDefinition& menuat(int slot) { return openmenus[at(slot)]; }
 MenuCursorState& stateat(int slot) { return openmenustates[at(slot)]; }
@@ -61,11 +65,11 @@ void itemsmenu() {
   if (box > 0) pendingtextbox = box;
 }
 
-void mainmenu() { push_menu(0, 0); }
+void mainmenu() { push_menu(kMainMenuId, 0); }
 
 void openmenu() {
   if (!checkedmenuid(arg(0))) return;
-  scriptresult = push_menu(arg(0), flag(arg(1)) ? -1 : 0);
+  scriptresult = push_menu(arg(0), flag(arg(1)));
 }
 
 void readmenuint() {
@@ -93,7 +97,7 @@ void writemenuitemint() {
 }
 
 void createmenu() {
-  scriptresult = push_menu(-1, 0);
+  scriptresult = push_menu(kEmptyMenuId, 0);
   // The map keeps running under a menu a script made.
   menuat(topmenuindex).allow_gameplay = -1;
 }
@@ -140,7 +144,7 @@ void setmenuitemcaption() {
   ref.item().caption = plotstrings[at(arg(1))].s;
 }
 
-void bottommenu() { scriptresult = handleofslot(topmenuindex >= 0 ? 0 : -1); }
+void bottommenu() { scriptresult = handleofslot(0); }
 
 void previousmenu() {
   const int slot = checkedmenu(arg(0));
@@ -157,14 +161,14 @@ void nextmenu() {
 void menuitembyslot() {
   const int slot = checkedmenu(arg(0));
   if (slot < 0) return;
-  scriptresult = menu_item_handle_at(slot, arg(1), flag(arg(2)) ? -1 : 0);
+  scriptresult = menu_item_handle_at(slot, arg(1), flag(arg(2)));
 }
 
 // The item `step` places from the given one in its menu, 0 past either end.
 void steppeditem(int step) {
   const ItemRef ref = checkeditem(arg(0));
   if (!ref.ok) return;
-  scriptresult = menu_item_handle_at(ref.slot, ref.index + step, flag(arg(1)) ? -1 : 0);
+  scriptresult = menu_item_handle_at(ref.slot, ref.index + step, flag(arg(1)));
 }
 
 void previousmenuitem() { steppeditem(-1); }
@@ -172,7 +176,7 @@ void nextmenuitem() { steppeditem(1); }
 
 void selectedmenuitem() {
   int slot = topmenuindex;
-  if (arg(0) != -1) {
+  if (arg(0) != kTopMenuArg) {
     slot = checkedmenu(arg(0));
     if (slot < 0) return;
   }
@@ -221,7 +225,7 @@ void findmenuitemcaption() {
   if (after >= 0 && after == count - 1) return;
   const int start = after + 1;
   if (!valid_menu_item_handle(slot, start)) return;
-  const int index = menu_item_index_by_caption(slot, plotstrings[at(arg(1))].s, start, flag(arg(2)) ? -1 : 0);
+  const int index = menu_item_index_by_caption(slot, plotstrings[at(arg(1))].s, start, flag(arg(2)));
   if (index >= 0) scriptresult = menu_item_handle_at(slot, index, 0);
 }
 

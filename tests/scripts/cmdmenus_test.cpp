@@ -21,6 +21,7 @@
 #include "world/playstate.h"
 #include "world/tags.h"
 #include "world/textboxes.h"
+#include "world/worldhooks.h"
 
 namespace {
 
@@ -131,6 +132,10 @@ class MenuCommands : public ScriptTest {
       removeallmenus();
       cleartextbox();
       stopdemomap();
+      // No map world is left behind for the tests that follow: neither its
+      // services nor its doors.
+      worldhooks = WorldHooks{};
+      gam = GameRecord{};
       started_ = false;
     }
     menustartscripthook = nullptr;
