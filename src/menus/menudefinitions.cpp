@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 
 #include "base/binfile.h"
 #include "base/debuglog.h"
@@ -10,6 +11,7 @@
 #include "gamedata/general.h"
 #include "gamedata/scriptnames.h"
 #include "gamedata/texts.h"
+#include "world/textboxes.h"
 
 std::vector<IntStringEntry> menunamecache(33);
 
@@ -17,6 +19,7 @@ namespace {
 
 constexpr int kCaptionChars = 10;  // special captions are global texts of 10
 constexpr int kScriptTriggerKind = 1;
+constexpr int kNoLengthLimit = std::numeric_limits<int>::max();
 
 // Field numbers of read_menu_int / write_menu_int.
 enum MenuField {
@@ -224,8 +227,9 @@ std::string menu_item_label(const MenuItemDefinition& item, const MenuDefinition
       default: break;
     }
   }
-  // The text codes of the caption (heroes, plot strings, globals) are
-  // expanded here once the map world's expandtextcodes lands.
+  // The text codes (heroes, plot strings, globals) are expanded in full; only
+  // max_chars cuts what is shown.
+  expandtextcodes(text, kNoLengthLimit);
   if (menu.max_chars > 0 && static_cast<int>(text.size()) > menu.max_chars) {
     const size_t keep = static_cast<size_t>(menu.max_chars);
     text = menu.textalign == 1 ? text.substr(text.size() - keep) : text.substr(0, keep);

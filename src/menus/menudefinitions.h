@@ -35,7 +35,7 @@ void write_menu_item_int(MenuItemDefinition& item, int field, int value);
 // The caption of a special-screen item (kind 1) of that subtype.
 std::string special_item_caption(int sub);
 // The caption the menu shows for the item: its own, else one by its kind,
-// cut to the menu's max_chars.
+// with its text codes expanded, cut to the menu's max_chars.
 std::string menu_item_label(const MenuItemDefinition& item, const MenuDefinition& menu);
 
 // Names of menus by id, read from "menus.bin" of the working folder and

@@ -17,6 +17,7 @@
 #include "world/mapsetup.h"
 #include "world/playstate.h"
 #include "world/tags.h"
+#include "world/textboxes.h"
 
 int topmenuindex = -1;
 int menuhandlecounter = 0, itemhandlecounter = 0;
@@ -388,11 +389,7 @@ int perform_menu_item(const MenuItemDefinition& item, int scriptflag) {
   }
   if (refresh) refreshaftermenu();
   if (openmenu) push_menu(menuid, 0);
-  if (textbox > 0) {
-    // The box opens here at once (opentextbox) once the text box module
-    // lands; until then it goes to the map loop as a pending request.
-    pendingtextbox = textbox;
-  }
+  if (textbox > 0) opentextbox(textbox);
   return result;
 }
 

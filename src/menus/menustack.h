@@ -58,6 +58,8 @@ int menu_cursor_keys(MenuCursorState& state);
 void top_menu_input(PartyStats& stats);
 // Carries out an item (a copy: its menu may close meanwhile); -1 when it
 // counts as chosen. scriptflag is passed on to a script the item starts.
+// A menu it asks for opens, and then a text box it asks for is shown, at
+// the end of the call.
 int perform_menu_item(const MenuItemDefinition& item, int scriptflag);
 
 // Look-ups; -1 or 0 when nothing matches.

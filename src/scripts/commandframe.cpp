@@ -25,6 +25,7 @@ constexpr int kMainSetFirstId = 11, kMainSetLastId = 438;
 // ids; the groups of every set are filled in as their commands are built.
 constexpr std::span<const CommandEntry> (*mainsetgroups[])() = {
     maploopcommands,
+    menucommands,
     equipcommands,
     mapviewcommands,
     mapnpccommands,

@@ -29,6 +29,7 @@ std::span<const CommandEntry> maploopcommands();  // main set: requests to the m
 std::span<const CommandEntry> equipcommands();    // main set: equipment, level-MP, field cure
 std::span<const CommandEntry> mapviewcommands();  // main set: backdrop, value text, text box, screens
 std::span<const CommandEntry> mapnpccommands();   // main set: NPC definitions and wall tests
+std::span<const CommandEntry> menucommands();     // main set: menus on the menu stack
 std::span<const CommandEntry> waitcommands();     // general set: waits
 std::span<const CommandEntry> stringcommands();   // general set: plot strings
 std::span<const CommandEntry> slotcommands();     // general set: inventory slots, timers

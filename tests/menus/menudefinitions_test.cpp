@@ -88,7 +88,10 @@ TEST_F(MenuDefinitions, CaptionsByKind) {
       {"Pocket", 0, 0, 4, -1, "Pock"},
       {"Pocket", 0, 0, 9, 1, "Pocket"},
       {"Own text", 1, 0, 0, 0, "Own text"},
+      {"Gold ${V3}", 0, 0, 0, 0, "Gold 7000"},
+      {"${V3} gold", 0, 0, 6, 1, "0 gold"},  // cut after the codes are expanded
   };
+  globals[3] = 7000;
   for (const auto& c : cases) {
     MenuDefinition m;
     m.max_chars = c.maxchars;

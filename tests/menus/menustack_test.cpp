@@ -2,9 +2,12 @@
 // menu's input, and what chosen items do (also when they close their menu).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "base/binfile.h"
+#include "builder_general.h"
+#include "builder_textboxes.h"
 #include "gamedata/general.h"
 #include "graphics/input.h"
 #include "menus/menudefinitions.h"
@@ -15,6 +18,7 @@
 #include "world/mapsetup.h"
 #include "world/playstate.h"
 #include "world/tags.h"
+#include "world/textboxes.h"
 
 namespace {
 
@@ -39,7 +43,16 @@ class MenuStack : public MenuTest {
     menuscriptarghook = nullptr;
     menunpcvisibilityhook = nullptr;
     menufinishtextboxhook = savedfinish;
+    cleartextbox();
     MenuTest::TearDown();
+  }
+  // Text box n with that first line; the game's last box is the highest added.
+  void addbox(int n, const std::string& line) {
+    TextBox box;
+    box.lines[0] = line;
+    settextboxrecord(game, n, box, kOldTextBoxBytes);
+    lastbox_ = std::max(lastbox_, n);
+    setgeneralword(game, genMaxTextbox, lastbox_);
   }
   // One frame of the top menu's input with these controls newly pressed.
   void input(std::initializer_list<int> pressed) {
@@ -48,6 +61,11 @@ class MenuStack : public MenuTest {
     top_menu_input(herostats);
   }
   void (*savedfinish)() = menufinishtextboxhook;
+
+ private:
+  // Records of the ".say" lump where "binsize.bin" gives no size.
+  static constexpr size_t kOldTextBoxBytes = 400;
+  int lastbox_ = 0;
 };
 
 bool activeonlyontop() {
@@ -350,6 +368,8 @@ TEST_F(MenuStack, CancelClosesUnlessTheMenuSaysNo) {
 TEST_F(MenuStack, ItemsOpenMenusAndTextBoxes) {
   addmenu(1, MenuDefinition{}, {item("Menu 2", 2, 2), item("Box 12", 3, 12), item("Box 0", 3, 0)});
   addmenu(2, MenuDefinition{}, plainitems(1));
+  addbox(0, "Box zero");
+  addbox(12, "Box twelve");
   open();
   push_menu(1, 0);
   input({ccUse});
@@ -358,11 +378,16 @@ TEST_F(MenuStack, ItemsOpenMenusAndTextBoxes) {
   bring_menu_forward(0);
   openmenustates[1].pt = 1;
   input({ccUse});
-  EXPECT_EQ(pendingtextbox, 12);
-  pendingtextbox = 0;
+  // The box is on screen when the item's action returns, not left to the map loop.
+  EXPECT_EQ(txt.showing, -1);
+  EXPECT_EQ(txt.id, 12);
+  EXPECT_EQ(txt.box.lines[0], "Box twelve");
+  EXPECT_EQ(pendingtextbox, 0);
+  cleartextbox();
   openmenustates[1].pt = 2;
   input({ccUse});
-  EXPECT_EQ(pendingtextbox, 0);  // only boxes above 0 are shown
+  EXPECT_EQ(txt.showing, 0);  // only boxes above 0 are shown
+  EXPECT_EQ(txt.id, -1);
 }
 
 TEST_F(MenuStack, ScriptItemsGetTheirArguments) {
@@ -429,6 +454,7 @@ TEST_F(MenuStack, VolumeItemStaysWithinItsRange) {
 // a text box; the item's own closing then finds its menu gone.
 TEST_F(MenuStack, ItemActionThatClosesItsOwnMenu) {
   setitem(2, "Note", 0, -5, 1);
+  addbox(5, "A note");
   MenuItemDefinition items = item("", 1, 0), closes = item("Done");
   items.close_if_selected = -1;
   items.settag = 9;
@@ -445,7 +471,8 @@ TEST_F(MenuStack, ItemActionThatClosesItsOwnMenu) {
     input({ccUse});
     EXPECT_FALSE(keys.overran());
   }
-  EXPECT_EQ(pendingtextbox, 5);
+  EXPECT_EQ(txt.showing, -1);
+  EXPECT_EQ(txt.id, 5);
   EXPECT_EQ(inventoryslots[0].num, 2);
   EXPECT_EQ(menu_slot_by_handle(below), -1);
   EXPECT_EQ(topmenuindex, 0);

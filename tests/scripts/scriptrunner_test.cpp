@@ -274,6 +274,7 @@ TEST_F(Runner, RequestsRunInOrderAfterTheTick) {
   EXPECT_EQ(g(7), -1);  // no formation 5: no battle and no wait
   EXPECT_EQ(pendingtextbox, 0);
   worldhooks = WorldHooks{};
+  gam = GameRecord{};  // no doors of the demo are left for the tests that follow
   stopdemomap();
 }
 

@@ -1,0 +1,271 @@
+// Menu commands: scripts open, walk, change and close the menus on the map's
+// menu stack and their items, named by handles that are never reused. Each
+// handle is looked up afresh, so a closed menu or a deleted item is reported
+// instead of used; a failed check ends the command with no other effect.
+#include "gamedata/general.h"
+#include "menus/itemscreen.h"
+#include "menus/menudefinitions.h"
+#include "menus/menustack.h"
+#include "scripts/commandframe.h"
+#include "scripts/scriptslots.h"
+#include "scripts/validators.h"
+#include "world/gamestate.h"
+#include "world/playstate.h"
+
+namespace {
+
+// The answer of a look-up that finds no menu or item.
+constexpr int kNoHandle = 0;
+// Menu ids of push_menu: the main menu, and an empty menu made at run time.
+constexpr int kMainMenuId = 0, kEmptyMenuId = -1;
+// The argument of selectedmenuitem that names the top menu.
+constexpr int kTopMenuArg = -1;
+
+int arg(int n) { return scriptargs[static_cast<size_t>(n)]; }
+size_t at(int n) { return static_cast<size_t>(n); }
+// A script's flag argument (any non-zero value is true) as a -1/0 flag.
+int flag(int value) { return value != 0 ? -1 : 0; }
+
+MenuDefinition& menuat(int slot) { return openmenus[at(slot)]; }
+MenuCursorState& stateat(int slot) { return openmenustates[at(slot)]; }
+
+// The slot of the open menu with that handle, after the menu handle check
+// (which shows the slot: -1 for a handle of no open menu); -1 when it failed.
+int checkedmenu(int handle) {
+  const int slot = menu_slot_by_handle(handle);
+  return valid_menu_handle(slot) ? slot : -1;
+}
+
+// An item of an open menu, found by its handle and checked: first its
+// menu's slot as a menu handle, then its index within that menu.
+struct ItemRef {
+  int slot = -1, index = -1;
+  bool ok = false;
+  MenuDefinition& menu() const { return menuat(slot); }
+  MenuItemDefinition& item() const { return *menuat(slot).items[at(index)]; }
+};
+
+ItemRef checkeditem(int handle) {
+  ItemRef ref;
+  ref.index = locate_menu_item_handle(handle, ref.slot);
+  ref.ok = valid_menu_item_handle(ref.slot, ref.index) != 0;
+  return ref;
+}
+
+bool checkedmenuid(int id) { return check_arg_bounds(id, 0, gen[genMaxMenu], "menu ID", "", 1) != 0; }
+
+void relayout(int slot) { stateat(slot).need_update = -1; }
+
+int handleofslot(int slot) { return slot >= 0 && slot <= topmenuindex ? menuat(slot).handle : kNoHandle; }
+
+void itemsmenu() {
+  // Only a box the screen asks for is requested: a request made earlier in
+  // this tick (showtextbox) is kept when the screen asks for none.
+  const int box = inventoryscreen();
+  if (box > 0) pendingtextbox = box;
+}
+
+void mainmenu() { push_menu(kMainMenuId, 0); }
+
+void openmenu() {
+  if (!checkedmenuid(arg(0))) return;
+  scriptresult = push_menu(arg(0), flag(arg(1)));
+}
+
+void readmenuint() {
+  const int slot = checkedmenu(arg(0));
+  if (slot < 0) return;
+  scriptresult = read_menu_int(menuat(slot), arg(1));
+}
+
+void writemenuint() {
+  const int slot = checkedmenu(arg(0));
+  if (slot < 0) return;
+  write_menu_int(menuat(slot), arg(1), arg(2));
+}
+
+void readmenuitemint() {
+  const ItemRef ref = checkeditem(arg(0));
+  if (!ref.ok) return;
+  scriptresult = read_menu_item_int(ref.item(), arg(1));
+}
+
+void writemenuitemint() {
+  const ItemRef ref = checkeditem(arg(0));
+  if (!ref.ok) return;
+  write_menu_item_int(ref.item(), arg(1), arg(2));
+}
+
+void createmenu() {
+  scriptresult = push_menu(kEmptyMenuId, 0);
+  // The map keeps running under a menu a script made.
+  menuat(topmenuindex).allow_gameplay = -1;
+}
+
+void closemenu() {
+  int slot = checkedmenu(arg(0));
+  if (slot < 0) return;
+  remove_menu(slot);
+}
+
+void topmenu() { scriptresult = handleofslot(topmenuindex); }
+
+void bringmenuforward() {
+  const int slot = checkedmenu(arg(0));
+  if (slot < 0) return;
+  bring_menu_forward(slot);
+}
+
+void addmenuitem() {
+  const int slot = checkedmenu(arg(0));
+  if (slot < 0) return;
+  MenuDefinition& menu = menuat(slot);
+  const int index = new_menu_item(menu, "", 0, 0);
+  scriptresult = next_menu_item_handle(menu.items[at(index)]->handle);
+  relayout(slot);
+}
+
+void deletemenuitem() {
+  const ItemRef ref = checkeditem(arg(0));
+  if (!ref.ok) return;
+  delete_menu_item_at(ref.menu(), ref.index);
+  relayout(ref.slot);
+}
+
+void getmenuitemcaption() {
+  const ItemRef ref = checkeditem(arg(0));
+  if (!ref.ok || !valid_plotstr(arg(1))) return;
+  plotstrings[at(arg(1))].s = menu_item_label(ref.item(), ref.menu());
+}
+
+void setmenuitemcaption() {
+  const ItemRef ref = checkeditem(arg(0));
+  if (!ref.ok || !valid_plotstr(arg(1))) return;
+  ref.item().caption = plotstrings[at(arg(1))].s;
+}
+
+void bottommenu() { scriptresult = handleofslot(0); }
+
+void previousmenu() {
+  const int slot = checkedmenu(arg(0));
+  if (slot < 0) return;
+  scriptresult = handleofslot(slot - 1);
+}
+
+void nextmenu() {
+  const int slot = checkedmenu(arg(0));
+  if (slot < 0) return;
+  scriptresult = handleofslot(slot + 1);
+}
+
+void menuitembyslot() {
+  const int slot = checkedmenu(arg(0));
+  if (slot < 0) return;
+  scriptresult = menu_item_handle_at(slot, arg(1), flag(arg(2)));
+}
+
+// The item `step` places from the given one in its menu, 0 past either end.
+void steppeditem(int step) {
+  const ItemRef ref = checkeditem(arg(0));
+  if (!ref.ok) return;
+  scriptresult = menu_item_handle_at(ref.slot, ref.index + step, flag(arg(1)));
+}
+
+void previousmenuitem() { steppeditem(-1); }
+void nextmenuitem() { steppeditem(1); }
+
+void selectedmenuitem() {
+  int slot = topmenuindex;
+  if (arg(0) != kTopMenuArg) {
+    slot = checkedmenu(arg(0));
+    if (slot < 0) return;
+  }
+  if (slot < 0) return;  // -1 with no menu open
+  scriptresult = menu_item_handle_at(slot, stateat(slot).pt, -1);
+}
+
+void selectmenuitem() {
+  const ItemRef ref = checkeditem(arg(0));
+  if (!ref.ok) return;
+  stateat(ref.slot).pt = ref.index;
+  relayout(ref.slot);
+}
+
+void parentmenu() {
+  const ItemRef ref = checkeditem(arg(0));
+  if (!ref.ok) return;
+  scriptresult = ref.menu().handle;
+}
+
+void getmenuid() {
+  const int slot = checkedmenu(arg(0));
+  if (slot < 0) return;
+  scriptresult = menuat(slot).record;
+}
+
+void swapmenuitems() {
+  // Both are checked, each reporting its own failure.
+  const ItemRef a = checkeditem(arg(0));
+  const ItemRef b = checkeditem(arg(1));
+  if (!a.ok || !b.ok) return;
+  exchange_menu_items(a.menu(), a.index, b.menu(), b.index);
+  relayout(a.slot);
+  relayout(b.slot);
+}
+
+void findmenuitemcaption() {
+  if (!valid_plotstr(arg(1))) return;
+  const int slot = menu_slot_by_handle(arg(0));
+  // After the item named by argument 3 in this menu; from the start when it
+  // is 0 or names no item of the menu.
+  const int after = arg(3) == 0 ? -1 : menu_item_index_by_handle(arg(3), slot);
+  if (!valid_menu_handle(slot)) return;
+  // A search that starts after the last item has nothing left to find.
+  const int count = static_cast<int>(menuat(slot).items.size());
+  if (after >= 0 && after == count - 1) return;
+  const int start = after + 1;
+  if (!valid_menu_item_handle(slot, start)) return;
+  const int index = menu_item_index_by_caption(slot, plotstrings[at(arg(1))].s, start, flag(arg(2)));
+  if (index >= 0) scriptresult = menu_item_handle_at(slot, index, 0);
+}
+
+void findmenuid() {
+  if (!checkedmenuid(arg(0))) return;
+  scriptresult = handleofslot(menu_slot_by_id(arg(0)));
+}
+
+void menuisopen() { scriptresult = menu_slot_by_handle(arg(0)) >= 0 ? 1 : 0; }
+
+void menuitemslot() {
+  const ItemRef ref = checkeditem(arg(0));
+  if (!ref.ok) return;
+  scriptresult = ref.index;
+}
+
+void usemenuitem() {
+  const ItemRef ref = checkeditem(arg(0));
+  if (!ref.ok) return;
+  // A copy: the item's action may close its menu and free the item. As a
+  // script's use it acts also when disabled, and neither sets its tags nor
+  // closes its menu.
+  const MenuItemDefinition item = ref.item();
+  perform_menu_item(item, 0);
+}
+
+constexpr CommandEntry commands[] = {
+    {153, itemsmenu},          {267, mainmenu},           {274, openmenu},
+    {275, readmenuint},        {276, writemenuint},       {277, readmenuitemint},
+    {278, writemenuitemint},   {279, createmenu},         {280, closemenu},
+    {281, topmenu},            {282, bringmenuforward},   {283, addmenuitem},
+    {284, deletemenuitem},     {285, getmenuitemcaption}, {286, setmenuitemcaption},
+    {289, bottommenu},         {290, previousmenu},       {291, nextmenu},
+    {292, menuitembyslot},     {293, previousmenuitem},   {294, nextmenuitem},
+    {295, selectedmenuitem},   {296, selectmenuitem},     {297, parentmenu},
+    {298, getmenuid},          {299, swapmenuitems},      {300, findmenuitemcaption},
+    {301, findmenuid},         {302, menuisopen},         {303, menuitemslot},
+    {432, usemenuitem},
+};
+
+}  // namespace
+
+std::span<const CommandEntry> menucommands() { return commands; }
