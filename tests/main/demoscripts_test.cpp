@@ -40,4 +40,34 @@ TEST(DemoScripts, NewGameAndArrivalScriptsRun) {
   stopdemomap();
 }
 
+// The new-game script shows the welcome line and the timer's seconds; when
+// the timer runs out its script hides both.
+TEST(DemoScripts, WelcomeLineCountsDownAndGoes) {
+  resetinputstate();
+  startdemomap("demowelcome", fakeclock);
+  wireworldhooks();
+  errorsuppresslevel = 99;
+  resetscripts();
+  ASSERT_EQ(startscript(gen[genNewGameScript], currentscript + 1, -1, "newgame", 1), 1);
+  setupmap(0, 0);
+  playtick();
+  const PlotString& welcome = plotstrings[kDemoWelcomeString];
+  const PlotString& seconds = plotstrings[kDemoTimerString];
+  EXPECT_EQ(welcome.s, "Welcome to the meadow!");
+  EXPECT_EQ(welcome.bits & 1, 1);
+  EXPECT_EQ(seconds.bits & 1, 1);
+  EXPECT_EQ(seconds.s, " 0: 05");
+  constexpr int kTicksPerSecond = 18;
+  const int runout = (kDemoWelcomeSeconds + 1) * kTicksPerSecond;
+  for (int i = 1; i < runout - kTicksPerSecond; ++i) playtick();
+  EXPECT_EQ(seconds.s, " 0: 00");
+  EXPECT_EQ(welcome.bits & 1, 1);
+  for (int i = 0; i < kTicksPerSecond + 2; ++i) playtick();
+  EXPECT_EQ(welcome.bits & 1, 0);
+  EXPECT_EQ(seconds.bits & 1, 0);
+  worldhooks = WorldHooks{};
+  resetscripts();
+  stopdemomap();
+}
+
 }  // namespace

@@ -313,21 +313,55 @@ HeroDef demohero(const std::string& name, int pic, int pal) {
   return h;
 }
 
+// Script commands the demo uses.
+enum DemoCommand {
+  cmdPositionString = 220,
+  cmdSetStringBit = 221,
+  cmdStringColor = 223,
+  cmdSetStringFromTable = 251,
+  cmdSetTimer = 260,
+};
+constexpr int kShownBit = 0;
+constexpr int kTimerSpeed = 18;  // ticks per count: about a second
+
+// Shows plot string `id` at (x, y) in colour `col`.
+std::vector<ScriptNode> showplotstring(int id, int literal, int x, int y, int col) {
+  using namespace sc;
+  return {cmd(cmdSetStringFromTable, {num(id), str(literal)}), cmd(cmdPositionString, {num(id), num(x), num(y)}),
+          cmd(cmdStringColor, {num(id), num(col), num(0)}), cmd(cmdSetStringBit, {num(id), num(kShownBit), num(1)})};
+}
+
 // The new-game script, reached through trigger table 1, marks the start in
-// global 0; the map's autorun script counts arrivals in global 1 and keeps
-// its argument in global 2.
+// global 0 and greets the player: a welcome line and, beside it, timer 0
+// counting down its seconds in a second plot string; when the timer runs out
+// its script hides both. The map's autorun script counts arrivals in global
+// 1 and keeps its argument in global 2.
 void adddemoscripts(GameBuilder& game) {
   using namespace sc;
   ScriptDef newgame;
   newgame.id = kDemoNewGameScript;
   newgame.name = "newgame";
-  newgame.root = do_({setvar(gvar(0), num(1))});
+  newgame.strings = {"Welcome to the meadow!"};
+  std::vector<ScriptNode> greet = {setvar(gvar(0), num(1))};
+  for (ScriptNode& n : showplotstring(kDemoWelcomeString, 0, 8, 4, kDemoWelcomeColour)) greet.push_back(n);
+  greet.push_back(cmd(cmdPositionString, {num(kDemoTimerString), num(268), num(4)}));
+  greet.push_back(cmd(cmdStringColor, {num(kDemoTimerString), num(kDemoWelcomeColour), num(0)}));
+  greet.push_back(cmd(cmdSetStringBit, {num(kDemoTimerString), num(kShownBit), num(1)}));
+  greet.push_back(cmd(cmdSetTimer, {num(kDemoWelcomeTimer), num(kDemoWelcomeSeconds), num(kTimerSpeed),
+                                    num(kDemoTimerScript), num(kDemoTimerString), num(0)}));
+  newgame.root = do_(greet);
+  ScriptDef timeup;
+  timeup.id = kDemoTimerScript;
+  timeup.name = "welcomedone";
+  timeup.vars = timeup.args = 1;
+  timeup.root = do_({cmd(cmdSetStringBit, {num(kDemoWelcomeString), num(kShownBit), num(0)}),
+                     cmd(cmdSetStringBit, {num(kDemoTimerString), num(kShownBit), num(0)})});
   ScriptDef arrival;
   arrival.id = kDemoArrivalScript;
   arrival.name = "arrival";
   arrival.vars = arrival.args = 1;
   arrival.root = do_({inc(gvar(1), num(1)), setvar(gvar(2), local(0)), cmd(1, {num(1)})});
-  addscripts(game, {newgame, arrival});
+  addscripts(game, {newgame, arrival, timeup});
   settriggerrecord(game, 1, kDemoNewGameTrigger, kDemoNewGameScript, "newgame");
   setgeneralword(game, genNewGameScript, kDemoNewGameTrigger);
   Bytes& map = game.lump(game.lumpname(".map"));

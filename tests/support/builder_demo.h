@@ -2,7 +2,8 @@
 // villager's text box) on two maps joined by a door: a meadow with a pond, a
 // hut, a pushable crate, walking NPCs and a horse to ride, and a wrapping wood with a chasing
 // dog and a shy cat; random battles in the south-east meadow and the south of
-// the wood; a main menu on the cancel key and two items for the items screen.
+// the wood; a main menu on the cancel key and two items for the items screen;
+// a welcome line with a timer counting it down when a new game starts.
 // The title and the load menu are skipped. The demo grows with the player so
 // that it always shows what the player can do.
 #pragma once
@@ -18,10 +19,14 @@ Bytes tilesetpage(int (*pixel)(int tile, int x, int y));
 Bytes palettesbin(const std::array<std::array<uint8_t, 3>, 256>& colours);
 // The demo game itself.
 GameBuilder demogame();
-// Its scripts: the new-game script (by trigger id) and the start map's autorun script.
+// Its scripts: the new-game script (by trigger id), the start map's autorun
+// script, and the script of the greeting's timer.
 constexpr int kDemoNewGameScript = 1, kDemoArrivalScript = 2;
 constexpr int kDemoNewGameTrigger = 16384;
 constexpr int kDemoArrivalArg = 7;
+// The greeting: plot strings, their colour, and the timer counting it down.
+constexpr int kDemoWelcomeString = 1, kDemoTimerString = 0, kDemoWelcomeColour = 15;
+constexpr int kDemoWelcomeTimer = 0, kDemoWelcomeSeconds = 5, kDemoTimerScript = 3;
 
 // Places in the demo, in tiles.
 constexpr int kDemoStartX = 7, kDemoStartY = 9;     // the meadow's crossroads
