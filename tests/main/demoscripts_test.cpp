@@ -50,7 +50,8 @@ TEST(DemoScripts, WelcomeLineCountsDownAndGoes) {
   resetscripts();
   ASSERT_EQ(startscript(gen[genNewGameScript], currentscript + 1, -1, "newgame", 1), 1);
   setupmap(0, 0);
-  playtick();
+  // The arrival script runs first; the new-game script goes on once it ends.
+  for (int i = 0; i < 5 && plotstrings[kDemoWelcomeString].s.empty(); ++i) playtick();
   const PlotString& welcome = plotstrings[kDemoWelcomeString];
   const PlotString& seconds = plotstrings[kDemoTimerString];
   EXPECT_EQ(welcome.s, "Welcome to the meadow!");
