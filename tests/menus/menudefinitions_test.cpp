@@ -20,14 +20,6 @@ std::vector<std::string> captions(const MenuDefinition& m) {
   return out;
 }
 
-MenuItemDefinition item(const std::string& caption, int kind = 0, int sub = 0) {
-  MenuItemDefinition it;
-  it.caption = caption;
-  it.kind = kind;
-  it.sub = sub;
-  return it;
-}
-
 TEST_F(MenuDefinitions, MainMenuRoundTripsThroughTheFiles) {
   open();
   MenuDefinition m;
@@ -96,7 +88,7 @@ TEST_F(MenuDefinitions, CaptionsByKind) {
     MenuDefinition m;
     m.max_chars = c.maxchars;
     m.textalign = c.align;
-    EXPECT_EQ(menu_item_label(item(c.caption, c.kind, c.sub), m), c.want) << c.kind << " " << c.sub;
+    EXPECT_EQ(menu_item_label(menuitem(c.caption, c.kind, c.sub), m), c.want) << c.kind << " " << c.sub;
   }
   gen[genBits] |= 1 << genbitteammenu;
   EXPECT_EQ(special_item_caption(6), "Crew");

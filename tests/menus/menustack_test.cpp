@@ -7,6 +7,7 @@
 
 #include "base/binfile.h"
 #include "builder_general.h"
+#include "builder_menus.h"
 #include "builder_textboxes.h"
 #include "gamedata/general.h"
 #include "graphics/input.h"
@@ -22,17 +23,9 @@
 
 namespace {
 
-MenuItemDefinition item(const std::string& caption, int kind = 0, int sub = 0) {
-  MenuItemDefinition it;
-  it.caption = caption;
-  it.kind = kind;
-  it.sub = sub;
-  return it;
-}
-
 std::vector<MenuItemDefinition> plainitems(int n) {
   std::vector<MenuItemDefinition> items;
-  for (int i = 0; i < n; ++i) items.push_back(item("Row " + std::to_string(i)));
+  for (int i = 0; i < n; ++i) items.push_back(menuitem("Row " + std::to_string(i)));
   return items;
 }
 
@@ -226,7 +219,7 @@ TEST_F(MenuStack, CursorKeys) {
 }
 
 TEST_F(MenuStack, SelectionSurvivesItemsBeingHidden) {
-  MenuItemDefinition a = item("A"), b = item("B"), c = item("C");
+  MenuItemDefinition a = menuitem("A"), b = menuitem("B"), c = menuitem("C");
   a.tag1 = 5;
   b.tag1 = 6;
   c.tag1 = 7;
@@ -272,8 +265,8 @@ TEST_F(MenuStack, SelectionSurvivesItemsBeingHidden) {
 }
 
 TEST_F(MenuStack, MapAndSaveItemsFollowTheMap) {
-  MenuItemDefinition map = item("", 1, 7), save = item("", 1, 8), mapalways = item("", 1, 12),
-                     savealways = item("", 1, 13), never = item("Never", 0, 1);
+  MenuItemDefinition map = menuitem("", 1, 7), save = menuitem("", 1, 8), mapalways = menuitem("", 1, 12),
+                     savealways = menuitem("", 1, 13), never = menuitem("Never", 0, 1);
   save.hide_if_disabled = -1;
   addmenu(1, MenuDefinition{}, {map, save, mapalways, savealways, never});
   open();
@@ -307,7 +300,7 @@ TEST_F(MenuStack, MapAndSaveItemsFollowTheMap) {
 }
 
 TEST_F(MenuStack, ChosenItemsSetAndToggleTags) {
-  MenuItemDefinition clears = item("Clear 7"), flips = item("Flip 8"), never = item("Never", 0, 1);
+  MenuItemDefinition clears = menuitem("Clear 7"), flips = menuitem("Flip 8"), never = menuitem("Never", 0, 1);
   clears.settag = -7;
   clears.togtag = 8;
   flips.togtag = 8;
@@ -335,7 +328,7 @@ TEST_F(MenuStack, ChosenItemsSetAndToggleTags) {
 TEST_F(MenuStack, CancelClosesUnlessTheMenuSaysNo) {
   MenuDefinition stays;
   stays.no_close = -1;
-  MenuItemDefinition opens = item("Open 1", 2, 1);
+  MenuItemDefinition opens = menuitem("Open 1", 2, 1);
   addmenu(1, MenuDefinition{}, plainitems(2));
   addmenu(2, stays, {opens});
   open();
@@ -366,7 +359,7 @@ TEST_F(MenuStack, CancelClosesUnlessTheMenuSaysNo) {
 }
 
 TEST_F(MenuStack, ItemsOpenMenusAndTextBoxes) {
-  addmenu(1, MenuDefinition{}, {item("Menu 2", 2, 2), item("Box 12", 3, 12), item("Box 0", 3, 0)});
+  addmenu(1, MenuDefinition{}, {menuitem("Menu 2", 2, 2), menuitem("Box 12", 3, 12), menuitem("Box 0", 3, 0)});
   addmenu(2, MenuDefinition{}, plainitems(1));
   addbox(0, "Box zero");
   addbox(12, "Box twelve");
@@ -393,7 +386,7 @@ TEST_F(MenuStack, ItemsOpenMenusAndTextBoxes) {
 TEST_F(MenuStack, ScriptItemsGetTheirArguments) {
   MenuDefinition runs;
   runs.allow_gameplay = -1;
-  MenuItemDefinition script = item("Run", 4, 12);
+  MenuItemDefinition script = menuitem("Run", 4, 12);
   script.extra = {4, 5, 6};
   addmenu(1, MenuDefinition{}, {script});
   addmenu(2, runs, {script});
@@ -436,7 +429,7 @@ TEST_F(MenuStack, ScriptItemsGetTheirArguments) {
 }
 
 TEST_F(MenuStack, VolumeItemStaysWithinItsRange) {
-  addmenu(1, MenuDefinition{}, {item("", 1, 11)});
+  addmenu(1, MenuDefinition{}, {menuitem("", 1, 11)});
   open();
   push_menu(1, 0);
   const struct {
@@ -455,7 +448,7 @@ TEST_F(MenuStack, VolumeItemStaysWithinItsRange) {
 TEST_F(MenuStack, ItemActionThatClosesItsOwnMenu) {
   setitem(2, "Note", 0, -5, 1);
   addbox(5, "A note");
-  MenuItemDefinition items = item("", 1, 0), closes = item("Done");
+  MenuItemDefinition items = menuitem("", 1, 0), closes = menuitem("Done");
   items.close_if_selected = -1;
   items.settag = 9;
   closes.close_if_selected = -1;

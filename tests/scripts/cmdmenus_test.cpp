@@ -72,30 +72,22 @@ constexpr int kItemRecordBytes = 200, kItemUseWord = 51;
 constexpr int kMaxRowsField = 14, kFlagsField = 15, kMaxCharsField = 22;
 constexpr int kKindField = 22, kSetTagField = 26;
 
-MenuItemDefinition item(const std::string& caption, int kind = 0, int sub = 0) {
-  MenuItemDefinition it;
-  it.caption = caption;
-  it.kind = kind;
-  it.sub = sub;
-  return it;
-}
-
 // Menu 1: three captions. Menu 2, in stored order: a caption disabled and
 // hidden, a text-box item that is disabled but shown (it would set a tag
 // and close its menu when the player chose it), the items screen and a
 // plain caption; `items` shows the hidden one last. Menu 3: two captions.
 void addtestmenus(GameBuilder& game) {
-  MenuItemDefinition hidden = item("Hidden");
+  MenuItemDefinition hidden = menuitem("Hidden");
   hidden.tag1 = kOffTag;
   hidden.hide_if_disabled = -1;
-  MenuItemDefinition box = item("", 3, kMenuBox);
+  MenuItemDefinition box = menuitem("", 3, kMenuBox);
   box.tag1 = kOffTag;
   box.settag = kItemSetsTag;
   box.close_if_selected = -1;
   const std::vector<std::pair<int, std::vector<MenuItemDefinition>>> menus = {
-      {kShop, {item("Buy"), item("Sell"), item("Leave")}},
-      {kPick, {hidden, box, item("", 1, 0), item("Last")}},
-      {kPair, {item("X"), item("Y")}},
+      {kShop, {menuitem("Buy"), menuitem("Sell"), menuitem("Leave")}},
+      {kPick, {hidden, box, menuitem("", 1, 0), menuitem("Last")}},
+      {kPair, {menuitem("X"), menuitem("Y")}},
   };
   int record = kDemoMenuItemRecords;
   for (const auto& [id, items] : menus) {

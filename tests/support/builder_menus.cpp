@@ -41,3 +41,11 @@ void setmenuitemrecord(GameBuilder& game, int record, int menuid, int sortorder,
                          it.togtag, bits,      it.extra[0], it.extra[1], it.extra[2]};
   for (size_t i = 0; i < 11; ++i) putrecordword(lump, recordbytes, record, 21 + i, words[i]);
 }
+
+MenuItemDefinition menuitem(const std::string& caption, int kind, int sub) {
+  MenuItemDefinition it;
+  it.caption = caption;
+  it.kind = kind;
+  it.sub = sub;
+  return it;
+}
