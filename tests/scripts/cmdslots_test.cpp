@@ -116,6 +116,22 @@ TEST_F(SlotCommands, SlotsOutsideTheInventoryAreReported) {
   EXPECT_EQ(g(1), 2);
 }
 
+TEST_F(SlotCommands, ExtremeArgumentsAreReported) {
+  put(0, kPotion, 5);
+  std::vector<ScriptNode> statements;
+  for (int v : {INT_MIN, INT_MAX}) {
+    for (int id : {kSlotItem, kSetSlotItem, kSlotCount, kSetSlotCount, kNumberFromString}) {
+      statements.push_back(cmd(id, {num(v), num(v)}));
+      statements.push_back(cmd(id, {num(0), num(v)}));
+    }
+  }
+  statements.push_back(setvar(gvar(0), cmd(kSlotCount, {num(0)})));
+  run(statements);
+  EXPECT_EQ(g(0), 5);
+  EXPECT_TRUE(logged(err4(kSetSlotCount, "count", INT_MIN)));
+  EXPECT_TRUE(logged(err4(kSetSlotItem, "item slot", INT_MAX)));
+}
+
 TEST_F(SlotCommands, NumberFromString) {
   const struct {
     const char* text;

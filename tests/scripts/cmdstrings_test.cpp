@@ -1,6 +1,7 @@
 // String commands through the real runner: editing, searching and trimming
 // plot strings, their bits, position and colour, the names and texts of the
 // game, text box lines, expanding codes, literals, trace and the length cap.
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -257,6 +258,45 @@ void textboxgame(GameBuilder& game) {
   TextBox zero;
   zero.lines[2] = "box zero";
   settextboxrecord(game, 0, zero, 400);
+}
+
+// Every command, given the extreme ints in each argument after a valid
+// string id (and in all of them), runs to the script's end: nothing indexes
+// outside a text, an array or the script, and no sum overflows.
+TEST_F(StringCommands, ExtremeArgumentsAreHandled) {
+  const struct {
+    int id, args;
+  } commands[] = {
+      {kGetHeroName, 2},   {kSetHeroName, 2},     {kGetItemName, 2},       {kGetMapName, 2},
+      {kGetAttackName, 2}, {kGetGlobalString, 2}, {kClearString, 1},       {kAppendAscii, 2},
+      {kAppendNumber, 2},  {kCopyString, 2},      {kConcatenate, 2},       {kStringLength, 1},
+      {kDeleteChar, 2},    {kReplaceChar, 3},     {kAsciiFromString, 2},   {kPositionString, 3},
+      {kSetStringBit, 3},  {kGetStringBit, 2},    {kStringColor, 3},       {kStringX, 1},
+      {kStringY, 1},       {kStringCompare, 2},   {kTrace, 1},             {kGetSongName, 2},
+      {kSearchString, 3},  {kTrimString, 3},      {kStringFromTextBox, 4}, {kExpandString, 1},
+      {kSetFromTable, 2},  {kAppendFromTable, 2},
+  };
+  std::vector<ScriptNode> statements;
+  for (const auto& c : commands) {
+    for (int v : {INT_MIN, INT_MAX}) {
+      std::vector<ScriptNode> some{num(0)}, all;
+      for (int a = 1; a < c.args; ++a) some.push_back(num(v));
+      for (int a = 0; a < c.args; ++a) all.push_back(num(v));
+      statements.push_back(cmd(kCopyString, {num(0), num(1)}));
+      statements.push_back(cmd(c.id, some));
+      statements.push_back(cmd(c.id, all));
+    }
+  }
+  statements.push_back(setvar(gvar(0), num(1)));
+  ScriptDef def = mainscript(statements);
+  def.strings = {"lit"};
+  text(1) = " ab ";
+  usescripts({def}, [](GameBuilder& game) {
+    namesgame(game);
+    textboxgame(game);
+  });
+  runscript(1);
+  EXPECT_EQ(g(0), 1);
 }
 
 TEST_F(StringCommands, StringFromTextBoxClampsExpandsAndTrims) {
