@@ -222,6 +222,30 @@ TEST_F(MainSet, NpcUseRequest) {
   EXPECT_EQ(pendingnpcuse, 0);
 }
 
+TEST_F(MainSet, OneTickRequestsGiveZero) {
+  // Whatever value other scripts leave while the request waits, the
+  // command's own value is 0.
+  const struct {
+    const char* what;
+    ScriptNode request;
+  } cases[] = {
+      {"usedoor", cmd(kUseDoor, {num(0)})},
+      {"usenpc", cmd(kUseNpc, {num(3)})},
+      {"teleporttomap", cmd(kTeleportToMap, {num(1), num(5), num(6)})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    demo({{store(10, c.request)}});
+    start(0);
+    tickscripts();
+    ASSERT_TRUE(waiting());
+    scriptresult = 77;
+    tickscripts();
+    EXPECT_EQ(g(10), 0);
+    EXPECT_EQ(currentscript, -1);
+  }
+}
+
 TEST_F(MainSet, GameOverAndResetNeverContinue) {
   const struct {
     int id;
@@ -232,9 +256,11 @@ TEST_F(MainSet, GameOverAndResetNeverContinue) {
     SCOPED_TRACE(c.id);
     demo({{cmd(c.id), mark(10)}});
     start(0);
+    topscript().waitarg = 5;
     runticks(10);
     EXPECT_EQ(*c.flag, c.want);
     EXPECT_TRUE(waiting());
+    EXPECT_EQ(topscript().waitarg, 5) << "only the one-tick requests set the wait argument";
     EXPECT_EQ(g(10), kUnset);
     quitrequest = resetrequest = 0;
     resetscripts();
