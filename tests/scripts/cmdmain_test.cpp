@@ -356,13 +356,16 @@ TEST_F(MainSetParty, UnequipAndForceEquip) {
 
 TEST_F(MainSetParty, DefaultWeapons) {
   party({{store(10, cmd(kGetDefaultWeapon, {num(0)})), store(11, cmd(kGetDefaultWeapon, {num(2)})),
-          store(12, cmd(kGetDefaultWeapon, {num(41)})), store(13, cmd(kGetDefaultWeapon, {num(-1)}))},
+          store(12, cmd(kGetDefaultWeapon, {num(41)})), store(13, cmd(kGetDefaultWeapon, {num(-1)})),
+          store(14, cmd(kGetDefaultWeapon, {num(3)}))},
          {cmd(kSetDefaultWeapon, {num(0), num(kSword)}), cmd(kSetDefaultWeapon, {num(1), num(kSword)})},
          {cmd(kSetDefaultWeapon, {num(41), num(kAxe)}), cmd(kSetDefaultWeapon, {num(0), num(-1)})},
          {cmd(kSetDefaultWeapon, {num(1), num(kAxe)})}});
   herostats[2][0][statDefaultWeapon] = 0;
+  herostats[3][0][statDefaultWeapon] = INT_MIN;
   put(0, kSword, 1);
   run(0);
+  EXPECT_EQ(g(14), INT_MIN) << "the lowest word gives the lowest value";
   EXPECT_EQ(g(10), kClub);
   EXPECT_EQ(g(11), -1) << "no default weapon";
   EXPECT_EQ(g(12), 0) << "a party slot out of range";
