@@ -13,6 +13,7 @@
 #include "graphics/sprites.h"
 #include "keyscript.h"
 #include "main/startup.h"
+#include "main/tickloop.h"
 #include "menus/equipment.h"
 #include "menus/inventory.h"
 #include "platform/clock.h"
@@ -638,6 +639,37 @@ TEST_F(MainSet, WallTests) {
   tickscripts();
   EXPECT_EQ(g(10), 0);
   EXPECT_EQ(g(11), 0);
+}
+
+TEST_F(MainSet, ExtremeArgumentsAreSafe) {
+  // Every command of the set with the lowest and highest values in every
+  // argument; then NPC definitions with extreme values in every field while
+  // the map loop ticks: nothing may read or write outside its data.
+  const int ids[] = {kShowTextBox, kUseDoor, kFightFormation, kUnequip, kForceEquip, kShowBackdrop,
+                     kUseNpc, kUseShop, kGetDefaultWeapon, kSetDefaultWeapon, kTeleportToMap,
+                     kShowValue, kAlterNpc, kShowString, kCheckHeroWall, kCheckNpcWall, kGetLevelMp,
+                     kSetLevelMp, kOutsideBattleCure};
+  const int extremes[] = {INT_MIN, INT_MAX, -1};
+  std::vector<std::vector<ScriptNode>> bodies;
+  for (int id : ids)
+    for (int value : extremes) bodies.push_back({cmd(id, {num(value), num(value), num(value)})});
+  const size_t commandscripts = bodies.size();
+  for (int value : extremes) {
+    std::vector<ScriptNode> body;
+    for (int def = 0; def < 8; ++def)
+      for (int field = 2; field < 15; ++field) body.push_back(cmd(kAlterNpc, {num(def), num(field), num(value)}));
+    bodies.push_back(body);
+  }
+  demo(bodies);
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    SCOPED_TRACE(i);
+    start(static_cast<int>(i));
+    runticks(3);
+    resetscripts();
+    clearpendingrequests();
+    if (i < commandscripts) continue;
+    for (int t = 0; t < 30; ++t) ASSERT_TRUE(playtick());
+  }
 }
 
 // ---- The dispatcher ----
