@@ -29,9 +29,10 @@ bool slotinrange(int slot, int where, const PartyStats& stats) {
          where >= 0 && where < kEquipSlots;
 }
 
+// Item id + 1 `item`'s record; nothing (0) has a record of zeros.
 ItemRecord itemrecord(int item) {
   ItemRecord rec{};
-  loaditemdata(rec, item - 1);
+  if (item >= 1) loaditemdata(rec, item - 1);
   return rec;
 }
 
@@ -45,7 +46,10 @@ int addstat(int a, int64_t b) {
 }  // namespace
 
 void equipitem(int item, int slot, int where, int defaultweapon, PartyStats& stats) {
-  if (item < 1 || !slotinrange(slot, where, stats)) return;
+  // Nothing (0) still passes through the steps below: put into the weapon
+  // slot, as a hero without a default weapon gets when the weapon is taken
+  // off, it clears the weapon's picture and attack.
+  if (item < 0 || !slotinrange(slot, where, stats)) return;
   const ItemRecord rec = itemrecord(item);
   auto& current = stats[static_cast<size_t>(slot)][0];
   auto& maximum = stats[static_cast<size_t>(slot)][1];
@@ -67,7 +71,7 @@ void equipitem(int item, int slot, int where, int defaultweapon, PartyStats& sta
     if (slot < static_cast<int>(bmenu.size())) bmenu[static_cast<size_t>(slot)][0] = std::max(rec[kItemAttackWord], 1);
   }
   eqstuff[static_cast<size_t>(slot)][static_cast<size_t>(where)] = item;
-  if (where == kWeaponSlot && item == defaultweapon) return;
+  if (item == 0 || (where == kWeaponSlot && item == defaultweapon)) return;
   int count = 1;
   removeitems(item, count);
 }

@@ -16,8 +16,10 @@ constexpr int kWeaponSlot = 0;
 // maximum), the stat caps of the general data applied, the weapon's picture
 // and attack taken for the weapon slot, and one of the item taken from the
 // inventory unless it is the default weapon going into the weapon slot. It
-// does not take off what the slot held. Nothing happens for an item below 1
-// or a party or equipment slot out of range.
+// does not take off what the slot held. Item 0 (nothing) adds no bonuses and
+// takes nothing from the inventory, but in the weapon slot it still clears
+// the picture and sets attack 1. Nothing happens for an item below 0 or a
+// party or equipment slot out of range.
 void equipitem(int item, int slot, int where, int defaultweapon, PartyStats& stats);
 // Takes off what the equipment slot holds: the bonuses are subtracted (no
 // caps), the item goes back to the inventory unless it is the default

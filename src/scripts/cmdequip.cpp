@@ -1,6 +1,7 @@
 // The party's equipment, default weapons and level-MP, and attacks used on
 // the party outside battle.
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 
 #include "gamedata/general.h"
@@ -45,7 +46,8 @@ void forceequip() {
 }
 
 void getdefaultweapon() {
-  if (partyslotok(arg(0))) scriptresult = defaultweaponof(arg(0)) - 1;
+  // The word minus 1, kept inside the 32-bit range whatever the word holds.
+  if (partyslotok(arg(0))) scriptresult = static_cast<int>(std::max<int64_t>(int64_t{defaultweaponof(arg(0))} - 1, INT_MIN));
 }
 
 // The weapon slot keeps what it held unless that was the old default, which

@@ -57,14 +57,20 @@ void teleporttomap() {
   waitoncommand(0);
 }
 
+// A wait the runner never ends: the tick loop stops first. The wait
+// argument is left as it was.
+void waitforever() {
+  if (currentscript >= 0) topscript().state = stWait;
+}
+
 void gameover() {
   quitrequest = 1;
-  waitoncommand(0);
+  waitforever();
 }
 
 void resetgame() {
   resetrequest = -1;
-  waitoncommand(0);
+  waitforever();
 }
 
 constexpr CommandEntry commands[] = {

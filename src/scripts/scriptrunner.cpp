@@ -104,6 +104,8 @@ bool waitover(RunningScript& s) {
     case waitDoor:
     case waitNpcUse:
     case waitTeleport:
+      // Their value is 0, whatever other scripts left since the wait began.
+      scriptresult = 0;
       return true;
     case waitBattle:
       scriptresult = gam.lastbattleresult;

@@ -149,6 +149,23 @@ TEST_F(Equipment, TheDefaultWeaponNeverPassesTheInventory) {
   EXPECT_EQ(have(kClub), 1);
 }
 
+TEST_F(Equipment, WithoutADefaultWeaponTheWeaponSlotEmptiesFully) {
+  // A hero with no default weapon: taking the sword off with the re-equip
+  // flag leaves no picture and attack 1, not the sword's.
+  start();
+  herostats[0][0][statDefaultWeapon] = 0;
+  put(0, kSword, 1);
+  equipitem(kSword + 1, 0, kWeaponSlot, 0, herostats);
+  ASSERT_EQ(bmenu[0][0], 7);
+  removeequipment(0, kWeaponSlot, 0, herostats, true);
+  EXPECT_EQ(eqstuff[0][0], 0);
+  EXPECT_EQ(bmenu[0][0], 1);
+  EXPECT_EQ(cur(statWeaponPic), 0);
+  EXPECT_EQ(max(statWeaponPic), 0);
+  EXPECT_EQ(max(kAtk), 10);
+  EXPECT_EQ(have(kSword), 1);
+}
+
 TEST_F(Equipment, NothingToDo) {
   start();
   const PartyStats before = herostats;

@@ -13,6 +13,7 @@
 #include "graphics/sprites.h"
 #include "keyscript.h"
 #include "main/startup.h"
+#include "main/tickloop.h"
 #include "menus/equipment.h"
 #include "menus/inventory.h"
 #include "platform/clock.h"
@@ -222,6 +223,30 @@ TEST_F(MainSet, NpcUseRequest) {
   EXPECT_EQ(pendingnpcuse, 0);
 }
 
+TEST_F(MainSet, OneTickRequestsGiveZero) {
+  // Whatever value other scripts leave while the request waits, the
+  // command's own value is 0.
+  const struct {
+    const char* what;
+    ScriptNode request;
+  } cases[] = {
+      {"usedoor", cmd(kUseDoor, {num(0)})},
+      {"usenpc", cmd(kUseNpc, {num(3)})},
+      {"teleporttomap", cmd(kTeleportToMap, {num(1), num(5), num(6)})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    demo({{store(10, c.request)}});
+    start(0);
+    tickscripts();
+    ASSERT_TRUE(waiting());
+    scriptresult = 77;
+    tickscripts();
+    EXPECT_EQ(g(10), 0);
+    EXPECT_EQ(currentscript, -1);
+  }
+}
+
 TEST_F(MainSet, GameOverAndResetNeverContinue) {
   const struct {
     int id;
@@ -232,9 +257,11 @@ TEST_F(MainSet, GameOverAndResetNeverContinue) {
     SCOPED_TRACE(c.id);
     demo({{cmd(c.id), mark(10)}});
     start(0);
+    topscript().waitarg = 5;
     runticks(10);
     EXPECT_EQ(*c.flag, c.want);
     EXPECT_TRUE(waiting());
+    EXPECT_EQ(topscript().waitarg, 5) << "only the one-tick requests set the wait argument";
     EXPECT_EQ(g(10), kUnset);
     quitrequest = resetrequest = 0;
     resetscripts();
@@ -330,13 +357,16 @@ TEST_F(MainSetParty, UnequipAndForceEquip) {
 
 TEST_F(MainSetParty, DefaultWeapons) {
   party({{store(10, cmd(kGetDefaultWeapon, {num(0)})), store(11, cmd(kGetDefaultWeapon, {num(2)})),
-          store(12, cmd(kGetDefaultWeapon, {num(41)})), store(13, cmd(kGetDefaultWeapon, {num(-1)}))},
+          store(12, cmd(kGetDefaultWeapon, {num(41)})), store(13, cmd(kGetDefaultWeapon, {num(-1)})),
+          store(14, cmd(kGetDefaultWeapon, {num(3)}))},
          {cmd(kSetDefaultWeapon, {num(0), num(kSword)}), cmd(kSetDefaultWeapon, {num(1), num(kSword)})},
          {cmd(kSetDefaultWeapon, {num(41), num(kAxe)}), cmd(kSetDefaultWeapon, {num(0), num(-1)})},
          {cmd(kSetDefaultWeapon, {num(1), num(kAxe)})}});
   herostats[2][0][statDefaultWeapon] = 0;
+  herostats[3][0][statDefaultWeapon] = INT_MIN;
   put(0, kSword, 1);
   run(0);
+  EXPECT_EQ(g(14), INT_MIN) << "the lowest word gives the lowest value";
   EXPECT_EQ(g(10), kClub);
   EXPECT_EQ(g(11), -1) << "no default weapon";
   EXPECT_EQ(g(12), 0) << "a party slot out of range";
@@ -609,6 +639,37 @@ TEST_F(MainSet, WallTests) {
   tickscripts();
   EXPECT_EQ(g(10), 0);
   EXPECT_EQ(g(11), 0);
+}
+
+TEST_F(MainSet, ExtremeArgumentsAreSafe) {
+  // Every command of the set with the lowest and highest values in every
+  // argument; then NPC definitions with extreme values in every field while
+  // the map loop ticks: nothing may read or write outside its data.
+  const int ids[] = {kShowTextBox, kUseDoor, kFightFormation, kUnequip, kForceEquip, kShowBackdrop,
+                     kUseNpc, kUseShop, kGetDefaultWeapon, kSetDefaultWeapon, kTeleportToMap,
+                     kShowValue, kAlterNpc, kShowString, kCheckHeroWall, kCheckNpcWall, kGetLevelMp,
+                     kSetLevelMp, kOutsideBattleCure};
+  const int extremes[] = {INT_MIN, INT_MAX, -1};
+  std::vector<std::vector<ScriptNode>> bodies;
+  for (int id : ids)
+    for (int value : extremes) bodies.push_back({cmd(id, {num(value), num(value), num(value)})});
+  const size_t commandscripts = bodies.size();
+  for (int value : extremes) {
+    std::vector<ScriptNode> body;
+    for (int def = 0; def < 8; ++def)
+      for (int field = 2; field < 15; ++field) body.push_back(cmd(kAlterNpc, {num(def), num(field), num(value)}));
+    bodies.push_back(body);
+  }
+  demo(bodies);
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    SCOPED_TRACE(i);
+    start(static_cast<int>(i));
+    runticks(3);
+    resetscripts();
+    clearpendingrequests();
+    if (i < commandscripts) continue;
+    for (int t = 0; t < 30; ++t) ASSERT_TRUE(playtick());
+  }
 }
 
 // ---- The dispatcher ----
