@@ -7,6 +7,7 @@
 #include "menus/menudefinitions.h"
 #include "menus/menustack.h"
 #include "scripts/commandframe.h"
+#include "scripts/plotstrings.h"
 #include "scripts/scriptslots.h"
 #include "scripts/validators.h"
 #include "world/gamestate.h"
@@ -135,7 +136,9 @@ void deletemenuitem() {
 void getmenuitemcaption() {
   const ItemRef ref = checkeditem(arg(0));
   if (!ref.ok || !valid_plotstr(arg(1))) return;
-  plotstrings[at(arg(1))].s = menu_item_label(ref.item(), ref.menu());
+  // The shown caption expands its text codes without limit; as every plot
+  // string, the copy is held to the bound.
+  setplotstrtext(arg(1), menu_item_label(ref.item(), ref.menu()));
 }
 
 void setmenuitemcaption() {

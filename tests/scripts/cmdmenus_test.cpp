@@ -13,6 +13,7 @@
 #include "graphics/input.h"
 #include "keyscript.h"
 #include "menus/menustack.h"
+#include "scripts/plotstrings.h"
 #include "scripts/scripterrors.h"
 #include "scripts/scriptrunner.h"
 #include "scripts/scriptslots.h"
@@ -499,6 +500,22 @@ TEST_F(MenuCommands, CaptionsShowTheirTextCodesExpanded) {
   EXPECT_EQ(plotstrings[1].s, "Gold 4711");
   EXPECT_EQ(openmenus[0].items[0]->caption, "Gold ${V20}");
   EXPECT_EQ(g(2), g(1));  // found by the caption it shows
+}
+
+// A caption whose codes insert long plot strings is copied out cut to the
+// bound that every plot string keeps.
+TEST_F(MenuCommands, ShownCaptionsFitAPlotString) {
+  start({testscript({
+      set(0, c(kOpenMenu, {num(kShop), num(0)})),
+      set(1, c(kMenuItemBySlot, {g_(0), num(0), num(0)})),
+      c(kSetMenuItemCaption, {g_(1), num(0)}),
+      c(kGetMenuItemCaption, {g_(1), num(2)}),
+  })});
+  plotstrings[0].s = "${S1}${S1}";
+  plotstrings[1].s = std::string(kPlotStringMaxBytes - 5, 'x');
+  runscript(kTestScript);
+  EXPECT_EQ(plotstrings[2].s, std::string(kPlotStringMaxBytes, 'x'));
+  EXPECT_EQ(errors(), 0) << log();
 }
 
 TEST_F(MenuCommands, FindingItemsByCaption) {
