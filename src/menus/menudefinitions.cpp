@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kCaptionChars = 10;  // special captions are global texts of 10
 constexpr int kScriptTriggerKind = 1;
-constexpr int kNoLengthLimit = std::numeric_limits<int>::max();
+constexpr int kMenuLabelMaxBytes = 1 << 20;
 
 // Field numbers of read_menu_int / write_menu_int.
 enum MenuField {
@@ -228,8 +228,10 @@ std::string menu_item_label(const MenuItemDefinition& item, const MenuDefinition
     }
   }
   // The text codes (heroes, plot strings, globals) are expanded in full; only
-  // max_chars cuts what is shown.
-  expandtextcodes(text, kNoLengthLimit);
+  // max_chars cuts what is shown. The bound lies far past anything a menu
+  // can show; it keeps a caption of many long plot-string codes from
+  // growing without end.
+  expandtextcodes(text, kMenuLabelMaxBytes);
   if (menu.max_chars > 0 && static_cast<int>(text.size()) > menu.max_chars) {
     const size_t keep = static_cast<size_t>(menu.max_chars);
     text = menu.textalign == 1 ? text.substr(text.size() - keep) : text.substr(0, keep);

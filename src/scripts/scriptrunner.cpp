@@ -84,6 +84,9 @@ bool anykey() {
 }  // namespace
 
 bool waitover(RunningScript& s) {
+  // A wait command's value is 0 unless its condition gives one, whatever
+  // other scripts left in the result while it waited.
+  scriptresult = 0;
   switch (s.value) {
     case waitTicks:
       --s.waitarg;
@@ -104,8 +107,6 @@ bool waitover(RunningScript& s) {
     case waitDoor:
     case waitNpcUse:
     case waitTeleport:
-      // Their value is 0, whatever other scripts left since the wait began.
-      scriptresult = 0;
       return true;
     case waitBattle:
       scriptresult = gam.lastbattleresult;

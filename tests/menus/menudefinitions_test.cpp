@@ -94,6 +94,19 @@ TEST_F(MenuDefinitions, CaptionsByKind) {
   EXPECT_EQ(special_item_caption(6), "Crew");
 }
 
+TEST_F(MenuDefinitions, ExpandedCaptionsStayBounded) {
+  // A caption of many codes naming a long plot string would otherwise
+  // expand to hundreds of megabytes.
+  sizegamestate();
+  plotstrings[1].s = std::string(65535, 'x');
+  std::string caption;
+  for (int i = 0; i < 2000; ++i) caption += "${S1}";
+  const std::string label = menu_item_label(menuitem(caption), MenuDefinition{});
+  EXPECT_GT(label.size(), 65535u * 2);
+  EXPECT_LE(label.size(), size_t{1} << 20);
+  plotstrings[1].s.clear();
+}
+
 TEST_F(MenuDefinitions, FieldsByNumber) {
   open();
   MenuDefinition m;

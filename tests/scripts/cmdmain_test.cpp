@@ -38,7 +38,7 @@ namespace {
 using namespace sc;
 
 enum Cmd {
-  kWait = 1, kShowTextBox = 11, kUseDoor = 15, kFightFormation = 16, kUnequip = 23, kForceEquip = 24,
+  kWait = 1, kWaitForAll = 2, kShowTextBox = 11, kUseDoor = 15, kFightFormation = 16, kUnequip = 23, kForceEquip = 24,
   kShowBackdrop = 32, kShowMap = 33, kDismountVehicle = 34, kUseNpc = 35, kUseShop = 37,
   kGetDefaultWeapon = 55, kSetDefaultWeapon = 56, kTeleportToMap = 61, kResumeRandomEnemys = 63,
   kGameOver = 73, kShowValue = 77, kAlterNpc = 78, kShowNoValue = 79, kCurrentMap = 80,
@@ -223,9 +223,9 @@ TEST_F(MainSet, NpcUseRequest) {
   EXPECT_EQ(pendingnpcuse, 0);
 }
 
-TEST_F(MainSet, OneTickRequestsGiveZero) {
-  // Whatever value other scripts leave while the request waits, the
-  // command's own value is 0.
+TEST_F(MainSet, OneTickRequestsAndWaitsGiveZero) {
+  // Whatever value other scripts leave while the request or wait is held,
+  // the command's own value is 0.
   const struct {
     const char* what;
     ScriptNode request;
@@ -233,6 +233,8 @@ TEST_F(MainSet, OneTickRequestsGiveZero) {
       {"usedoor", cmd(kUseDoor, {num(0)})},
       {"usenpc", cmd(kUseNpc, {num(3)})},
       {"teleporttomap", cmd(kTeleportToMap, {num(1), num(5), num(6)})},
+      {"wait", cmd(kWait, {num(1)})},
+      {"waitforall", cmd(kWaitForAll)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
