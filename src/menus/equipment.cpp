@@ -43,6 +43,26 @@ int addstat(int a, int64_t b) {
   return static_cast<int>(std::clamp<int64_t>(int64_t{a} + b, INT_MIN, INT_MAX));
 }
 
+// Adds (sign 1) or takes away (sign -1) the item's bonuses to the slot's
+// maximum stats; the stats from kFirstFollowingStat on follow their maximum,
+// and with `caps` the general data's caps hold.
+void addbonuses(PartyStats& stats, int slot, const ItemRecord& rec, int sign, bool caps) {
+  auto& current = stats[static_cast<size_t>(slot)][0];
+  auto& maximum = stats[static_cast<size_t>(slot)][1];
+  for (int i = 0; i < kStatCount; ++i) {
+    int& cur = current[static_cast<size_t>(i)];
+    int& max = maximum[static_cast<size_t>(i)];
+    max = addstat(max, sign * int64_t{bonus(rec, i)});
+    if (i >= kFirstFollowingStat) cur = max;
+    cur = std::min(cur, max);
+    const int cap = gen[static_cast<size_t>(kStatCapWord + i)];
+    if (caps && cap > 0) {
+      cur = std::min(cur, cap);
+      max = std::min(max, cap);
+    }
+  }
+}
+
 }  // namespace
 
 void equipitem(int item, int slot, int where, int defaultweapon, PartyStats& stats) {
@@ -51,20 +71,9 @@ void equipitem(int item, int slot, int where, int defaultweapon, PartyStats& sta
   // off, it clears the weapon's picture and attack.
   if (item < 0 || !slotinrange(slot, where, stats)) return;
   const ItemRecord rec = itemrecord(item);
+  addbonuses(stats, slot, rec, 1, true);
   auto& current = stats[static_cast<size_t>(slot)][0];
   auto& maximum = stats[static_cast<size_t>(slot)][1];
-  for (int i = 0; i < kStatCount; ++i) {
-    int& cur = current[static_cast<size_t>(i)];
-    int& max = maximum[static_cast<size_t>(i)];
-    max = addstat(max, bonus(rec, i));
-    if (i >= kFirstFollowingStat) cur = max;
-    cur = std::min(cur, max);
-    const int cap = gen[static_cast<size_t>(kStatCapWord + i)];
-    if (cap > 0) {
-      cur = std::min(cur, cap);
-      max = std::min(max, cap);
-    }
-  }
   if (where == kWeaponSlot) {
     current[statWeaponPic] = rec[kItemPictureWord];
     maximum[statWeaponPic] = rec[kItemPaletteWord];
@@ -81,16 +90,7 @@ void removeequipment(int slot, int where, int defaultweapon, PartyStats& stats, 
   int& held = eqstuff[static_cast<size_t>(slot)][static_cast<size_t>(where)];
   const int item = held;
   if (item < 1) return;
-  const ItemRecord rec = itemrecord(item);
-  auto& current = stats[static_cast<size_t>(slot)][0];
-  auto& maximum = stats[static_cast<size_t>(slot)][1];
-  for (int i = 0; i < kStatCount; ++i) {
-    int& cur = current[static_cast<size_t>(i)];
-    int& max = maximum[static_cast<size_t>(i)];
-    max = addstat(max, -int64_t{bonus(rec, i)});
-    if (i >= kFirstFollowingStat) cur = max;
-    cur = std::min(cur, max);
-  }
+  addbonuses(stats, slot, itemrecord(item), -1, false);
   if (!(where == kWeaponSlot && item == defaultweapon)) additems(item, 1);
   held = 0;
   if (where == kWeaponSlot && reequip) equipitem(defaultweapon, slot, kWeaponSlot, defaultweapon, stats);
