@@ -17,6 +17,8 @@
 #include "world/mapsetup.h"
 #include "world/playstate.h"
 #include "world/tags.h"
+#include "world/savegame.h"
+#include "world/textboxactions.h"
 #include "world/textboxes.h"
 
 int topmenuindex = -1;
@@ -27,13 +29,7 @@ void (*menuscriptarghook)(int argument, int value) = nullptr;
 void (*menuscripterrorhook)(const std::string& message, int level) = nullptr;
 void (*menunpcvisibilityhook)() = nullptr;
 
-namespace {
-
-void hidebox() { hidetextboxstatus(); }
-
-}  // namespace
-
-void (*menufinishtextboxhook)() = hidebox;
+void (*menufinishtextboxhook)() = finishtextbox;
 
 namespace {
 
@@ -166,10 +162,7 @@ bool performspecial(int sub, bool& refresh, int& textbox) {
     case ssSave:
     case ssSaveAlways: {
       const int slot = saveslotpicker(0);
-      if (slot >= 0 && slot < kSaveSlots) {
-        // The game is written into the chosen slot here (writesaveslot with
-        // the party stats) once the save-game module lands.
-      }
+      if (slot >= 0 && slot < kSaveSlots) writesaveslot(slot, herostats);
       return true;
     }
     case ssLoad: {

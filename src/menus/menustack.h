@@ -26,8 +26,7 @@ extern void (*menuscriptarghook)(int argument, int value);
 extern void (*menuscripterrorhook)(const std::string& message, int level);
 extern void (*menunpcvisibilityhook)();
 // Closes a fully shown text box after running its after-actions, which may
-// open and close menus. The text box module points it at its own routine;
-// until then it only hides the box. Tests replace it.
+// open and close menus: finishtextbox, which tests replace.
 extern void (*menufinishtextboxhook)();
 
 using PartyStats = std::vector<std::array<std::array<int, herostatcount>, 2>>;

@@ -478,6 +478,32 @@ TEST_F(MenuStack, ItemActionThatClosesItsOwnMenu) {
   EXPECT_EQ(topmenuindex, -1);
 }
 
+// Closing a menu that advances a fully shown box carries out the box's
+// after-actions (here its money) and closes the box.
+TEST_F(MenuStack, ClosingAnAdvancingMenuFinishesTheBox) {
+  MenuDefinition advances;
+  advances.advance_textbox = -1;
+  addmenu(1, advances, plainitems(1));
+  TextBox box;
+  box.lines[0] = "Take this";
+  box.money_tag = -1;  // always
+  box.money = 50;
+  settextboxrecord(game, 3, box, 400);
+  setgeneralword(game, genMaxTextbox, 3);
+  open();
+  money = 10;
+  int n = 3;
+  opentextbox(n);
+  ASSERT_EQ(txt.showing, -1);
+  txt.fully_shown = -1;
+  push_menu(1, 0);
+  int slot = 0;
+  remove_menu(slot);
+  EXPECT_EQ(topmenuindex, -1);
+  EXPECT_EQ(txt.showing, 0);
+  EXPECT_EQ(money, 60);
+}
+
 // A fully shown text box whose after-actions close menus while a menu that
 // advances it is being closed.
 TEST_F(MenuStack, AdvancingMenuClosedByTheBoxItAdvances) {
