@@ -15,8 +15,6 @@
 
 namespace {
 
-int arg(int n) { return scriptargs[static_cast<size_t>(n)]; }
-
 // Two digits a part; the year four.
 std::string twodigits(int n) {
   char text[16];

@@ -26,8 +26,6 @@ constexpr int kLastJoystick = 3;
 constexpr int kJoyButtons = 16;
 constexpr double kJoyAxisRange = 100.0;
 
-int arg(int n) { return scriptargs[static_cast<size_t>(n)]; }
-
 struct JoyReading {
   bool read = false;
   int buttons = 0, x = 0, y = 0;

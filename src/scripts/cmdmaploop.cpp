@@ -15,8 +15,6 @@ namespace {
 constexpr int kTilePixels = 20;
 constexpr int kPartyWalkers = 4;
 
-int arg(int n) { return scriptargs[static_cast<size_t>(n)]; }
-
 // n + 1 without leaving the 32-bit range.
 int plusone(int n) { return static_cast<int>(std::min<int64_t>(int64_t{n} + 1, INT_MAX)); }
 int topixels(int tiles) {

@@ -22,8 +22,6 @@ constexpr int kFirstInstanceRef = -300, kLastInstanceRef = -1;
 constexpr int kMemberTrailGap = 5;  // party member n stands at trail slot n x 5
 constexpr int kPartyWalkers = 4;
 
-int arg(int n) { return scriptargs[static_cast<size_t>(n)]; }
-
 // An NPC argument as a definition number: -300..-1 name an instance (-1 is
 // instance 0) and stand for its definition; -1 when a free instance is named.
 int npcdefinitionarg(int npc) {

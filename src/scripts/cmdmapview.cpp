@@ -20,8 +20,6 @@
 
 namespace {
 
-int arg(int n) { return scriptargs[static_cast<size_t>(n)]; }
-
 void showbackdrop() {
   // Backdrop + 1, so a negative backdrop stores 0: none.
   const int64_t last = std::max(gen[genNumBackdrops], 0);

@@ -22,7 +22,6 @@ constexpr int kMainMenuId = 0, kEmptyMenuId = -1;
 // The argument of selectedmenuitem that names the top menu.
 constexpr int kTopMenuArg = -1;
 
-int arg(int n) { return scriptargs[static_cast<size_t>(n)]; }
 size_t at(int n) { return static_cast<size_t>(n); }
 // A script's flag argument (any non-zero value is true) as a -1/0 flag.
 int flag(int value) { return value != 0 ? -1 : 0; }

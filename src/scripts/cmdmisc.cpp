@@ -14,8 +14,6 @@
 
 namespace {
 
-int arg(int n) { return scriptargs[static_cast<size_t>(n)]; }
-
 bool globalinrange(int id) { return id >= 0 && id < globalcount && id < static_cast<int>(globals.size()); }
 
 void noop() { Scripterr("encountered clean noop", errDiagnostic); }

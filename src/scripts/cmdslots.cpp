@@ -18,7 +18,6 @@ namespace {
 constexpr int kEmptySlotItem = -1;
 constexpr int kPaused = -1;
 
-int arg(int n) { return scriptargs[static_cast<size_t>(n)]; }
 InventoryEntry& slot(int n) { return inventoryslots[static_cast<size_t>(n)]; }
 
 void emptyslot(InventoryEntry& e) { e.used = e.id = e.num = 0; }

@@ -39,7 +39,6 @@ constexpr int kLiteralWordBytes = 4;
 constexpr int kCharsPerLiteralWord = 4;
 constexpr int kBitsPerChar = 8;
 
-int arg(int n) { return scriptargs[static_cast<size_t>(n)]; }
 std::string& text(int id) { return plotstr(id).s; }
 int length(int id) { return static_cast<int>(text(id).size()); }
 bool validchar(int code) { return code >= 0 && code <= kLastCharCode; }

@@ -13,8 +13,6 @@ namespace {
 constexpr int kUnchanged = -1;     // an argument that leaves its field alone
 constexpr int kDefaultSpeed = 18;  // ticks per count step of a timer given no speed
 
-int arg(int n) { return scriptargs[static_cast<size_t>(n)]; }
-
 ScriptTimer* timerarg(int n) {
   const int t = arg(n);
   if (t < 0 || t >= scripttimercount || t >= static_cast<int>(scripttimers.size())) return nullptr;

@@ -12,8 +12,6 @@ namespace {
 constexpr int kPartyWalkers = 4;
 constexpr int kLowestNpcRef = -300, kHighestNpcRef = 99;
 
-int arg(int n) { return scriptargs[static_cast<size_t>(n)]; }
-
 void wait_() {
   if (arg(0) >= 1) waitoncommand(arg(0));
 }

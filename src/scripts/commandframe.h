@@ -3,6 +3,8 @@
 #pragma once
 #include <span>
 
+#include "world/gamestate.h"
+
 using CommandFn = void (*)();
 struct CommandEntry {
   int id;
@@ -11,6 +13,9 @@ struct CommandEntry {
 
 // Command ids the chain can carry out: 0..kCommandIdLimit - 1.
 constexpr int kCommandIdLimit = 451;
+
+// Argument n (0..32) of the command being carried out.
+inline int arg(int n) { return scriptargs[static_cast<size_t>(n)]; }
 
 // The command being carried out, -1 outside a command.
 extern int currentcommand;
