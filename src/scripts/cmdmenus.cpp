@@ -143,7 +143,7 @@ void getmenuitemcaption() {
 void setmenuitemcaption() {
   const ItemRef ref = checkeditem(arg(0));
   if (!ref.ok || !valid_plotstr(arg(1))) return;
-  ref.item().caption = plotstrings[at(arg(1))].s;
+  ref.item().caption = plotstr(arg(1)).s;
 }
 
 void bottommenu() { scriptresult = handleofslot(0); }
@@ -227,7 +227,7 @@ void findmenuitemcaption() {
   if (after >= 0 && after == count - 1) return;
   const int start = after + 1;
   if (!valid_menu_item_handle(slot, start)) return;
-  const int index = menu_item_index_by_caption(slot, plotstrings[at(arg(1))].s, start, flag(arg(2)));
+  const int index = menu_item_index_by_caption(slot, plotstr(arg(1)).s, start, flag(arg(2)));
   if (index >= 0) scriptresult = menu_item_handle_at(slot, index, 0);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "base/binfile.h"
 #include "base/debuglog.h"
 #include "gamedata/general.h"
 #include "gamedata/texts.h"
@@ -70,7 +71,7 @@ void setheroname() {
   const bool vs = valid_plotstr(arg(0)) != 0;
   const bool vh = valid_hero_party(arg(1)) != 0;
   if (!vs || !vh) return;
-  heronames[static_cast<size_t>(arg(1))] = text(arg(0)).substr(0, std::min(kHeroNameChars, text(arg(0)).size()));
+  heronames[static_cast<size_t>(arg(1))] = text(arg(0)).substr(0, kHeroNameChars);
   scriptresult = 1;
 }
 
@@ -80,26 +81,21 @@ void getitemname() {
   scriptresult = 1;
 }
 
-void getmapname() {
+// Fills the string with the name of record arg(1), 0..last, and gives 1;
+// nothing when either is out of range (the record without a report).
+template <typename NameFn>
+void fillname(int last, NameFn name) {
   if (!valid_plotstr(arg(0))) return;
-  if (arg(1) < 0 || arg(1) > gen[genMaxMap]) return;
-  setplotstrtext(arg(0), loadmapname(arg(1)));
+  if (arg(1) < 0 || arg(1) > last) return;
+  setplotstrtext(arg(0), name(arg(1)));
   scriptresult = 1;
 }
 
+void getmapname() { fillname(gen[genMaxMap], loadmapname); }
 // Attack n's name is in attack record n + 1.
-void getattackname() {
-  if (!valid_plotstr(arg(0))) return;
-  if (arg(1) < 0 || arg(1) > gen[genMaxAttack]) return;
-  setplotstrtext(arg(0), loadattackname(arg(1) + 1));
-  scriptresult = 1;
-}
-
+void getattackname() { fillname(gen[genMaxAttack], [](int n) { return loadattackname(n + 1); }); }
 void getglobalstring() {
-  if (!valid_plotstr(arg(0))) return;
-  if (arg(1) < 0 || arg(1) > kLastGlobalText) return;
-  setplotstrtext(arg(0), getglobaltext(arg(1), "", kGlobalStringChars));
-  scriptresult = 1;
+  fillname(kLastGlobalText, [](int n) { return getglobaltext(n, "", kGlobalStringChars); });
 }
 
 void clearstring() {
@@ -151,18 +147,15 @@ void positionstring() {
   plotstr(arg(0)).y = arg(2);
 }
 
+bool stringbitargsok() { return valid_plotstr(arg(0)) && arg(1) >= 0 && arg(1) <= kLastUserBit; }
+std::span<int> stringbits() { return {&plotstr(arg(0)).bits, 1}; }
+
 void setstringbit() {
-  if (!valid_plotstr(arg(0)) || arg(1) < 0 || arg(1) > kLastUserBit) return;
-  int& bits = plotstr(arg(0)).bits;
-  if (arg(2))
-    bits |= 1 << arg(1);
-  else
-    bits &= ~(1 << arg(1));
+  if (stringbitargsok()) setbit(stringbits(), 0, arg(1), arg(2));
 }
 
 void getstringbit() {
-  if (!valid_plotstr(arg(0)) || arg(1) < 0 || arg(1) > kLastUserBit) return;
-  scriptresult = (plotstr(arg(0)).bits >> arg(1)) & 1;
+  if (stringbitargsok()) scriptresult = readbit(stringbits(), 0, arg(1));
 }
 
 void stringcolor() {
