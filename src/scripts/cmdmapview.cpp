@@ -3,12 +3,15 @@
 // leaving a vehicle and the random battles.
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 
+#include "base/binfile.h"
 #include "gamedata/general.h"
 #include "menus/menuservices.h"
 #include "menus/minimap.h"
 #include "scripts/commandframe.h"
+#include "scripts/plotstrings.h"
 #include "scripts/scriptslots.h"
 #include "world/gamestate.h"
 #include "world/mapsetup.h"
@@ -42,7 +45,7 @@ void useshop() {
 }
 
 void resumerandomenemies() {
-  gen[genSuspendBits] &= ~(1 << suspendrandomenemies);
+  setbit(std::span<int>(gen.data(), gen.size()), genSuspendBits, suspendrandomenemies, 0);
   gam.battlecountdown = newbattlecountdown();
 }
 
@@ -50,8 +53,7 @@ void showvalue() { valuetext = std::to_string(arg(0)); }
 void shownovalue() { valuetext.clear(); }
 
 void showstring() {
-  if (arg(0) >= 0 && arg(0) < static_cast<int>(plotstrings.size()) && arg(0) < plotstringcount)
-    valuetext = plotstrings[static_cast<size_t>(arg(0))].s;
+  if (plotstrexists(arg(0))) valuetext = plotstr(arg(0)).s;
 }
 
 void currentmap() { scriptresult = gam.mapnum; }

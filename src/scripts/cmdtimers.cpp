@@ -3,6 +3,7 @@
 #include <span>
 
 #include "scripts/commandframe.h"
+#include "scripts/plotstrings.h"
 #include "scripts/scriptslots.h"
 #include "scripts/scripttimers.h"
 #include "scripts/validators.h"
@@ -32,9 +33,9 @@ void settimer() {
   else if (speed == kUnchanged && t->speed == 0)
     t->speed = kDefaultSpeed;
   if (trigger != kUnchanged) t->trigger = trigger;
-  if (string != kUnchanged && valid_plotstr(string) && string < static_cast<int>(plotstrings.size())) {
+  if (string != kUnchanged && valid_plotstr(string) && plotstrexists(string)) {
     t->st = string + 1;
-    plotstrings[static_cast<size_t>(string)].s = timertext(t->count);
+    plotstr(string).s = timertext(t->count);
   }
   if (flags != kUnchanged) t->flags = flags;
   // A timer that ran out holds -speed - 1; setting it again restores the

@@ -1,5 +1,9 @@
 #include "scripts/plotstrings.h"
 
+bool plotstrexists(int id) {
+  return id >= 0 && id < plotstringcount && id < static_cast<int>(plotstrings.size());
+}
+
 PlotString& plotstr(int id) { return plotstrings[static_cast<size_t>(id)]; }
 
 void setplotstrtext(int id, const std::string& text) {

@@ -9,6 +9,8 @@
 // The most bytes a plot string's text holds; appends stop there.
 constexpr int kPlotStringMaxBytes = 65535;
 
+// Whether plot string `id` exists; no error is reported.
+bool plotstrexists(int id);
 // Plot string `id`; the id must have been validated (valid_plotstr).
 PlotString& plotstr(int id);
 // Text of plot string `id` = text, cut at the bound.

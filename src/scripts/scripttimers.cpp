@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "base/utils.h"
+#include "scripts/plotstrings.h"
 #include "scripts/scriptslots.h"
 #include "world/gamestate.h"
 #include "world/playstate.h"
@@ -15,8 +16,7 @@ constexpr int kEndsBattleFlag = 1;
 // The plot string a timer shows its time in, or null: st is that string's
 // index + 1 and may hold anything a save or a script put there.
 PlotString* timerstring(const ScriptTimer& t) {
-  if (t.st < 1 || t.st > plotstringcount || t.st > static_cast<int>(plotstrings.size())) return nullptr;
-  return &plotstrings[static_cast<size_t>(t.st) - 1];
+  return t.st >= 1 && plotstrexists(t.st - 1) ? &plotstr(t.st - 1) : nullptr;
 }
 
 void showtime(const ScriptTimer& t) {
