@@ -16,11 +16,10 @@
 
 namespace {
 
-constexpr int kLastPartySlot = 40;
 constexpr int kLastMpLevel = 7;
 constexpr int kNoAttacker = -1;  // the party's average stands in for the attacker
 
-bool partyslotok(int slot) { return slot >= 0 && slot <= kLastPartySlot && slot < static_cast<int>(herostats.size()); }
+bool partyslotok(int slot) { return slot >= 0 && slot < partyslots && slot < static_cast<int>(herostats.size()); }
 
 int& defaultweaponof(int slot) { return herostats[static_cast<size_t>(slot)][0][statDefaultWeapon]; }
 
