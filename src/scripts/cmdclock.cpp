@@ -15,23 +15,25 @@
 
 namespace {
 
-// Two digits a part; the year four.
-std::string twodigits(int n) {
+constexpr int kPartDigits = 2, kYearDigits = 4;
+
+// n with at least `width` digits, zeros in front.
+std::string zeropadded(int n, int width) {
   char text[16];
-  std::snprintf(text, sizeof text, "%02d", n);
+  std::snprintf(text, sizeof text, "%0*d", width, n);
   return text;
 }
 
 // The local time as hh:mm:ss (24-hour) and the date as mm-dd-yyyy.
 std::string clocktime() {
   const LocalDateTime d = localdatetime();
-  return twodigits(d.hour) + ":" + twodigits(d.minute) + ":" + twodigits(d.second);
+  return zeropadded(d.hour, kPartDigits) + ":" + zeropadded(d.minute, kPartDigits) + ":" +
+         zeropadded(d.second, kPartDigits);
 }
 std::string clockdate() {
   const LocalDateTime d = localdatetime();
-  char year[16];
-  std::snprintf(year, sizeof year, "%04d", d.year);
-  return twodigits(d.month) + "-" + twodigits(d.day) + "-" + year;
+  return zeropadded(d.month, kPartDigits) + "-" + zeropadded(d.day, kPartDigits) + "-" +
+         zeropadded(d.year, kYearDigits);
 }
 
 // Characters first..first + count - 1 (counted from 1) of the text as a number.
