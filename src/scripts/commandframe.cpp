@@ -48,6 +48,17 @@ constexpr CommandSet commandchain[] = {
     {"hero", nullptr, 0},
 };
 
+// Every set owns ids the table can hold, so an id a set owns needs no
+// further check.
+constexpr bool setboundsintable() {
+  for (const CommandSet& set : commandchain)
+    if (set.firstid < 0 || set.lastid >= kCommandIdLimit) return false;
+  return true;
+}
+static_assert(setboundsintable());
+
+bool owns(const CommandSet& set, int id) { return id >= set.firstid && id <= set.lastid; }
+
 using CommandTable = std::array<CommandFn, kCommandIdLimit>;
 
 // One entry per id: the command of the first set in the chain that owns it.
@@ -56,9 +67,7 @@ CommandTable buildtable() {
   for (const CommandSet& set : commandchain)
     for (int g = 0; g < set.groupcount; ++g)
       for (const CommandEntry& e : set.groups[g]())
-        if (e.id >= set.firstid && e.id <= set.lastid && e.id >= 0 && e.id < kCommandIdLimit &&
-            !table[static_cast<size_t>(e.id)])
-          table[static_cast<size_t>(e.id)] = e.run;
+        if (owns(set, e.id) && !table[static_cast<size_t>(e.id)]) table[static_cast<size_t>(e.id)] = e.run;
   return table;
 }
 
