@@ -274,15 +274,16 @@ TEST_F(MainSet, GameOverAndResetNeverContinue) {
 
 constexpr int kClub = 0, kSword = 1, kAxe = 2, kMail = 3;
 constexpr int kAtk = 2, kDef = 4;
+constexpr int kAttackWord = 48, kBonusWord = 54;  // item record words: attack, bonus of stat 0
 
 void equipmentitems(GameBuilder& game) {
   setgeneralword(game, genMaxItem, 9);
   setgeneralword(game, genMaxAttack, 3);
-  setitemword(game, kClub, 54 + kAtk, 2);
-  setitemword(game, kSword, 48, 7);
-  setitemword(game, kSword, 54 + kAtk, 5);
-  setitemword(game, kAxe, 54 + kAtk, 8);
-  setitemword(game, kMail, 54 + kDef, 9);
+  setitemword(game, kClub, kBonusWord + kAtk, 2);
+  setitemword(game, kSword, kAttackWord, 7);
+  setitemword(game, kSword, kBonusWord + kAtk, 5);
+  setitemword(game, kAxe, kBonusWord + kAtk, 8);
+  setitemword(game, kMail, kBonusWord + kDef, 9);
   setitemword(game, 9, 0, 0);
 }
 
