@@ -16,8 +16,8 @@
 #include "world/controls.h"
 #include "world/mapsetup.h"
 #include "world/playstate.h"
-#include "world/tags.h"
 #include "world/savegame.h"
+#include "world/tags.h"
 #include "world/textboxactions.h"
 #include "world/textboxes.h"
 
