@@ -14,28 +14,24 @@
 
 namespace {
 
-bool globalinrange(int id) { return id >= 0 && id < globalcount && id < static_cast<int>(globals.size()); }
+// Whether global `id` exists; when not, the command reports it in the words
+// "<command>: Cannot <verb> global <id>. Out of range".
+bool checkedglobal(int id, const char* command, const char* verb) {
+  if (id >= 0 && id < globalcount && id < static_cast<int>(globals.size())) return true;
+  Scripterr(std::string(command) + ": Cannot " + verb + " global " + std::to_string(id) + ". Out of range", errScript);
+  return false;
+}
 
 void noop() { Scripterr("encountered clean noop", errDiagnostic); }
 
 void setdeathscript() { gen[genGameoverScript] = std::max(arg(0), 0); }
 
 void readglobal() {
-  const int id = arg(0);
-  if (!globalinrange(id)) {
-    Scripterr("readglobal: Cannot read global " + std::to_string(id) + ". Out of range", errScript);
-    return;
-  }
-  scriptresult = globals[static_cast<size_t>(id)];
+  if (checkedglobal(arg(0), "readglobal", "read")) scriptresult = globals[static_cast<size_t>(arg(0))];
 }
 
 void writeglobal() {
-  const int id = arg(0);
-  if (!globalinrange(id)) {
-    Scripterr("writeglobal: Cannot write global " + std::to_string(id) + ". Out of range", errScript);
-    return;
-  }
-  globals[static_cast<size_t>(id)] = arg(1);
+  if (checkedglobal(arg(0), "writeglobal", "write")) globals[static_cast<size_t>(arg(0))] = arg(1);
 }
 
 // The arguments the command node carries; read before a new instance is
