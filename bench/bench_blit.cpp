@@ -78,9 +78,9 @@ BENCHMARK(BM_Enlarge32)->DenseRange(1, 4)->ArgName("zoom");
 // A 20-wide strip of 160 tiles; every other pixel of a tile is colour 0, so
 // a transparent draw has no run of either kind for a branch to learn.
 FrameRef tilestrip() {
-  FrameRef strip = frame_create(20, 20 * kTilesInSet);
+  FrameRef strip = frame_create(kTileSize, kTileSize * kTilesInSet);
   for (int i = 0; i < strip->w * strip->h; ++i) {
-    const int x = i % 20, y = i / 20;
+    const int x = i % kTileSize, y = i / kTileSize;
     strip->img[i] = static_cast<uint8_t>((x * 5 + y * 3) % 7 < 3 ? 0 : 1 + (x + y) % 200);
   }
   return strip;

@@ -25,6 +25,7 @@
 #include "builder_demo.h"
 #include "builder_general.h"
 #include "gamedata/general.h"
+#include "gamedata/tilemaps.h"
 #include "graphics/pages.h"
 #include "platform/clock.h"
 #include "world/gamestate.h"
@@ -104,7 +105,7 @@ void BM_MapTick(benchmark::State& state) {
   const GameBuilder game = benchmapgame(shape);
   startdemomap("bench_tick_map", fastclock, &game);
   placebenchnpcs(shape);
-  runticks(state, std::max(shape.wide * 20 - kPageWidth, 1));
+  runticks(state, std::max(shape.wide * kTileSize - kPageWidth, 1));
   stopdemomap();
 }
 BENCHMARK(BM_MapTick)

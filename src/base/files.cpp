@@ -132,7 +132,7 @@ std::vector<std::string> findfiles(const std::string& mask, int filter) {
   for (const auto& e : platform::listfolder(folder)) {
     if (filter == kListFiles && e.isfolder) continue;
     if (filter == kListFolders && !e.isfolder) continue;
-    if (matchesmask(e.name, pattern)) names.push_back(e.name);
+    if (wildcardmatch(e.name, pattern, MaskRule::filenames)) names.push_back(e.name);
   }
   return names;
 }

@@ -153,7 +153,7 @@ bool unlumpmatching(const std::string& archive, const std::string& mask,
     WalkStep step = readentry(r, archive, e, problem);
     if (step == WalkStep::end) return true;
     if (step == WalkStep::fail) return false;
-    if (wildcardmatch(e.name, lmask) == 1) {
+    if (wildcardmatch(e.name, lmask, MaskRule::lumpnames)) {
       std::string out = target + e.name;
       if (isfile(out)) {
         // Truncating the archive itself would destroy the rest of it.
@@ -188,44 +188,10 @@ int haslumpmatching(const std::string& archive, const std::string& mask) {
   ArchiveEntry e;
   while (r.remaining() > 0) {
     if (readentry(r, archive, e, nullptr) != WalkStep::entry) return 0;
-    if (wildcardmatch(e.name, lmask) == 1) return -1;
+    if (wildcardmatch(e.name, lmask, MaskRule::lumpnames)) return -1;
     if (!skipdata(r, e)) return 0;
   }
   return 0;
-}
-
-int wildcardmatch(const std::string& name, const std::string& mask) {
-  if (mask.empty()) return 1;
-  const size_t nn = name.size(), mm = mask.size();
-  size_t n = 0, m = 0;
-  while (n < nn && m < mm && mask[m] != '*') {
-    if (mask[m] != '?' && mask[m] != name[n]) return 0;
-    ++n;
-    ++m;
-  }
-  if (m == mm) return n == nn ? 1 : 0;
-  // Here the mask shows a "*", or the name is used up.
-  size_t resume = 0;  // mask position just after the most recent "*"
-  size_t taken = 0;   // name position where that "*" stopped taking characters
-  bool starseen = false;
-  while (n < nn) {
-    if (m < mm && mask[m] == '*') {
-      if (m + 1 == mm) return 1;
-      starseen = true;
-      resume = m + 1;
-      taken = ++n;  // a "*" inside the mask takes at least one character
-      m = resume;
-    } else if (m < mm && (mask[m] == '?' || mask[m] == name[n])) {
-      ++n;
-      ++m;
-    } else {
-      if (!starseen) return 0;
-      n = ++taken;  // let the "*" take one character more
-      m = resume;
-    }
-  }
-  while (m < mm && mask[m] == '*') ++m;
-  return m == mm ? 1 : 0;
 }
 
 bool lumpfiles(const std::string& listfile, const std::string& archive,

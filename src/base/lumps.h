@@ -37,17 +37,13 @@ void logunallowablename(const std::string& archive, const std::string& name,
 // problem the lumps extracted so far stay and the reason is logged and, when
 // problem is given, put there (naming the archive and what is wrong).
 bool unlumpall(const std::string& archive, const std::string& folder, std::string* problem = nullptr);
-// Extracts the lumps whose lower-cased names match the mask (see
-// wildcardmatch; the empty mask selects all). A mask without "*" or "?"
-// extracts only the first lump of that name. Result as unlumpall.
+// Extracts the lumps whose lower-cased names match the mask (wildcardmatch
+// by the lump-name rule; the empty mask selects all). A mask without "*" or
+// "?" extracts only the first lump of that name. Result as unlumpall.
 bool unlumpmatching(const std::string& archive, const std::string& mask,
                     const std::string& folder, std::string* problem = nullptr);
 // -1 when some lump's name matches the mask, else 0; extracts nothing.
 int haslumpmatching(const std::string& archive, const std::string& mask);
-// 1 when the name matches the mask: "?" is any one character, a "*" inside
-// the mask one or more characters, a "*" at the mask's end any rest
-// (including none). The empty mask matches everything. Case matters.
-int wildcardmatch(const std::string& name, const std::string& mask);
 // Writes a new archive from the files named, one per line, in the list file,
 // read from the source folder and stored under upper-cased names. Lines
 // with unusable names are logged and skipped; unreadable files are skipped.

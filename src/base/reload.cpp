@@ -668,6 +668,17 @@ DocumentPtr LoadDocument(const std::string& filename) {
 
 // ---- queries ----
 
+namespace {
+
+// A node's or a path's identity in a log line.
+std::string identity(const void* p) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%p", p);
+  return buf;
+}
+
+}  // namespace
+
 std::unique_ptr<NodePath> SplitNodePath(const std::string& text) {
   size_t a = text.find_first_not_of(' ');
   if (a == std::string::npos) return nullptr;
@@ -678,7 +689,7 @@ std::unique_ptr<NodePath> SplitNodePath(const std::string& text) {
   while (true) {
     size_t slash = t.find('/', start);
     path->names.push_back(t.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-    std::printf("%s\n", path->names.back().c_str());
+    debug(path->names.back());
     if (slash == std::string::npos) break;
     start = slash + 1;
   }
@@ -691,8 +702,7 @@ void FreeNodePath(std::unique_ptr<NodePath>& path) { path.reset(); }
 int MatchNodePath(const NodePath* path, int depth, ReloadNode* node,
                   std::vector<ReloadNode*>& results) {
   if (!path || !node) {
-    std::printf("from: %p query: %p\n", static_cast<const void*>(node),
-                static_cast<const void*>(path));
+    debug("from: " + identity(node) + " query: " + identity(path));
     return 0;
   }
   if (depth < 0 || depth >= path->count) return 0;
@@ -715,7 +725,7 @@ std::unique_ptr<NodeQueryResult> RunNodePath(const NodePath* path, ReloadNode* n
   if (!path) return nullptr;
   std::vector<ReloadNode*> list;
   int count = MatchNodePath(path, 0, node, list);
-  std::printf("found: %d\n", count);
+  debug("found: " + std::to_string(count));
   if (count <= 0) return nullptr;
   auto result = std::make_unique<NodeQueryResult>();
   result->count = count;

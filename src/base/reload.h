@@ -82,7 +82,7 @@ void WriteVLI(std::vector<uint8_t>& out, int64_t value);
 // Reads at pos, advancing it; false when cut off or too long for 64 bits.
 bool ReadVLI(const std::vector<uint8_t>& in, size_t end, size_t& pos, int64_t& value);
 
-// ---- queries and debugging (they print to standard output) ----
+// ---- path queries (they log as they go) and the debugging print (to standard output) ----
 struct NodePath {
   int count = 0;
   std::vector<std::string> names;

@@ -316,36 +316,42 @@ namespace {
 
 char foldcase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// Iterative wildcard match with single-star backtracking: linear in practice.
-bool wildmatch(const std::string& name, const std::string& mask) {
-  size_t n = 0, m = 0, starm = std::string::npos, starn = 0;
-  while (n < name.size()) {
-    if (m < mask.size() && (mask[m] == '?' || foldcase(mask[m]) == foldcase(name[n])) && mask[m] != '*') {
+// Iterative match with backtracking to the most recent "*" only: linear in
+// practice. A "*" not at the mask's end takes at least `least` characters.
+bool wildmatch(const std::string& name, const std::string& mask, size_t least, bool fold) {
+  const size_t nn = name.size(), mm = mask.size();
+  size_t n = 0, m = 0;
+  size_t resume = std::string::npos;  // mask position just after the most recent "*"
+  size_t taken = 0;                   // name position where that "*" stopped taking characters
+  auto same = [fold](char a, char b) { return fold ? foldcase(a) == foldcase(b) : a == b; };
+  while (n < nn) {
+    if (m < mm && mask[m] == '*') {
+      if (m + 1 == mm) return true;  // a last "*" takes the rest
+      resume = ++m;
+      n = taken = n + least;
+    } else if (m < mm && (mask[m] == '?' || same(mask[m], name[n]))) {
       ++n;
       ++m;
-    } else if (m < mask.size() && mask[m] == '*') {
-      starm = m++;
-      starn = n;
-    } else if (starm != std::string::npos) {
-      m = starm + 1;
-      n = ++starn;
+    } else if (resume != std::string::npos) {
+      n = ++taken;  // let the "*" take one character more
+      m = resume;
     } else {
       return false;
     }
   }
-  while (m < mask.size() && mask[m] == '*') ++m;
-  return m == mask.size();
+  while (m < mm && mask[m] == '*') ++m;
+  return m == mm;
 }
 
 }  // namespace
 
-bool matchesmask(const std::string& name, const std::string& mask) {
+bool wildcardmatch(const std::string& name, const std::string& mask, MaskRule rule) {
   if (mask.empty()) return true;
-  if (wildmatch(name, mask)) return true;
+  if (rule == MaskRule::lumpnames) return wildmatch(name, mask, 1, false);
+  if (wildmatch(name, mask, 0, true)) return true;
   // "name.*" also matches a name with no extension at all.
-  if (mask.size() >= 2 && mask.compare(mask.size() - 2, 2, ".*") == 0 &&
-      name.find('.') == std::string::npos)
-    return wildmatch(name, mask.substr(0, mask.size() - 2));
+  if (mask.size() >= 2 && mask.compare(mask.size() - 2, 2, ".*") == 0 && name.find('.') == std::string::npos)
+    return wildmatch(name, mask.substr(0, mask.size() - 2), 0, true);
   return false;
 }
 

@@ -72,10 +72,18 @@ std::string uppercase(const std::string& text);
 
 // ---- Masks ----
 
-// Wildcard match: "*" any run, "?" any one character; letters compare
-// without regard to case; a mask ending in ".*" also matches names without
-// a dot, so "*.*" matches every name. An empty mask matches everything.
-bool matchesmask(const std::string& name, const std::string& mask);
+// How a mask's "*" and letters are matched; "?" is any one character in both.
+enum class MaskRule {
+  // Lump names: a "*" inside the mask takes one or more characters, a "*" at
+  // its end any rest (including none); case matters.
+  lumpnames,
+  // File names: a "*" takes any run (including none); letters compare
+  // without regard to case; a mask ending in ".*" also matches names without
+  // a dot, so "*.*" matches every name.
+  filenames,
+};
+// True when the name matches the mask by the rule. An empty mask matches everything.
+bool wildcardmatch(const std::string& name, const std::string& mask, MaskRule rule);
 
 // ---- Paths ("/" separates; "\" from foreign paths is turned into "/") ----
 

@@ -16,7 +16,7 @@ int bstacktop = 0;
 int runbattle(int& formation, int& dead, std::vector<std::array<std::array<int, herostatcount>, 2>>&) {
   lastformation = formation;
   gam.prebattlemusic = playingsong;
-  // The battle engine fights the formation here; without it the party flees.
+  // Stand-in: every battle ends as if the party fled until the battle loop is built
   debug("No battle engine: formation " + std::to_string(formation) + " not fought");
   dead = 0;
   return 0;

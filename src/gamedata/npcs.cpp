@@ -6,6 +6,7 @@
 
 #include "base/debuglog.h"
 #include "gamedata/recordbytes.h"
+#include "gamedata/tilemaps.h"
 
 namespace {
 
@@ -119,8 +120,8 @@ void loadnpcinstances(const std::string& path, std::span<NpcInstance> npcs) {
   size_t n = std::min<size_t>(npcs.size(), kNpcSlotCount);
   for (size_t i = 0; i < n; ++i) {
     NpcInstance& npc = npcs[i];
-    npc.x = wordat(bytes, i) * 20;
-    npc.y = wordat(bytes, kNpcSlotCount + i) * 20 - 20;
+    npc.x = wordat(bytes, i) * kTileSize;
+    npc.y = wordat(bytes, kNpcSlotCount + i) * kTileSize - kTileSize;
     npc.id = wordat(bytes, 2 * kNpcSlotCount + i);
     npc.dir = wordat(bytes, 3 * kNpcSlotCount + i);
     npc.wtog = wordat(bytes, 4 * kNpcSlotCount + i);
@@ -135,8 +136,8 @@ void savenpcinstances(const std::string& path, std::span<const NpcInstance> npcs
   size_t n = std::min<size_t>(npcs.size(), kNpcSlotCount);
   for (size_t i = 0; i < n; ++i) {
     const NpcInstance& npc = npcs[i];
-    putwordat(bytes, i, roundhalfeven(npc.x / 20.0));
-    putwordat(bytes, kNpcSlotCount + i, roundhalfeven(npc.y / 20.0 + 1));
+    putwordat(bytes, i, roundhalfeven(npc.x / static_cast<double>(kTileSize)));
+    putwordat(bytes, kNpcSlotCount + i, roundhalfeven(npc.y / static_cast<double>(kTileSize) + 1));
     putwordat(bytes, 2 * kNpcSlotCount + i, npc.id);
     putwordat(bytes, 3 * kNpcSlotCount + i, npc.dir);
     putwordat(bytes, 4 * kNpcSlotCount + i, npc.wtog);

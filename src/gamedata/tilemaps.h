@@ -7,6 +7,8 @@
 
 constexpr int kTileMapHeaderBytes = 11;  // 7 skipped bytes, width, height
 constexpr int kMaxTileLayers = 8;
+// Pixels of a map tile's side, and so of a walker's step.
+constexpr int kTileSize = 20;
 
 struct TileMap {
   int wide = 0;

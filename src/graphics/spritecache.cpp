@@ -7,6 +7,7 @@
 #include "base/files.h"
 #include "gamedata/binsize.h"
 #include "gamedata/recordbytes.h"
+#include "gamedata/tilemaps.h"
 #include "graphics/frame.h"
 #include "graphics/pagefiles.h"
 #include "graphics/spritetypes.h"
@@ -223,13 +224,14 @@ FrameRef frame_fetch(int type, int record) {
 
 FrameRef tileset_to_strip(const Frame* page) {
   if (!page || !page->img || page->w < 320 || page->h < 200) return nullptr;
-  FrameRef strip = frame_create(20, 3200, 1, true, false);
+  FrameRef strip = frame_create(kTileSize, 160 * kTileSize, 1, true, false);
   if (!strip) return nullptr;
   for (int t = 0; t < 160; ++t) {
     const int tx = t % 16, ty = t / 16;
-    for (int row = 0; row < 20; ++row)
-      for (int col = 0; col < 20; ++col)
-        strip->img[(20 * t + row) * strip->pitch + col] = page->img[(ty * 20 + row) * page->pitch + tx * 20 + col];
+    for (int row = 0; row < kTileSize; ++row)
+      for (int col = 0; col < kTileSize; ++col)
+        strip->img[(kTileSize * t + row) * strip->pitch + col] =
+            page->img[(ty * kTileSize + row) * page->pitch + tx * kTileSize + col];
   }
   return strip;
 }

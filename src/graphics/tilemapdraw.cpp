@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kTile = 20;
-
 int edgetile = 0;
 const TileMap* bandpassmap = nullptr;
 int bandtop = 0;
@@ -226,7 +224,7 @@ void drawmaponframe(const TileMap& map, int x, int y, int mode, const Frame* str
   if (!dest || !dest->img || !strip || !strip->img) return;
   if (map.wide <= 0 || map.high <= 0) return;
   cliprect(0, 0, 9999, 9999, dest);
-  const int tilesinstrip = std::min(kTilesInSet, strip->h / kTile);
+  const int tilesinstrip = std::min(kTilesInSet, strip->h / kTileSize);
   LayerDraw ld{map, mode, nullptr, false, false, map.layernum > 0, tilesinstrip, kNoTile};
   ld.mapwhole = map.data.size() >= static_cast<size_t>(map.wide) * static_cast<size_t>(map.high);
   if (mode == 1 || mode == 2) {
@@ -238,21 +236,21 @@ void drawmaponframe(const TileMap& map, int x, int y, int mode, const Frame* str
   }
   if (map.layernum == 0 && (mode == 0 || mode == 1)) ld.edge = striptile(edgetile, tilesinstrip);
 
-  const int ty0 = floordiv(y, kTile), tx0 = floordiv(x, kTile);
+  const int ty0 = floordiv(y, kTileSize), tx0 = floordiv(x, kTileSize);
   // The offsets into the first tiles, taken as remainders so that cameras far
   // from the origin cannot overflow.
-  const int sy0 = -wrap(y, kTile), sx0 = -wrap(x, kTile);
-  const int columns = (dest->w - sx0 + kTile - 1) / kTile;
+  const int sy0 = -wrap(y, kTileSize), sx0 = -wrap(x, kTileSize);
+  const int columns = (dest->w - sx0 + kTileSize - 1) / kTileSize;
   // Columns first..last hold tiles wholly inside the destination's width.
-  const int firstwhole = sx0 < 0 ? 1 : 0, lastwhole = (dest->w - sx0) / kTile - 1;
+  const int firstwhole = sx0 < 0 ? 1 : 0, lastwhole = (dest->w - sx0) / kTileSize - 1;
   // A strip sharing memory with the destination is drawn the plain way.
   const bool shared = sharesmemory(*strip, *dest);
   const TileRowBlitter wholetiles = tilerowblitter(transparent, strip->msk != nullptr);
   const RowBlitter parttile = rowblitter(transparent, strip->msk != nullptr);
   const uint8_t* keys = strip->msk ? strip->msk : strip->img;
   std::array<int16_t, kRowChunk> tiles;
-  for (int sy = sy0, ty = ty0; sy < dest->h; sy += kTile, ++ty) {
-    const int ey = std::min(sy + kTile - 1, dest->h - 1);
+  for (int sy = sy0, ty = ty0; sy < dest->h; sy += kTileSize, ++ty) {
+    const int ey = std::min(sy + kTileSize - 1, dest->h - 1);
     const int cy = std::max(sy, 0);
     for (int first = 0; first < columns; first += kRowChunk) {
       const int count = std::min(kRowChunk, columns - first);
@@ -266,7 +264,7 @@ void drawmaponframe(const TileMap& map, int x, int y, int mode, const Frame* str
       if (shared) lo = count, hi = -1;
       if (lo <= hi)
         wholetiles(strip->img, keys, strip->pitch, tiles.data() + lo, hi - lo + 1, cy - sy, ey - cy + 1,
-                   dest->img + static_cast<long>(cy) * dest->pitch + sx0 + (first + lo) * kTile, dest->pitch);
+                   dest->img + static_cast<long>(cy) * dest->pitch + sx0 + (first + lo) * kTileSize, dest->pitch);
       for (int k = 0; k < count; ++k) {
         if (k == lo && lo <= hi) {
           k = hi;
@@ -274,11 +272,11 @@ void drawmaponframe(const TileMap& map, int x, int y, int mode, const Frame* str
         }
         const int t = tiles[static_cast<size_t>(k)];
         if (t < 0) continue;
-        const int sx = sx0 + (first + k) * kTile;
+        const int sx = sx0 + (first + k) * kTileSize;
         const int cx = std::max(sx, 0);
-        const int ex = std::min(sx + kTile - 1, dest->w - 1);
+        const int ex = std::min(sx + kTileSize - 1, dest->w - 1);
         if (ex < cx) continue;
-        const int offset = (t * kTile + (cy - sy)) * strip->pitch + (cx - sx);
+        const int offset = (t * kTileSize + (cy - sy)) * strip->pitch + (cx - sx);
         if (shared)
           blitclippedreference(*strip, *dest, nullptr, offset, cx, cy, ex, ey, transparent);
         else

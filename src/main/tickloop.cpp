@@ -8,6 +8,7 @@
 #include "base/endprogram.h"
 #include "base/utils.h"
 #include "gamedata/general.h"
+#include "gamedata/tilemaps.h"
 #include "graphics/draw.h"
 #include "graphics/frame.h"
 #include "graphics/input.h"
@@ -74,16 +75,16 @@ void endafterfirstframe() {
 
 void playercommands() {
   if (controls[ccUp] > 0) {
-    herostepy[0] = 20;
+    herostepy[0] = kTileSize;
     traildir[0] = 0;
   } else if (controls[ccDown] > 0) {
-    herostepy[0] = -20;
+    herostepy[0] = -kTileSize;
     traildir[0] = 2;
   } else if (controls[ccLeft] > 0) {
-    herostepx[0] = 20;
+    herostepx[0] = kTileSize;
     traildir[0] = 3;
   } else if (controls[ccRight] > 0) {
-    herostepx[0] = -20;
+    herostepx[0] = -kTileSize;
     traildir[0] = 1;
   } else if (controls[ccUse] > 1 && !vstate.active) {
     activenpc = -1;
@@ -154,8 +155,8 @@ void debugkeys() {
       gen[genCameraMode] = gen[genCameraArg1] = 0;
   }
   if (pressed(scF5) && ctrl) {
-    trailx[0] = trailx[0] / 20 * 20;
-    traily[0] = traily[0] / 20 * 20;
+    trailx[0] = trailx[0] / kTileSize * kTileSize;
+    traily[0] = traily[0] / kTileSize * kTileSize;
     herostepx[0] = herostepy[0] = 0;
   }
   if (held(scF6) && gen[genCameraMode] != 2) {

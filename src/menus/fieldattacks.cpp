@@ -1,6 +1,4 @@
 #include "menus/fieldattacks.h"
 
-// Stand-in: field attacks are resolved by the battle's attack resolution,
-// which the player does not have yet. Until then no attack affects anyone
-// outside battle, and callers see "nobody affected".
+// Stand-in: a field attack affects nobody (0) until the battle's attack resolution is built
 int applyfieldattack(int, int&, int, PartyStats&, int) { return 0; }

@@ -78,8 +78,8 @@ void consumeone(int slot, EntryBits& usable) {
 }
 
 // The target picker of field attacks and learning: a hero to cast `attack`
-// on or to teach `teach` (-1 none), with the caption above. It runs here once
-// the field attack screens land; until then it is cancelled at once (0).
+// on or to teach `teach` (-1 none), with the caption above.
+// Stand-in: every pick is cancelled (0) until the target picker is built
 int picktarget(int /*attack*/, int /*teach*/, const std::string& /*caption*/) { return 0; }
 
 std::array<std::string, kColumns> commandcaptions() {

@@ -5,38 +5,38 @@
 std::array<char, kScanCodeCount> keytochar{}, shiftkeytochar{};
 
 int saveslotpicker(int) {
-  // The load and save screens list the slots here; without them a new game starts.
+  // Stand-in: no slot is chosen (-1) until the save-slot picker is built
   return -1;
 }
 
 int showtitle() {
-  // The title screen is shown here; without it the title is passed at once.
+  // Stand-in: the title is passed at once (-1) until the title screen is built
   return -1;
 }
 
 std::string filebrowser(int, const std::string&, const std::string&, const std::string&, int,
                         const std::string&) {
-  // The file browser lists games here; without it nothing is chosen.
+  // Stand-in: no game is chosen ("") until the file browser is built
   debug("No file browser: name a game on the command line");
   return "";
 }
 
 void debugarrayedit(std::vector<int>&, const std::string&) {
-  // The array editor is shown here.
+  // Stand-in: the array stays as it is until the debug array editor is built
 }
 
 void heronamescreen(int) {
-  // The hero naming screen is shown here.
+  // Stand-in: the hero keeps its name until the hero naming screen is built
 }
 
 void shopmenu(int, int& redraw, std::vector<std::array<std::array<int, herostatcount>, 2>>&) {
-  // The shop screens run here.
+  // Stand-in: a shop closes at once, having sold and bought nothing, until the shop screens are built
   redraw = 0;
 }
 
 int innscreen(int& choice, int, int& redraw, std::vector<std::array<std::array<int, herostatcount>, 2>>&,
               int) {
-  // The inn screen runs here; without it the stay is cancelled.
+  // Stand-in: every stay is cancelled (choice 1, nothing paid) until the inn screen is built
   choice = 1;
   redraw = 0;
   return 0;

@@ -1,7 +1,8 @@
-// What the map world needs of the screens not built yet: the title, load and
-// file screens, the array editor, hero naming, shops and the inn, and the
-// text entry tables. The menu stack, the inventory, the text box reveal,
-// the minimap and the screen view page have modules of their own.
+// The screens the map world and the title loop call: the title screen, the
+// save-slot picker, the file browser, the debug array editor, hero naming,
+// the shop and inn screens; and the text entry tables. The menu stack, the
+// inventory, the text box reveal, the minimap and the screen view page have
+// modules of their own.
 #pragma once
 #include <array>
 #include <string>

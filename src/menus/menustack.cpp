@@ -137,22 +137,18 @@ bool performspecial(int sub, bool& refresh, int& textbox) {
       return true;
     }
     case ssSpells:
-      // The hero picker asks "Whose Spells?" (global text 106) here, and the
-      // spells screen runs for the chosen hero, followed by a refresh.
+      // Stand-in: Spells does nothing until the spells screen is built
       return true;
     case ssStatus:
-      // The hero picker asks "Whose Status?" (global text 104) here, and the
-      // status screen runs for the chosen hero, followed by a refresh.
+      // Stand-in: Status does nothing until the status screen is built
       return true;
     case ssEquip:
-      // The hero picker asks "Equip Whom?" (global text 108) here, and the
-      // equipment screen runs for the chosen hero, followed by a refresh.
+      // Stand-in: Equip does nothing until the equipment screen is built
       return true;
     case ssOrder:
     case ssTeam:
     case ssOrderOrTeam:
-      // The order screen (partyordermenu mode 0) or the team screen (mode 1;
-      // for the combined item general bit 101/5 chooses) runs here.
+      // Stand-in: Order and Team leave the party as it is until the order and team screens are built
       refresh = true;
       return true;
     case ssMap:
@@ -175,7 +171,7 @@ bool performspecial(int sub, bool& refresh, int& textbox) {
     }
     case ssQuit:
       restartsfx(gen[genAcceptSFX]);
-      // The quit prompt ("Quit Playing?") is shown here.
+      // Stand-in: Quit only plays its sound until the quit prompt is built
       return true;
     case ssVolume: return false;
     default: return true;

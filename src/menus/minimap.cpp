@@ -5,6 +5,7 @@
 #include "audio/music.h"
 #include "base/debuglog.h"
 #include "gamedata/general.h"
+#include "gamedata/tilemaps.h"
 #include "graphics/boxes.h"
 #include "graphics/draw.h"
 #include "graphics/frame.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int kTilePixels = 20;
 constexpr int kFrameMargin = 2;          // the box reaches this far around the map
 constexpr int kLastClosingKey = 99;      // any scan code 1..99 closes the screen
 constexpr int kClearedControls = 8;      // controls 0..7 are cleared on leaving
@@ -54,8 +54,8 @@ void minimapscreen(int leaderx, int leadery) {
   restartsfx(gen[genAcceptSFX]);
   refreshkeys();
   int blink = 0;
-  const int markx = x0 + nearest(leaderx / static_cast<double>(kTilePixels) * zoom);
-  const int marky = y0 + nearest(leadery / static_cast<double>(kTilePixels) * zoom);
+  const int markx = x0 + nearest(leaderx / static_cast<double>(kTileSize) * zoom);
+  const int marky = y0 + nearest(leadery / static_cast<double>(kTileSize) * zoom);
   for (;;) {
     setwait(tickms);
     refreshkeys();

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "gamedata/general.h"
+#include "gamedata/tilemaps.h"
 #include "scripts/commandframe.h"
 #include "scripts/npcrefs.h"
 #include "scripts/scriptslots.h"
@@ -12,13 +13,12 @@
 
 namespace {
 
-constexpr int kTilePixels = 20;
 constexpr int kPartyWalkers = 4;
 
 // n + 1 without leaving the 32-bit range.
 int plusone(int n) { return static_cast<int>(std::min<int64_t>(int64_t{n} + 1, INT_MAX)); }
 int topixels(int tiles) {
-  return static_cast<int32_t>(static_cast<uint32_t>(tiles) * static_cast<uint32_t>(kTilePixels));
+  return static_cast<int32_t>(static_cast<uint32_t>(tiles) * static_cast<uint32_t>(kTileSize));
 }
 
 void showtextbox() { pendingtextbox = arg(0); }

@@ -84,6 +84,7 @@ void runcommand(int id) {
   scriptresult = 0;
   if (id < 0 || id >= kCommandIdLimit) return;
   const CommandFn run = commandtable()[static_cast<size_t>(id)];
+  // Stand-in: a command not built yet does nothing and gives 0 until the rest of the script commands are built
   if (!run) return;
   const int outer = currentcommand;
   currentcommand = id;

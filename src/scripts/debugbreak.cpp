@@ -67,9 +67,7 @@ void checkdebugbreak(int& mode, int callspot) {
 }
 
 void scriptdebugger(int& mode, int overlay) {
-  // The debugger's screens (instance list, statement, variables, strings and
-  // the step keys) are drawn and read here once they exist; until then a
-  // break returns at once and the overlay draws nothing.
+  // Stand-in: a break returns at once and the overlay draws nothing until the script debugger's screens are built
   (void)mode;
   (void)overlay;
 }

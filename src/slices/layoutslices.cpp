@@ -87,8 +87,8 @@ void ChangeMapSlice(Slice* sl, const TileMap* tiles, int transparent, int overhe
   if (!d) return;
   if (tiles != kKeepTileMap) {
     d->tiles = tiles;
-    sl->Width = tiles ? tiles->wide * 20 : 0;
-    sl->Height = tiles ? tiles->high * 20 : 0;
+    sl->Width = tiles ? tiles->wide * kTileSize : 0;
+    sl->Height = tiles ? tiles->high * kTileSize : 0;
   }
   if (transparent >= -1) d->transparent = transparent ? -1 : 0;
   if (overheadmode >= 0 && overheadmode <= 2) d->overheadmode = overheadmode;

@@ -30,8 +30,7 @@ int tagdebugcursor = 0, tagdebugtop = 0;
 
 namespace {
 
-constexpr int kTile = 20;
-constexpr int kMaxPreviewZoom = 20;
+constexpr int kMaxPreviewZoom = kTileSize;  // a tile at its full size
 constexpr int kRebuildFrames = 12;       // frames between editing the map number and rebuilding the preview
 constexpr int kCursorMarginX = 40, kCursorMarginY = 30;  // the cursor stays this far inside the view
 constexpr int kShiftStepX = 8, kShiftStepY = 5;          // tiles per arrow press with Shift held
@@ -47,7 +46,7 @@ constexpr int kTeleportControls = 8;     // controls 0..7 are cleared on leaving
 
 // The screen position of a map point, as the walkabouts are drawn.
 void screenposition(int x, int y, int& sx, int& sy) {
-  mapscreenpos(x, y, sx, sy, maptilewidth * kTile, maptileheight * kTile, gmapword(gmapEdgeMode));
+  mapscreenpos(x, y, sx, sy, maptilewidth * kTileSize, maptileheight * kTileSize, gmapword(gmapEdgeMode));
 }
 
 // The definition number of a placed NPC, negated for a disabled one.
@@ -120,8 +119,8 @@ bool position(Teleport& t) {
     if (t.map != gam.mapnum) t.result = -1;
     gam.mapnum = t.map;
     for (int i = 0; i < trailsize && i < static_cast<int>(trailx.size()) && i < static_cast<int>(traily.size()); ++i) {
-      trailx[static_cast<size_t>(i)] = t.tx * kTile;
-      traily[static_cast<size_t>(i)] = t.ty * kTile;
+      trailx[static_cast<size_t>(i)] = t.tx * kTileSize;
+      traily[static_cast<size_t>(i)] = t.ty * kTileSize;
     }
     return true;
   }
@@ -192,8 +191,8 @@ int teleporttool() {
   blitpage(visiblepage, t.screen);
   buildmappreview(t.preview, maplayers, t.tilesets, -1);
   t.map = gam.mapnum;
-  t.tx = trailx.empty() ? 0 : trailx[0] / kTile;
-  t.ty = traily.empty() ? 0 : traily[0] / kTile;
+  t.tx = trailx.empty() ? 0 : trailx[0] / kTileSize;
+  t.ty = traily.empty() ? 0 : traily[0] / kTileSize;
   centrescroll(t);
   t.items = {"Teleport to map... " + std::to_string(t.map) + " " + loadmapname(t.map),
              "Teleport to position... " + positiontext(t)};

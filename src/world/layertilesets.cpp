@@ -16,7 +16,6 @@ LayerTilesetTable layertilesets;
 
 namespace {
 
-constexpr int kTile = 20;
 constexpr int kOpBudget = 10;
 
 // Runs one operation of a pattern; returns whether step advances.
@@ -141,13 +140,13 @@ int fitzoom(const TileMap& map) {
   if (map.wide <= 0 || map.high <= 0) return 1;
   Frame* vis = pageframe(visiblepage);
   int pw = vis ? vis->w : kPageWidth, ph = vis ? vis->h : kPageHeight;
-  return std::clamp(std::min(pw / map.wide, ph / map.high), 1, 20);
+  return std::clamp(std::min(pw / map.wide, ph / map.high), 1, kTileSize);
 }
 
 // The pixel of tile t's sampled point, or 0 when that layer shows nothing.
 int tilepixel(const Frame* strip, int t, int x, int y) {
   if (!strip || t < 0 || t >= kTilesInSet || !strip->img) return 0;
-  long row = static_cast<long>(t) * kTile + y;
+  long row = static_cast<long>(t) * kTileSize + y;
   if (row >= strip->h || x >= strip->w) return 0;
   return strip->img[row * strip->pitch + x];
 }
@@ -158,10 +157,10 @@ FrameRef buildminimap(const std::vector<const TileMap*>& layers, const std::vect
   const TileMap& first = *layers[0];
   if (first.wide <= 0 || first.high <= 0) return nullptr;
   if (zoom == -1) zoom = fitzoom(first);
-  zoom = std::clamp(zoom, 1, 20);
+  zoom = std::clamp(zoom, 1, kTileSize);
   FrameRef img = frame_create(first.wide * zoom, first.high * zoom);
   if (!img) return nullptr;
-  const float t = 20.0f / static_cast<float>(zoom);
+  const float t = static_cast<float>(kTileSize) / static_cast<float>(zoom);
   for (int py = 0; py < img->h; ++py) {
     for (int px = 0; px < img->w; ++px) {
       int tx = px / zoom, ty = py / zoom;
@@ -169,8 +168,8 @@ FrameRef buildminimap(const std::vector<const TileMap*>& layers, const std::vect
       float r1 = static_cast<float>(randomunit());
       float r2 = static_cast<float>(randomunit());
       // Clamped so a sample never lands outside its 20x20 tile.
-      int sx = std::clamp(static_cast<int>((r1 + fx) * t), 0, kTile - 1);
-      int sy = std::clamp(static_cast<int>(t * (r2 + fy)), 0, kTile - 1);
+      int sx = std::clamp(static_cast<int>((r1 + fx) * t), 0, kTileSize - 1);
+      int sy = std::clamp(static_cast<int>(t * (r2 + fy)), 0, kTileSize - 1);
       int colour = 0;
       for (int l = static_cast<int>(layers.size()) - 1; l >= 0 && colour == 0; --l) {
         const TileMap* map = layers[l];

@@ -83,8 +83,8 @@ void loadmappassmap(int map) { readtilemap(passmap, maplumppath(map, 'p')); }
 
 void bindmaplayerslices() {
   if (!slicelayers.maproot) return;
-  slicelayers.maproot->Width = maptilewidth * 20;
-  slicelayers.maproot->Height = maptileheight * 20;
+  slicelayers.maproot->Width = maptilewidth * kTileSize;
+  slicelayers.maproot->Height = maptileheight * kTileSize;
   for (int i = 0; i < kMaxTileLayers; ++i) {
     Slice* sl = slicelayers.map_layer[static_cast<size_t>(i)];
     if (!sl) continue;

@@ -7,9 +7,8 @@
 #pragma once
 
 #include "gamedata/npcs.h"
+#include "gamedata/tilemaps.h"
 
-// Pixels of a tile side, and so of a step.
-constexpr int kTileSize = 20;
 // Pass-map bits.
 enum PassBit {
   passNorthWall = 0x01,

@@ -47,26 +47,6 @@ TEST(LumpLength, MixedByteOrder) {
   }
 }
 
-TEST(Wildcard, Matches) {
-  struct Case {
-    const char* name;
-    const char* mask;
-    int result;
-  };
-  const Case cases[] = {
-      {"anything", "", 1},     {"", "", 1},           {"a", "a*", 1},
-      {"abc", "a*", 1},        {"x.rpg", "*.rpg", 1}, {".rpg", "*.rpg", 0},
-      {"axb", "a*b", 1},       {"axxb", "a*b", 1},    {"ab", "a*b", 0},
-      {"abc", "a?c", 1},       {"ac", "a?c", 0},      {"abcd", "abc", 0},
-      {"abc", "abcd", 0},      {"abc", "ABC", 0},     {"a.b.c", "*.c", 1},
-      {"aXbXb", "a*b", 1},     {"abab.gen", "*b.gen", 1}, {"foo.gen", "*.g?n", 1},
-      {"foo.gen", "*.map", 0}, {"x", "*", 1},         {"", "*", 1},
-      {"ab", "a**", 1},        {"", "a", 0},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(wildcardmatch(c.name, c.mask), c.result) << c.name << " vs " << c.mask;
-}
-
 TEST(Unlump, BuiltGameRoundTrip) {
   std::string dir = testfolder("unlump_roundtrip");
   GameBuilder game("demo");

@@ -10,6 +10,7 @@
 
 #include "gamebuilder.h"
 #include "lumps_support.h"
+#include "testfolder.h"
 
 namespace {
 
@@ -563,7 +564,13 @@ TEST(ReloadValues, Conversions) {
   EXPECT_EQ(NodeAsFloat(nullptr), 0.0);
 }
 
-TEST(ReloadQuery, PathsAndPrinting) {
+// The path queries log as they go; the log is read back from a folder of the test's own.
+class ReloadQuery : public LoggedTestFolder {
+ protected:
+  ReloadQuery() : LoggedTestFolder("reloadquery_") {}
+};
+
+TEST_F(ReloadQuery, PathsAndPrinting) {
   Doc doc;
   ReloadNode* root = doc.node("root");
   SetDocumentRoot(doc.d, root);
@@ -575,18 +582,17 @@ TEST(ReloadQuery, PathsAndPrinting) {
   SetNodeString(b2, "two");
   doc.node("b", root);  // a "b" not under an "a"
 
-  testing::internal::CaptureStdout();
   auto result = QueryNodePath("  a/b ", root);
   auto none = QueryNodePath("a/zz", root);
   auto empty = QueryNodePath("   ", root);
-  std::string printed = testing::internal::GetCapturedStdout();
+  const std::string logged = log();
   ASSERT_NE(result, nullptr);
   EXPECT_EQ(result->count, 2);
   EXPECT_EQ(result->doc, doc.d);
   EXPECT_EQ(result->nodes, (std::vector<ReloadNode*>{b1, b2}));
   EXPECT_EQ(none, nullptr);
   EXPECT_EQ(empty, nullptr);
-  EXPECT_EQ(printed, "a\nb\nfound: 2\na\nzz\nfound: 0\n");
+  EXPECT_EQ(logged, "a\r\nb\r\nfound: 2\r\na\r\nzz\r\nfound: 0\r\n");
   FreeNodeQueryResult(result);
   EXPECT_EQ(result, nullptr);
 

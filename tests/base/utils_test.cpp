@@ -151,7 +151,27 @@ TEST(Texts, SplitText) {
   }
 }
 
-TEST(Masks, Wildcards) {
+TEST(Masks, LumpNameRule) {
+  struct Case {
+    const char* name;
+    const char* mask;
+    bool result;
+  };
+  const Case cases[] = {
+      {"anything", "", true},     {"", "", true},           {"a", "a*", true},
+      {"abc", "a*", true},        {"x.rpg", "*.rpg", true}, {".rpg", "*.rpg", false},
+      {"axb", "a*b", true},       {"axxb", "a*b", true},    {"ab", "a*b", false},
+      {"abc", "a?c", true},       {"ac", "a?c", false},     {"abcd", "abc", false},
+      {"abc", "abcd", false},     {"abc", "ABC", false},    {"a.b.c", "*.c", true},
+      {"aXbXb", "a*b", true},     {"abab.gen", "*b.gen", true}, {"foo.gen", "*.g?n", true},
+      {"foo.gen", "*.map", false}, {"x", "*", true},        {"", "*", true},
+      {"ab", "a**", true},        {"", "a", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(wildcardmatch(c.name, c.mask, MaskRule::lumpnames), c.result) << c.name << " vs " << c.mask;
+}
+
+TEST(Masks, FileNameRule) {
   struct Case { const char* name; const char* mask; bool want; };
   const Case cases[] = {
       {"game.rpg", "*.rpg", true},   {"GAME.RPG", "*.rpg", true},
@@ -161,7 +181,7 @@ TEST(Masks, Wildcards) {
       {"anything", "", true},        {"abc", "a*b*c*", true},
       {"abc", "a*b", false},         {"song3", "song?.*", true},
   };
-  for (const auto& c : cases) EXPECT_EQ(matchesmask(c.name, c.mask), c.want) << c.name << " ~ " << c.mask;
+  for (const auto& c : cases) EXPECT_EQ(wildcardmatch(c.name, c.mask, MaskRule::filenames), c.want) << c.name << " ~ " << c.mask;
 }
 
 TEST(Paths, FilepartNormalisesCallersText) {

@@ -168,7 +168,7 @@ void maprows(const uint8_t* s, const uint8_t* key, int spitch, uint8_t* d, int d
 // One 20-pixel tile row: a step of 16 from its start and one ending on its end.
 template <RowKind Kind>
 inline void tilerow(const uint8_t* s, const uint8_t* key, uint8_t* d) {
-  constexpr int second = kBlitTileSize - kVector;
+  constexpr int second = kTileSize - kVector;
   if constexpr (Kind == RowKind::copy) {
     const Pixels16 a = load16(s), b = load16(s + second);
     store16(d, a);
@@ -240,9 +240,9 @@ template <RowKind Kind>
 template <RowKind Kind>
 [[gnu::target("avx512bw,avx512vl")]] inline void maskedtile(const uint8_t* s, const uint8_t* key, int spitch,
                                                             uint8_t* d, int dpitch, int rows) {
-  constexpr __mmask32 lanes = (1u << kBlitTileSize) - 1;
-  if (rows == kBlitTileSize) {
-    for (int r = 0; r < kBlitTileSize; ++r, s += spitch, key += spitch, d += dpitch) maskedstep<Kind>(s, key, d, lanes);
+  constexpr __mmask32 lanes = (1u << kTileSize) - 1;
+  if (rows == kTileSize) {
+    for (int r = 0; r < kTileSize; ++r, s += spitch, key += spitch, d += dpitch) maskedstep<Kind>(s, key, d, lanes);
     return;
   }
   for (int r = 0; r < rows; ++r, s += spitch, key += spitch, d += dpitch) maskedstep<Kind>(s, key, d, lanes);
@@ -254,8 +254,8 @@ template <RowKind Kind>
 template <RowKind Kind>
 void plaintilerow(const uint8_t* strip, const uint8_t* keys, int spitch, const int16_t* tiles, int count,
                   int firstrow, int rows, uint8_t* d, int dpitch) {
-  const long tilebytes = static_cast<long>(kBlitTileSize) * spitch, skip = static_cast<long>(firstrow) * spitch;
-  for (int k = 0; k < count; ++k, d += kBlitTileSize) {
+  const long tilebytes = static_cast<long>(kTileSize) * spitch, skip = static_cast<long>(firstrow) * spitch;
+  for (int k = 0; k < count; ++k, d += kTileSize) {
     if (tiles[k] < 0) continue;
     const long from = tiles[k] * tilebytes + skip;
     plaintile<Kind>(strip + from, keys + from, spitch, d, dpitch, rows);
@@ -267,8 +267,8 @@ template <RowKind Kind>
 [[gnu::target("avx512bw,avx512vl")]] void maskedtilerow(const uint8_t* strip, const uint8_t* keys, int spitch,
                                                         const int16_t* tiles, int count, int firstrow, int rows,
                                                         uint8_t* d, int dpitch) {
-  const long tilebytes = static_cast<long>(kBlitTileSize) * spitch, skip = static_cast<long>(firstrow) * spitch;
-  for (int k = 0; k < count; ++k, d += kBlitTileSize) {
+  const long tilebytes = static_cast<long>(kTileSize) * spitch, skip = static_cast<long>(firstrow) * spitch;
+  for (int k = 0; k < count; ++k, d += kTileSize) {
     if (tiles[k] < 0) continue;
     const long from = tiles[k] * tilebytes + skip;
     maskedtile<Kind>(strip + from, keys + from, spitch, d, dpitch, rows);

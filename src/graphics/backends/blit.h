@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "gamedata/tilemaps.h"
+
 struct Frame;
 
 // Copies the source rectangle starting at byte srcoffset of src.img onto the
@@ -27,7 +29,6 @@ using RowBlitter = void (*)(const uint8_t* src, const uint8_t* key, int srcpitch
                             int n, int rows);
 RowBlitter rowblitter(bool trans, bool masked);
 
-constexpr int kBlitTileSize = 20;  // map tiles are 20 x 20 pixels
 // count tiles side by side from dest on, tile k being tiles[k] of the strip
 // (tile t starts at byte 20 t pitch of strip and keys), none when negative:
 // rows firstrow to firstrow + rows - 1 of each, all 20 columns.
