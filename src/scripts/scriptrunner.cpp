@@ -4,7 +4,6 @@
 
 #include "base/binfile.h"
 #include "base/utils.h"
-#include "battle/battleservices.h"
 #include "gamedata/general.h"
 #include "graphics/input.h"
 #include "scripts/interpreter.h"
@@ -14,6 +13,7 @@
 #include "world/randombattles.h"
 #include "world/npcuse.h"
 #include "world/doors.h"
+#include "world/battles.h"
 #include "world/camera.h"
 #include "world/controls.h"
 #include "world/gamestate.h"
@@ -142,14 +142,9 @@ void runpendingrequests() {
     updatecamera();
   }
   if (pendingbattle > 0) {
-    partydead = 0;
-    int formation = pendingbattle - 1;
-    gam.lastbattleresult = runbattle(formation, partydead, herostats);
+    const int formation = pendingbattle - 1;
     pendingbattle = 0;
-    setupmap(-1, 0);
-    gam.battlecountdown = newbattlecountdown();
-    fadeinpending = 3;
-    refreshkeys();
+    fightbattle(formation, BattleCaller::script);
   }
   if (pendingmapsetup > 0) {
     pendingmapsetup = 0;
