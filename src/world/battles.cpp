@@ -24,6 +24,7 @@ constexpr std::array<BattleAftermath, 3> kAftermath = {{
     {.rearmtimers = false, .fadeinticks = 1, .refreshkeys = false},  // text box
     {.rearmtimers = false, .fadeinticks = 3, .refreshkeys = true},   // script
 }};
+static_assert(kAftermath.size() == static_cast<size_t>(BattleCaller::script) + 1, "one entry per caller");
 
 }  // namespace
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kRequestKinds = static_cast<int>(RequestKind::load) + 1;
+constexpr size_t kRequestKinds = static_cast<size_t>(RequestKind::load) + 1;
 
 std::array<std::optional<int>, kRequestKinds> waiting;
 
@@ -54,8 +54,11 @@ struct RequestAction {
   void (*carryout)(int value);
 };
 constexpr RequestAction kActions[] = {
-    {RequestKind::textbox, showbox}, {RequestKind::door, usedoor},     {RequestKind::battle, fight},
-    {RequestKind::mapsetup, preparemap}, {RequestKind::npcuse, activate},
+    {RequestKind::textbox, showbox},
+    {RequestKind::door, usedoor},
+    {RequestKind::battle, fight},
+    {RequestKind::mapsetup, preparemap},
+    {RequestKind::npcuse, activate},
 };
 
 }  // namespace
