@@ -33,6 +33,7 @@
 #include "world/heromove.h"
 #include "world/layertilesets.h"
 #include "world/mapsetup.h"
+#include "world/maprequests.h"
 #include "world/npcmove.h"
 #include "world/npcuse.h"
 #include "world/playstate.h"
@@ -92,11 +93,10 @@ void playercommands() {
   }
 }
 
-// The quick load of kQuickSaveSlot (F3). A slot that was never saved is refused
-// before anything is reset, so the running game is not wiped out.
-void pendingquickload() {
-  const int slot = pendingload - 1;
-  pendingload = 0;
+// The load that F3 (slot kQuickSaveSlot) or the load menu asked for. A slot
+// that was never saved is refused before anything is reset, so the running
+// game is not wiped out.
+void quickload(int slot) {
   if (!saveslotused(slot)) {
     debug("Quick load: save slot " + std::to_string(slot) + " is empty");
     return;
@@ -143,7 +143,7 @@ void debugkeys() {
   if (pressed(scF2) && !textboxshown()) {
     writesaveslot(kQuickSaveSlot, herostats);
   }
-  if (pressed(scF3) && !textboxshown()) pendingload = kQuickSaveSlot + 1;
+  if (pressed(scF3) && !textboxshown()) postrequest(RequestKind::load, kQuickSaveSlot);
   if (pressed(scF4)) {
     debugtagflag = !debugtagflag;
     scriptdebugmode = 0;
@@ -214,6 +214,8 @@ bool playtick() {
     if (gmapword(gmapKeyPressScript) != 0) checkkeytrigger(gmapword(gmapKeyPressScript));
     if (scriptdebugmode > 1) checkdebugbreak(scriptdebugmode, 4);
     tickscripts();
+    // What the scripts asked of the map loop, once all of them ran.
+    runmaprequests();
     tickscripttimers(0);
     const bool playerfree = !textboxshown() && fadeinpending == 0 && !suspended(suspendplayer);
     if (controls[ccCancel] > 1 && playerfree && !vstate.active && !leadermidstep() && main_menu_may_open()) {
@@ -236,7 +238,7 @@ bool playtick() {
     updateheroes();
     updatenpcs();
     if (!genbit(genbitdebugkeysoff)) debugkeys();
-    if (pendingload > 0) pendingquickload();
+    if (const std::optional<int> slot = takerequest(RequestKind::load); slot && *slot >= 0) quickload(*slot);
     randombattletest();
     deathtest();
   }

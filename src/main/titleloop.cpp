@@ -25,6 +25,7 @@
 #include "world/heromove.h"
 #include "world/layertilesets.h"
 #include "world/mapsetup.h"
+#include "world/maprequests.h"
 #include "world/party.h"
 #include "world/playstate.h"
 #include "world/randombattles.h"

@@ -13,12 +13,10 @@
 #include "graphics/input.h"
 #include "graphics/pages.h"
 #include "graphics/text.h"
-#include "graphics/timing.h"
 #include "menus/screenview.h"
-#include "world/playtime.h"
 #include "world/controls.h"
 #include "world/gamestate.h"
-#include "world/playstate.h"
+#include "world/screenloop.h"
 
 namespace {
 
@@ -277,34 +275,37 @@ int inventoryscreen() {
 
   int result = 0;
   int blink = 0;
-  for (;;) {
-    setwait(tickms);
-    refreshkeys();
+  ModalScreen screen;
+  screen.playclock = true;
+  screen.controls = true;
+  screen.step = [&] {
     blink ^= 1;
-    tickplayclock();
-    readcontrols();
     inventoryscreeninput(state, usable, nodiscard);
     if (state.textbox >= 0) {
       result = state.textbox;
-      break;
+      return true;
     }
     if (state.quit) {
       restartsfx(gen[genCancelSFX]);
-      break;
+      return true;
     }
+    return false;
+  };
+  screen.draw = [&] {
     if (state.refresh) iteminfoline(state, nodiscard);
     state.scroll.pt = rowof(state.cursor);
     state.scroll.top = rowof(state.top);
-
     edgeboxstyle(8, 5, 304, std::min(180, (last + 1) / kColumns * kRowHeight + 20), 0, page, false, false);
     drawentries(state, usable, nodiscard, commands, blink, page);
     centerboxtrans(160, 192, 312, 16, 4, page);
     printoutlined(state.info, centertextx(state.info, 160), 187, uicolor(kColourInfo), page);
     listscrollbar(state.scroll, RectType{20, 12, 287, 168}, 0, page);
-    displaypage(visiblepage);
-    blitpage(holdpage, page);
-    if (!state.reuse) dowait();
-  }
+  };
+  // The page is drawn over the screen as it was; the copy puts it back.
+  screen.aftershow = [&] { blitpage(holdpage, page); };
+  // A repeated use of the item does not wait a frame.
+  screen.waitframe = [&] { return !state.reuse; };
+  runscreen(screen);
   controls[ccUse] = 0;
   controls[ccCancel] = 0;
   releasepage(holdpage);

@@ -15,6 +15,7 @@
 #include "world/party.h"
 #include "world/controls.h"
 #include "world/mapsetup.h"
+#include "world/maprequests.h"
 #include "world/playstate.h"
 #include "world/savegame.h"
 #include "world/tags.h"
@@ -164,7 +165,7 @@ bool performspecial(int sub, bool& refresh, int& textbox) {
     case ssLoad: {
       const int slot = saveslotpicker(1);
       if (slot >= 0 && slot < kSaveSlots) {
-        pendingload = slot + 1;
+        postrequest(RequestKind::load, slot);
         removeallmenus();
       }
       return true;

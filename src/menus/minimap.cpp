@@ -12,12 +12,10 @@
 #include "graphics/input.h"
 #include "graphics/pages.h"
 #include "graphics/text.h"
-#include "graphics/timing.h"
-#include "world/playtime.h"
 #include "world/controls.h"
 #include "world/gamestate.h"
 #include "world/layertilesets.h"
-#include "world/playstate.h"
+#include "world/screenloop.h"
 
 namespace {
 
@@ -56,17 +54,15 @@ void minimapscreen(int leaderx, int leadery) {
   int blink = 0;
   const int markx = x0 + nearest(leaderx / static_cast<double>(kTileSize) * zoom);
   const int marky = y0 + nearest(leadery / static_cast<double>(kTileSize) * zoom);
-  for (;;) {
-    setwait(tickms);
-    refreshkeys();
+  ModalScreen screen;
+  screen.playclock = true;
+  screen.controls = true;
+  screen.step = [&] {
     blink ^= 1;
-    tickplayclock();
-    readcontrols();
-    if (closingpress()) break;
-    rectangle(markx, marky, zoom, zoom, blink ? uicolor(uiSelectedItem) : 0, visiblepage);
-    displaypage(visiblepage);
-    dowait();
-  }
+    return closingpress();
+  };
+  screen.draw = [&] { rectangle(markx, marky, zoom, zoom, blink ? uicolor(uiSelectedItem) : 0, visiblepage); };
+  runscreen(screen);
   refreshkeys();
   for (int i = 0; i < kClearedControls && i < static_cast<int>(controls.size()); ++i)
     controls[static_cast<size_t>(i)] = 0;

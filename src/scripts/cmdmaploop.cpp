@@ -1,7 +1,5 @@
-// Commands that hand work to the map loop: they store a pending request,
-// which the runner carries out after the tick's scripts, and most wait for it.
-#include <algorithm>
-#include <climits>
+// Commands that hand work to the map loop: they post a request, which the
+// tick loop carries out after the tick's scripts, and most wait for it.
 
 #include "gamedata/general.h"
 #include "gamedata/tilemaps.h"
@@ -9,22 +7,21 @@
 #include "scripts/npcrefs.h"
 #include "scripts/scriptslots.h"
 #include "world/gamestate.h"
+#include "world/maprequests.h"
 #include "world/playstate.h"
 
 namespace {
 
 constexpr int kPartyWalkers = 4;
 
-// n + 1 without leaving the 32-bit range.
-int plusone(int n) { return static_cast<int>(std::min<int64_t>(int64_t{n} + 1, INT_MAX)); }
 int topixels(int tiles) {
   return static_cast<int32_t>(static_cast<uint32_t>(tiles) * static_cast<uint32_t>(kTileSize));
 }
 
-void showtextbox() { pendingtextbox = arg(0); }
+void showtextbox() { postrequest(RequestKind::textbox, arg(0)); }
 
 void usedoor() {
-  pendingdoor = plusone(arg(0));
+  postrequest(RequestKind::door, arg(0));
   waitoncommand(0);
 }
 
@@ -33,14 +30,14 @@ void fightformation() {
     scriptresult = -1;
     return;
   }
-  pendingbattle = arg(0) + 1;
+  postrequest(RequestKind::battle, arg(0));
   waitoncommand(0);
 }
 
 void usenpc() {
   const int npc = resolvenpcref(arg(0), 0);
   if (npc < 0) return;
-  pendingnpcuse = npc + 1;
+  postrequest(RequestKind::npcuse, npc);
   waitoncommand(0);
 }
 
@@ -51,7 +48,7 @@ void teleporttomap() {
     trailx[static_cast<size_t>(i)] = topixels(arg(1));
     traily[static_cast<size_t>(i)] = topixels(arg(2));
   }
-  pendingmapsetup = 1;
+  postrequest(RequestKind::mapsetup);
   waitoncommand(0);
 }
 

@@ -11,6 +11,7 @@
 #include "scripts/scriptslots.h"
 #include "scripts/validators.h"
 #include "world/gamestate.h"
+#include "world/maprequests.h"
 #include "world/playstate.h"
 
 namespace {
@@ -62,7 +63,7 @@ void itemsmenu() {
   // Only a box the screen asks for is requested: a request made earlier in
   // this tick (showtextbox) is kept when the screen asks for none.
   const int box = inventoryscreen();
-  if (box > 0) pendingtextbox = box;
+  if (box > 0) postrequest(RequestKind::textbox, box);
 }
 
 void mainmenu() { push_menu(kMainMenuId, 0); }

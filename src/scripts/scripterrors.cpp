@@ -15,13 +15,13 @@
 #include "graphics/listnav.h"
 #include "graphics/pages.h"
 #include "graphics/text.h"
-#include "graphics/timing.h"
 #include "menus/menudraw.h"
 #include "menus/menuservices.h"
 #include "scripts/commandframe.h"
 #include "scripts/commandnames.h"
 #include "scripts/debugbreak.h"
 #include "scripts/scriptslots.h"
+#include "world/screenloop.h"
 
 std::vector<ScriptErrorSource> scripterrignore;
 int scripterrdepth = 0;
@@ -80,7 +80,6 @@ void drawerrorscreen(const std::string& title, int level, const std::vector<std:
     printtext("The debugger is a usability train-wreck!", 0, 184, page);
     printtext("Press F1 inside the debugger to see help", 0, 192, page);
   }
-  displaypage(page);
 }
 
 void errorscreen(const std::string& message, int level) {
@@ -97,9 +96,9 @@ void errorscreen(const std::string& message, int level) {
   applypalette(masterpalette);
   refreshkeys();
   const std::string title = scripterrortitle(level);
-  for (;;) {
-    setwait(kFrameMs);
-    refreshkeys();
+  ModalScreen screen;
+  screen.framems = kFrameMs;
+  screen.step = [&] {
     int choice = -1;
     if (keystatus(scEsc) > 1)
       choice = choiceIgnore;
@@ -113,11 +112,12 @@ void errorscreen(const std::string& message, int level) {
       scriptdebugmode = 2;
       scriptdebugger(scriptdebugmode, 0);
     }
-    if (choice >= 0) break;
+    if (choice >= 0) return true;
     menustatenavkeys(state);
-    drawerrorscreen(title, level, lines, menu, state);
-    dowait();
-  }
+    return false;
+  };
+  screen.draw = [&] { drawerrorscreen(title, level, lines, menu, state); };
+  runscreen(screen);
   refreshkeys();
   --scripterrdepth;
 }

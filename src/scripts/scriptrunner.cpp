@@ -4,20 +4,13 @@
 
 #include "base/binfile.h"
 #include "base/utils.h"
-#include "battle/battleservices.h"
 #include "gamedata/general.h"
 #include "graphics/input.h"
 #include "scripts/interpreter.h"
 #include "scripts/npcrefs.h"
 #include "scripts/scripterrors.h"
-#include "world/textboxes.h"
-#include "world/randombattles.h"
-#include "world/npcuse.h"
-#include "world/doors.h"
-#include "world/camera.h"
 #include "world/controls.h"
 #include "world/gamestate.h"
-#include "world/mapsetup.h"
 #include "world/playstate.h"
 
 namespace {
@@ -128,41 +121,6 @@ bool waitover(RunningScript& s) {
   }
 }
 
-void runpendingrequests() {
-  if (pendingtextbox > 0) {
-    // The request holds the box number itself (box 0 is never asked for).
-    int box = pendingtextbox;
-    pendingtextbox = 0;
-    opentextbox(box);
-  }
-  if (pendingdoor > 0) {
-    trydoor(pendingdoor);
-    pendingdoor = 0;
-    if (fadeinpending == 0) battlecountdownstep();
-    updatecamera();
-  }
-  if (pendingbattle > 0) {
-    partydead = 0;
-    int formation = pendingbattle - 1;
-    gam.lastbattleresult = runbattle(formation, partydead, herostats);
-    pendingbattle = 0;
-    setupmap(-1, 0);
-    gam.battlecountdown = newbattlecountdown();
-    fadeinpending = 3;
-    refreshkeys();
-  }
-  if (pendingmapsetup > 0) {
-    pendingmapsetup = 0;
-    setupmap(0, 0);
-    gam.battlecountdown = newbattlecountdown();
-  }
-  if (pendingnpcuse > 0) {
-    activenpc = pendingnpcuse - 1;
-    pendingnpcuse = 0;
-    usenpc(npcuseScript, 0, 0);
-  }
-}
-
 void tickscripts() {
   while (currentscript >= 0) {
     RunningScript& s = topscript();
@@ -187,5 +145,4 @@ void tickscripts() {
     scriptrunagain = 0;
     if (!again) break;
   }
-  runpendingrequests();
 }

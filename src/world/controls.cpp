@@ -17,6 +17,7 @@
 #include "graphics/timing.h"
 #include "world/gamestate.h"
 #include "world/playstate.h"
+#include "world/screenloop.h"
 
 int joyusestate = 0, joymenustate = 0;
 
@@ -196,17 +197,18 @@ void calibratejoystick() {
                                     "Push DOWN and Press Button",       "Push LEFT and Press Button",
                                     "Push RIGHT and Press Button",      "Press the USE button"};
   static const int arrows[4][2] = {{160, 45}, {160, 155}, {50, 110}, {260, 110}};
-  int step = 0, clickstate = 0, delay = 10, blink = 0, cx = 0, cy = 0;
+  int step = 0, clickstate = 0, delay = 10, blink = 0, cx = 0, cy = 0, x = 0, y = 0;
   std::string message = messages[0];
   // Rounding to nearest, halves to even.
   auto round = [](double v) { return static_cast<int>(std::nearbyint(v)); };
-  for (;;) {
-    setwait(tickms);
-    refreshkeys();
+  ModalScreen screen;
+  screen.show = ScreenShow::flip;
+  screen.step = [&] {
     blink = !blink;
-    if (keystatus(scEsc) > 1) return;
+    if (keystatus(scEsc) > 1) return true;
     if (!polljoystickconfig(0)) polljoystickconfig(1);
-    const int x = joy(joyX), y = joy(joyY);
+    x = joy(joyX);
+    y = joy(joyY);
     const bool b1 = joy(joyButton1) == 0, b2 = joy(joyButton2) == 0;
     if (clickstate == 0) {
       if (b2) {
@@ -248,11 +250,13 @@ void calibratejoystick() {
         if (delay == 0) {
           savejoyset();
           gen[genJoy] = 1;
-          return;
+          return true;
         }
     }
     message = step < 6 ? messages[step] : "";
-
+    return false;
+  };
+  screen.draw = [&] {
     centerbox(160, 100, 100, 80, 1, drawpage);
     centerbox(160, 100, 20, 20, 3, drawpage);
     if (step >= 1) centerbox(round((x - cx) * 0.1 + 160), round((y - cy) * 0.1 + 100), 10, 10, 15, drawpage);
@@ -263,9 +267,8 @@ void calibratejoystick() {
     printtext(message, 160 - 4 * static_cast<int>(message.size()), 174, drawpage);
     const std::string reading = "X=" + std::to_string(x) + " Y=" + std::to_string(y);
     printtext(reading, 160 - 4 * static_cast<int>(reading.size()), 184, drawpage);
-    std::swap(drawpage, visiblepage);
-    displaypage(visiblepage);
-    fillpage(drawpage, uicolor(uiBackground));
-    dowait();
-  }
+  };
+  // The next frame is drawn on a clear page.
+  screen.aftershow = [] { fillpage(drawpage, uicolor(uiBackground)); };
+  runscreen(screen);
 }

@@ -18,11 +18,11 @@
 #include "graphics/listnav.h"
 #include "graphics/pages.h"
 #include "graphics/text.h"
-#include "graphics/timing.h"
 #include "world/controls.h"
 #include "world/gamestate.h"
 #include "world/mapsetup.h"
 #include "world/playstate.h"
+#include "world/screenloop.h"
 #include "world/tags.h"
 #include "world/walkabouts.h"
 
@@ -150,7 +150,16 @@ void drawteleportframe(const Teleport& t) {
   rectangle(p.mx + p.zoom * t.tx - t.sx, p.my + p.zoom * t.ty - t.sy, p.zoom, p.zoom,
             uicolor(t.blink ? uiSelectedItem : uiBackground), drawpage);
   drawmenustate(t.items, t.menu, 0, kMenuY, drawpage, true, t.positioning, 0);
-  displaypage(drawpage);
+}
+
+// One frame of the tool's input; true when it is done.
+bool teleportinput(Teleport& t) {
+  if (t.positioning) return position(t);
+  menustatenavkeys(t.menu);
+  if (controls[ccCancel] > 1) return true;
+  choosemap(t);
+  if (confirmkeyhit()) t.positioning = true;
+  return false;
 }
 
 }  // namespace
@@ -203,23 +212,18 @@ int teleporttool() {
   drawbackground(t);
   restartsfx(gen[genAcceptSFX]);
 
-  for (;;) {
-    setwait(tickms);
-    refreshkeys();
+  ModalScreen screen;
+  screen.controls = true;
+  screen.show = ScreenShow::drawpage;
+  // The preview is rebuilt before the controls are read: reading them may
+  // open the joystick calibration, which swaps the pages.
+  screen.afterkeys = [&] {
     t.blink = !t.blink;
     if (t.rebuild > 0 && --t.rebuild == 0) rebuildpreview(t);
-    readcontrols();
-    if (!t.positioning) {
-      menustatenavkeys(t.menu);
-      if (controls[ccCancel] > 1) break;
-      choosemap(t);
-      if (confirmkeyhit()) t.positioning = true;
-    } else if (position(t)) {
-      break;
-    }
-    drawteleportframe(t);
-    dowait();
-  }
+  };
+  screen.step = [&] { return teleportinput(t); };
+  screen.draw = [&] { drawteleportframe(t); };
+  runscreen(screen);
 
   t.preview.image.reset();
   freetilemaplayers(t.layers);

@@ -7,22 +7,12 @@ int fadeinpending = 0;
 int partydead = 0;
 int quitrequest = 0;
 int resetrequest = 0;
-int pendingtextbox = 0;
-int pendingdoor = 0;
-int pendingbattle = 0;
-int pendingmapsetup = 0;
-int pendingnpcuse = 0;
-int pendingload = 0;
 int& activenpc = txt.sayer;
 int harmflash = 0;
 int lastformation = -1;
 int playingsong = -1;
 std::string valuetext;
 int camerax = 0, cameray = 0;
-
-void clearpendingrequests() {
-  pendingtextbox = pendingdoor = pendingbattle = pendingmapsetup = pendingnpcuse = pendingload = 0;
-}
 
 void hidetextboxstatus() {
   txt.showing = 0;

@@ -1,5 +1,5 @@
-// The state of one playthrough on the map: the game record, the requests that
-// scripts and menus queue for the tick loop, and the flags that end a tick loop.
+// The state of one playthrough on the map: the game record, the text box on
+// screen, and the flags that end a tick loop.
 #pragma once
 #include <array>
 #include <string>
@@ -55,12 +55,6 @@ extern int fadeinpending;   // 0 none, 1 fade in after the next frame, n > 1 cou
 extern int partydead;       // 1 when the party has been defeated
 extern int quitrequest;     // above 0 ends the playthrough
 extern int resetrequest;    // non-zero ends it and starts a new game
-extern int pendingtextbox;  // text box number, 0 none
-extern int pendingdoor;     // door + 1
-extern int pendingbattle;   // formation + 1
-extern int pendingmapsetup;
-extern int pendingnpcuse;   // NPC + 1
-extern int pendingload;     // save slot + 1
 extern int& activenpc;  // the same storage as txt.sayer
 extern int harmflash;       // -1: cover the next frame with the harm flash colour
 extern int lastformation;   // formation of the last battle, -1 none
@@ -68,7 +62,5 @@ extern int playingsong;     // song now playing, -1 none
 extern std::string valuetext;  // printed at (0, 190) on every frame
 extern int camerax, cameray;   // the top-left map pixel on screen
 
-// Sets every pending request to 0.
-void clearpendingrequests();
 // The text box marked not shown and not fully shown, cursor and lines 0.
 void hidetextboxstatus();

@@ -12,6 +12,7 @@
 #include "gamedata/binsize.h"
 #include "gamedata/general.h"
 #include "gamedata/tilemaps.h"
+#include "world/battles.h"
 #include "world/gamestate.h"
 #include "world/mapsetup.h"
 #include "world/playstate.h"
@@ -27,7 +28,6 @@ namespace {
 constexpr int kFormationSets = 255;
 constexpr int kFormationSetWords = 25;
 constexpr int kSetEntries = 20;          // words 1..20: formation + 1
-constexpr int kBattleFadeTicks = 2;
 constexpr int64_t kFoemapWideAt = 7;     // byte offset of the header's width, then height
 
 // The zone a ridden vehicle imposes: its formation set while riding, else
@@ -103,15 +103,13 @@ void randombattletest() {
   const int ty = static_cast<int>(std::floor(traily[0] / static_cast<double>(kTileSize)));
   const int zone = ridingzone(foemapzone(tx, ty));
   if (zone == 0) return;
-  int formation = pickformation(zone - 1);
+  const int formation = pickformation(zone - 1);
   const int script = gmapword(gmapInsteadOfBattleScript);
   if (script <= 0) {
+    // The battle draws the new countdown itself; an empty set starts none.
     if (formation >= 0) {
-      partydead = 0;
-      gam.lastbattleresult = worldrunbattle(formation, partydead, herostats);
-      worldfixtimersafterbattle();
-      setupmap(-1, 0);
-      fadeinpending = kBattleFadeTicks;
+      fightbattle(formation, BattleCaller::randombattle);
+      return;
     }
   } else if (worldstartscript(script, "rand-battle") == 1) {
     worldstorescriptarg(0, formation);

@@ -11,6 +11,7 @@
 #include "graphics/pages.h"
 #include "graphics/palette.h"
 #include "slices/slice.h"
+#include "world/battles.h"
 #include "world/camera.h"
 #include "world/controls.h"
 #include "world/doors.h"
@@ -46,15 +47,6 @@ void boxmusic(const TextBox& b) {
   } else {
     switchsong(txt.oldmusic);
   }
-}
-
-void boxbattle(const TextBox& b) {
-  int formation = b.battle;
-  partydead = 0;
-  gam.lastbattleresult = worldrunbattle(formation, partydead, herostats);
-  setupmap(-1, 0);
-  gam.battlecountdown = newbattlecountdown();
-  fadeinpending = 1;
 }
 
 void boxitem(const TextBox& b) {
@@ -188,7 +180,7 @@ void finishtextbox() {
     const int64_t total = static_cast<int64_t>(money) + b.money;
     money = static_cast<int>(std::clamp<int64_t>(total, 0, kMoneyLimit));
   }
-  if (tagcheck(b.battle_tag, 0)) boxbattle(b);
+  if (tagcheck(b.battle_tag, 0)) fightbattle(b.battle, BattleCaller::textbox);
   if (tagcheck(b.item_tag, 0)) boxitem(b);
   if (tagcheck(b.shop_tag, 0)) boxshoporinn(b);
   if (tagcheck(b.hero_tag, 0)) textboxherochanges(b, herostats);

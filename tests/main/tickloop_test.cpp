@@ -29,6 +29,7 @@
 #include "world/gamestate.h"
 #include "world/layertilesets.h"
 #include "world/mapsetup.h"
+#include "world/maprequests.h"
 #include "world/playstate.h"
 #include "main/tickloop.h"
 #include "world/heromove.h"
@@ -70,7 +71,8 @@ class TickLoop : public ::testing::Test {
     resetinputstate();
     removeallmenus();
     partydead = quitrequest = resetrequest = 0;
-    fadeinpending = pendingload = 0;
+    fadeinpending = 0;
+    clearpendingrequests();
     txt = TextBoxStatus{};
     resetvehiclestate(vstate);
     gen[genSuspendBits] = 0;
@@ -191,9 +193,9 @@ TEST_F(TickLoop, CameraKeyCyclesTheFollowedSlot) {
 TEST_F(TickLoop, QuickLoadOfAnEmptySlotKeepsTheGame) {
   plotstrings[0].s = "still here";
   valuetext = "shown";
-  pendingload = kQuickSaveSlot + 1;
+  postrequest(RequestKind::load, kQuickSaveSlot);
   EXPECT_TRUE(playtick());
-  EXPECT_EQ(pendingload, 0);
+  EXPECT_EQ(pendingrequest(RequestKind::load), std::nullopt);
   EXPECT_EQ(plotstrings[0].s, "still here");
   EXPECT_EQ(valuetext, "shown");
 }
@@ -425,7 +427,7 @@ TEST_F(TickLoop, QuickLoadOfASavedSlotFadesInTheSameTick) {
   plotstrings[0].s = "still here";
   press({scF3});
   EXPECT_TRUE(playtick());
-  EXPECT_EQ(pendingload, 0);
+  EXPECT_EQ(pendingrequest(RequestKind::load), std::nullopt);
   EXPECT_EQ(plotstrings[0].s, "still here");
   // F3 asks for the load and the same tick carries it out after the debug
   // keys: the playthrough is reset, then the first frame is shown and faded in.
@@ -434,7 +436,7 @@ TEST_F(TickLoop, QuickLoadOfASavedSlotFadesInTheSameTick) {
   press({scF3});
   const int shown = visiblepage;
   EXPECT_TRUE(playtick());
-  EXPECT_EQ(pendingload, 0);
+  EXPECT_EQ(pendingrequest(RequestKind::load), std::nullopt);
   EXPECT_EQ(plotstrings[0].s, "");
   EXPECT_EQ(herostepArrival, -1) << "the next hero step runs the arrival events";
   EXPECT_NE(visiblepage, shown);
@@ -507,19 +509,19 @@ TEST_F(TickLoop, MenuThatStopsGameplayFreezesTheStepsButShowsTheFrame) {
   openmenus[0].allow_gameplay = 0;
   hold({scLeft});
   press({scF11});
-  pendingload = kQuickSaveSlot + 1;
+  postrequest(RequestKind::load, kQuickSaveSlot);
   const int shown = visiblepage;
   EXPECT_TRUE(playtick());
   EXPECT_NE(visiblepage, shown);
   EXPECT_EQ(traildir[0], kNoDirection);
   EXPECT_EQ(gam.nowalls, 0);
-  EXPECT_EQ(pendingload, kQuickSaveSlot + 1);
+  EXPECT_EQ(pendingrequest(RequestKind::load), kQuickSaveSlot);
   // Once the menu allows gameplay the same tick does all of it.
   openmenus[0].allow_gameplay = 1;
   EXPECT_TRUE(playtick());
   EXPECT_EQ(traildir[0], 3);
   EXPECT_EQ(gam.nowalls, -1);
-  EXPECT_EQ(pendingload, 0);
+  EXPECT_EQ(pendingrequest(RequestKind::load), std::nullopt);
 }
 
 }  // namespace

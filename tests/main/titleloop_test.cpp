@@ -33,6 +33,7 @@
 #include "slices/slice.h"
 #include "world/gamestate.h"
 #include "world/mapsetup.h"
+#include "world/maprequests.h"
 #include "world/playstate.h"
 
 namespace fs = std::filesystem;
@@ -41,6 +42,8 @@ namespace {
 
 int64_t fakenow = 0;
 int64_t fakeclock() { return fakenow += 1000000; }  // every reading is past any deadline
+// 1 while a request of that kind waits, else 0.
+int waiting(RequestKind kind) { return pendingrequest(kind) ? 1 : 0; }
 
 
 enum class End { dead, quit1, quit2, reset };
@@ -266,9 +269,9 @@ TEST_F(TitleLoop, EachPlaythroughStartsFresh) {
   gam.nowalls = -1;
   lastformation = 7;
   scriptdebugmode = 2;
-  pendingdoor = 3;
-  pendingbattle = 4;
-  pendingload = 5;
+  postrequest(RequestKind::door, 2);
+  postrequest(RequestKind::battle, 3);
+  postrequest(RequestKind::load, 4);
   activenpc = 4;
   txt.id = 9;
   txt.showing = txt.fully_shown = -1;
@@ -293,7 +296,8 @@ TEST_F(TitleLoop, EachPlaythroughStartsFresh) {
       return;
     }
     seen = {gam.mapnum, gam.prebattlemusic, gam.lastbattleresult, gam.mouseused, gam.nowalls, lastformation,
-            scriptdebugmode, pendingdoor, pendingbattle, pendingload, activenpc, txt.id, txt.showing,
+            scriptdebugmode, waiting(RequestKind::door), waiting(RequestKind::battle), waiting(RequestKind::load),
+            activenpc, txt.id, txt.showing,
             txt.fully_shown, txt.choicecursor, fadeinpending, herostepArrival, debugtagflag, npcoverlayflag,
             menufiles.menufile, menufiles.itemfile,
             fs::exists(tempfolder + "dt1.tmp") && fs::exists(tempfolder + "for.tmp")};

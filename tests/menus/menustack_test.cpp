@@ -17,6 +17,7 @@
 #include "world/controls.h"
 #include "world/gamestate.h"
 #include "world/mapsetup.h"
+#include "world/maprequests.h"
 #include "world/playstate.h"
 #include "world/tags.h"
 #include "world/textboxes.h"
@@ -375,7 +376,7 @@ TEST_F(MenuStack, ItemsOpenMenusAndTextBoxes) {
   EXPECT_EQ(txt.showing, -1);
   EXPECT_EQ(txt.id, 12);
   EXPECT_EQ(txt.box.lines[0], "Box twelve");
-  EXPECT_EQ(pendingtextbox, 0);
+  EXPECT_EQ(pendingrequest(RequestKind::textbox), std::nullopt);
   cleartextbox();
   openmenustates[1].pt = 2;
   input({ccUse});

@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "world/controls.h"
 #include "world/gamestate.h"
+#include "world/maprequests.h"
 #include "world/playstate.h"
 
 namespace {
@@ -68,7 +69,7 @@ void MenuTest::open() {
   resetinputstate();
   std::fill(controls.begin(), controls.end(), 0);
   txt = TextBoxStatus{};
-  pendingtextbox = pendingload = 0;
+  clearpendingrequests();
   for (InventoryEntry& e : inventoryslots) e = InventoryEntry{0, 0, 0, std::string(11, ' ')};
   std::fill(tags.begin(), tags.end(), 0);
   takelog();

@@ -26,6 +26,7 @@
 #include "scripttest.h"
 #include "world/gamestate.h"
 #include "world/mapsetup.h"
+#include "world/maprequests.h"
 #include "world/party.h"
 #include "world/playstate.h"
 #include "world/tags.h"
@@ -106,19 +107,19 @@ TEST_F(MainSet, TextBoxRequest) {
          store(11, cmd(kCurrentTextBox))},
         {cmd(kShowTextBox, {num(0)}), store(12, cmd(kCurrentTextBox))}});
   start(0);
-  tickscripts();
+  scripttick();
   EXPECT_EQ(g(10), -1) << "the box opens after the tick's scripts";
   EXPECT_EQ(txt.showing, -1);
   EXPECT_EQ(txt.id, 1) << "the request names the box itself";
-  EXPECT_EQ(pendingtextbox, 0);
-  tickscripts();
+  EXPECT_EQ(pendingrequest(RequestKind::textbox), std::nullopt);
+  scripttick();
   EXPECT_EQ(g(11), 1);
   closetextbox();
   // Box 0 asks for nothing and does not wait; a stored box number does not
   // count while no box is on screen.
   txt.id = 2;
   start(1);
-  tickscripts();
+  scripttick();
   EXPECT_EQ(currentscript, -1);
   EXPECT_EQ(g(12), -1);
   EXPECT_EQ(txt.showing, 0);
@@ -128,19 +129,19 @@ TEST_F(MainSet, DoorRequest) {
   demo({{store(10, cmd(kCurrentMap)), cmd(kUseDoor, {num(0)}), store(11, cmd(kCurrentMap))},
         {cmd(kUseDoor, {num(-5)}), mark(12)}});
   start(0);
-  tickscripts();
+  scripttick();
   EXPECT_EQ(g(10), 0);
   EXPECT_EQ(g(11), kUnset) << "waits one tick";
   EXPECT_EQ(gam.mapnum, 1) << "the door was used after the tick's scripts";
-  EXPECT_EQ(pendingdoor, 0);
-  tickscripts();
+  EXPECT_EQ(pendingrequest(RequestKind::door), std::nullopt);
+  scripttick();
   EXPECT_EQ(g(11), 1);
   // A negative door uses no door, yet the script still waits one tick.
   start(1);
-  tickscripts();
+  scripttick();
   EXPECT_EQ(g(12), kUnset);
   EXPECT_EQ(gam.mapnum, 1);
-  tickscripts();
+  scripttick();
   EXPECT_EQ(g(12), 1);
 }
 
@@ -148,19 +149,19 @@ TEST_F(MainSet, BattleRequest) {
   demo({{store(10, cmd(kFightFormation, {num(2)})), mark(11)},
         {store(12, cmd(kFightFormation, {num(3)})), store(13, cmd(kFightFormation, {num(-1)})), mark(14)}});
   start(0);
-  tickscripts();
+  scripttick();
   EXPECT_EQ(g(11), kUnset);
-  EXPECT_EQ(pendingbattle, 0);
+  EXPECT_EQ(pendingrequest(RequestKind::battle), std::nullopt);
   EXPECT_EQ(lastformation, 2) << "the battle ran after the tick's scripts";
   EXPECT_EQ(fadeinpending, 3);
   gam.lastbattleresult = 1;  // as a won battle leaves it
-  tickscripts();
+  scripttick();
   EXPECT_EQ(g(10), 1) << "the battle's result";
   EXPECT_EQ(g(11), 1);
   // Formations beyond the last one (general word 37 is 2): -1 and no wait.
   lastformation = -1;
   start(1);
-  tickscripts();
+  scripttick();
   EXPECT_EQ(g(12), -1);
   EXPECT_EQ(g(13), -1);
   EXPECT_EQ(g(14), 1);
@@ -176,22 +177,22 @@ TEST_F(MainSet, MapSetupRequest) {
   interpretonly();
   EXPECT_TRUE(waiting());
   EXPECT_EQ(gam.mapnum, 1);
-  EXPECT_EQ(pendingmapsetup, 1);
+  EXPECT_TRUE(pendingrequest(RequestKind::mapsetup));
   for (int i = 0; i < trailsize; ++i) {
     SCOPED_TRACE(i);
     const bool moved = i < 4;  // trail positions 0..3 only
     EXPECT_EQ(trailx[static_cast<size_t>(i)], moved ? 100 : 1000 + i);
     EXPECT_EQ(traily[static_cast<size_t>(i)], moved ? 120 : 1000 + i);
   }
-  runpendingrequests();
+  runmaprequests();
   EXPECT_EQ(maptilewidth, 24) << "the wood was prepared";
   EXPECT_EQ(trailx[15], 100) << "the preparation gathers the caterpillar";
   EXPECT_EQ(traily[15], 120);
-  tickscripts();
+  scripttick();
   EXPECT_EQ(g(10), 1);
   // A place beyond the map: the map preparation keeps the party inside it.
   start(1);
-  tickscripts();
+  scripttick();
   EXPECT_EQ(gam.mapnum, 0);
   EXPECT_EQ(trailx[0], 31 * 20);
   EXPECT_EQ(traily[0], 0);
@@ -199,10 +200,10 @@ TEST_F(MainSet, MapSetupRequest) {
   runticks(5);
   // Maps beyond the last: nothing happens and nothing waits.
   start(2);
-  tickscripts();
+  scripttick();
   EXPECT_EQ(g(11), 1);
   EXPECT_EQ(gam.mapnum, 0);
-  EXPECT_EQ(pendingmapsetup, 0);
+  EXPECT_EQ(pendingrequest(RequestKind::mapsetup), std::nullopt);
 }
 
 TEST_F(MainSet, NpcUseRequest) {
@@ -210,17 +211,17 @@ TEST_F(MainSet, NpcUseRequest) {
   npcdefs[3].usetag = 7;
   ASSERT_GE(resolvenpcref(3, 0), 0);
   start(0);
-  tickscripts();
+  scripttick();
   EXPECT_TRUE(tagcheck(kOneTimeTagBase + 7, 0)) << "the crate was used after the tick's scripts";
   EXPECT_EQ(g(10), kUnset) << "waits one tick";
-  EXPECT_EQ(pendingnpcuse, 0);
-  tickscripts();
+  EXPECT_EQ(pendingrequest(RequestKind::npcuse), std::nullopt);
+  scripttick();
   EXPECT_EQ(g(10), 1);
   // References that name no NPC: no request and no wait.
   start(1);
-  tickscripts();
+  scripttick();
   EXPECT_EQ(g(11), 1);
-  EXPECT_EQ(pendingnpcuse, 0);
+  EXPECT_EQ(pendingrequest(RequestKind::npcuse), std::nullopt);
 }
 
 TEST_F(MainSet, OneTickRequestsAndWaitsGiveZero) {
@@ -240,10 +241,10 @@ TEST_F(MainSet, OneTickRequestsAndWaitsGiveZero) {
     SCOPED_TRACE(c.what);
     demo({{store(10, c.request)}});
     start(0);
-    tickscripts();
+    scripttick();
     ASSERT_TRUE(waiting());
     scriptresult = 77;
-    tickscripts();
+    scripttick();
     EXPECT_EQ(g(10), 0);
     EXPECT_EQ(currentscript, -1);
   }
@@ -442,20 +443,20 @@ TEST_F(MainSet, ValueText) {
         {store(10, cmd(kCurrentMap))}});
   plotstrings[3].s = "Hello";
   start(0);
-  tickscripts();
+  scripttick();
   EXPECT_EQ(valuetext, "-42");
   start(1);
-  tickscripts();
+  scripttick();
   EXPECT_EQ(valuetext, "Hello");
   start(2);
-  tickscripts();
+  scripttick();
   EXPECT_EQ(valuetext, "Hello") << "strings outside 0..31 change nothing";
   start(3);
-  tickscripts();
+  scripttick();
   EXPECT_EQ(valuetext, "");
   gam.mapnum = 1;
   start(4);
-  tickscripts();
+  scripttick();
   EXPECT_EQ(g(10), 1);
 }
 
@@ -471,11 +472,11 @@ TEST_F(MainSet, Backdrops) {
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].backdrop);
     start(static_cast<int>(i));
-    tickscripts();
+    scripttick();
     EXPECT_EQ(gen[genScrBackdrop], cases[i].want);
   }
   start(static_cast<int>(std::size(cases)));
-  tickscripts();
+  scripttick();
   EXPECT_EQ(gen[genScrBackdrop], 0);
 }
 
@@ -486,7 +487,7 @@ TEST_F(MainSet, ResumeRandomEnemies) {
       gen[genSuspendBits] = 0x41;
       gam.battlecountdown = 0;
       start(n);
-      tickscripts();
+      scripttick();
       EXPECT_EQ(gen[genSuspendBits], 0x01);
       EXPECT_GE(gam.battlecountdown, 40);
       EXPECT_LE(gam.battlecountdown, 159);
@@ -497,16 +498,16 @@ TEST_F(MainSet, AdvanceTextBox) {
   demo({{cmd(kShowTextBox, {num(2)}), cmd(kWait, {num(1)}), cmd(kAdvanceTextBox), store(10, cmd(kCurrentTextBox))},
         {cmd(kAdvanceTextBox)}});
   start(0);
-  tickscripts();
+  scripttick();
   EXPECT_EQ(txt.showing, -1);
-  tickscripts();
+  scripttick();
   EXPECT_EQ(g(10), -1) << "closed at once";
   EXPECT_EQ(txt.showing, 0);
   // With no box on screen there is nothing to advance: the NPC being
   // activated (kept with the text box) stays.
   activenpc = 4;
   start(1);
-  tickscripts();
+  scripttick();
   EXPECT_EQ(activenpc, 4);
 }
 
@@ -515,22 +516,22 @@ TEST_F(MainSet, ScreensAndVehicle) {
         {cmd(kDismountVehicle)}, {cmd(kShowMiniMap), mark(10)}});
   fadeinpending = 2;
   start(0);
-  tickscripts();
+  scripttick();
   EXPECT_EQ(fadeinpending, 0) << "the shop gets the redraw flag";
   fadeinpending = 2;
   start(1);
-  tickscripts();
+  scripttick();
   EXPECT_EQ(fadeinpending, 2) << "no shop beyond general word 97";
   vstate.active = -1;
   trailx[5] = 0;
   start(2);
-  tickscripts();
+  scripttick();
   EXPECT_EQ(vstate.active, 0);
   EXPECT_EQ(trailx[5], trailx[0]) << "the party stands together";
   {
     KeyScript keys({{}, {scSpace}, {}});  // the screen reads the keys once more as it closes
     start(3);
-    tickscripts();
+    scripttick();
     EXPECT_FALSE(keys.overran());
     EXPECT_EQ(keys.refreshes(), 3) << "the minimap ran until the key";
   }
@@ -579,7 +580,7 @@ TEST_F(MainSet, AlterNpc) {
     const Frame* sprite = cached.sprite.get();
     const SpritePalette* pal = cached.pal;
     start(static_cast<int>(i));
-    tickscripts();
+    scripttick();
     std::vector<NpcDefinition> want = before;
     if (c.changes) setnpcdatafield(want[static_cast<size_t>(def)], c.field, c.value);
     EXPECT_EQ(npcdefs, want);
@@ -628,18 +629,18 @@ TEST_F(MainSet, WallTests) {
       traily[static_cast<size_t>(c.member * 5)] = c.ty * 20 + 19;
     }
     start(static_cast<int>(i));
-    tickscripts();
+    scripttick();
     EXPECT_EQ(g(10), c.want) << "hero";
     if (c.member != 0) continue;
     npcl[0].x = c.tx * 20 + 5;
     npcl[0].y = c.ty * 20;
     npcl[0].xgo = npcl[0].ygo = 0;
     start(static_cast<int>(std::size(cases) + i));
-    tickscripts();
+    scripttick();
     EXPECT_EQ(g(10), c.want) << "NPC";
   }
   start(static_cast<int>(2 * std::size(cases)));
-  tickscripts();
+  scripttick();
   EXPECT_EQ(g(10), 0);
   EXPECT_EQ(g(11), 0);
 }

@@ -19,6 +19,7 @@
 #include "scripts/scriptslots.h"
 #include "scripttest.h"
 #include "world/gamestate.h"
+#include "world/maprequests.h"
 #include "world/playstate.h"
 #include "world/tags.h"
 #include "world/textboxes.h"
@@ -171,8 +172,8 @@ class MenuCommands : public ScriptTest {
   int boxshownfor(int n) {
     const std::vector<int> savedtags = tags;
     cleartextbox();
-    pendingtextbox = n;
-    runpendingrequests();
+    postrequest(RequestKind::textbox, n);
+    runmaprequests();
     const int shown = txt.showing ? txt.id : -1;
     cleartextbox();
     tags = savedtags;
@@ -669,7 +670,7 @@ TEST_F(MenuCommands, ItemsMenuRequestsTheBoxAnItemAsksFor) {
       runscript(kTestScript);
       EXPECT_FALSE(keys.overran());
     }
-    EXPECT_EQ(pendingtextbox, 0);
+    EXPECT_EQ(pendingrequest(RequestKind::textbox), std::nullopt);
     EXPECT_EQ(txt.showing ? txt.id : -1, want);
     if (k.request) {
       EXPECT_GE(want, 0);

@@ -14,6 +14,7 @@
 #include "world/controls.h"
 #include "world/gamestate.h"
 #include "world/mapsetup.h"
+#include "world/maprequests.h"
 #include "world/playstate.h"
 #include "world/worldhooks.h"
 
@@ -248,31 +249,33 @@ TEST_F(Runner, RequestsRunInOrderAfterTheTick) {
   wireworldhooks();
   resetscripts();
   globals[5] = 0;
-  pendingtextbox = 2;  // the box number itself
-  pendingdoor = 2;
-  pendingbattle = 1;
-  pendingmapsetup = 1;
-  pendingnpcuse = 4;
-  tickscripts();
-  EXPECT_EQ(pendingtextbox + pendingdoor + pendingbattle + pendingmapsetup + pendingnpcuse, 0);
+  postrequest(RequestKind::textbox, 2);
+  postrequest(RequestKind::door, 1);
+  postrequest(RequestKind::battle, 0);
+  postrequest(RequestKind::mapsetup);
+  postrequest(RequestKind::npcuse, 3);
+  scripttick();
+  for (RequestKind kind : {RequestKind::textbox, RequestKind::door, RequestKind::battle, RequestKind::mapsetup,
+                           RequestKind::npcuse})
+    EXPECT_EQ(pendingrequest(kind), std::nullopt) << static_cast<int>(kind);
   EXPECT_EQ(txt.id, 2);
   // NPC 3 was used; with no text box of its own it is let go at once.
   EXPECT_EQ(activenpc, -1);
   EXPECT_EQ(fadeinpending, 3);
   EXPECT_EQ(currentscript, 1);
-  tickscripts();
+  scripttick();
   EXPECT_EQ(g(5), 21);
   // A script's battle: it waits, then gets the battle's result.
   ASSERT_EQ(startscript(13, 0, 0, "test", 0), 1);
-  tickscripts();
-  EXPECT_EQ(pendingbattle, 0);
+  scripttick();
+  EXPECT_EQ(pendingrequest(RequestKind::battle), std::nullopt);
   EXPECT_GE(gam.battlecountdown, 40);
   EXPECT_LE(gam.battlecountdown, 159);
   gam.lastbattleresult = 1;
   runticks(5);
   EXPECT_EQ(g(6), 1);
   EXPECT_EQ(g(7), -1);  // no formation 5: no battle and no wait
-  EXPECT_EQ(pendingtextbox, 0);
+  EXPECT_EQ(pendingrequest(RequestKind::textbox), std::nullopt);
   worldhooks = WorldHooks{};
   gam = GameRecord{};  // no doors of the demo are left for the tests that follow
   stopdemomap();

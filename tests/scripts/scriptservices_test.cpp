@@ -16,6 +16,7 @@
 #include "slices/slice.h"
 #include "world/gamestate.h"
 #include "world/mapsetup.h"
+#include "world/maprequests.h"
 #include "world/playstate.h"
 #include "world/tags.h"
 
@@ -104,14 +105,15 @@ TEST(ScriptServices, RequestsAreCarriedOutAndCleared) {
   sizegamestate();
   npcdefs[0].usetag = 2;
   npcl[7].id = 1;
-  pendingnpcuse = 8;
-  pendingtextbox = 3;
-  pendingdoor = 1;
+  postrequest(RequestKind::npcuse, 7);
+  postrequest(RequestKind::textbox, 3);
+  postrequest(RequestKind::door, 0);
   tickscripts();
+  runmaprequests();
   EXPECT_TRUE(tagcheck(kOneTimeTagBase + 2, 0)) << "NPC 7 was used";
-  EXPECT_EQ(pendingnpcuse, 0);
-  EXPECT_EQ(pendingtextbox, 0);
-  EXPECT_EQ(pendingdoor, 0);
+  EXPECT_EQ(pendingrequest(RequestKind::npcuse), std::nullopt);
+  EXPECT_EQ(pendingrequest(RequestKind::textbox), std::nullopt);
+  EXPECT_EQ(pendingrequest(RequestKind::door), std::nullopt);
   EXPECT_EQ(startscript(0, 0, -1, "map", 1), 2);
 }
 

@@ -10,6 +10,7 @@
 #include "gamedata/scriptnames.h"
 #include "scripts/scriptservices.h"
 #include "world/gamestate.h"
+#include "world/maprequests.h"
 #include "world/playstate.h"
 
 void ScriptTest::SetUp() {
@@ -59,7 +60,7 @@ void ScriptTest::usegame(const GameBuilder& game) {
 int ScriptTest::runticks(int ticks) {
   int ran = 0;
   while (currentscript >= 0 && ran < ticks) {
-    tickscripts();
+    scripttick();
     ++ran;
   }
   return ran;
@@ -76,6 +77,11 @@ std::string ScriptTest::log() const {
 }
 
 int ScriptTest::g(int id) const { return globals[static_cast<size_t>(id)]; }
+
+void scripttick() {
+  tickscripts();
+  runmaprequests();
+}
 
 ScriptDef mainscript(std::vector<ScriptNode> statements, int vars, int args, int id) {
   ScriptDef def;

@@ -33,5 +33,9 @@ class ScriptTest : public ::testing::Test {
   std::string logdir_;
 };
 
+// One tick of the scripts as the tick loop runs it: the runner, then the
+// requests the scripts left for the map loop.
+void scripttick();
+
 // One script that holds `statements` in a do block, as script 1 with `vars` locals.
 ScriptDef mainscript(std::vector<ScriptNode> statements, int vars = 0, int args = 0, int id = 1);
