@@ -21,7 +21,6 @@
 #include "graphics/upgradescreen.h"
 #include "main/gameopen.h"
 #include "menus/menuservices.h"
-#include "menus/inventory.h"
 #include "menus/menudefinitions.h"
 #include "menus/menustack.h"
 #include "battle/battleservices.h"
@@ -115,8 +114,6 @@ void wireworldhooks() {
   worldhooks.fixtimersafterbattle = fixtimersafterbattle;
   worldhooks.expneeded = expneeded;
   worldhooks.heronamescreen = heronamescreen;
-  worldhooks.inventoryslottext = inventoryslottext;
-  worldhooks.additems = additems;
   worldhooks.pushmenu = push_menu;
   worldhooks.shopmenu = shopmenu;
   worldhooks.innscreen = innscreen;

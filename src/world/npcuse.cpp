@@ -4,6 +4,7 @@
 #include "gamedata/binsize.h"
 #include "gamedata/general.h"
 #include "world/gamestate.h"
+#include "world/inventory.h"
 #include "world/mapsetup.h"
 #include "world/npcmove.h"
 #include "world/party.h"
@@ -50,7 +51,7 @@ int findnpc(int mode, int x, int y) {
 
 void giveitem(int item) {
   const int before = itemtotal(item);
-  worldadditems(item, 1);
+  additems(item, 1);
   if (itemtotal(item) == before) debug("NPC item " + std::to_string(item - 1) + " dropped: the inventory is full");
 }
 

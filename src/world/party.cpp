@@ -10,6 +10,7 @@
 #include "gamedata/heroes.h"
 #include "gamedata/items.h"
 #include "gamedata/savepacking.h"
+#include "world/inventory.h"
 #include "world/tags.h"
 #include "world/worldhooks.h"
 
@@ -211,7 +212,7 @@ int useupitem(int slot) {
     emptyslot(e);
     emptied = true;
   }
-  worldinventoryslottext(slot);
+  inventoryslottext(slot);
   return emptied ? -1 : 0;
 }
 
@@ -237,10 +238,10 @@ void removeitems(int item, int& count) {
       count -= e.num;
       emptyslot(e);
     }
-    worldinventoryslottext(slot);
+    inventoryslottext(slot);
   }
 }
 
 void refreshinventorytexts() {
-  for (int slot = 0; slot < static_cast<int>(inventoryslots.size()); ++slot) worldinventoryslottext(slot);
+  for (int slot = 0; slot < static_cast<int>(inventoryslots.size()); ++slot) inventoryslottext(slot);
 }

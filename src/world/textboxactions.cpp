@@ -14,6 +14,7 @@
 #include "world/camera.h"
 #include "world/controls.h"
 #include "world/doors.h"
+#include "world/inventory.h"
 #include "world/mapsetup.h"
 #include "world/npcmove.h"
 #include "world/party.h"
@@ -63,7 +64,7 @@ void boxitem(const TextBox& b) {
       debug("Text box " + std::to_string(txt.id) + ": item " + std::to_string(b.item - 1) + " does not exist");
       return;
     }
-    worldadditems(b.item, 1);
+    additems(b.item, 1);
   } else if (b.item < 0) {
     int count = 1;
     removeitems(-b.item, count);

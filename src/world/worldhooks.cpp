@@ -28,14 +28,6 @@ void worldheronamescreen(int slot) {
   if (worldhooks.heronamescreen) worldhooks.heronamescreen(slot);
 }
 
-void worldinventoryslottext(int slot) {
-  if (worldhooks.inventoryslottext) worldhooks.inventoryslottext(slot);
-}
-
-void worldadditems(int itemidplus1, int count) {
-  if (worldhooks.additems) worldhooks.additems(itemidplus1, count);
-}
-
 int worldpushmenu(int menuid, int allowduplicate) {
   return worldhooks.pushmenu ? worldhooks.pushmenu(menuid, allowduplicate) : 0;
 }

@@ -1,6 +1,6 @@
 // Calls the map world makes into the subsystems above it: starting scripts,
 // NPC visibility after tag changes, battles and the timers after them, the
-// experience table, the hero naming screen and inventory slot texts. Start-up
+// experience table and the hero naming screen. Start-up
 // (main/startup.cpp) points the hooks at those subsystems; an unset hook gives
 // a neutral answer, so the world runs on its own in tests.
 #pragma once
@@ -25,10 +25,6 @@ struct WorldHooks {
   int (*expneeded)(int level) = nullptr;
   // The name entry screen for a party slot's hero.
   void (*heronamescreen)(int slot) = nullptr;
-  // Rebuilds the display text of an inventory slot.
-  void (*inventoryslottext)(int slot) = nullptr;
-  // Adds count of the item (id + 1) to the inventory; what does not fit is dropped.
-  void (*additems)(int itemidplus1, int count) = nullptr;
   // Opens a menu on the map (duplicates allowed when allowduplicate is set).
   int (*pushmenu)(int menuid, int allowduplicate) = nullptr;
   // The shop screen of shop 0..99; redraw asks for a fade-in afterwards.
@@ -46,8 +42,6 @@ int worldrunbattle(int& formation, int& partydead, PartyStats& stats);
 void worldfixtimersafterbattle();
 int worldexpneeded(int level);
 void worldheronamescreen(int slot);
-void worldinventoryslottext(int slot);
-void worldadditems(int itemidplus1, int count);
 int worldpushmenu(int menuid, int allowduplicate);
 void worldshopmenu(int shop, int& redraw, PartyStats& stats);
 // Unset: the stay is cancelled (choice 1), nothing paid.

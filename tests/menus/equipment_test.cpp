@@ -6,9 +6,9 @@
 #include "builder_records.h"
 #include "gamedata/general.h"
 #include "menus/equipment.h"
-#include "menus/inventory.h"
 #include "menutest.h"
 #include "world/gamestate.h"
+#include "world/inventory.h"
 #include "world/party.h"
 
 namespace {
