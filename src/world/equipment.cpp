@@ -1,4 +1,4 @@
-#include "menus/equipment.h"
+#include "world/equipment.h"
 
 #include <algorithm>
 #include <array>
