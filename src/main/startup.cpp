@@ -112,7 +112,6 @@ void wireworldhooks() {
   worldhooks.updatenpcvisibility = updatenpcvisibility;
   worldhooks.runbattle = runbattle;
   worldhooks.fixtimersafterbattle = fixtimersafterbattle;
-  worldhooks.expneeded = expneeded;
   worldhooks.heronamescreen = heronamescreen;
   worldhooks.pushmenu = push_menu;
   worldhooks.shopmenu = shopmenu;

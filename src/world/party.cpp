@@ -10,6 +10,7 @@
 #include "gamedata/heroes.h"
 #include "gamedata/items.h"
 #include "gamedata/savepacking.h"
+#include "world/experience.h"
 #include "world/inventory.h"
 #include "world/tags.h"
 #include "world/worldhooks.h"
@@ -113,7 +114,7 @@ void newpartyhero(int hero, int slot, PartyStats& stats, int level) {
   levelmpfromlevel(slot, level);
   stats[s][0][statLevel] = level;
   stats[s][1][statLevel] = 0;
-  exlev[s] = {0, worldexpneeded(level)};
+  exlev[s] = {0, expneeded(level)};
   learnmask[s].fill(0);
   setslotlocked(slot, false);
   stats[s][0][statPicture] = def.battle_pic;

@@ -22,8 +22,6 @@ void worldfixtimersafterbattle() {
   if (worldhooks.fixtimersafterbattle) worldhooks.fixtimersafterbattle();
 }
 
-int worldexpneeded(int level) { return worldhooks.expneeded ? worldhooks.expneeded(level) : 0; }
-
 void worldheronamescreen(int slot) {
   if (worldhooks.heronamescreen) worldhooks.heronamescreen(slot);
 }

@@ -1,8 +1,8 @@
 // Calls the map world makes into the subsystems above it: starting scripts,
-// NPC visibility after tag changes, battles and the timers after them, the
-// experience table and the hero naming screen. Start-up
-// (main/startup.cpp) points the hooks at those subsystems; an unset hook gives
-// a neutral answer, so the world runs on its own in tests.
+// NPC visibility after tag changes, battles and the timers after them and the
+// hero naming screen. Start-up (main/startup.cpp) points the hooks at those
+// subsystems; an unset hook gives a neutral answer, so the world runs on its
+// own in tests.
 #pragma once
 #include <string>
 
@@ -21,8 +21,6 @@ struct WorldHooks {
   int (*runbattle)(int& formation, int& partydead, PartyStats& stats) = nullptr;
   // Script timers marked during a battle start again.
   void (*fixtimersafterbattle)() = nullptr;
-  // Experience needed to go from a level to the next.
-  int (*expneeded)(int level) = nullptr;
   // The name entry screen for a party slot's hero.
   void (*heronamescreen)(int slot) = nullptr;
   // Opens a menu on the map (duplicates allowed when allowduplicate is set).
@@ -40,7 +38,6 @@ void worldstorescriptarg(int argument, int value);
 void worldupdatenpcvisibility();
 int worldrunbattle(int& formation, int& partydead, PartyStats& stats);
 void worldfixtimersafterbattle();
-int worldexpneeded(int level);
 void worldheronamescreen(int slot);
 int worldpushmenu(int menuid, int allowduplicate);
 void worldshopmenu(int shop, int& redraw, PartyStats& stats);
