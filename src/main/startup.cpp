@@ -94,14 +94,13 @@ int worldscriptstart(int id, const std::string& label) {
 }
 
 // Menu items start scripts as the newest instance and report bad slots as
-// script errors; closing a menu refreshes the NPCs that tags show.
+// script errors.
 void connectmenustoscripts() {
   menustartscripthook = [](int id, int scriptflag, const std::string& label, int kind) {
     return startscript(id, currentscript + 1, scriptflag, label, kind);
   };
   menuscriptarghook = storescriptarg;
   menuscripterrorhook = Scripterr;
-  menunpcvisibilityhook = updatenpcvisibility;
 }
 
 }  // namespace
@@ -109,7 +108,6 @@ void connectmenustoscripts() {
 void wireworldhooks() {
   worldhooks.startscript = worldscriptstart;
   worldhooks.storescriptarg = storescriptarg;
-  worldhooks.updatenpcvisibility = updatenpcvisibility;
   worldhooks.runbattle = runbattle;
   worldhooks.fixtimersafterbattle = fixtimersafterbattle;
   worldhooks.heronamescreen = heronamescreen;

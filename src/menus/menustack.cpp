@@ -27,7 +27,6 @@ int menuhandlecounter = 0, itemhandlecounter = 0;
 int (*menustartscripthook)(int id, int scriptflag, const std::string& label, int kind) = nullptr;
 void (*menuscriptarghook)(int argument, int value) = nullptr;
 void (*menuscripterrorhook)(const std::string& message, int level) = nullptr;
-void (*menunpcvisibilityhook)() = nullptr;
 
 void (*menufinishtextboxhook)() = finishtextbox;
 
@@ -111,7 +110,7 @@ void keepselection(MenuDefinition& menu, MenuCursorState& state, const MenuItemD
 void refreshaftermenu() {
   updateherotags(herostats);
   updateitemtags();
-  if (menunpcvisibilityhook) menunpcvisibilityhook();
+  updatenpcvisibility();
 }
 
 void toggletag(int tag) {

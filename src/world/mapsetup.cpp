@@ -62,12 +62,12 @@ void loadmapheader(int map) {
 
 void loadmapnpclocations(int map) {
   loadnpcinstances(maplumppath(map, 'l'), npcl);
-  worldupdatenpcvisibility();
+  updatenpcvisibility();
 }
 
 void loadmapnpcdefs(int map) {
   loadnpcdefs(maplumppath(map, 'n'), npcdefs);
-  worldupdatenpcvisibility();
+  updatenpcvisibility();
   reloadwalkabouts(herostats);
 }
 

@@ -15,9 +15,9 @@
 #include "world/layertilesets.h"
 #include "world/mapsetup.h"
 #include "world/playstate.h"
+#include "world/tags.h"
 #include "world/walkabouts.h"
 #include "world/walls.h"
-#include "world/worldhooks.h"
 
 namespace {
 
@@ -149,7 +149,7 @@ void readnpclocationstate(int id, const std::string& prefix, int keep) {
       npcl[i] = readinstance(r);
       checknpcplacement(npcl[i], static_cast<int>(i), path);
     }
-    worldupdatenpcvisibility();
+    updatenpcvisibility();
   } else if (keep == 0) {
     loadmapnpclocations(id);
   }
@@ -161,7 +161,7 @@ void readnpcdefstate(int id, const std::string& prefix, int keep) {
     ByteReader r(bytes);
     for (NpcDefinition& d : npcdefs)
       for (int f = 0; f < kNpcDefFields; ++f) write_npc_int(d, f, r.s32());
-    worldupdatenpcvisibility();
+    updatenpcvisibility();
     reloadwalkabouts(herostats);
   } else if (keep == 0) {
     loadmapnpcdefs(id);

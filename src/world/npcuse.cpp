@@ -114,5 +114,5 @@ void usenpc(int mode, int x, int y) {
   }
   updateherotags(herostats);
   updateitemtags();
-  if (txt.id == -1) worldupdatenpcvisibility();
+  if (txt.id == -1) updatenpcvisibility();
 }

@@ -148,7 +148,7 @@ void textboxherochanges(const TextBox& box, PartyStats& stats) {
 void closetextbox() {
   updateitemtags();
   loadpartywalkabouts(herostats);
-  worldupdatenpcvisibility();
+  updatenpcvisibility();
   if (txt.sayer >= 0 && txt.sayer < static_cast<int>(npcl.size()) && txt.sayerdir != -1) {
     NpcInstance& n = npcl[static_cast<size_t>(txt.sayer)];
     const NpcDefinition* def = npcdefof(n);

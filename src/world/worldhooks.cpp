@@ -10,10 +10,6 @@ void worldstorescriptarg(int argument, int value) {
   if (worldhooks.storescriptarg) worldhooks.storescriptarg(argument, value);
 }
 
-void worldupdatenpcvisibility() {
-  if (worldhooks.updatenpcvisibility) worldhooks.updatenpcvisibility();
-}
-
 int worldrunbattle(int& formation, int& partydead, PartyStats& stats) {
   return worldhooks.runbattle ? worldhooks.runbattle(formation, partydead, stats) : 0;
 }

@@ -1,8 +1,7 @@
 // Calls the map world makes into the subsystems above it: starting scripts,
-// NPC visibility after tag changes, battles and the timers after them and the
-// hero naming screen. Start-up (main/startup.cpp) points the hooks at those
-// subsystems; an unset hook gives a neutral answer, so the world runs on its
-// own in tests.
+// battles and the timers after them, the hero naming screen, menus, shops and
+// inns. Start-up (main/startup.cpp) points the hooks at those subsystems; an
+// unset hook gives a neutral answer, so the world runs on its own in tests.
 #pragma once
 #include <string>
 
@@ -15,8 +14,6 @@ struct WorldHooks {
   int (*startscript)(int id, const std::string& label) = nullptr;
   // Sets an argument of the script just started.
   void (*storescriptarg)(int argument, int value) = nullptr;
-  // Enables the NPCs whose tag conditions hold and hides the others.
-  void (*updatenpcvisibility)() = nullptr;
   // One whole battle: 1 won, else 0; partydead becomes 1 when the party died.
   int (*runbattle)(int& formation, int& partydead, PartyStats& stats) = nullptr;
   // Script timers marked during a battle start again.
@@ -35,7 +32,6 @@ extern WorldHooks worldhooks;
 // The hooks, each answering neutrally (0, nothing done) when unset.
 int worldstartscript(int id, const std::string& label);
 void worldstorescriptarg(int argument, int value);
-void worldupdatenpcvisibility();
 int worldrunbattle(int& formation, int& partydead, PartyStats& stats);
 void worldfixtimersafterbattle();
 void worldheronamescreen(int slot);
