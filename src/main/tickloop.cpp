@@ -27,6 +27,7 @@
 #include "slices/slicelayout.h"
 #include "world/camera.h"
 #include "world/controls.h"
+#include "world/currentmap.h"
 #include "world/debugtools.h"
 #include "world/gamestate.h"
 #include "world/heromove.h"

@@ -12,6 +12,7 @@
 #include "graphics/pages.h"
 #include "graphics/text.h"
 #include "graphics/timing.h"
+#include "world/currentmap.h"
 #include "world/playtime.h"
 #include "world/controls.h"
 #include "world/gamestate.h"

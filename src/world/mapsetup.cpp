@@ -13,6 +13,7 @@
 #include "graphics/tilemapdraw.h"
 #include "slices/layoutslices.h"
 #include "slices/slice.h"
+#include "world/currentmap.h"
 #include "world/gamestate.h"
 #include "world/doors.h"
 #include "world/layertilesets.h"
@@ -24,18 +25,6 @@
 #include "world/walkabouts.h"
 #include "world/walls.h"
 #include "world/worldhooks.h"
-
-std::vector<int> gmap(1, 0);
-TileMap passmap;
-int maptilewidth = 0, maptileheight = 0;
-
-int gmapword(int word) {
-  return word >= 0 && word < static_cast<int>(gmap.size()) ? gmap[static_cast<size_t>(word)] : 0;
-}
-
-void sizegmap() {
-  gmap.assign(static_cast<size_t>(std::max(binsizewords(binmap), 0)) + 1, 0);
-}
 
 void switchsong(int song) {
   if (song == playingsong) {
@@ -72,30 +61,11 @@ void loadmapnpcdefs(int map) {
 }
 
 void loadmaplayers(int map) {
-  readtilemaplayers(maplayers, maplumppath(map, 't'));
-  maptilewidth = maplayers.empty() ? 0 : maplayers[0].wide;
-  maptileheight = maplayers.empty() ? 0 : maplayers[0].high;
-  bindmaplayerslices();
+  readcurrentmaplayers(maplumppath(map, 't'));
   clampmappos(trailx[0], traily[0], kTileSize);
 }
 
 void loadmappassmap(int map) { readtilemap(passmap, maplumppath(map, 'p')); }
-
-void bindmaplayerslices() {
-  if (!slicelayers.maproot) return;
-  slicelayers.maproot->Width = maptilewidth * 20;
-  slicelayers.maproot->Height = maptileheight * 20;
-  for (int i = 0; i < kMaxTileLayers; ++i) {
-    Slice* sl = slicelayers.map_layer[static_cast<size_t>(i)];
-    if (!sl) continue;
-    if (i < static_cast<int>(maplayers.size())) {
-      ChangeMapSlice(sl, &maplayers[static_cast<size_t>(i)], i > 0 ? 1 : 0, 0);
-      sl->Fill = -1;
-    } else {
-      ChangeMapSlice(sl, nullptr, i > 0 ? 1 : 0, 0);
-    }
-  }
-}
 
 void refreshlayertilesets() {
   for (int i = 0; i < kMaxTileLayers; ++i) {
@@ -109,14 +79,6 @@ void loadbackdrop() {
   // Backdrop + 1; scripts may leave any value in word 50.
   if (backdrop < 1) return;
   loadpageinto(gameprefix + ".mxs", backdrop - 1, pageframe(backdroppage));
-}
-
-void freemaptiles() {
-  freetilemaplayers(maplayers);
-  if (maplayers.empty()) maplayers.resize(1);
-  freetilemap(passmap);
-  maptilewidth = maptileheight = 0;
-  bindmaplayerslices();
 }
 
 void reloadmapparts(int map, int mask) {

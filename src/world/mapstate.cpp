@@ -11,6 +11,7 @@
 #include "gamedata/npcs.h"
 #include "gamedata/tilemaps.h"
 #include "graphics/tilemapdraw.h"
+#include "world/currentmap.h"
 #include "world/gamestate.h"
 #include "world/layertilesets.h"
 #include "world/mapsetup.h"
@@ -171,10 +172,7 @@ void readnpcdefstate(int id, const std::string& prefix, int keep) {
 void readtilelayerstate(int id, const std::string& prefix, int keep) {
   const std::string path = partpath(id, prefix, mapstateTiles);
   if (filepresent(path) && fitscurrentmap(path, 't')) {
-    readtilemaplayers(maplayers, path);
-    maptilewidth = maplayers.empty() ? 0 : maplayers[0].wide;
-    maptileheight = maplayers.empty() ? 0 : maplayers[0].high;
-    bindmaplayerslices();
+    readcurrentmaplayers(path);
     clampmappos(trailx[0], traily[0], kTileSize);
   } else if (keep == 0) {
     loadmaplayers(id);

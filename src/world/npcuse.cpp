@@ -5,7 +5,6 @@
 #include "gamedata/general.h"
 #include "world/gamestate.h"
 #include "world/inventory.h"
-#include "world/mapsetup.h"
 #include "world/npcmove.h"
 #include "world/party.h"
 #include "world/playstate.h"

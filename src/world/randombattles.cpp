@@ -12,6 +12,7 @@
 #include "gamedata/binsize.h"
 #include "gamedata/general.h"
 #include "gamedata/tilemaps.h"
+#include "world/currentmap.h"
 #include "world/gamestate.h"
 #include "world/mapsetup.h"
 #include "world/playstate.h"

@@ -13,6 +13,7 @@
 #include "slices/slice.h"
 #include "world/camera.h"
 #include "world/controls.h"
+#include "world/currentmap.h"
 #include "world/doors.h"
 #include "world/inventory.h"
 #include "world/mapsetup.h"

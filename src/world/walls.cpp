@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "base/utils.h"
+#include "world/currentmap.h"
 #include "world/gamestate.h"
-#include "world/mapsetup.h"
 #include "world/playstate.h"
 #include "world/vehicles.h"
 

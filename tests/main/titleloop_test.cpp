@@ -28,6 +28,7 @@
 #include "main/gameopen.h"
 #include "main/tickloop.h"
 #include "main/titleloop.h"
+#include "world/currentmap.h"
 #include "world/heromove.h"
 #include "scripts/scriptservices.h"
 #include "slices/slice.h"

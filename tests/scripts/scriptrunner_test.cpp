@@ -12,8 +12,8 @@
 #include "scripts/scriptservices.h"
 #include "scripttest.h"
 #include "world/controls.h"
+#include "world/currentmap.h"
 #include "world/gamestate.h"
-#include "world/mapsetup.h"
 #include "world/playstate.h"
 #include "world/worldhooks.h"
 

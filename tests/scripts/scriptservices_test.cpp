@@ -11,7 +11,6 @@
 #include "scripts/scriptservices.h"
 #include "slices/slice.h"
 #include "world/gamestate.h"
-#include "world/mapsetup.h"
 #include "world/playstate.h"
 #include "world/tags.h"
 

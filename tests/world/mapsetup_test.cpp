@@ -5,6 +5,7 @@
 #include "builder_general.h"
 #include "builder_maps.h"
 #include "gamedata/general.h"
+#include "world/currentmap.h"
 #include "world/gamestate.h"
 #include "world/mapsetup.h"
 #include "world/playstate.h"

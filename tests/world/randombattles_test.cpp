@@ -8,6 +8,7 @@
 #include "builder_maps.h"
 #include "builder_records.h"
 #include "gamedata/general.h"
+#include "world/currentmap.h"
 #include "world/gamestate.h"
 #include "world/mapsetup.h"
 #include "world/playstate.h"

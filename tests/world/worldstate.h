@@ -10,8 +10,8 @@
 #include "base/utils.h"
 #include "builder_world.h"
 #include "gamedata/general.h"
+#include "world/currentmap.h"
 #include "world/gamestate.h"
-#include "world/mapsetup.h"
 #include "world/playstate.h"
 #include "world/vehicles.h"
 
