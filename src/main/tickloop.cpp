@@ -32,6 +32,7 @@
 #include "world/gamestate.h"
 #include "world/heromove.h"
 #include "world/layertilesets.h"
+#include "world/mapparts.h"
 #include "world/mapsetup.h"
 #include "world/npcmove.h"
 #include "world/npcuse.h"

@@ -25,6 +25,7 @@
 #include "world/gamestate.h"
 #include "world/heromove.h"
 #include "world/layertilesets.h"
+#include "world/mapparts.h"
 #include "world/mapsetup.h"
 #include "world/party.h"
 #include "world/playstate.h"

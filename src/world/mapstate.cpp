@@ -14,7 +14,7 @@
 #include "world/currentmap.h"
 #include "world/gamestate.h"
 #include "world/layertilesets.h"
-#include "world/mapsetup.h"
+#include "world/mapparts.h"
 #include "world/playstate.h"
 #include "world/tags.h"
 #include "world/walkabouts.h"

@@ -16,6 +16,7 @@
 #include "world/currentmap.h"
 #include "world/doors.h"
 #include "world/inventory.h"
+#include "world/mapparts.h"
 #include "world/mapsetup.h"
 #include "world/npcmove.h"
 #include "world/party.h"

@@ -12,7 +12,7 @@
 #include "slices/contentslices.h"
 #include "slices/slice.h"
 #include "world/gamestate.h"
-#include "world/mapsetup.h"
+#include "world/mapparts.h"
 #include "world/party.h"
 #include "world/playstate.h"
 #include "world/tags.h"

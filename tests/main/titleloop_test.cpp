@@ -33,7 +33,7 @@
 #include "scripts/scriptservices.h"
 #include "slices/slice.h"
 #include "world/gamestate.h"
-#include "world/mapsetup.h"
+#include "world/mapparts.h"
 #include "world/playstate.h"
 
 namespace fs = std::filesystem;

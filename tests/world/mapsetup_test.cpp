@@ -7,6 +7,7 @@
 #include "gamedata/general.h"
 #include "world/currentmap.h"
 #include "world/gamestate.h"
+#include "world/mapparts.h"
 #include "world/mapsetup.h"
 #include "world/playstate.h"
 #include "worldgame.h"
