@@ -3,6 +3,7 @@
 #include "audio/music.h"
 #include "base/binfile.h"
 #include "gamedata/binsize.h"
+#include "gamedata/doors.h"
 #include "gamedata/general.h"
 #include "graphics/pagefiles.h"
 #include "graphics/pages.h"
@@ -16,6 +17,10 @@
 #include "world/tags.h"
 #include "world/walkabouts.h"
 #include "world/walls.h"
+
+namespace {
+constexpr int kDoorsSinceVersion = 2;  // games of older formats keep their doors
+}  // namespace
 
 void switchsong(int song) {
   if (song == playingsong) {
@@ -57,6 +62,10 @@ void loadmaplayers(int map) {
 }
 
 void loadmappassmap(int map) { readtilemap(passmap, maplumppath(map, 'p')); }
+
+void loadmapdoors(int map) {
+  if (gen[genVersion] >= kDoorsSinceVersion) loaddoors(gameprefix + ".dox", gam.doors, map);
+}
 
 void refreshlayertilesets() {
   for (int i = 0; i < kMaxTileLayers; ++i) {

@@ -8,7 +8,6 @@
 #include "gamedata/texts.h"
 #include "world/currentmap.h"
 #include "world/gamestate.h"
-#include "world/doors.h"
 #include "world/mapparts.h"
 #include "world/mapstate.h"
 #include "world/playstate.h"
