@@ -33,8 +33,8 @@
 #include "platform/process.h"
 #include "platform/signals.h"
 #include "menus/menuservices.h"
+#include "world/currentmap.h"
 #include "world/gamestate.h"
-#include "world/randombattles.h"
 #include "world/worldhooks.h"
 
 int playinplace = 0;

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "base/binfile.h"
+#include "base/bytereader.h"
+#include "base/debuglog.h"
+#include "base/files.h"
 #include "gamedata/binsize.h"
 #include "slices/layoutslices.h"
 #include "slices/slice.h"
@@ -10,6 +14,11 @@ std::vector<int> gmap(1, 0);
 std::vector<TileMap> maplayers;
 TileMap passmap;
 int maptilewidth = 0, maptileheight = 0;
+Foemap foemap;
+
+namespace {
+constexpr int64_t kFoemapWideAt = 7;  // byte offset of the header's width, then height
+}  // namespace
 
 int gmapword(int word) {
   return word >= 0 && word < static_cast<int>(gmap.size()) ? gmap[static_cast<size_t>(word)] : 0;
@@ -48,4 +57,35 @@ void freemaptiles() {
   freetilemap(passmap);
   maptilewidth = maptileheight = 0;
   bindmaplayerslices();
+}
+
+void closefoemap() { foemap = Foemap{}; }
+
+void openfoemap(int map) {
+  const std::string path = maplumppath(map, 'e');
+  closefoemap();
+  if (!isfile(path)) {
+    // No foemap: no zones, rather than the zones of the map before.
+    reportfatalerror("Oh no! Map " + std::to_string(map) + " foemap is missing");
+    return;
+  }
+  if (!readwholefile(path, foemap.bytes)) {
+    debug("could not read foemap " + path);
+    foemap.bytes.clear();
+    return;
+  }
+  foemap.open = true;
+  // A header cut short gives a foemap of no size: every zone 0.
+  ByteReader header(foemap.bytes);
+  header.seek(kFoemapWideAt);
+  foemap.wide = header.s16();
+  foemap.high = header.s16();
+}
+
+int foemapzone(int tx, int ty) {
+  if (!foemap.open || tx < 0 || ty < 0 || tx >= foemap.wide || ty >= foemap.high) return 0;
+  const int64_t at = kTileMapHeaderBytes + static_cast<int64_t>(ty) * foemap.wide + tx;
+  // A byte beyond the end of the file is no zone.
+  ByteReader r(foemap.bytes);
+  return r.seek(at) ? r.u8() : 0;
 }

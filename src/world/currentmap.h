@@ -1,7 +1,8 @@
-// The current map's data: its general record `gmap`, its tile layers and
-// pass map and its size in tiles, and the binding of the layers to the map
-// layer slices. The layers, the size and the bindings change together.
+// The current map's data: its general record `gmap`, its tile layers, pass
+// map and foemap and its size in tiles, and the binding of the layers to the
+// map layer slices. The layers, the size and the bindings change together.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,13 @@ extern std::vector<TileMap> maplayers;
 extern TileMap passmap;
 // The size of the current map in tiles (from layer 0).
 extern int maptilewidth, maptileheight;
+// The foemap of the current map, read when the map is prepared.
+struct Foemap {
+  bool open = false;
+  int wide = 0, high = 0;           // from the foemap's own header
+  std::vector<uint8_t> bytes;       // the whole lump
+};
+extern Foemap foemap;
 
 // A word of gmap, 0 past its end.
 int gmapword(int word);
@@ -62,3 +70,9 @@ void readcurrentmaplayers(const std::string& path);
 void bindmaplayerslices();
 // Frees the tile layers and the pass map.
 void freemaptiles();
+// Reads map `map`'s foemap; a missing one is reported and leaves no foemap
+// open, so every zone is 0.
+void openfoemap(int map);
+void closefoemap();
+// The formation set of a tile (0..255); 0 outside the foemap or without one.
+int foemapzone(int tx, int ty);

@@ -11,7 +11,6 @@
 #include "world/mapparts.h"
 #include "world/mapstate.h"
 #include "world/playstate.h"
-#include "world/randombattles.h"
 #include "world/tags.h"
 #include "world/vehicles.h"
 #include "world/walkabouts.h"
