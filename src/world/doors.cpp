@@ -10,7 +10,7 @@
 #include "world/playstate.h"
 #include "world/randombattles.h"
 #include "world/tags.h"
-#include "world/vehicles.h"
+#include "world/vehiclestate.h"
 #include "world/walls.h"
 
 namespace {

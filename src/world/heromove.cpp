@@ -13,7 +13,7 @@
 #include "world/party.h"
 #include "world/playstate.h"
 #include "world/randombattles.h"
-#include "world/vehicles.h"
+#include "world/vehiclestate.h"
 #include "world/walls.h"
 #include "world/worldhooks.h"
 

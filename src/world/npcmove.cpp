@@ -11,7 +11,7 @@
 #include "world/gamestate.h"
 #include "world/npcuse.h"
 #include "world/playstate.h"
-#include "world/vehicles.h"
+#include "world/vehiclestate.h"
 #include "world/walls.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "world/playstate.h"
 #include "world/tags.h"
 #include "world/textboxes.h"
-#include "world/vehicles.h"
+#include "world/vehiclestate.h"
 #include "world/walls.h"
 #include "world/worldhooks.h"
 

@@ -12,7 +12,7 @@
 #include "world/gamestate.h"
 #include "world/mapsetup.h"
 #include "world/playstate.h"
-#include "world/vehicles.h"
+#include "world/vehiclestate.h"
 #include "world/walls.h"
 #include "world/worldhooks.h"
 

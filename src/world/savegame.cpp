@@ -17,7 +17,7 @@
 #include "world/mapstate.h"
 #include "world/party.h"
 #include "world/playstate.h"
-#include "world/vehicles.h"
+#include "world/vehiclestate.h"
 #include "world/walls.h"
 
 std::string savefilepath;

@@ -17,7 +17,7 @@
 #include "world/party.h"
 #include "world/playstate.h"
 #include "world/savegame.h"
-#include "world/vehicles.h"
+#include "world/vehiclestate.h"
 #include "world/walls.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "world/currentmap.h"
 #include "world/gamestate.h"
 #include "world/playstate.h"
-#include "world/vehicles.h"
+#include "world/vehiclestate.h"
 
 namespace {
 

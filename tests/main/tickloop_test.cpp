@@ -32,7 +32,7 @@
 #include "world/playstate.h"
 #include "main/tickloop.h"
 #include "world/heromove.h"
-#include "world/vehicles.h"
+#include "world/vehiclestate.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include "world/playstate.h"
 #include "world/tags.h"
 #include "world/textboxactions.h"
-#include "world/vehicles.h"
+#include "world/vehiclestate.h"
 #include "world/worldhooks.h"
 
 namespace {

@@ -29,7 +29,7 @@
 #include "world/npcmove.h"
 #include "world/party.h"
 #include "world/playstate.h"
-#include "world/vehicles.h"
+#include "world/vehiclestate.h"
 #include "worldharness.h"
 
 namespace {

@@ -20,6 +20,7 @@
 #include "main/titleloop.h"
 #include "slices/slice.h"
 #include "world/currentmap.h"
+#include "world/vehiclestate.h"
 #include "world/walkabouts.h"
 #include "world/controls.h"
 #include "world/gamestate.h"
@@ -27,7 +28,6 @@
 #include "world/playstate.h"
 #include "world/playtime.h"
 #include "world/randombattles.h"
-#include "world/vehicles.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "world/mapsetup.h"
 #include "world/playstate.h"
 #include "world/randombattles.h"
-#include "world/vehicles.h"
+#include "world/vehiclestate.h"
 #include "worldgame.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "world/currentmap.h"
 #include "world/gamestate.h"
 #include "world/playstate.h"
-#include "world/vehicles.h"
+#include "world/vehiclestate.h"
 
 class WorldState : public ::testing::Test {
  protected:
