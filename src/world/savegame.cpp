@@ -21,7 +21,6 @@
 #include "world/walls.h"
 
 std::string savefilepath;
-int recentsaveslot = 0;
 
 namespace {
 

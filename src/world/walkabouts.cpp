@@ -16,7 +16,6 @@
 #include "world/currentmap.h"
 #include "world/party.h"
 #include "world/playstate.h"
-#include "world/savegame.h"
 #include "world/vehiclestate.h"
 #include "world/walls.h"
 
