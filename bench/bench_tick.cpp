@@ -16,6 +16,7 @@
 #include <new>
 
 #include "world/currentmap.h"
+#include "world/npcs.h"
 #include "worldharness.h"
 #include "world/party.h"
 #include "world/npcmove.h"

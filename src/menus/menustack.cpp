@@ -13,6 +13,7 @@
 #include "menus/menuservices.h"
 #include "menus/minimap.h"
 #include "world/currentmap.h"
+#include "world/npcs.h"
 #include "world/party.h"
 #include "world/controls.h"
 #include "world/playstate.h"

@@ -9,6 +9,7 @@
 #include "world/doors.h"
 #include "world/gamestate.h"
 #include "world/npcmove.h"
+#include "world/npcs.h"
 #include "world/npcuse.h"
 #include "world/party.h"
 #include "world/playstate.h"

@@ -13,8 +13,8 @@
 #include "world/currentmap.h"
 #include "world/gamestate.h"
 #include "world/layertilesets.h"
+#include "world/npcs.h"
 #include "world/playstate.h"
-#include "world/tags.h"
 #include "world/walkabouts.h"
 #include "world/walls.h"
 

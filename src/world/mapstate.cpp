@@ -15,8 +15,8 @@
 #include "world/gamestate.h"
 #include "world/layertilesets.h"
 #include "world/mapparts.h"
+#include "world/npcs.h"
 #include "world/playstate.h"
-#include "world/tags.h"
 #include "world/walkabouts.h"
 #include "world/walls.h"
 

@@ -5,7 +5,7 @@
 #include "gamedata/general.h"
 #include "world/gamestate.h"
 #include "world/inventory.h"
-#include "world/npcmove.h"
+#include "world/npcs.h"
 #include "world/party.h"
 #include "world/playstate.h"
 #include "world/tags.h"

@@ -5,7 +5,6 @@
 
 #include "base/binfile.h"
 #include "base/bytereader.h"
-#include "base/debuglog.h"
 #include "base/files.h"
 #include "gamedata/binsize.h"
 #include "gamedata/general.h"
@@ -123,22 +122,4 @@ void refreshtagbindings() {
       r.seek(static_cast<int64_t>(i) * kItemWords * 2 + (74 + t) * 2);
       itemtagbindings[static_cast<size_t>(i)][static_cast<size_t>(t)] = r.s16();
     }
-}
-
-void updatenpcvisibility() {
-  const int count = std::min<int>(kNpcSlotCount, static_cast<int>(npcl.size()));
-  for (int i = 0; i < count; ++i) {
-    NpcInstance& n = npcl[static_cast<size_t>(i)];
-    if (n.id == 0) continue;
-    const int def = std::abs(n.id) - 1;
-    bool on = false;
-    if (def >= 0 && def < static_cast<int>(npcdefs.size())) {
-      const NpcDefinition& d = npcdefs[static_cast<size_t>(def)];
-      on = tagcheck(d.tag1, -1) && tagcheck(d.tag2, -1) && (d.usetag <= 0 || !tagcheck(1000 + d.usetag, 0));
-    } else {
-      // A placement naming a definition that was never loaded stays hidden.
-      debug("updatenpcvisibility: NPC " + std::to_string(i) + " has bad id " + std::to_string(n.id));
-    }
-    n.id = on ? std::abs(n.id) : -std::abs(n.id);
-  }
 }

@@ -1,5 +1,5 @@
-// Tag bits, tag conditions, the automatic tags of heroes and items with their
-// bindings, and the NPCs that tags show and hide.
+// Tag bits, tag conditions, and the automatic tags of heroes and items with
+// their bindings.
 #pragma once
 
 #include "world/gamestate.h"
@@ -28,5 +28,3 @@ void updateherotags(const PartyStats& stats);
 void updateitemtags();
 // The tags driven by hero definitions and items, from their records.
 void refreshtagbindings();
-// Enables the NPC instances whose definitions' tag conditions hold, hides the rest.
-void updatenpcvisibility();

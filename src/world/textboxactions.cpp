@@ -18,7 +18,7 @@
 #include "world/inventory.h"
 #include "world/mapparts.h"
 #include "world/mapsetup.h"
-#include "world/npcmove.h"
+#include "world/npcs.h"
 #include "world/party.h"
 #include "world/playstate.h"
 #include "world/randombattles.h"
