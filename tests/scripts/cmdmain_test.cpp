@@ -29,7 +29,7 @@
 #include "world/party.h"
 #include "world/playstate.h"
 #include "world/tags.h"
-#include "world/textboxactions.h"
+#include "world/textboxes.h"
 #include "world/vehiclestate.h"
 #include "world/worldhooks.h"
 
