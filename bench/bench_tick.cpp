@@ -15,10 +15,11 @@
 #include <cstdlib>
 #include <new>
 
+#include "world/currentmap.h"
+#include "world/npcs.h"
 #include "worldharness.h"
 #include "world/party.h"
 #include "world/npcmove.h"
-#include "world/mapsetup.h"
 #include "graphics/input.h"
 #include "builder_world.h"
 #include "builder_maps.h"

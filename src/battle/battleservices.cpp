@@ -1,6 +1,5 @@
 #include "battle/battleservices.h"
 
-#include <cmath>
 #include <new>
 
 #include "base/debuglog.h"
@@ -20,15 +19,6 @@ int runbattle(int& formation, int& dead, std::vector<std::array<std::array<int, 
   debug("No battle engine: formation " + std::to_string(formation) + " not fought");
   dead = 0;
   return 0;
-}
-
-int expneeded(int level) {
-  double need = 30;
-  for (int i = 0; i < level; ++i) {
-    need = std::round(need * 1.2 + 5);
-    if (need > 1000000) return 1000000;
-  }
-  return static_cast<int>(need);
 }
 
 void bstack_create() {

@@ -1,5 +1,5 @@
-// What the map world needs of battles: running one, the experience table and
-// the battle's value stack.
+// What the map world needs of battles: running one and the battle's value
+// stack.
 #pragma once
 #include <array>
 #include <vector>
@@ -15,8 +15,6 @@ constexpr int kBattleStackValues = 16384;  // 32768 bytes
 // lost; partydead becomes 1 when the party died.
 int runbattle(int& formation, int& partydead,
               std::vector<std::array<std::array<int, herostatcount>, 2>>& stats);
-// Experience needed to go from the level to the next.
-int expneeded(int level);
 // Allocates the stack storage, zeroed.
 void bstack_create();
 // Frees the storage; harmless when there is none.

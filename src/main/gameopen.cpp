@@ -32,8 +32,8 @@
 #include "scripts/scriptservices.h"
 #include "slices/slice.h"
 #include "world/controls.h"
+#include "world/currentmap.h"
 #include "world/gamestate.h"
-#include "world/mapsetup.h"
 #include "world/playstate.h"
 #include "main/titleloop.h"
 

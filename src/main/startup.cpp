@@ -21,7 +21,6 @@
 #include "graphics/upgradescreen.h"
 #include "main/gameopen.h"
 #include "menus/menuservices.h"
-#include "menus/inventory.h"
 #include "menus/menudefinitions.h"
 #include "menus/menustack.h"
 #include "battle/battleservices.h"
@@ -34,8 +33,8 @@
 #include "platform/process.h"
 #include "platform/signals.h"
 #include "menus/menuservices.h"
+#include "world/currentmap.h"
 #include "world/gamestate.h"
-#include "world/randombattles.h"
 #include "world/worldhooks.h"
 
 int playinplace = 0;
@@ -95,14 +94,13 @@ int worldscriptstart(int id, const std::string& label) {
 }
 
 // Menu items start scripts as the newest instance and report bad slots as
-// script errors; closing a menu refreshes the NPCs that tags show.
+// script errors.
 void connectmenustoscripts() {
   menustartscripthook = [](int id, int scriptflag, const std::string& label, int kind) {
     return startscript(id, currentscript + 1, scriptflag, label, kind);
   };
   menuscriptarghook = storescriptarg;
   menuscripterrorhook = Scripterr;
-  menunpcvisibilityhook = updatenpcvisibility;
 }
 
 }  // namespace
@@ -110,13 +108,9 @@ void connectmenustoscripts() {
 void wireworldhooks() {
   worldhooks.startscript = worldscriptstart;
   worldhooks.storescriptarg = storescriptarg;
-  worldhooks.updatenpcvisibility = updatenpcvisibility;
   worldhooks.runbattle = runbattle;
   worldhooks.fixtimersafterbattle = fixtimersafterbattle;
-  worldhooks.expneeded = expneeded;
   worldhooks.heronamescreen = heronamescreen;
-  worldhooks.inventoryslottext = inventoryslottext;
-  worldhooks.additems = additems;
   worldhooks.pushmenu = push_menu;
   worldhooks.shopmenu = shopmenu;
   worldhooks.innscreen = innscreen;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "graphics/listnav.h"
-#include "menus/inventory.h"
+#include "world/inventory.h"
 
 // Entries of the command row.
 constexpr int kItemsDone = -3, kItemsAutosort = -2, kItemsTrash = -1;

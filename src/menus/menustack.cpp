@@ -12,9 +12,10 @@
 #include "menus/menudraw.h"
 #include "menus/menuservices.h"
 #include "menus/minimap.h"
+#include "world/currentmap.h"
+#include "world/npcs.h"
 #include "world/party.h"
 #include "world/controls.h"
-#include "world/mapsetup.h"
 #include "world/maprequests.h"
 #include "world/playstate.h"
 #include "world/savegame.h"
@@ -28,7 +29,6 @@ int menuhandlecounter = 0, itemhandlecounter = 0;
 int (*menustartscripthook)(int id, int scriptflag, const std::string& label, int kind) = nullptr;
 void (*menuscriptarghook)(int argument, int value) = nullptr;
 void (*menuscripterrorhook)(const std::string& message, int level) = nullptr;
-void (*menunpcvisibilityhook)() = nullptr;
 
 void (*menufinishtextboxhook)() = finishtextbox;
 
@@ -112,7 +112,7 @@ void keepselection(MenuDefinition& menu, MenuCursorState& state, const MenuItemD
 void refreshaftermenu() {
   updateherotags(herostats);
   updateitemtags();
-  if (menunpcvisibilityhook) menunpcvisibilityhook();
+  updatenpcvisibility();
 }
 
 void toggletag(int tag) {

@@ -24,7 +24,6 @@ extern int menuhandlecounter, itemhandlecounter;
 extern int (*menustartscripthook)(int id, int scriptflag, const std::string& label, int kind);
 extern void (*menuscriptarghook)(int argument, int value);
 extern void (*menuscripterrorhook)(const std::string& message, int level);
-extern void (*menunpcvisibilityhook)();
 // Closes a fully shown text box after running its after-actions, which may
 // open and close menus: finishtextbox, which tests replace.
 extern void (*menufinishtextboxhook)();

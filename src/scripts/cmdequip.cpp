@@ -5,11 +5,11 @@
 #include <cstdint>
 
 #include "gamedata/general.h"
-#include "menus/equipment.h"
 #include "menus/fieldattacks.h"
 #include "scripts/commandframe.h"
 #include "scripts/scriptslots.h"
 #include "scripts/validators.h"
+#include "world/equipment.h"
 #include "world/gamestate.h"
 #include "world/party.h"
 #include "world/tags.h"

@@ -14,7 +14,7 @@
 #include "scripts/plotstrings.h"
 #include "scripts/scriptslots.h"
 #include "world/gamestate.h"
-#include "world/mapsetup.h"
+#include "world/mapparts.h"
 #include "world/playstate.h"
 #include "world/randombattles.h"
 #include "world/textboxactions.h"

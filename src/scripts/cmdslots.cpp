@@ -4,13 +4,13 @@
 #include <string>
 
 #include "base/utils.h"
-#include "menus/inventory.h"
 #include "scripts/commandframe.h"
 #include "scripts/plotstrings.h"
 #include "scripts/scripterrors.h"
 #include "scripts/scriptslots.h"
 #include "scripts/validators.h"
 #include "world/gamestate.h"
+#include "world/inventory.h"
 #include "world/tags.h"
 
 namespace {

@@ -1,7 +1,6 @@
 // What the rest of the player needs of the script subsystem: the runner and
 // instances, timers, errors and argument checks, the debugger's entry
-// points, the start-up hook-up, the key-press trigger and the tag bindings
-// and NPC visibility that follow tag changes.
+// points, the start-up hook-up and the key-press trigger.
 #pragma once
 #include <string>
 
@@ -20,7 +19,3 @@ void init_script_services();
 // Starts the map's key-press script when a control, key or mouse button is
 // down, unless the top script waits for a key.
 void checkkeytrigger(int script);
-// The tags driven by hero definitions and items, from their records.
-void refreshtagbindings();
-// Enables the NPC instances whose definitions' tag conditions hold, hides the rest.
-void updatenpcvisibility();

@@ -6,8 +6,8 @@
 #include "gamedata/general.h"
 #include "graphics/frame.h"
 #include "graphics/pages.h"
+#include "world/currentmap.h"
 #include "world/gamestate.h"
-#include "world/mapsetup.h"
 #include "world/playstate.h"
 #include "world/walls.h"
 

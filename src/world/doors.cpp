@@ -10,13 +10,12 @@
 #include "world/playstate.h"
 #include "world/randombattles.h"
 #include "world/tags.h"
-#include "world/vehicles.h"
+#include "world/vehiclestate.h"
 #include "world/walls.h"
 
 namespace {
 
 constexpr int kDoorExistsBit = 1;
-constexpr int kDoorsSinceVersion = 2;  // games of older formats keep their doors
 constexpr int kDoorFadeTicks = 2;
 
 bool doorexists(const Door& d) { return (d.bits & kDoorExistsBit) != 0; }
@@ -75,8 +74,4 @@ void followdoorlink(int door) {
   if (gam.mapnum == frommap) gam.keepvehicle = -1;
   setupmap(0, 0);
   gam.battlecountdown = newbattlecountdown();
-}
-
-void loadmapdoors(int map) {
-  if (gen[genVersion] >= kDoorsSinceVersion) loaddoors(gameprefix + ".dox", gam.doors, map);
 }

@@ -7,5 +7,3 @@
 void trydoor(int door);
 // Follows the first door link from door 0..99 whose tags hold.
 void followdoorlink(int door);
-// The map's 100 doors from the ".dox" lump (games of format 2 and later).
-void loadmapdoors(int map);

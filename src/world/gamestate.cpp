@@ -1,6 +1,7 @@
 #include "world/gamestate.h"
 
 #include "gamedata/uicolors.h"
+#include "world/currentmap.h"
 
 std::vector<int> tags;
 PartyStats herostats;
@@ -35,7 +36,6 @@ std::vector<PlotString> plotstrings;
 std::vector<int> gamefont;
 std::vector<WalkaboutGraphics> herowalkgraphics;
 std::vector<WalkaboutGraphics> npcwalkgraphics;
-std::vector<TileMap> maplayers;
 std::vector<InventoryEntry> inventoryslots;
 std::vector<NpcDefinition> npcdefs;
 std::vector<NpcInstance> npcl;

@@ -100,7 +100,6 @@ using WalkaboutGraphics = SpriteGraphic;
 
 extern std::vector<WalkaboutGraphics> herowalkgraphics;             // 4
 extern std::vector<WalkaboutGraphics> npcwalkgraphics;              // per NPC definition (100)
-extern std::vector<TileMap> maplayers;                              // 1, grown by the layer loader
 extern std::vector<InventoryEntry> inventoryslots;                  // 600
 extern std::vector<NpcDefinition> npcdefs;                          // 100
 extern std::vector<NpcInstance> npcl;                               // 301, 0..299 used

@@ -8,8 +8,8 @@
 #include "graphics/frame.h"
 #include "graphics/pages.h"
 #include "graphics/spritecache.h"
+#include "world/currentmap.h"
 #include "world/gamestate.h"
-#include "world/mapsetup.h"
 #include "world/tags.h"
 
 LayerTilesetTable layertilesets;

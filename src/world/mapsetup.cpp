@@ -2,130 +2,19 @@
 
 #include <algorithm>
 
-#include "audio/music.h"
 #include "base/binfile.h"
 #include "base/debuglog.h"
-#include "gamedata/binsize.h"
 #include "gamedata/general.h"
 #include "gamedata/texts.h"
-#include "graphics/pagefiles.h"
-#include "graphics/pages.h"
-#include "graphics/tilemapdraw.h"
-#include "slices/layoutslices.h"
-#include "slices/slice.h"
+#include "world/currentmap.h"
 #include "world/gamestate.h"
-#include "world/doors.h"
-#include "world/layertilesets.h"
+#include "world/mapparts.h"
 #include "world/mapstate.h"
 #include "world/playstate.h"
-#include "world/randombattles.h"
 #include "world/tags.h"
 #include "world/vehicles.h"
 #include "world/walkabouts.h"
-#include "world/walls.h"
 #include "world/worldhooks.h"
-
-std::vector<int> gmap(1, 0);
-TileMap passmap;
-int maptilewidth = 0, maptileheight = 0;
-
-int gmapword(int word) {
-  return word >= 0 && word < static_cast<int>(gmap.size()) ? gmap[static_cast<size_t>(word)] : 0;
-}
-
-void sizegmap() {
-  gmap.assign(static_cast<size_t>(std::max(binsizewords(binmap), 0)) + 1, 0);
-}
-
-void switchsong(int song) {
-  if (song == playingsong) {
-    continuemusic();
-    return;
-  }
-  playgamesong(song);
-  playingsong = song;
-}
-
-void stopsong() {
-  playingsong = -1;
-  endmusic();
-}
-
-void loadmapheader(int map) {
-  loadrecord(gmap, gameprefix + ".map", binsizewords(binmap), map, -1);
-  if (gmap.size() > gmapFirstLayerAbove && gmap[gmapFirstLayerAbove] == 0) gmap[gmapFirstLayerAbove] = 2;
-  loadalllayertilesets(layertilesets, gmap, true);
-  refreshlayertilesets();
-  loadbackdrop();
-  setmapedge(gmapword(gmapEdgeMode) == edgedefaulttile ? gmapword(gmapEdgeTile) : -1);
-}
-
-void loadmapnpclocations(int map) {
-  loadnpcinstances(maplumppath(map, 'l'), npcl);
-  worldupdatenpcvisibility();
-}
-
-void loadmapnpcdefs(int map) {
-  loadnpcdefs(maplumppath(map, 'n'), npcdefs);
-  worldupdatenpcvisibility();
-  reloadwalkabouts(herostats);
-}
-
-void loadmaplayers(int map) {
-  readtilemaplayers(maplayers, maplumppath(map, 't'));
-  maptilewidth = maplayers.empty() ? 0 : maplayers[0].wide;
-  maptileheight = maplayers.empty() ? 0 : maplayers[0].high;
-  bindmaplayerslices();
-  clampmappos(trailx[0], traily[0], kTileSize);
-}
-
-void loadmappassmap(int map) { readtilemap(passmap, maplumppath(map, 'p')); }
-
-void bindmaplayerslices() {
-  if (!slicelayers.maproot) return;
-  slicelayers.maproot->Width = maptilewidth * kTileSize;
-  slicelayers.maproot->Height = maptileheight * kTileSize;
-  for (int i = 0; i < kMaxTileLayers; ++i) {
-    Slice* sl = slicelayers.map_layer[static_cast<size_t>(i)];
-    if (!sl) continue;
-    if (i < static_cast<int>(maplayers.size())) {
-      ChangeMapSlice(sl, &maplayers[static_cast<size_t>(i)], i > 0 ? 1 : 0, 0);
-      sl->Fill = -1;
-    } else {
-      ChangeMapSlice(sl, nullptr, i > 0 ? 1 : 0, 0);
-    }
-  }
-}
-
-void refreshlayertilesets() {
-  for (int i = 0; i < kMaxTileLayers; ++i) {
-    Slice* sl = slicelayers.map_layer[static_cast<size_t>(i)];
-    if (sl) ChangeMapSliceTileset(sl, layertilesets[static_cast<size_t>(i)].get());
-  }
-}
-
-void loadbackdrop() {
-  int backdrop = gen[genTextboxBackdrop] != 0 ? gen[genTextboxBackdrop] : gen[genScrBackdrop];
-  // Backdrop + 1; scripts may leave any value in word 50.
-  if (backdrop < 1) return;
-  loadpageinto(gameprefix + ".mxs", backdrop - 1, pageframe(backdroppage));
-}
-
-void freemaptiles() {
-  freetilemaplayers(maplayers);
-  if (maplayers.empty()) maplayers.resize(1);
-  freetilemap(passmap);
-  maptilewidth = maptileheight = 0;
-  bindmaplayerslices();
-}
-
-void reloadmapparts(int map, int mask) {
-  if (mask & 1) loadmapheader(map);
-  if (mask & 2) loadmapnpclocations(map);
-  if (mask & 4) loadmapnpcdefs(map);
-  if (mask & 8) loadmaplayers(map);
-  if (mask & 16) loadmappassmap(map);
-}
 
 namespace {
 

@@ -1,72 +1,9 @@
-// Making a map current: its general record `gmap`, its tile layers and pass
-// map bound to the map layer slices with their tilesets, and the music.
+// Making a map current (after a door, a battle, a loaded or a new game, or a
+// script's request): the map being left keeps its state, and the new map gets
+// its parts, music, foemap, doors, NPCs and arrival scripts, and the party.
 #pragma once
-#include <vector>
-
-#include "gamedata/tilemaps.h"
-
-// Words of a map's general record (gmap, and the records of the ".map" lump).
-enum GmapWord {
-  gmapTileset = 0,           // the layers' default tileset
-  gmapMusic = 1,             // song + 1; 0 stops the music, -1 keeps it
-  gmapMinimapAllowed = 2,    // 0: the main menu's map item is disabled
-  gmapSaveAllowed = 3,       // 0: the main menu's save item is disabled
-  gmapNameTicks = 4,         // ticks the map name is shown after arriving
-  gmapEdgeMode = 5,          // see MapEdgeMode
-  gmapEdgeTile = 6,          // the tile beyond the edges in edgedefaulttile mode
-  gmapAutorunScript = 7,     // started on arrival
-  gmapAutorunArg = 8,
-  gmapHarmDamage = 9,        // HP a harm tile takes per step
-  gmapHarmFlashColour = 10,  // 0: no flash
-  gmapFootOffset = 11,       // pixels added to the y of every walkabout drawn
-  gmapAfterBattleScript = 12,
-  gmapInsteadOfBattleScript = 13,
-  gmapEachStepScript = 14,
-  gmapKeyPressScript = 15,
-  gmapPartyFirst = 16,       // 1: the party is drawn before the NPCs
-  gmapNpcDataMode = 17,      // see MapDataMode
-  gmapTileDataMode = 18,
-  gmapLayerVisibility = 19,  // bit n shows layer n + 1
-  gmapLayer0Tileset = 22,    // layers 0..2 in 22..24, layers 3..7 in 26..30:
-  gmapLayer3Tileset = 26,    //   tileset + 1, 0 for the default
-  gmapFirstLayerAbove = 31,  // first layer drawn above the walkabouts; 0 reads as 2
-};
-
-// Values of gmap[gmapNpcDataMode] and gmap[gmapTileDataMode].
-enum MapDataMode { mapdataKeep = 0, mapdataSave = 1, mapdataReload = 2 };
-
-// Values of gmap[gmapEdgeMode].
-enum MapEdgeMode { edgecrop = 0, edgewrap = 1, edgedefaulttile = 2 };
-
-// The current map's general record, one 16-bit word per element.
-extern std::vector<int> gmap;
-// One byte per tile: wall bits, harm bit 0x40, overhead bit 0x80.
-extern TileMap passmap;
-// The size of the current map in tiles (from layer 0).
-extern int maptilewidth, maptileheight;
-
-// A word of gmap, 0 past its end.
-int gmapword(int word);
-// Sizes gmap for a newly opened game from the stored and current record size.
-void sizegmap();
 
 // Prepares the map gam.mapnum: afterbattle -1 after a battle (the NPCs stay,
 // the after-battle script starts), catmode 0 puts the whole party trail on
 // the leader, -1 rebuilds it between the members' saved places.
 void setupmap(int afterbattle, int catmode);
-// Loads the parts of a map that the mask's bits choose: 1 the header, 2 the
-// NPC placements, 4 the NPC definitions, 8 the tile layers, 16 the pass map.
-void reloadmapparts(int map, int mask);
-void loadmapheader(int map);
-void loadmapnpclocations(int map);
-void loadmapnpcdefs(int map);
-void loadmaplayers(int map);
-void loadmappassmap(int map);
-void bindmaplayerslices();
-void refreshlayertilesets();
-void loadbackdrop();
-// Frees the tile layers and the pass map.
-void freemaptiles();
-
-void switchsong(int song);
-void stopsong();

@@ -11,13 +11,14 @@
 #include "gamedata/npcs.h"
 #include "gamedata/tilemaps.h"
 #include "graphics/tilemapdraw.h"
+#include "world/currentmap.h"
 #include "world/gamestate.h"
 #include "world/layertilesets.h"
-#include "world/mapsetup.h"
+#include "world/mapparts.h"
+#include "world/npcs.h"
 #include "world/playstate.h"
 #include "world/walkabouts.h"
 #include "world/walls.h"
-#include "world/worldhooks.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ void readnpclocationstate(int id, const std::string& prefix, int keep) {
       npcl[i] = readinstance(r);
       checknpcplacement(npcl[i], static_cast<int>(i), path);
     }
-    worldupdatenpcvisibility();
+    updatenpcvisibility();
   } else if (keep == 0) {
     loadmapnpclocations(id);
   }
@@ -161,7 +162,7 @@ void readnpcdefstate(int id, const std::string& prefix, int keep) {
     ByteReader r(bytes);
     for (NpcDefinition& d : npcdefs)
       for (int f = 0; f < kNpcDefFields; ++f) write_npc_int(d, f, r.s32());
-    worldupdatenpcvisibility();
+    updatenpcvisibility();
     reloadwalkabouts(herostats);
   } else if (keep == 0) {
     loadmapnpcdefs(id);
@@ -171,10 +172,7 @@ void readnpcdefstate(int id, const std::string& prefix, int keep) {
 void readtilelayerstate(int id, const std::string& prefix, int keep) {
   const std::string path = partpath(id, prefix, mapstateTiles);
   if (filepresent(path) && fitscurrentmap(path, 't')) {
-    readtilemaplayers(maplayers, path);
-    maptilewidth = maplayers.empty() ? 0 : maplayers[0].wide;
-    maptileheight = maplayers.empty() ? 0 : maplayers[0].high;
-    bindmaplayerslices();
+    readcurrentmaplayers(path);
     clampmappos(trailx[0], traily[0], kTileSize);
   } else if (keep == 0) {
     loadmaplayers(id);

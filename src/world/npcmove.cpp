@@ -7,11 +7,12 @@
 #include "base/binfile.h"
 #include "base/utils.h"
 #include "gamedata/general.h"
+#include "world/currentmap.h"
 #include "world/gamestate.h"
-#include "world/mapsetup.h"
+#include "world/npcs.h"
 #include "world/npcuse.h"
 #include "world/playstate.h"
-#include "world/vehicles.h"
+#include "world/vehiclestate.h"
 #include "world/walls.h"
 
 namespace {
@@ -127,11 +128,6 @@ void moveaxis(int& go, int& pos, int speed) {
 }
 
 }  // namespace
-
-const NpcDefinition* npcdefof(const NpcInstance& npc) {
-  if (npc.id <= 0 || npc.id > static_cast<int>(npcdefs.size())) return nullptr;
-  return &npcdefs[static_cast<size_t>(npc.id - 1)];
-}
 
 void startnpcstep(NpcInstance& npc, int d) {
   switch (d) {

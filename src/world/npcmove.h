@@ -19,13 +19,6 @@ enum NpcMoveType {
   npcmoveAvoid = 7,
   npcmoveInPlace = 8,
 };
-// Values of NpcDefinition::activation.
-enum NpcActivation { npcactUse = 0, npcactTouch = 1, npcactStepOn = 2 };
-
-// The definition of a placed NPC, or null when the NPC is absent, hidden or
-// names no loaded definition (ids come from lumps, saves and scripts).
-const NpcDefinition* npcdefof(const NpcInstance& npc);
-inline bool npcpresent(const NpcInstance& npc) { return npcdefof(npc) != nullptr; }
 
 // Starts a 20-pixel step of the NPC in direction d.
 void startnpcstep(NpcInstance& npc, int d);

@@ -4,13 +4,13 @@
 #include "gamedata/binsize.h"
 #include "gamedata/general.h"
 #include "world/gamestate.h"
-#include "world/mapsetup.h"
-#include "world/npcmove.h"
+#include "world/inventory.h"
+#include "world/npcs.h"
 #include "world/party.h"
 #include "world/playstate.h"
 #include "world/tags.h"
 #include "world/textboxes.h"
-#include "world/vehicles.h"
+#include "world/vehiclestate.h"
 #include "world/walls.h"
 #include "world/worldhooks.h"
 
@@ -50,7 +50,7 @@ int findnpc(int mode, int x, int y) {
 
 void giveitem(int item) {
   const int before = itemtotal(item);
-  worldadditems(item, 1);
+  additems(item, 1);
   if (itemtotal(item) == before) debug("NPC item " + std::to_string(item - 1) + " dropped: the inventory is full");
 }
 
@@ -113,5 +113,5 @@ void usenpc(int mode, int x, int y) {
   }
   updateherotags(herostats);
   updateitemtags();
-  if (txt.id == -1) worldupdatenpcvisibility();
+  if (txt.id == -1) updatenpcvisibility();
 }

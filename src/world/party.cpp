@@ -10,6 +10,8 @@
 #include "gamedata/heroes.h"
 #include "gamedata/items.h"
 #include "gamedata/savepacking.h"
+#include "world/experience.h"
+#include "world/inventory.h"
 #include "world/tags.h"
 #include "world/worldhooks.h"
 
@@ -112,7 +114,7 @@ void newpartyhero(int hero, int slot, PartyStats& stats, int level) {
   levelmpfromlevel(slot, level);
   stats[s][0][statLevel] = level;
   stats[s][1][statLevel] = 0;
-  exlev[s] = {0, worldexpneeded(level)};
+  exlev[s] = {0, expneeded(level)};
   learnmask[s].fill(0);
   setslotlocked(slot, false);
   stats[s][0][statPicture] = def.battle_pic;
@@ -211,7 +213,7 @@ int useupitem(int slot) {
     emptyslot(e);
     emptied = true;
   }
-  worldinventoryslottext(slot);
+  inventoryslottext(slot);
   return emptied ? -1 : 0;
 }
 
@@ -237,10 +239,10 @@ void removeitems(int item, int& count) {
       count -= e.num;
       emptyslot(e);
     }
-    worldinventoryslottext(slot);
+    inventoryslottext(slot);
   }
 }
 
 void refreshinventorytexts() {
-  for (int slot = 0; slot < static_cast<int>(inventoryslots.size()); ++slot) worldinventoryslottext(slot);
+  for (int slot = 0; slot < static_cast<int>(inventoryslots.size()); ++slot) inventoryslottext(slot);
 }

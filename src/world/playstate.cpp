@@ -10,6 +10,7 @@ int resetrequest = 0;
 int& activenpc = txt.sayer;
 int harmflash = 0;
 int lastformation = -1;
+int recentsaveslot = 0;
 int playingsong = -1;
 std::string valuetext;
 int camerax = 0, cameray = 0;

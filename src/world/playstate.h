@@ -58,6 +58,7 @@ extern int resetrequest;    // non-zero ends it and starts a new game
 extern int& activenpc;  // the same storage as txt.sayer
 extern int harmflash;       // -1: cover the next frame with the harm flash colour
 extern int lastformation;   // formation of the last battle, -1 none
+extern int recentsaveslot;  // last save slot chosen + 1; 0 after a reset
 extern int playingsong;     // song now playing, -1 none
 extern std::string valuetext;  // printed at (0, 190) on every frame
 extern int camerax, cameray;   // the top-left map pixel on screen

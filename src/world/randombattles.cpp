@@ -5,22 +5,19 @@
 #include <cmath>
 
 #include "base/binfile.h"
-#include "base/bytereader.h"
-#include "base/debuglog.h"
-#include "base/files.h"
 #include "base/utils.h"
 #include "gamedata/binsize.h"
 #include "gamedata/general.h"
+#include "world/currentmap.h"
 #include "gamedata/tilemaps.h"
 #include "world/battles.h"
 #include "world/gamestate.h"
 #include "world/mapsetup.h"
 #include "world/playstate.h"
-#include "world/vehicles.h"
+#include "world/vehiclestate.h"
 #include "world/walls.h"
 #include "world/worldhooks.h"
 
-Foemap foemap;
 int formationcursor = 0;
 
 namespace {
@@ -28,7 +25,6 @@ namespace {
 constexpr int kFormationSets = 255;
 constexpr int kFormationSetWords = 25;
 constexpr int kSetEntries = 20;          // words 1..20: formation + 1
-constexpr int64_t kFoemapWideAt = 7;     // byte offset of the header's width, then height
 
 // The zone a ridden vehicle imposes: its formation set while riding, else
 // the tile's. A set above 255 names no formation set and gives no zone.
@@ -38,37 +34,6 @@ int ridingzone(int tilezone) {
 }
 
 }  // namespace
-
-void closefoemap() { foemap = Foemap{}; }
-
-void openfoemap(int map) {
-  const std::string path = maplumppath(map, 'e');
-  closefoemap();
-  if (!isfile(path)) {
-    // No foemap: no zones, rather than the zones of the map before.
-    reportfatalerror("Oh no! Map " + std::to_string(map) + " foemap is missing");
-    return;
-  }
-  if (!readwholefile(path, foemap.bytes)) {
-    debug("could not read foemap " + path);
-    foemap.bytes.clear();
-    return;
-  }
-  foemap.open = true;
-  // A header cut short gives a foemap of no size: every zone 0.
-  ByteReader header(foemap.bytes);
-  header.seek(kFoemapWideAt);
-  foemap.wide = header.s16();
-  foemap.high = header.s16();
-}
-
-int foemapzone(int tx, int ty) {
-  if (!foemap.open || tx < 0 || ty < 0 || tx >= foemap.wide || ty >= foemap.high) return 0;
-  const int64_t at = kTileMapHeaderBytes + static_cast<int64_t>(ty) * foemap.wide + tx;
-  // A byte beyond the end of the file is no zone.
-  ByteReader r(foemap.bytes);
-  return r.seek(at) ? r.u8() : 0;
-}
 
 int newbattlecountdown() { return randvariance(100, 60); }
 

@@ -17,11 +17,10 @@
 #include "world/mapstate.h"
 #include "world/party.h"
 #include "world/playstate.h"
-#include "world/vehicles.h"
+#include "world/vehiclestate.h"
 #include "world/walls.h"
 
 std::string savefilepath;
-int recentsaveslot = 0;
 
 namespace {
 

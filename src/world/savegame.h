@@ -19,8 +19,6 @@ constexpr int kMaxMoney = 2000000000;
 
 // The game's path with ".sav", set when a game is opened.
 extern std::string savefilepath;
-// Last save slot chosen + 1; 0 after a reset.
-extern int recentsaveslot;
 
 // The two records of a slot as words (each 15000, low 16 bits meaningful).
 struct SaveSlotWords {

@@ -4,7 +4,12 @@
 #include <cstdlib>
 
 #include "base/binfile.h"
+#include "base/bytereader.h"
+#include "base/files.h"
+#include "gamedata/binsize.h"
 #include "gamedata/general.h"
+#include "gamedata/heroes.h"
+#include "gamedata/items.h"
 #include "gamedata/savepacking.h"
 
 namespace {
@@ -91,5 +96,30 @@ void updateitemtags() {
       setbound(*b, itemtagHave, 1);
       setbound(*b, itemtagEquipped, 1);
       if (slot < kActiveSlots) setbound(*b, itemtagActiveEquipped, 1);
+    }
+}
+
+void refreshtagbindings() {
+  const int heroes = std::min(gen[genMaxHero], herodefinitions - 1);
+  for (auto& b : herotagbindings) b = {};
+  for (int h = 0; h <= heroes && h < static_cast<int>(herotagbindings.size()); ++h) {
+    HeroDef hero;
+    loadherodef(hero, h);
+    herotagbindings[static_cast<size_t>(h)] = hero.tags;
+  }
+  // Sized from the game's own item count, so a large count never writes past the table.
+  const int items = std::max(gen[genMaxItem], 0);
+  if (static_cast<int>(itemtagbindings.size()) < items + 1) itemtagbindings.resize(static_cast<size_t>(items) + 1);
+  for (auto& b : itemtagbindings) b = {};
+  // One read of the whole lump: a playthrough may bind tens of thousands of items.
+  std::vector<uint8_t> data;
+  if (!readwholefile(gameprefix + ".itm", data)) return;
+  ByteReader r(data);
+  // Words 74..77 of each item record; the positions only grow, so once one
+  // lies past the end of the lump the reader has faulted and the rest are 0.
+  for (int i = 0; i <= items; ++i)
+    for (int t = 0; t < 4; ++t) {
+      r.seek(static_cast<int64_t>(i) * kItemWords * 2 + (74 + t) * 2);
+      itemtagbindings[static_cast<size_t>(i)][static_cast<size_t>(t)] = r.s16();
     }
 }

@@ -1,4 +1,5 @@
-// Tag bits, tag conditions and the automatic tags of heroes and items.
+// Tag bits, tag conditions, and the automatic tags of heroes and items with
+// their bindings.
 #pragma once
 
 #include "world/gamestate.h"
@@ -25,3 +26,5 @@ void updateherotags(const PartyStats& stats);
 // The item tags (have it, in the inventory, equipped, equipped by an active
 // hero) of every item, from the inventory and the equipment.
 void updateitemtags();
+// The tags driven by hero definitions and items, from their records.
+void refreshtagbindings();

@@ -7,16 +7,17 @@
 #include "base/debuglog.h"
 #include "gamedata/doors.h"
 #include "gamedata/general.h"
-#include "graphics/input.h"
 #include "graphics/pages.h"
 #include "graphics/palette.h"
 #include "slices/slice.h"
 #include "world/battles.h"
 #include "world/camera.h"
 #include "world/controls.h"
+#include "world/currentmap.h"
 #include "world/doors.h"
+#include "world/inventory.h"
+#include "world/mapparts.h"
 #include "world/mapsetup.h"
-#include "world/npcmove.h"
 #include "world/party.h"
 #include "world/playstate.h"
 #include "world/randombattles.h"
@@ -29,10 +30,6 @@ namespace {
 
 constexpr int kLastSlot = partyslots - 1;
 constexpr int kShopCount = 100;
-constexpr int kFacetypeTurnBack = 1;
-// The controls that the closing press must not also work: directions, use,
-// cancel, run and the one after it.
-constexpr int kClearedControls = 8;
 constexpr int kInnFadeBlue = 80;
 
 bool activeslotsempty() { return partyslotofhero(-1, 0, kActiveSlots - 1, 1) < 0; }
@@ -55,7 +52,7 @@ void boxitem(const TextBox& b) {
       debug("Text box " + std::to_string(txt.id) + ": item " + std::to_string(b.item - 1) + " does not exist");
       return;
     }
-    worldadditems(b.item, 1);
+    additems(b.item, 1);
   } else if (b.item < 0) {
     int count = 1;
     removeitems(-b.item, count);
@@ -134,33 +131,6 @@ void textboxherochanges(const TextBox& box, PartyStats& stats) {
     const int slot = partyslotofhero(box.hero_lock > 0 ? box.hero_lock : -box.hero_lock, 0, kLastSlot, 1);
     if (slot >= 0) setslotlocked(slot, box.hero_lock < 0);
   }
-}
-
-void closetextbox() {
-  updateitemtags();
-  loadpartywalkabouts(herostats);
-  worldupdatenpcvisibility();
-  if (txt.sayer >= 0 && txt.sayer < static_cast<int>(npcl.size()) && txt.sayerdir != -1) {
-    NpcInstance& n = npcl[static_cast<size_t>(txt.sayer)];
-    const NpcDefinition* def = npcdefof(n);
-    if (def && def->facetype == kFacetypeTurnBack) n.dir = txt.sayerdir;
-  }
-  if (txt.box.backdrop > 0) {
-    gen[genTextboxBackdrop] = 0;
-    loadbackdrop();
-  }
-  unloadspritegraphic(txt.portrait);
-  txt.showing = txt.fully_shown = 0;
-  txt.sayer = -1;
-  txt.id = -1;
-  if (txt.sl) {
-    Slice* old = txt.sl;
-    DeleteSlice(old);
-  }
-  ResetTextBox(txt.box);
-  refreshkeys();
-  for (int c = 0; c < kClearedControls && c < static_cast<int>(controls.size()); ++c)
-    controls[static_cast<size_t>(c)] = 0;
 }
 
 void finishtextbox() {

@@ -1,4 +1,4 @@
-// Closing a text box: its after-actions in their fixed order (backdrop,
+// Finishing a text box: its after-actions in their fixed order (backdrop,
 // choice tag, music, sound, money, battle, item, shop or inn, hero changes,
 // door, then the next box or a script), and the hero changes of a box.
 #pragma once
@@ -10,10 +10,6 @@ constexpr int kMoneyLimit = 2000000000;
 
 // Runs the shown box's after-actions and closes it (or chains to the next box).
 void finishtextbox();
-// The box leaves the screen: tags, walkabouts and NPC visibility refreshed,
-// the sayer's facing restored, the portrait, slices and record released,
-// and the press that closed it consumed.
-void closetextbox();
 // Moves the first hero of slots 0..40 into the first empty active slot.
 void refillparty(PartyStats& stats);
 void textboxherochanges(const TextBox& box, PartyStats& stats);

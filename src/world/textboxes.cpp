@@ -8,15 +8,16 @@
 #include "gamedata/general.h"
 #include "gamedata/heroes.h"
 #include "gamedata/uicolors.h"
+#include "graphics/input.h"
 #include "graphics/text.h"
 #include "slices/contentslices.h"
 #include "slices/slice.h"
 #include "world/gamestate.h"
-#include "world/mapsetup.h"
+#include "world/mapparts.h"
+#include "world/npcs.h"
 #include "world/party.h"
 #include "world/playstate.h"
 #include "world/tags.h"
-#include "world/textboxactions.h"
 #include "world/worldhooks.h"
 
 namespace {
@@ -26,6 +27,10 @@ constexpr int kPortraitSize = 50;
 constexpr int kLastHeroSlot = partyslots - 1;
 constexpr int kLastPlotString = plotstringcount - 1;
 constexpr int kCentre = 1;  // slice alignment and anchor: the middle
+constexpr int kFacetypeTurnBack = 1;
+// The controls that the closing press must not also work: directions, use,
+// cancel, run and the one after it.
+constexpr int kClearedControls = 8;
 
 bool allzeros(const std::string& s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return c == '0'; });
@@ -281,6 +286,33 @@ void opentextbox(int& n) {
   txt.fully_shown = 0;
   txt.showlines = 0;
   buildtextboxslices();
+}
+
+void closetextbox() {
+  updateitemtags();
+  loadpartywalkabouts(herostats);
+  updatenpcvisibility();
+  if (txt.sayer >= 0 && txt.sayer < static_cast<int>(npcl.size()) && txt.sayerdir != -1) {
+    NpcInstance& n = npcl[static_cast<size_t>(txt.sayer)];
+    const NpcDefinition* def = npcdefof(n);
+    if (def && def->facetype == kFacetypeTurnBack) n.dir = txt.sayerdir;
+  }
+  if (txt.box.backdrop > 0) {
+    gen[genTextboxBackdrop] = 0;
+    loadbackdrop();
+  }
+  unloadspritegraphic(txt.portrait);
+  txt.showing = txt.fully_shown = 0;
+  txt.sayer = -1;
+  txt.id = -1;
+  if (txt.sl) {
+    Slice* old = txt.sl;
+    DeleteSlice(old);
+  }
+  ResetTextBox(txt.box);
+  refreshkeys();
+  for (int c = 0; c < kClearedControls && c < static_cast<int>(controls.size()); ++c)
+    controls[static_cast<size_t>(c)] = 0;
 }
 
 void cleartextbox() {

@@ -1,6 +1,6 @@
 // The text box of the map screen: opening a box (its instead chain, the tags,
 // sound, music, backdrop and menu it sets when shown), the text codes of its
-// lines, its portrait, its slices and clearing the whole state.
+// lines, its portrait, its slices, closing it and clearing the whole state.
 #pragma once
 #include <string>
 
@@ -24,5 +24,9 @@ int rankpartyslot(int n);
 void loadtextboxportrait(const TextBox& box, SpriteGraphic& portrait);
 // Builds the box's slice tree under the text box layer, replacing the old one.
 void buildtextboxslices();
+// The box leaves the screen: tags, walkabouts and NPC visibility refreshed,
+// the sayer's facing restored, the portrait, slices and record released,
+// and the press that closed it consumed.
+void closetextbox();
 // No box: the record reset, the portrait released and the slices deleted.
 void cleartextbox();

@@ -11,49 +11,14 @@
 #include "base/utils.h"
 #include "gamedata/general.h"
 #include "world/controls.h"
+#include "world/currentmap.h"
 #include "world/gamestate.h"
-#include "world/mapsetup.h"
 #include "world/party.h"
 #include "world/playstate.h"
 #include "world/tags.h"
 #include "world/textboxes.h"
 #include "world/walls.h"
 #include "world/worldhooks.h"
-
-VehicleState vstate;
-
-namespace {
-constexpr int kVehicleBitA = 0x10;
-constexpr int kVehicleBitB = 0x20;
-}  // namespace
-
-int vehiclebusy() {
-  const VehicleState& v = vstate;
-  return v.mounting || v.rising || v.falling || v.dismount || v.ahead || v.cleanup ? -1 : 0;
-}
-
-int vehiclerulematch(int rule, int passbits, int defaultvalue) {
-  const bool a = passbits & kVehicleBitA, b = passbits & kVehicleBitB;
-  bool holds = false;
-  switch (rule) {
-    case 1: holds = a; break;
-    case 2: holds = b; break;
-    case 3: holds = a && b; break;
-    case 4: holds = a || b; break;
-    case 5: holds = !a; break;
-    case 6: holds = !b; break;
-    case 7: holds = !a && !b; break;
-    case 8: holds = true; break;
-    default: return defaultvalue;
-  }
-  return holds ? -1 : 0;
-}
-
-void resetvehiclestate(VehicleState& state) { state = VehicleState{}; }
-
-bool vehicleflag(int flag) {
-  return flag >= 0 && flag < kVehicleFlags && vstate.def.flags[static_cast<size_t>(flag)] != 0;
-}
 
 int vehicletargetx = 0, vehicletargety = 0;
 
@@ -192,8 +157,6 @@ void buttonphase(int& action) {
 
 }  // namespace
 
-int vehiclespeed(int stored) { return stored == kStoredSpeedThree ? kSpeedThreeMeans : stored; }
-
 void vehiclegather(int& phase, int cleanupflag, int x, int y, int& action) {
   const int count = partyherocount(kActiveSlots - 1);
   const int mapw = maptilewidth * kTileSize, maph = maptileheight * kTileSize;
@@ -252,12 +215,4 @@ void leavevehicle(std::vector<int>&) {
   // The party comes down with the vehicle, as a dismount by the button does.
   std::fill(trailz.begin(), trailz.end(), 0);
   gam.battlecountdown = randvariance(kCountdownBase, kCountdownVariance);
-}
-
-void dumpvehiclestate() {
-  const VehicleState& v = vstate;
-  debug("active=" + std::to_string(v.active) + " npc=" + std::to_string(v.npc) + " mounting=" +
-        std::to_string(v.mounting) + " rising=" + std::to_string(v.rising) + " falling=" + std::to_string(v.falling) +
-        " dismount=" + std::to_string(v.dismount) + " cleanup=" + std::to_string(v.cleanup) +
-        " ahead=" + std::to_string(v.ahead));
 }

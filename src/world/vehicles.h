@@ -1,52 +1,15 @@
-// The state of the vehicle the party rides, the busy test and the tile rules
-// that vehicles apply to the pass bits of a tile.
+// Riding a vehicle: each tick of the ridden vehicle (mounting, rising,
+// falling, dismounting, walking ahead and its buttons), gathering the party
+// on a point, and leaving the vehicle at once.
 #pragma once
 
 #include <vector>
 
-#include "gamedata/vehicles.h"
+#include "world/vehiclestate.h"
 
-// Flags of VehicleDefinition::flags.
-enum VehicleFlag {
-  vehflagPassWalls = 0,
-  vehflagStepOnNpcs = 2,    // step-on NPCs act while riding
-  vehflagUseDoors = 3,      // doors work while riding
-  vehflagDrawLeader = 4,
-  vehflagDrawParty = 5,
-  vehflagDismountAhead = 6,
-  vehflagLandAhead = 7,
-  vehflagNoShadow = 8,
-};
-
-struct VehicleState {
-  VehicleDefinition def;
-  int npc = 0;           // NPC instance of the vehicle
-  int old_speed = 0;     // the leader's walking speed before boarding
-  int active = 0;        // -1 while the party is on the vehicle
-  int mounting = 0;
-  int rising = 0;
-  int falling = 0;
-  int dismount = 0;
-  int cleanup = 0;
-  int ahead = 0;
-};
-extern VehicleState vstate;
 // The point the party walks to while vstate.ahead is set (pixels).
 extern int vehicletargetx, vehicletargety;
 
-// A stored speed of 3 means 10.
-constexpr int kStoredSpeedThree = 3, kSpeedThreeMeans = 10;
-int vehiclespeed(int stored);
-
-// -1 while the vehicle is mounting, rising, falling, dismounting, walking
-// ahead or cleaning up, else 0.
-int vehiclebusy();
-// -1 when the rule holds for the pass bits; rules outside 1..8 give the default.
-int vehiclerulematch(int rule, int passbits, int defaultvalue);
-// Back to on foot: every field from npc to ahead 0, the definition empty.
-void resetvehiclestate(VehicleState& state);
-// True when a flag of the ridden vehicle's definition is set.
-bool vehicleflag(int flag);
 // One tick of the ridden vehicle (call while vstate.active is set). Result:
 // 0 nothing; 1 open the main menu; n >= 2 show text box n - 1; n < 0 start
 // script -n.
@@ -56,5 +19,3 @@ int vehicletick();
 void vehiclegather(int& phase, int cleanupflag, int x, int y, int& action);
 // Dismounts at once, whatever the vehicle is doing.
 void leavevehicle(std::vector<int>& traildirs);
-// One debug line with the state's flags.
-void dumpvehiclestate();

@@ -13,11 +13,10 @@
 #include "graphics/sprites.h"
 #include "graphics/text.h"
 #include "world/camera.h"
-#include "world/mapsetup.h"
+#include "world/currentmap.h"
 #include "world/party.h"
 #include "world/playstate.h"
-#include "world/savegame.h"
-#include "world/vehicles.h"
+#include "world/vehiclestate.h"
 #include "world/walls.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "base/utils.h"
+#include "world/currentmap.h"
 #include "world/gamestate.h"
-#include "world/mapsetup.h"
 #include "world/playstate.h"
-#include "world/vehicles.h"
+#include "world/vehiclestate.h"
 
 namespace {
 

@@ -10,10 +10,6 @@ void worldstorescriptarg(int argument, int value) {
   if (worldhooks.storescriptarg) worldhooks.storescriptarg(argument, value);
 }
 
-void worldupdatenpcvisibility() {
-  if (worldhooks.updatenpcvisibility) worldhooks.updatenpcvisibility();
-}
-
 int worldrunbattle(int& formation, int& partydead, PartyStats& stats) {
   return worldhooks.runbattle ? worldhooks.runbattle(formation, partydead, stats) : 0;
 }
@@ -22,18 +18,8 @@ void worldfixtimersafterbattle() {
   if (worldhooks.fixtimersafterbattle) worldhooks.fixtimersafterbattle();
 }
 
-int worldexpneeded(int level) { return worldhooks.expneeded ? worldhooks.expneeded(level) : 0; }
-
 void worldheronamescreen(int slot) {
   if (worldhooks.heronamescreen) worldhooks.heronamescreen(slot);
-}
-
-void worldinventoryslottext(int slot) {
-  if (worldhooks.inventoryslottext) worldhooks.inventoryslottext(slot);
-}
-
-void worldadditems(int itemidplus1, int count) {
-  if (worldhooks.additems) worldhooks.additems(itemidplus1, count);
 }
 
 int worldpushmenu(int menuid, int allowduplicate) {

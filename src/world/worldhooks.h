@@ -1,8 +1,7 @@
 // Calls the map world makes into the subsystems above it: starting scripts,
-// NPC visibility after tag changes, battles and the timers after them, the
-// experience table, the hero naming screen and inventory slot texts. Start-up
-// (main/startup.cpp) points the hooks at those subsystems; an unset hook gives
-// a neutral answer, so the world runs on its own in tests.
+// battles and the timers after them, the hero naming screen, menus, shops and
+// inns. Start-up (main/startup.cpp) points the hooks at those subsystems; an
+// unset hook gives a neutral answer, so the world runs on its own in tests.
 #pragma once
 #include <string>
 
@@ -15,20 +14,12 @@ struct WorldHooks {
   int (*startscript)(int id, const std::string& label) = nullptr;
   // Sets an argument of the script just started.
   void (*storescriptarg)(int argument, int value) = nullptr;
-  // Enables the NPCs whose tag conditions hold and hides the others.
-  void (*updatenpcvisibility)() = nullptr;
   // One whole battle: 1 won, else 0; partydead becomes 1 when the party died.
   int (*runbattle)(int& formation, int& partydead, PartyStats& stats) = nullptr;
   // Script timers marked during a battle start again.
   void (*fixtimersafterbattle)() = nullptr;
-  // Experience needed to go from a level to the next.
-  int (*expneeded)(int level) = nullptr;
   // The name entry screen for a party slot's hero.
   void (*heronamescreen)(int slot) = nullptr;
-  // Rebuilds the display text of an inventory slot.
-  void (*inventoryslottext)(int slot) = nullptr;
-  // Adds count of the item (id + 1) to the inventory; what does not fit is dropped.
-  void (*additems)(int itemidplus1, int count) = nullptr;
   // Opens a menu on the map (duplicates allowed when allowduplicate is set).
   int (*pushmenu)(int menuid, int allowduplicate) = nullptr;
   // The shop screen of shop 0..99; redraw asks for a fade-in afterwards.
@@ -41,13 +32,9 @@ extern WorldHooks worldhooks;
 // The hooks, each answering neutrally (0, nothing done) when unset.
 int worldstartscript(int id, const std::string& label);
 void worldstorescriptarg(int argument, int value);
-void worldupdatenpcvisibility();
 int worldrunbattle(int& formation, int& partydead, PartyStats& stats);
 void worldfixtimersafterbattle();
-int worldexpneeded(int level);
 void worldheronamescreen(int slot);
-void worldinventoryslottext(int slot);
-void worldadditems(int itemidplus1, int count);
 int worldpushmenu(int menuid, int allowduplicate);
 void worldshopmenu(int shop, int& redraw, PartyStats& stats);
 // Unset: the stay is cancelled (choice 1), nothing paid.

@@ -5,11 +5,6 @@
 
 namespace {
 
-TEST(BattleServices, ExperienceTable) {
-  const std::pair<int, int> cases[] = {{0, 30}, {1, 41}, {2, 54}, {3, 70}, {60, 1000000}, {99, 1000000}};
-  for (auto [level, want] : cases) EXPECT_EQ(expneeded(level), want) << level;
-}
-
 TEST(BattleServices, StackCapacityIsCountedInValues) {
   bstack_release();
   EXPECT_FALSE(bstack_push(1));  // no storage

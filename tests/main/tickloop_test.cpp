@@ -20,20 +20,20 @@
 #include "graphics/timing.h"
 #include "platform/clock.h"
 #include "main/gameopen.h"
-#include "menus/inventory.h"
 #include "menus/menudefinitions.h"
 #include "menus/menustack.h"
 #include "scripts/scriptservices.h"
 #include "slices/slice.h"
 #include "world/controls.h"
+#include "world/currentmap.h"
 #include "world/gamestate.h"
+#include "world/inventory.h"
 #include "world/layertilesets.h"
-#include "world/mapsetup.h"
 #include "world/maprequests.h"
 #include "world/playstate.h"
 #include "main/tickloop.h"
 #include "world/heromove.h"
-#include "world/vehicles.h"
+#include "world/vehiclestate.h"
 
 namespace {
 

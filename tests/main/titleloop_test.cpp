@@ -28,11 +28,12 @@
 #include "main/gameopen.h"
 #include "main/tickloop.h"
 #include "main/titleloop.h"
+#include "world/currentmap.h"
 #include "world/heromove.h"
 #include "scripts/scriptservices.h"
 #include "slices/slice.h"
 #include "world/gamestate.h"
-#include "world/mapsetup.h"
+#include "world/mapparts.h"
 #include "world/maprequests.h"
 #include "world/playstate.h"
 

@@ -15,8 +15,8 @@
 #include "menus/menustack.h"
 #include "menutest.h"
 #include "world/controls.h"
+#include "world/currentmap.h"
 #include "world/gamestate.h"
-#include "world/mapsetup.h"
 #include "world/maprequests.h"
 #include "world/playstate.h"
 #include "world/tags.h"
@@ -35,7 +35,6 @@ class MenuStack : public MenuTest {
   void TearDown() override {
     menustartscripthook = nullptr;
     menuscriptarghook = nullptr;
-    menunpcvisibilityhook = nullptr;
     menufinishtextboxhook = savedfinish;
     cleartextbox();
     MenuTest::TearDown();
@@ -333,13 +332,19 @@ TEST_F(MenuStack, CancelClosesUnlessTheMenuSaysNo) {
   addmenu(1, MenuDefinition{}, plainitems(2));
   addmenu(2, stays, {opens});
   open();
-  static int refreshes = 0;
-  refreshes = 0;
-  menunpcvisibilityhook = [] { ++refreshes; };
+  // Every refresh of the NPC visibility reports once the placement that names
+  // no definition.
+  npcl[0].id = 200;
+  int refreshes = 0;
+  auto countrefreshes = [&] {
+    const std::string log = takelog(), report = "updatenpcvisibility: NPC 0 has bad id";
+    for (size_t at = log.find(report); at != std::string::npos; at = log.find(report, at + 1)) ++refreshes;
+  };
   push_menu(1, 0);
   push_menu(2, 0);
   input({ccCancel});
   EXPECT_EQ(topmenuindex, 1);
+  countrefreshes();
   EXPECT_EQ(refreshes, 0);
   // Its items still work: this one brings menu 1 forward.
   const int one = openmenus[0].handle;
@@ -349,6 +354,7 @@ TEST_F(MenuStack, CancelClosesUnlessTheMenuSaysNo) {
   input({ccCancel});
   EXPECT_EQ(topmenuindex, 0);
   EXPECT_EQ(controls[ccCancel], 0);  // the press is spent
+  countrefreshes();
   EXPECT_EQ(refreshes, 1);
   EXPECT_EQ(openmenus[0].record, 2);
   EXPECT_EQ(openmenustates[0].active, -1);

@@ -13,8 +13,8 @@
 #include "menus/screenview.h"
 #include "testsupport.h"
 #include "world/controls.h"
+#include "world/currentmap.h"
 #include "world/gamestate.h"
-#include "world/mapsetup.h"
 
 namespace {
 

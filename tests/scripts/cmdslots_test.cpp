@@ -6,10 +6,10 @@
 
 #include "builder_general.h"
 #include "gamedata/general.h"
-#include "menus/inventory.h"
 #include "scripts/commandnames.h"
 #include "scripttest.h"
 #include "world/gamestate.h"
+#include "world/inventory.h"
 #include "world/tags.h"
 
 namespace {

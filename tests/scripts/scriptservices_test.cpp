@@ -1,21 +1,16 @@
 // The script services the map world relies on: argument checks, slice errors
-// as script errors, NPC visibility, tag bindings, timers and requests.
+// as script errors, timers and requests.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "base/debuglog.h"
-#include "builder_general.h"
-#include "builder_records.h"
-#include "gamebuilder.h"
-#include "gamedata/general.h"
 #include "scripts/commandframe.h"
 #include "base/commandline.h"
 #include "scripts/scriptservices.h"
 #include "slices/slice.h"
 #include "world/gamestate.h"
-#include "world/mapsetup.h"
 #include "world/maprequests.h"
 #include "world/playstate.h"
 #include "world/tags.h"
@@ -53,40 +48,6 @@ TEST(ScriptServices, SliceErrorsBecomeScriptErrors) {
             std::string::npos)
       << log;
   logfolder.clear();
-}
-
-TEST(ScriptServices, NpcVisibilityFollowsTagsAndSkipsBadDefinitions) {
-  sizegamestate();
-  settag(5, 1);
-  settag(1000 + 3, 1);  // one-time use 3 already spent
-  npcdefs[0].tag1 = 5;    // tag 5 on: shown
-  npcdefs[1].tag1 = -5;   // tag 5 off: hidden
-  npcdefs[2].tag2 = 6;    // tag 6 on: hidden (it is off)
-  npcdefs[3].usetag = 3;  // used once: hidden
-  npcdefs[4].usetag = 4;  // not yet used: shown
-  const struct {
-    int id, want;
-  } cases[] = {{1, 1}, {-1, 1}, {2, -2}, {3, -3}, {4, -4}, {5, 5}, {-5, 5}, {0, 0},
-               {101, -101}, {-30000, -30000}, {30000, -30000}};
-  for (size_t i = 0; i < std::size(cases); ++i) npcl[i].id = cases[i].id;
-  updatenpcvisibility();
-  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(npcl[i].id, cases[i].want) << "instance " << i;
-}
-
-TEST(ScriptServices, TagBindingsSizedFromTheItemCount) {
-  sizegamestate();
-  GameBuilder game("bind");
-  const int lastitem = 32005;  // beyond the usual table
-  setgeneralword(game, genMaxItem, lastitem);
-  for (int t = 0; t < 4; ++t) setitemword(game, lastitem, 74 + t, 10 + t);
-  setitemword(game, 2, 75, 99);
-  useasworkfolder(game, "scriptservices_bindings");
-  gen.fill(0);
-  loadgeneraldata();
-  refreshtagbindings();
-  ASSERT_GE(itemtagbindings.size(), static_cast<size_t>(lastitem) + 1);
-  EXPECT_EQ(itemtagbindings[lastitem], (std::array<int, 4>{10, 11, 12, 13}));
-  EXPECT_EQ(itemtagbindings[2], (std::array<int, 4>{0, 99, 0, 0}));
 }
 
 TEST(ScriptServices, TimersMarkedInBattleRestart) {

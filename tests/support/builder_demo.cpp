@@ -23,13 +23,13 @@
 #include "menus/menuservices.h"
 #include "slices/slice.h"
 #include "world/controls.h"
+#include "world/currentmap.h"
 #include "world/gamestate.h"
 #include "world/layertilesets.h"
-#include "world/mapsetup.h"
 #include "world/npcmove.h"
 #include "world/party.h"
 #include "world/playstate.h"
-#include "world/vehicles.h"
+#include "world/vehiclestate.h"
 #include "worldharness.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "gamedata/heroes.h"
 #include "gamedata/uicolors.h"
 #include "graphics/data/builtinpalette.h"
-#include "world/mapsetup.h"
+#include "world/currentmap.h"
 
 namespace {
 

@@ -19,15 +19,15 @@
 #include "main/tickloop.h"
 #include "main/titleloop.h"
 #include "slices/slice.h"
+#include "world/currentmap.h"
+#include "world/vehiclestate.h"
 #include "world/walkabouts.h"
 #include "world/controls.h"
 #include "world/gamestate.h"
 #include "world/layertilesets.h"
-#include "world/mapsetup.h"
 #include "world/playstate.h"
 #include "world/playtime.h"
 #include "world/randombattles.h"
-#include "world/vehicles.h"
 
 namespace {
 

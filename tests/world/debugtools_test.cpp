@@ -27,6 +27,7 @@
 #include "graphics/pages.h"
 #include "graphics/text.h"
 #include "main/tickloop.h"
+#include "world/currentmap.h"
 #include "world/gamestate.h"
 #include "world/mapsetup.h"
 #include "world/playstate.h"

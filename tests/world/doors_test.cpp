@@ -9,7 +9,7 @@
 #include "world/mapsetup.h"
 #include "world/playstate.h"
 #include "world/tags.h"
-#include "world/vehicles.h"
+#include "world/vehiclestate.h"
 #include "worldgame.h"
 
 namespace {

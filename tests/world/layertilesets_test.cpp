@@ -2,8 +2,8 @@
 
 #include "gamedata/tilemaps.h"
 #include "graphics/frame.h"
+#include "world/currentmap.h"
 #include "world/layertilesets.h"
-#include "world/mapsetup.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "base/files.h"
 #include "gamedata/general.h"
+#include "world/currentmap.h"
 #include "world/gamestate.h"
-#include "world/mapsetup.h"
 #include "world/mapstate.h"
 #include "world/playstate.h"
 #include "world/savegame.h"

@@ -7,6 +7,7 @@
 
 #include "gamedata/general.h"
 #include "world/npcmove.h"
+#include "world/npcs.h"
 #include "world/tags.h"
 #include "world/walls.h"
 #include "worldstate.h"

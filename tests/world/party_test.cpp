@@ -2,7 +2,6 @@
 // swaps, healing, the wiped-out test, and taking and counting items.
 #include <gtest/gtest.h>
 
-#include "battle/battleservices.h"
 #include "builder_general.h"
 #include "builder_heroes.h"
 #include "builder_records.h"
@@ -10,6 +9,7 @@
 #include "gamedata/heroes.h"
 #include "gamedata/savepacking.h"
 #include "main/startup.h"
+#include "world/experience.h"
 #include "world/gamestate.h"
 #include "world/party.h"
 #include "world/worldhooks.h"

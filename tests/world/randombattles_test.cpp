@@ -8,11 +8,12 @@
 #include "builder_maps.h"
 #include "builder_records.h"
 #include "gamedata/general.h"
+#include "world/currentmap.h"
 #include "world/gamestate.h"
 #include "world/mapsetup.h"
 #include "world/playstate.h"
 #include "world/randombattles.h"
-#include "world/vehicles.h"
+#include "world/vehiclestate.h"
 #include "worldgame.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "world/party.h"
 #include "world/playstate.h"
 #include "world/savegame.h"
-#include "world/vehicles.h"
+#include "world/vehiclestate.h"
 #include "worldgame.h"
 
 namespace {

@@ -1,6 +1,10 @@
-// Tag conditions and the automatic tags of heroes and items.
+// Tag conditions, and the automatic tags of heroes and items with their
+// bindings.
 #include <gtest/gtest.h>
 
+#include "builder_general.h"
+#include "builder_records.h"
+#include "gamebuilder.h"
 #include "gamedata/general.h"
 #include "world/gamestate.h"
 #include "world/party.h"
@@ -86,6 +90,22 @@ TEST_F(Tags, ItemTags) {
   eqstuff[0] = {32002, -3, 0, 70000, 0};
   updateitemtags();
   EXPECT_TRUE(on(33));
+}
+
+TEST_F(Tags, TagBindingsSizedFromTheItemCount) {
+  sizegamestate();
+  GameBuilder game("bind");
+  const int lastitem = 32005;  // beyond the usual table
+  setgeneralword(game, genMaxItem, lastitem);
+  for (int t = 0; t < 4; ++t) setitemword(game, lastitem, 74 + t, 10 + t);
+  setitemword(game, 2, 75, 99);
+  useasworkfolder(game, "tags_bindings");
+  gen.fill(0);
+  loadgeneraldata();
+  refreshtagbindings();
+  ASSERT_GE(itemtagbindings.size(), static_cast<size_t>(lastitem) + 1);
+  EXPECT_EQ(itemtagbindings[lastitem], (std::array<int, 4>{10, 11, 12, 13}));
+  EXPECT_EQ(itemtagbindings[2], (std::array<int, 4>{0, 99, 0, 0}));
 }
 
 }  // namespace

@@ -26,6 +26,12 @@ namespace {
 
 std::vector<std::string> effects;
 
+// Each stack of the inventory with the result of the last battle.
+void noteitemsafterbattle() {
+  for (const InventoryEntry& e : inventoryslots)
+    if (e.used) effects.push_back("item " + std::to_string(e.id + 1) + " result " + std::to_string(gam.lastbattleresult));
+}
+
 TextBox linebox(const std::string& first) {
   TextBox b;
   b.lines[0] = first;
@@ -163,9 +169,10 @@ TEST_F(TextBoxes, TheUseKeyTalksToTheNpcInFront) {
   trailx[0] = 60;
   traily[0] = 40;
   traildir[0] = 0;  // facing up at (3, 2): the NPC stands on (3, 1)
-  worldhooks.additems = [](int item, int count) { effects.push_back("item " + std::to_string(item) + "x" + std::to_string(count)); };
   worldtick({controlkeys[ccUse]});
   worldtick();
+  for (const InventoryEntry& e : inventoryslots)
+    if (e.used) effects.push_back("item " + std::to_string(e.id + 1) + "x" + std::to_string(e.num));
   EXPECT_EQ(effects, (std::vector<std::string>{"item 3x1"}));
   EXPECT_TRUE(tagcheck(kOneTimeTagBase + 2, 0));
   ASSERT_FALSE(startedscripts.empty());
@@ -192,15 +199,17 @@ TEST_F(TextBoxes, AfterActionsRunInTheirOrder) {
   b.door = 4;
   b.after = -30;
   money = 100;
+  // The box's item is seen in the inventory between the battle and the shop.
   worldhooks.runbattle = [](int& f, int&, PartyStats&) {
+    noteitemsafterbattle();
     effects.push_back("battle " + std::to_string(f) + " money " + std::to_string(money) + " tag20 " +
                       std::to_string(tagcheck(20, 0)));
     return 0;
   };
-  worldhooks.additems = [](int item, int) {
-    effects.push_back("item " + std::to_string(item) + " result " + std::to_string(gam.lastbattleresult));
+  worldhooks.shopmenu = [](int shop, int&, PartyStats&) {
+    noteitemsafterbattle();
+    effects.push_back("shop " + std::to_string(shop));
   };
-  worldhooks.shopmenu = [](int shop, int&, PartyStats&) { effects.push_back("shop " + std::to_string(shop)); };
   worldhooks.startscript = [](int id, const std::string& label) {
     effects.push_back("script " + std::to_string(id) + " " + label + " heroes " +
                       std::to_string(partyherocount(40)) + " at " + std::to_string(trailx[0] / 20) + "," +

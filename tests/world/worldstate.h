@@ -10,10 +10,10 @@
 #include "base/utils.h"
 #include "builder_world.h"
 #include "gamedata/general.h"
+#include "world/currentmap.h"
 #include "world/gamestate.h"
-#include "world/mapsetup.h"
 #include "world/playstate.h"
-#include "world/vehicles.h"
+#include "world/vehiclestate.h"
 
 class WorldState : public ::testing::Test {
  protected:

@@ -1,4 +1,4 @@
-#include "menus/inventory.h"
+#include "world/inventory.h"
 
 #include <algorithm>
 

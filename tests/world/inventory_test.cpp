@@ -4,15 +4,14 @@
 
 #include <tuple>
 
-#include "builder_general.h"
 #include "gamedata/general.h"
-#include "menus/inventory.h"
-#include "menutest.h"
+#include "itemgame.h"
 #include "world/gamestate.h"
+#include "world/inventory.h"
 
 namespace {
 
-class Inventory : public MenuTest {};
+class Inventory : public ItemGame {};
 
 using Stack = std::tuple<int, int, int>;  // entry, item id, count
 
@@ -45,7 +44,7 @@ std::vector<Stack> join(const std::vector<Stack>& a, const Parts&... rest) {
 }
 
 TEST_F(Inventory, AddItemsTopsUpThenFills) {
-  setitem(4, "Herb", 0, 0, 0);
+  nameitem(4, "Herb");
   open();
   const struct {
     const char* what;
@@ -80,8 +79,8 @@ TEST_F(Inventory, AddItemsTopsUpThenFills) {
 }
 
 TEST_F(Inventory, DisplayTexts) {
-  setitem(0, "Potion", 0, 0, 0);
-  setitem(1, "Elixir of life", 0, 0, 0);
+  nameitem(0, "Potion");
+  nameitem(1, "Elixir of life");
   open();
   const struct {
     int used, id, num;

@@ -1,4 +1,4 @@
-#include "menus/equipment.h"
+#include "world/equipment.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 
 #include "gamedata/general.h"
 #include "gamedata/items.h"
-#include "menus/inventory.h"
+#include "world/inventory.h"
 #include "world/party.h"
 
 namespace {

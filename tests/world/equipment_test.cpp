@@ -5,10 +5,10 @@
 #include "builder_general.h"
 #include "builder_records.h"
 #include "gamedata/general.h"
-#include "menus/equipment.h"
-#include "menus/inventory.h"
-#include "menutest.h"
+#include "itemgame.h"
+#include "world/equipment.h"
 #include "world/gamestate.h"
+#include "world/inventory.h"
 #include "world/party.h"
 
 namespace {
@@ -19,10 +19,10 @@ constexpr int kAttackWord = 48, kPictureWord = 52, kPaletteWord = 53, kBonusWord
 constexpr int kCapWord = 65;
 constexpr int kAtk = 2, kDef = 4, kSpeed = 8;
 
-class Equipment : public MenuTest {
+class Equipment : public ItemGame {
  protected:
   void SetUp() override {
-    MenuTest::SetUp();
+    ItemGame::SetUp();
     setgeneralword(game, genMaxItem, 30);
     weapon(kClub, 3, 4, 5, {{kAtk, 2}});
     weapon(kSword, 7, 8, 9, {{statHP, 10}, {kAtk, 5}});
