@@ -13,7 +13,7 @@ namespace {
 int bstacktop = 0;
 }
 
-int runbattle(int& formation, int& dead, std::vector<std::array<std::array<int, herostatcount>, 2>>&) {
+int runbattle(int& formation, int& dead, Party&) {
   lastformation = formation;
   gam.prebattlemusic = playingsong;
   // The battle engine fights the formation here; without it the party flees.

@@ -140,7 +140,7 @@ void deathtest() {
 void debugkeys() {
   const bool ctrl = held(scCtrl);
   if (pressed(scF2) && !textboxshown()) {
-    writesaveslot(kQuickSaveSlot, herostats);
+    writesaveslot(kQuickSaveSlot, party);
   }
   if (pressed(scF3) && !textboxshown()) pendingload = kQuickSaveSlot + 1;
   if (pressed(scF4)) {
@@ -207,7 +207,7 @@ bool playtick() {
     state.need_update = 0;
     setup_menu_state(state, openmenus[static_cast<size_t>(i)]);
   }
-  top_menu_input(herostats);
+  top_menu_input(party);
 
   if (gameplay_allowed_by_menus()) {
     if (gmapword(gmapKeyPressScript) != 0) checkkeytrigger(gmapword(gmapKeyPressScript));

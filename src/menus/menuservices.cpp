@@ -29,13 +29,12 @@ void heronamescreen(int) {
   // The hero naming screen is shown here.
 }
 
-void shopmenu(int, int& redraw, std::vector<std::array<std::array<int, herostatcount>, 2>>&) {
+void shopmenu(int, int& redraw, Party&) {
   // The shop screens run here.
   redraw = 0;
 }
 
-int innscreen(int& choice, int, int& redraw, std::vector<std::array<std::array<int, herostatcount>, 2>>&,
-              int) {
+int innscreen(int& choice, int, int& redraw, Party&, int) {
   // The inn screen runs here; without it the stay is cancelled.
   choice = 1;
   redraw = 0;

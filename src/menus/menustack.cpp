@@ -109,7 +109,7 @@ void keepselection(MenuDefinition& menu, MenuCursorState& state, const MenuItemD
 // The hero tags, the item tags and the NPC visibility after a screen may
 // have changed the party or the inventory.
 void refreshaftermenu() {
-  updateherotags(herostats);
+  updateherotags(party);
   updateitemtags();
   if (menunpcvisibilityhook) menunpcvisibilityhook();
 }
@@ -162,7 +162,7 @@ bool performspecial(int sub, bool& refresh, int& textbox) {
     case ssSave:
     case ssSaveAlways: {
       const int slot = saveslotpicker(0);
-      if (slot >= 0 && slot < kSaveSlots) writesaveslot(slot, herostats);
+      if (slot >= 0 && slot < kSaveSlots) writesaveslot(slot, party);
       return true;
     }
     case ssLoad: {
@@ -314,7 +314,7 @@ int menu_cursor_keys(MenuCursorState& state) {
   return state.pt != oldpt || state.top != oldtop ? -1 : 0;
 }
 
-void top_menu_input(PartyStats&) {
+void top_menu_input(Party&) {
   if (topmenuindex < 0) return;
   {
     const MenuDefinition& menu = openmenus[at(topmenuindex)];
@@ -329,7 +329,7 @@ void top_menu_input(PartyStats&) {
     int top = topmenuindex;
     remove_menu(top);
     restartsfx(gen[genCancelSFX]);
-    partydead = partywipedout(herostats);
+    partydead = partywipedout(party);
     refreshaftermenu();
     return;
   }

@@ -39,9 +39,9 @@ void dismountvehicle() { leavevehicle(traildir); }
 
 void useshop() {
   if (arg(0) < 0 || arg(0) > gen[genMaxShop]) return;
-  shopmenu(arg(0), fadeinpending, herostats);
+  shopmenu(arg(0), fadeinpending, party);
   // The shop may have changed the party: its walkabouts and the NPCs' are loaded again.
-  reloadwalkabouts(herostats);
+  reloadwalkabouts(party);
 }
 
 void resumerandomenemies() {

@@ -144,7 +144,7 @@ void runpendingrequests() {
   if (pendingbattle > 0) {
     partydead = 0;
     int formation = pendingbattle - 1;
-    gam.lastbattleresult = runbattle(formation, partydead, herostats);
+    gam.lastbattleresult = runbattle(formation, partydead, party);
     pendingbattle = 0;
     setupmap(-1, 0);
     gam.battlecountdown = newbattlecountdown();

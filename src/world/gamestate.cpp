@@ -3,21 +3,12 @@
 #include "gamedata/uicolors.h"
 
 std::vector<int> tags;
-PartyStats herostats;
-std::vector<int> partyheroes;
-std::vector<std::array<int, 6>> bmenu;
-std::vector<std::array<std::array<int, spellsperlist>, spelllistcount>> spelllists;
-std::vector<std::array<int, 8>> lmp;
-std::vector<std::array<int, 2>> exlev;
-std::vector<std::string> heronames;
+Party party;
 std::vector<std::array<int, 4>> herotagbindings;
 std::vector<std::array<int, 4>> itemtagbindings;
-std::vector<std::array<int, 5>> hbits;
-std::vector<std::array<int, 5>> eqstuff;
 std::vector<int> trailx, traily, trailz, traildir;
 std::vector<int> herostepx, herostepy, herospeed, herowalkframe;
 std::vector<int> hmask;
-std::vector<std::array<int, 6>> learnmask;
 int money = 0;
 std::vector<int> scratchbuffer;
 std::vector<MenuCursorState> openmenustates;
@@ -53,18 +44,9 @@ void sizeempty(std::vector<T>& v, size_t count) {
 
 void sizegamestate() {
   sizeempty(tags, tagwords);
-  sizeempty(herostats, partyslots);
-  sizeempty(partyheroes, partyslots);
-  sizeempty(bmenu, partyslots);
-  sizeempty(spelllists, partyslots);
-  sizeempty(lmp, partyslots);
-  sizeempty(exlev, partyslots);
-  sizeempty(heronames, partyslots);
+  party.fill(PartySlot{});
   sizeempty(herotagbindings, herodefinitions);
   sizeempty(itemtagbindings, itembindings);
-  sizeempty(hbits, partyslots);
-  sizeempty(eqstuff, partyslots);
-  sizeempty(learnmask, partyslots);
   money = 0;
   for (auto* v : {&trailx, &traily, &trailz, &traildir}) sizeempty(*v, trailsize);
   for (auto* v : {&herostepx, &herostepy, &herospeed, &herowalkframe, &hmask})

@@ -61,23 +61,38 @@ struct PlotString {
 
 
 extern std::vector<int> tags;                                       // 128 x 16 tag bits
-// Per party slot: row 0 current, row 1 maximum, then the stat column.
-using PartyStats = std::vector<std::array<std::array<int, herostatcount>, 2>>;
-extern PartyStats herostats;
-extern std::vector<int> partyheroes;                                // hero id + 1 per slot
-extern std::vector<std::array<int, 6>> bmenu;                       // battle menu entries
-extern std::vector<std::array<std::array<int, spellsperlist>, spelllistcount>> spelllists;
-extern std::vector<std::array<int, 8>> lmp;                         // level-MP
-extern std::vector<std::array<int, 2>> exlev;                       // experience and level
-extern std::vector<std::string> heronames;
+
+constexpr int battlemenuentries = 6;
+constexpr int levelmplevels = 8;        // spell levels 0..7
+constexpr int equipslots = 5;           // the weapon and 4 armour slots
+constexpr int herobitwords = 5;
+constexpr int learnmaskwords = 6;       // 96 bits: 24 x spell list + spell
+
+// Row 0 the current values, row 1 the maximum ones (columns: world/party.h).
+using HeroStats = std::array<std::array<int, herostatcount>, 2>;
+
+// One of the party slots: the hero in it and everything the hero carries.
+struct PartySlot {
+  int hero = 0;                                      // hero id + 1; 0 an empty slot
+  std::string name;
+  HeroStats stats{};
+  std::array<int, battlemenuentries> bmenu{};        // attack + 1, -1 - spell list, -10 items, 0 empty
+  std::array<std::array<int, spellsperlist>, spelllistcount> spelllists{};  // attack id + 1, 0 empty
+  std::array<int, levelmplevels> lmp{};              // level-MP: charges per spell level
+  std::array<int, 2> exlev{};                        // experience gained toward the next level, needed for it
+  std::array<int, equipslots> eqstuff{};             // item id + 1, 0 none
+  std::array<int, herobitwords> hbits{};             // words 0..2 from the hero definition
+  std::array<int, learnmaskwords> learnmask{};       // the spells just learned, set by battles
+
+  bool operator==(const PartySlot&) const = default;
+};
+using Party = std::array<PartySlot, partyslots>;
+extern Party party;
 extern std::vector<std::array<int, 4>> herotagbindings;             // per hero definition (60)
 extern std::vector<std::array<int, 4>> itemtagbindings;             // per item (32001)
-extern std::vector<std::array<int, 5>> hbits;                       // hero bit words
-extern std::vector<std::array<int, 5>> eqstuff;                     // equipment
 extern std::vector<int> trailx, traily, trailz, traildir;          // the party trail
 extern std::vector<int> herostepx, herostepy, herospeed, herowalkframe;
 extern std::vector<int> hmask;                                      // lock bit per party slot
-extern std::vector<std::array<int, 6>> learnmask;                   // spells just learned, per slot
 extern int money;                                                   // 0..2,000,000,000
 // The page holding the backdrop a script or a text box shows.
 constexpr int backdroppage = 3;

@@ -126,13 +126,13 @@ void harmtest(int i) {
   if (!(passbitsat(trailx[slot] / kTileSize, traily[slot] / kTileSize, 0) & passHarm)) return;
   int filled = 0;
   for (int s = 0; s < walkingheroes; ++s) {
-    if (partyheroes[static_cast<size_t>(s)] <= 0 || filled++ != i) continue;
-    int& hp = herostats[static_cast<size_t>(s)][0][statHP];
+    if (party[static_cast<size_t>(s)].hero <= 0 || filled++ != i) continue;
+    int& hp = party[static_cast<size_t>(s)].stats[0][statHP];
     hp = std::max(hp - gmapword(gmapHarmDamage), 0);
     if (gmapword(gmapHarmFlashColour) != 0) harmflash = -1;
     break;
   }
-  partydead = partywipedout(herostats);
+  partydead = partywipedout(party);
 }
 
 void arrival() {

@@ -68,7 +68,7 @@ void loadmapnpclocations(int map) {
 void loadmapnpcdefs(int map) {
   loadnpcdefs(maplumppath(map, 'n'), npcdefs);
   worldupdatenpcvisibility();
-  reloadwalkabouts(herostats);
+  reloadwalkabouts(party);
 }
 
 void loadmaplayers(int map) {
@@ -223,7 +223,7 @@ void setupmap(int afterbattle, int catmode) {
     herospeed[0] = vehiclespeed(vstate.def.speed);
   }
   activenpc = -1;
-  updateherotags(herostats);
+  updateherotags(party);
   updateitemtags();
   arrivalscripts(afterbattle);
   gam.keepvehicle = 0;

@@ -162,7 +162,7 @@ void readnpcdefstate(int id, const std::string& prefix, int keep) {
     for (NpcDefinition& d : npcdefs)
       for (int f = 0; f < kNpcDefFields; ++f) write_npc_int(d, f, r.s32());
     worldupdatenpcvisibility();
-    reloadwalkabouts(herostats);
+    reloadwalkabouts(party);
   } else if (keep == 0) {
     loadmapnpcdefs(id);
   }

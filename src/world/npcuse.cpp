@@ -111,7 +111,7 @@ void usenpc(int mode, int x, int y) {
     // No box opens, so the NPC is not held as the one being talked to.
     activenpc = -1;
   }
-  updateherotags(herostats);
+  updateherotags(party);
   updateitemtags();
   if (txt.id == -1) worldupdatenpcvisibility();
 }

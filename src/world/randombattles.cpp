@@ -108,7 +108,7 @@ void randombattletest() {
   if (script <= 0) {
     if (formation >= 0) {
       partydead = 0;
-      gam.lastbattleresult = worldrunbattle(formation, partydead, herostats);
+      gam.lastbattleresult = worldrunbattle(formation, partydead, party);
       worldfixtimersafterbattle();
       setupmap(-1, 0);
       fadeinpending = kBattleFadeTicks;

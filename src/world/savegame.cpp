@@ -176,7 +176,7 @@ bool readslotwords(int slot, SaveSlotWords& words) {
   return got > 0;
 }
 
-void packfirst(std::vector<int>& b, const PartyStats& stats, int ox, int oy) {
+void packfirst(std::vector<int>& b, const Party& slots, int ox, int oy) {
   b[swVersion] = kSaveVersion;
   b[swMap] = gam.mapnum;
   b[swLeaderX] = trailx[0] - ox * kTileSize;
@@ -192,21 +192,21 @@ void packfirst(std::vector<int>& b, const PartyStats& stats, int ox, int oy) {
   for (int i = 0; i < kSavedTags; ++i) b[static_cast<size_t>(swTags + i)] = tags[static_cast<size_t>(i)];
   for (int s = 0; s < partyslots; ++s) {
     const size_t slot = static_cast<size_t>(s);
-    b[static_cast<size_t>(swPartyHeroes + s)] = partyheroes[slot];
+    b[static_cast<size_t>(swPartyHeroes + s)] = slots[slot].hero;
     for (int row = 0; row < 2; ++row)
       for (int v = 0; v < kSavedStats; ++v)
         b[static_cast<size_t>(swStats + s * 2 * kSavedStats + row * kSavedStats + v)] =
-            stats[slot][static_cast<size_t>(row)][static_cast<size_t>(v)];
-    for (int i = 0; i < 6; ++i) b[static_cast<size_t>(swBattleMenus + s * 6 + i)] = bmenu[slot][static_cast<size_t>(i)];
+            slots[slot].stats[static_cast<size_t>(row)][static_cast<size_t>(v)];
+    for (int i = 0; i < 6; ++i) b[static_cast<size_t>(swBattleMenus + s * 6 + i)] = slots[slot].bmenu[static_cast<size_t>(i)];
     for (int l = 0; l < spelllistcount; ++l)
       for (int k = 0; k < spellsperlist; ++k)
         b[static_cast<size_t>(swSpells + (s * spelllistcount + l) * kSpellListWords + k)] =
-            spelllists[slot][static_cast<size_t>(l)][static_cast<size_t>(k)];
-    for (int i = 0; i < 8; ++i) b[static_cast<size_t>(swLevelMp + s * 8 + i)] = lmp[slot][static_cast<size_t>(i)];
+            slots[slot].spelllists[static_cast<size_t>(l)][static_cast<size_t>(k)];
+    for (int i = 0; i < 8; ++i) b[static_cast<size_t>(swLevelMp + s * 8 + i)] = slots[slot].lmp[static_cast<size_t>(i)];
     for (int j = 0; j < 2; ++j)
-      puttext(b, swExpLevel + (s * 2 + j) * kExpChars, kExpChars, std::to_string(exlev[slot][static_cast<size_t>(j)]));
-    puttext(b, swNames + s * kNameChars, kNameChars, heronames[slot]);
-    for (int i = 0; i < 5; ++i) b[static_cast<size_t>(swEquipment + s * 5 + i)] = eqstuff[slot][static_cast<size_t>(i)];
+      puttext(b, swExpLevel + (s * 2 + j) * kExpChars, kExpChars, std::to_string(slots[slot].exlev[static_cast<size_t>(j)]));
+    puttext(b, swNames + s * kNameChars, kNameChars, slots[slot].name);
+    for (int i = 0; i < 5; ++i) b[static_cast<size_t>(swEquipment + s * 5 + i)] = slots[slot].eqstuff[static_cast<size_t>(i)];
   }
   // The old form is written for older readers; it marks the current form in use.
   std::vector<InventoryEntry> inv = inventoryslots;
@@ -216,7 +216,7 @@ void packfirst(std::vector<int>& b, const PartyStats& stats, int ox, int oy) {
   packinventory(inventoryslots, pos, b, 0, kOldInventoryLast);
 }
 
-void packsecond(std::vector<int>& b, const PartyStats& stats, int ox, int oy) {
+void packsecond(std::vector<int>& b, const Party& slots, int ox, int oy) {
   const int stock = std::min<int>(static_cast<int>(gam.shopstock.size()), swHeroMasks);
   for (int i = 0; i < stock; ++i) b[static_cast<size_t>(swStock + i)] = gam.shopstock[static_cast<size_t>(i)];
   for (int i = 0; i < kHeroMaskWords && i < static_cast<int>(hmask.size()); ++i)
@@ -260,8 +260,8 @@ void packsecond(std::vector<int>& b, const PartyStats& stats, int ox, int oy) {
     for (int row = 0; row < 2; ++row)
       for (int v = 0; v < kPictureStats; ++v)
         b[static_cast<size_t>(swPictures + s * 2 * kPictureStats + row * kPictureStats + v)] =
-            stats[slot][static_cast<size_t>(row)][static_cast<size_t>(kPictureStat + v)];
-    for (int i = 0; i < 5; ++i) b[static_cast<size_t>(swHeroBits + s * 5 + i)] = hbits[slot][static_cast<size_t>(i)];
+            slots[slot].stats[static_cast<size_t>(row)][static_cast<size_t>(kPictureStat + v)];
+    for (int i = 0; i < 5; ++i) b[static_cast<size_t>(swHeroBits + s * 5 + i)] = slots[slot].hbits[static_cast<size_t>(i)];
   }
   int pos = swInventoryExt;
   packinventory(inventoryslots, pos, b, kOldInventoryLast + 1, kInventorySlots - 1);
@@ -274,7 +274,7 @@ int checkedpartyhero(int value, int slot) {
   return 0;
 }
 
-void unpackfirst(const std::vector<int>& b, PartyStats& stats, int ox, int oy) {
+void unpackfirst(const std::vector<int>& b, Party& slots, int ox, int oy) {
   trailx[0] = ox * kTileSize + b[swLeaderX];
   traily[0] = oy * kTileSize + b[swLeaderY];
   traildir[0] = b[swLeaderDir];
@@ -300,21 +300,21 @@ void unpackfirst(const std::vector<int>& b, PartyStats& stats, int ox, int oy) {
   for (int i = 0; i < kSavedTags; ++i) tags[static_cast<size_t>(i)] = b[static_cast<size_t>(swTags + i)];
   for (int s = 0; s < partyslots; ++s) {
     const size_t slot = static_cast<size_t>(s);
-    partyheroes[slot] = checkedpartyhero(b[static_cast<size_t>(swPartyHeroes + s)], s);
+    slots[slot].hero = checkedpartyhero(b[static_cast<size_t>(swPartyHeroes + s)], s);
     for (int row = 0; row < 2; ++row)
       for (int v = 0; v < kSavedStats; ++v)
-        stats[slot][static_cast<size_t>(row)][static_cast<size_t>(v)] =
+        slots[slot].stats[static_cast<size_t>(row)][static_cast<size_t>(v)] =
             b[static_cast<size_t>(swStats + s * 2 * kSavedStats + row * kSavedStats + v)];
-    for (int i = 0; i < 6; ++i) bmenu[slot][static_cast<size_t>(i)] = b[static_cast<size_t>(swBattleMenus + s * 6 + i)];
+    for (int i = 0; i < 6; ++i) slots[slot].bmenu[static_cast<size_t>(i)] = b[static_cast<size_t>(swBattleMenus + s * 6 + i)];
     for (int l = 0; l < spelllistcount; ++l)
       for (int k = 0; k < spellsperlist; ++k)
-        spelllists[slot][static_cast<size_t>(l)][static_cast<size_t>(k)] =
+        slots[slot].spelllists[static_cast<size_t>(l)][static_cast<size_t>(k)] =
             b[static_cast<size_t>(swSpells + (s * spelllistcount + l) * kSpellListWords + k)];
-    for (int i = 0; i < 8; ++i) lmp[slot][static_cast<size_t>(i)] = b[static_cast<size_t>(swLevelMp + s * 8 + i)];
+    for (int i = 0; i < 8; ++i) slots[slot].lmp[static_cast<size_t>(i)] = b[static_cast<size_t>(swLevelMp + s * 8 + i)];
     for (int j = 0; j < 2; ++j)
-      exlev[slot][static_cast<size_t>(j)] = texttoint(gettext(b, swExpLevel + (s * 2 + j) * kExpChars, kExpChars), 0);
-    heronames[slot] = gettext(b, swNames + s * kNameChars, kNameChars);
-    for (int i = 0; i < 5; ++i) eqstuff[slot][static_cast<size_t>(i)] = b[static_cast<size_t>(swEquipment + s * 5 + i)];
+      slots[slot].exlev[static_cast<size_t>(j)] = texttoint(gettext(b, swExpLevel + (s * 2 + j) * kExpChars, kExpChars), 0);
+    slots[slot].name = gettext(b, swNames + s * kNameChars, kNameChars);
+    for (int i = 0; i < 5; ++i) slots[slot].eqstuff[static_cast<size_t>(i)] = b[static_cast<size_t>(swEquipment + s * 5 + i)];
   }
   const int mode = b[swInventoryMode];
   if (mode == 0) {
@@ -349,7 +349,7 @@ void unpackvehicle(const std::vector<int>& b) {
   }
 }
 
-void unpacksecond(const std::vector<int>& b, PartyStats& stats, int ox, int oy, int mode) {
+void unpacksecond(const std::vector<int>& b, Party& slots, int ox, int oy, int mode) {
   const int stock = std::min<int>(static_cast<int>(gam.shopstock.size()), swHeroMasks);
   for (int i = 0; i < stock; ++i) gam.shopstock[static_cast<size_t>(i)] = b[static_cast<size_t>(swStock + i)];
   for (int i = 0; i < kHeroMaskWords && i < static_cast<int>(hmask.size()); ++i)
@@ -368,10 +368,10 @@ void unpacksecond(const std::vector<int>& b, PartyStats& stats, int ox, int oy, 
     if (pictures)
       for (int row = 0; row < 2; ++row)
         for (int v = 0; v < kPictureStats; ++v)
-          stats[slot][static_cast<size_t>(row)][static_cast<size_t>(kPictureStat + v)] =
+          slots[slot].stats[static_cast<size_t>(row)][static_cast<size_t>(kPictureStat + v)] =
               b[static_cast<size_t>(swPictures + s * 2 * kPictureStats + row * kPictureStats + v)];
     if (herobits)
-      for (int i = 0; i < 5; ++i) hbits[slot][static_cast<size_t>(i)] = b[static_cast<size_t>(swHeroBits + s * 5 + i)];
+      for (int i = 0; i < 5; ++i) slots[slot].hbits[static_cast<size_t>(i)] = b[static_cast<size_t>(swHeroBits + s * 5 + i)];
   }
   for (int i = 0; i < kLowGlobals; ++i)
     globals[static_cast<size_t>(i)] = (b[static_cast<size_t>(swGlobalsLow + i)] & 0xFFFF) |
@@ -389,18 +389,18 @@ void unpacksecond(const std::vector<int>& b, PartyStats& stats, int ox, int oy, 
   if (pictures && herobits) return;
   for (int s = 0; s < partyslots; ++s) {
     const size_t slot = static_cast<size_t>(s);
-    if (partyheroes[slot] <= 0) continue;
+    if (slots[slot].hero <= 0) continue;
     HeroDef hero;
-    loadherodef(hero, partyheroes[slot] - 1);
+    loadherodef(hero, slots[slot].hero - 1);
     if (!pictures) {
-      stats[slot][0][statPicture] = hero.battle_pic;
-      stats[slot][0][statPalette] = hero.battle_pal;
-      stats[slot][1][statPicture] = hero.walk_pic;
-      stats[slot][1][statPalette] = hero.walk_pal;
-      stats[slot][0][statDefaultWeapon] = hero.weapon + 1;
+      slots[slot].stats[0][statPicture] = hero.battle_pic;
+      slots[slot].stats[0][statPalette] = hero.battle_pal;
+      slots[slot].stats[1][statPicture] = hero.walk_pic;
+      slots[slot].stats[1][statPalette] = hero.walk_pal;
+      slots[slot].stats[0][statDefaultWeapon] = hero.weapon + 1;
     }
     if (!herobits)
-      for (size_t i = 0; i < hero.bits.size(); ++i) hbits[slot][i] = hero.bits[i];
+      for (size_t i = 0; i < hero.bits.size(); ++i) slots[slot].hbits[i] = hero.bits[i];
   }
 }
 
@@ -414,16 +414,16 @@ int saveslotversion(const std::string& savefile, int slot) {
   return readshortfromfile(savefile, offset + 1);
 }
 
-SaveSlotWords packsaveslot(const PartyStats& stats) {
+SaveSlotWords packsaveslot(const Party& slots) {
   SaveSlotWords w;
   int ox = 0, oy = 0;
   mapoffset(gam.mapnum, ox, oy);
-  packfirst(w.first, stats, ox, oy);
-  packsecond(w.second, stats, ox, oy);
+  packfirst(w.first, slots, ox, oy);
+  packsecond(w.second, slots, ox, oy);
   return w;
 }
 
-bool unpacksaveslot(const SaveSlotWords& words, PartyStats& stats) {
+bool unpacksaveslot(const SaveSlotWords& words, Party& slots) {
   const int version = words.first[swVersion];
   if (version != kSaveVersion && version != kOldSaveVersion) {
     debug("Save: version " + std::to_string(version) + " is not read");
@@ -437,15 +437,15 @@ bool unpacksaveslot(const SaveSlotWords& words, PartyStats& stats) {
   gam.mapnum = map;
   int ox = 0, oy = 0;
   mapoffset(map, ox, oy);
-  unpackfirst(words.first, stats, ox, oy);
-  unpacksecond(words.second, stats, ox, oy, words.first[swInventoryMode]);
+  unpackfirst(words.first, slots, ox, oy);
+  unpacksecond(words.second, slots, ox, oy, words.first[swInventoryMode]);
   if (version == kOldSaveVersion) gen[genVersion] = kSaveVersion;
   return true;
 }
 
-bool writesaveslot(int slot, const PartyStats& stats) {
+bool writesaveslot(int slot, const Party& slots) {
   if (!slotinrange(slot, "writesaveslot")) return false;
-  const SaveSlotWords w = packsaveslot(stats);
+  const SaveSlotWords w = packsaveslot(slots);
   const size_t start = static_cast<size_t>(slot) * kSaveSlotBytes;
   std::string data = savefilebytes(start + kSaveSlotBytes);
   data.replace(start, kSaveRecordBytes, wordbytes(w.first));
@@ -453,13 +453,13 @@ bool writesaveslot(int slot, const PartyStats& stats) {
   return replacesavefile(data, "slot " + std::to_string(slot));
 }
 
-bool loadsaveslot(int slot, PartyStats& stats) {
+bool loadsaveslot(int slot, Party& slots) {
   // Words the save does not restore take the game's own values.
   loadgeneraldata();
   if (!slotinrange(slot, "loadsaveslot")) return false;
   SaveSlotWords w;
   if (!readslotwords(slot, w)) return false;
-  return unpacksaveslot(w, stats);
+  return unpacksaveslot(w, slots);
 }
 
 void readglobalsfromslot(int slot, int first, int last) {
@@ -503,7 +503,7 @@ bool writeglobalstoslot(int slot, int first, int last) {
   return replacesavefile(data, "globals of slot " + std::to_string(slot));
 }
 
-void resetworldstate(PartyStats& stats) {
+void resetworldstate(Party& slots) {
   gam.mapnum = 0;
   // The map of the ended playthrough is not saved as state on the next arrival.
   gam.prevmapnum = -1;
@@ -516,16 +516,7 @@ void resetworldstate(PartyStats& stats) {
   // Every tag, the one-time and automatic ones above the saved words too, so
   // a new game starts with none of the last one's.
   std::fill(tags.begin(), tags.end(), 0);
-  std::fill(partyheroes.begin(), partyheroes.end(), 0);
-  for (auto& s : stats) s = {};
-  for (auto& m : bmenu) m = {};
-  for (auto& s : spelllists) s = {};
-  for (auto& l : lmp) l = {};
-  for (auto& e : exlev) e = {};
-  for (auto& e : eqstuff) e = {};
-  for (auto& h : hbits) h = {};
-  for (auto& l : learnmask) l = {};
-  for (std::string& n : heronames) n.clear();
+  slots.fill(PartySlot{});
   std::fill(gam.shopstock.begin(), gam.shopstock.end(), 0);
   std::fill(hmask.begin(), hmask.end(), 0);
   std::fill(globals.begin(), globals.end(), 0);

@@ -29,18 +29,18 @@ struct SaveSlotWords {
 };
 
 // Builds a slot from the game state.
-SaveSlotWords packsaveslot(const PartyStats& stats);
+SaveSlotWords packsaveslot(const Party& slots);
 // Reads a slot's words into the game state (gen is reloaded first by
 // loadsaveslot; this takes back only the restored gen words). False when the
 // version is not 2 or 3 (nothing read).
-bool unpacksaveslot(const SaveSlotWords& words, PartyStats& stats);
+bool unpacksaveslot(const SaveSlotWords& words, Party& slots);
 
 // Writes the slot (0..32) into savefilepath; false, logged, when the slot is
 // out of range or the file could not be replaced.
-bool writesaveslot(int slot, const PartyStats& stats);
+bool writesaveslot(int slot, const Party& slots);
 // Reads the slot into the game state; false, logged, when the slot or the file
 // is unusable. A short slot reads zeros past the file's end (and logs it).
-bool loadsaveslot(int slot, PartyStats& stats);
+bool loadsaveslot(int slot, Party& slots);
 // The version word of a slot, 0 when absent or out of range.
 int saveslotversion(const std::string& savefile, int slot);
 
@@ -51,4 +51,4 @@ bool writeglobalstoslot(int slot, int first, int last);
 // The map world's part of a game-state reset: position, money, gen reloaded,
 // NPCs, tags, party, stats, spells, equipment, stock, masks, globals,
 // inventory, the vehicle, the map-state files and the walkabout graphics.
-void resetworldstate(PartyStats& stats);
+void resetworldstate(Party& slots);

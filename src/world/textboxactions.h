@@ -15,5 +15,5 @@ void finishtextbox();
 // and the press that closed it consumed.
 void closetextbox();
 // Moves the first hero of slots 0..40 into the first empty active slot.
-void refillparty(PartyStats& stats);
-void textboxherochanges(const TextBox& box, PartyStats& stats);
+void refillparty(Party& slots);
+void textboxherochanges(const TextBox& box, Party& slots);

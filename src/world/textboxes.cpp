@@ -32,11 +32,11 @@ bool allzeros(const std::string& s) {
 }
 
 std::string heroname(int slot) {
-  return slot >= 0 && slot < static_cast<int>(heronames.size()) ? heronames[static_cast<size_t>(slot)] : "";
+  return slot >= 0 && slot < partyslots ? party[static_cast<size_t>(slot)].name : "";
 }
 
 bool slotfilled(int slot) {
-  return slot >= 0 && slot < static_cast<int>(partyheroes.size()) && partyheroes[static_cast<size_t>(slot)] > 0;
+  return slot >= 0 && slot < partyslots && party[static_cast<size_t>(slot)].hero > 0;
 }
 
 // What a valid code ${<letter><value>} becomes; `code` itself when it stays as written.
@@ -77,7 +77,7 @@ void portraitsource(const TextBox& box, int& pic, int& pal) {
       break;
     case 2: hero = rankheroid(box.portrait_id); break;
     case 3:
-      if (slotfilled(box.portrait_id)) hero = partyheroes[static_cast<size_t>(box.portrait_id)] - 1;
+      if (slotfilled(box.portrait_id)) hero = party[static_cast<size_t>(box.portrait_id)].hero - 1;
       break;
     default: break;
   }
@@ -111,7 +111,7 @@ int rankpartyslot(int n) {
 
 int rankheroid(int n) {
   const int slot = rankpartyslot(n);
-  return slot >= 0 ? partyheroes[static_cast<size_t>(slot)] - 1 : -1;
+  return slot >= 0 ? party[static_cast<size_t>(slot)].hero - 1 : -1;
 }
 
 void expandtextcodes(std::string& text, int maxlen) {

@@ -164,8 +164,8 @@ void resetpartyposition() {
   }
 }
 
-void reloadwalkabouts(const PartyStats& stats) {
-  loadpartywalkabouts(stats);
+void reloadwalkabouts(const Party& slots) {
+  loadpartywalkabouts(slots);
   for (size_t i = 0; i < npcwalkgraphics.size() && i < npcdefs.size(); ++i)
     loadspritegraphic(npcwalkgraphics[i], kWalkaboutSpriteType, npcdefs[i].pic, npcdefs[i].pal);
 }

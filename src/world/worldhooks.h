@@ -18,7 +18,7 @@ struct WorldHooks {
   // Enables the NPCs whose tag conditions hold and hides the others.
   void (*updatenpcvisibility)() = nullptr;
   // One whole battle: 1 won, else 0; partydead becomes 1 when the party died.
-  int (*runbattle)(int& formation, int& partydead, PartyStats& stats) = nullptr;
+  int (*runbattle)(int& formation, int& partydead, Party& slots) = nullptr;
   // Script timers marked during a battle start again.
   void (*fixtimersafterbattle)() = nullptr;
   // Experience needed to go from a level to the next.
@@ -32,9 +32,9 @@ struct WorldHooks {
   // Opens a menu on the map (duplicates allowed when allowduplicate is set).
   int (*pushmenu)(int menuid, int allowduplicate) = nullptr;
   // The shop screen of shop 0..99; redraw asks for a fade-in afterwards.
-  void (*shopmenu)(int shop, int& redraw, PartyStats& stats) = nullptr;
+  void (*shopmenu)(int shop, int& redraw, Party& slots) = nullptr;
   // The inn screen: choice 0 pay, 1 cancel; result non-zero when paid.
-  int (*innscreen)(int& choice, int price, int& redraw, PartyStats& stats, int backgroundpage) = nullptr;
+  int (*innscreen)(int& choice, int price, int& redraw, Party& slots, int backgroundpage) = nullptr;
 };
 extern WorldHooks worldhooks;
 
@@ -42,13 +42,13 @@ extern WorldHooks worldhooks;
 int worldstartscript(int id, const std::string& label);
 void worldstorescriptarg(int argument, int value);
 void worldupdatenpcvisibility();
-int worldrunbattle(int& formation, int& partydead, PartyStats& stats);
+int worldrunbattle(int& formation, int& partydead, Party& slots);
 void worldfixtimersafterbattle();
 int worldexpneeded(int level);
 void worldheronamescreen(int slot);
 void worldinventoryslottext(int slot);
 void worldadditems(int itemidplus1, int count);
 int worldpushmenu(int menuid, int allowduplicate);
-void worldshopmenu(int shop, int& redraw, PartyStats& stats);
+void worldshopmenu(int shop, int& redraw, Party& slots);
 // Unset: the stay is cancelled (choice 1), nothing paid.
-int worldinnscreen(int& choice, int price, int& redraw, PartyStats& stats, int backgroundpage);
+int worldinnscreen(int& choice, int price, int& redraw, Party& slots, int backgroundpage);

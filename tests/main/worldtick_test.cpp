@@ -107,8 +107,8 @@ TEST_F(WorldTick, LeaderMovement) {
 
 TEST_F(WorldTick, TheCaterpillarFollowsTheLeader) {
   start(worldgame({WorldMapSpec{}}, 2, 5, 2), testname());
-  newpartyhero(2, 1, herostats, -1);
-  loadpartywalkabouts(herostats);
+  newpartyhero(2, 1, party, -1);
+  loadpartywalkabouts(party);
   // Two tiles right, then one down: the follower walks one tile behind.
   press({{scRight, 10}, {scDown, 5}});
   EXPECT_EQ(trailx[0], 80);
@@ -162,24 +162,24 @@ TEST_F(WorldTick, HarmTilesHurtOnArrival) {
   map.harmdamage = 3;
   map.harmflash = 0x55;
   start(worldgame({map}, 5, 5, 2), testname());
-  newpartyhero(2, 1, herostats, -1);
-  loadpartywalkabouts(herostats);
+  newpartyhero(2, 1, party, -1);
+  loadpartywalkabouts(party);
   press({{scRight, 5}});
-  EXPECT_EQ(herostats[0][0][statHP], 7);
+  EXPECT_EQ(party[0].stats[0][statHP], 7);
   EXPECT_EQ(pageframe(visiblepage)->img[0], 0x55);  // the frame shown is covered with the flash colour
   press({{0, 1}});
   EXPECT_NE(pageframe(visiblepage)->img[0], 0x55);
   press({{0, 5}});
-  EXPECT_EQ(herostats[0][0][statHP], 7);  // standing on it does no more harm
+  EXPECT_EQ(party[0].stats[0][statHP], 7);  // standing on it does no more harm
   // The whole party is shown: the follower is hurt when it steps on the tile.
   press({{scRight, 5}});
-  EXPECT_EQ(herostats[1][0][statHP], 7);
-  EXPECT_EQ(herostats[0][0][statHP], 7);
+  EXPECT_EQ(party[1].stats[0][statHP], 7);
+  EXPECT_EQ(party[0].stats[0][statHP], 7);
   // Shown alone, the leader's hero only.
   gen[genBits] &= ~(1 << genbitcaterpillar);
   press({{scRight, 10}});
-  EXPECT_EQ(herostats[0][0][statHP], 4);
-  EXPECT_EQ(herostats[1][0][statHP], 7);
+  EXPECT_EQ(party[0].stats[0][statHP], 4);
+  EXPECT_EQ(party[1].stats[0][statHP], 7);
 }
 
 TEST_F(WorldTick, ADeadlyHarmTileEndsThePlaythrough) {
@@ -188,7 +188,7 @@ TEST_F(WorldTick, ADeadlyHarmTileEndsThePlaythrough) {
   map.harmdamage = 25;
   start(worldgame({map}, 5, 5), testname());
   EXPECT_FALSE(worldticks(5, {scRight}));
-  EXPECT_EQ(herostats[0][0][statHP], 0);
+  EXPECT_EQ(party[0].stats[0][statHP], 0);
   EXPECT_EQ(partydead, 1);
 }
 

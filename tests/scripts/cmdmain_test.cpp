@@ -291,17 +291,17 @@ class MainSetParty : public MainSet {
  protected:
   // Party slots 0 and 1 with 10 in every stat and the club as their default
   // weapon; slot 0 wears the club and the mail, slot 1 the axe.
-  void party(const std::vector<std::vector<ScriptNode>>& bodies) {
+  void withparty(const std::vector<std::vector<ScriptNode>>& bodies) {
     usescripts(numbered(bodies), equipmentitems);
     std::fill(globals.begin(), globals.end(), kUnset);
     for (int slot = 0; slot < 2; ++slot) {
-      auto& s = herostats[static_cast<size_t>(slot)];
+      auto& s = party[static_cast<size_t>(slot)].stats;
       s[0].fill(10);
       s[1].fill(10);
       s[0][statDefaultWeapon] = kClub + 1;
     }
-    eqstuff[0] = {kClub + 1, kMail + 1, 0, 0, 0};
-    eqstuff[1] = {kAxe + 1, 0, 0, 0, 0};
+    party[0].eqstuff = {kClub + 1, kMail + 1, 0, 0, 0};
+    party[1].eqstuff = {kAxe + 1, 0, 0, 0, 0};
     for (InventoryEntry& e : inventoryslots) e = InventoryEntry{0, 0, 0, std::string(11, ' ')};
   }
   void run(int n) {
@@ -313,11 +313,16 @@ class MainSetParty : public MainSet {
     inventoryslottext(slot);
   }
   static int have(int item) { return itemtotal(item + 1); }
-  static int max(int slot, int stat) { return herostats[static_cast<size_t>(slot)][1][static_cast<size_t>(stat)]; }
+  static int max(int slot, int stat) { return party[static_cast<size_t>(slot)].stats[1][static_cast<size_t>(stat)]; }
+  static std::vector<HeroStats> allstats() {
+    std::vector<HeroStats> all;
+    for (const PartySlot& p : party) all.push_back(p.stats);
+    return all;
+  }
 };
 
 TEST_F(MainSetParty, UnequipAndForceEquip) {
-  party({{cmd(kUnequip, {num(0), num(2)})},
+  withparty({{cmd(kUnequip, {num(0), num(2)})},
          {cmd(kUnequip, {num(0), num(1)}), cmd(kUnequip, {num(0), num(-6)}), cmd(kUnequip, {num(0), num(99)})},
          {cmd(kForceEquip, {num(0), num(1), num(kSword)})},
          {cmd(kUnequip, {num(41), num(1)}), cmd(kUnequip, {num(-1), num(1)})},
@@ -326,17 +331,17 @@ TEST_F(MainSetParty, UnequipAndForceEquip) {
   put(0, kSword, 1);
   itemtagbindings[kMail] = {0, 0, 50, 0};  // tag 50: the mail is worn
   run(0);
-  EXPECT_EQ(eqstuff[0][1], 0);
+  EXPECT_EQ(party[0].eqstuff[1], 0);
   EXPECT_EQ(have(kMail), 1);
   EXPECT_EQ(max(0, kDef), 1);
   EXPECT_FALSE(tagcheck(50, 0)) << "item tags refreshed";
   // The default weapon taken off goes straight back on; slot arguments are clamped to 1..5.
   run(1);
-  EXPECT_EQ(eqstuff[0][0], kClub + 1);
+  EXPECT_EQ(party[0].eqstuff[0], kClub + 1);
   EXPECT_EQ(max(0, kAtk), 10);
   EXPECT_EQ(have(kClub), 0);
   run(2);
-  EXPECT_EQ(eqstuff[0][0], kSword + 1);
+  EXPECT_EQ(party[0].eqstuff[0], kSword + 1);
   EXPECT_EQ(have(kSword), 0);
   EXPECT_EQ(have(kClub), 0) << "the default weapon never enters the inventory";
   EXPECT_EQ(max(0, kAtk), 13);
@@ -344,29 +349,29 @@ TEST_F(MainSetParty, UnequipAndForceEquip) {
   settag(50, 1);
   run(3);
   EXPECT_FALSE(tagcheck(50, 0));
-  EXPECT_EQ(eqstuff[1][0], kAxe + 1);
+  EXPECT_EQ(party[1].eqstuff[0], kAxe + 1);
   EXPECT_FALSE(logged("unequip")) << "unequip reports nothing";
   run(4);
   EXPECT_TRUE(logged("Scripterr(4): forceequip: invalid hero party slot 41")) << log();
   EXPECT_TRUE(logged("Scripterr(4): forceequip: invalid item ID 10")) << log();
-  EXPECT_EQ(eqstuff[0][0], kSword + 1);
+  EXPECT_EQ(party[0].eqstuff[0], kSword + 1);
   // Slot argument INT_MIN is equipment slot 0, the weapon.
   put(0, kMail, 1);
   run(5);
-  EXPECT_EQ(eqstuff[0][0], kMail + 1);
+  EXPECT_EQ(party[0].eqstuff[0], kMail + 1);
   EXPECT_EQ(have(kSword), 1);
   EXPECT_TRUE(tagcheck(50, 0));
 }
 
 TEST_F(MainSetParty, DefaultWeapons) {
-  party({{store(10, cmd(kGetDefaultWeapon, {num(0)})), store(11, cmd(kGetDefaultWeapon, {num(2)})),
+  withparty({{store(10, cmd(kGetDefaultWeapon, {num(0)})), store(11, cmd(kGetDefaultWeapon, {num(2)})),
           store(12, cmd(kGetDefaultWeapon, {num(41)})), store(13, cmd(kGetDefaultWeapon, {num(-1)})),
           store(14, cmd(kGetDefaultWeapon, {num(3)}))},
          {cmd(kSetDefaultWeapon, {num(0), num(kSword)}), cmd(kSetDefaultWeapon, {num(1), num(kSword)})},
          {cmd(kSetDefaultWeapon, {num(41), num(kAxe)}), cmd(kSetDefaultWeapon, {num(0), num(-1)})},
          {cmd(kSetDefaultWeapon, {num(1), num(kAxe)})}});
-  herostats[2][0][statDefaultWeapon] = 0;
-  herostats[3][0][statDefaultWeapon] = INT_MIN;
+  party[2].stats[0][statDefaultWeapon] = 0;
+  party[3].stats[0][statDefaultWeapon] = INT_MIN;
   put(0, kSword, 1);
   run(0);
   EXPECT_EQ(g(14), INT_MIN) << "the lowest word gives the lowest value";
@@ -376,12 +381,12 @@ TEST_F(MainSetParty, DefaultWeapons) {
   EXPECT_EQ(g(13), 0);
   run(1);
   // Slot 0 held its old default: it gets the new one, from nowhere.
-  EXPECT_EQ(eqstuff[0][0], kSword + 1);
-  EXPECT_EQ(herostats[0][0][statDefaultWeapon], kSword + 1);
+  EXPECT_EQ(party[0].eqstuff[0], kSword + 1);
+  EXPECT_EQ(party[0].stats[0][statDefaultWeapon], kSword + 1);
   EXPECT_EQ(max(0, kAtk), 13);
   // Slot 1 held another weapon: it keeps it.
-  EXPECT_EQ(eqstuff[1][0], kAxe + 1);
-  EXPECT_EQ(herostats[1][0][statDefaultWeapon], kSword + 1);
+  EXPECT_EQ(party[1].eqstuff[0], kAxe + 1);
+  EXPECT_EQ(party[1].stats[0][statDefaultWeapon], kSword + 1);
   EXPECT_EQ(max(1, kAtk), 10);
   EXPECT_EQ(have(kSword), 1);
   EXPECT_EQ(have(kClub), 0);
@@ -389,18 +394,18 @@ TEST_F(MainSetParty, DefaultWeapons) {
   run(2);
   EXPECT_TRUE(logged("Scripterr(4): setdefaultweapon: invalid hero party slot 41")) << log();
   EXPECT_TRUE(logged("Scripterr(4): setdefaultweapon: invalid item ID -1")) << log();
-  EXPECT_EQ(herostats[0][0][statDefaultWeapon], kSword + 1);
+  EXPECT_EQ(party[0].stats[0][statDefaultWeapon], kSword + 1);
   // Slot 1 holds a copy of the new default: it stays on, and no second copy
   // appears in the inventory.
   run(3);
-  EXPECT_EQ(eqstuff[1][0], kAxe + 1);
-  EXPECT_EQ(herostats[1][0][statDefaultWeapon], kAxe + 1);
+  EXPECT_EQ(party[1].eqstuff[0], kAxe + 1);
+  EXPECT_EQ(party[1].stats[0][statDefaultWeapon], kAxe + 1);
   EXPECT_EQ(have(kAxe), 0);
   EXPECT_EQ(max(1, kAtk), 10);
 }
 
 TEST_F(MainSetParty, LevelMp) {
-  party({{cmd(kSetLevelMp, {num(2), num(7), num(-5)}), store(10, cmd(kGetLevelMp, {num(2), num(7)}))},
+  withparty({{cmd(kSetLevelMp, {num(2), num(7), num(-5)}), store(10, cmd(kGetLevelMp, {num(2), num(7)}))},
          {store(11, cmd(kGetLevelMp, {num(2), num(8)})), cmd(kSetLevelMp, {num(41), num(0), num(3)}),
           store(12, cmd(kGetLevelMp, {num(-1), num(9)}))}});
   run(0);
@@ -415,11 +420,11 @@ TEST_F(MainSetParty, LevelMp) {
 }
 
 TEST_F(MainSetParty, OutsideBattleCure) {
-  party({{store(10, cmd(kOutsideBattleCure, {num(3), num(0), num(-1)})),
+  withparty({{store(10, cmd(kOutsideBattleCure, {num(3), num(0), num(-1)})),
           store(11, cmd(kOutsideBattleCure, {num(4), num(0), num(0)})),
           store(12, cmd(kOutsideBattleCure, {num(0), num(-1), num(0)})),
           store(13, cmd(kOutsideBattleCure, {num(0), num(0), num(-2)}))}});
-  const PartyStats before = herostats;
+  const std::vector<HeroStats> before = allstats();
   run(0);
   EXPECT_EQ(g(10), 0) << "nobody affected while field attacks wait for the battle's attack resolution";
   EXPECT_EQ(g(11), 0);
@@ -429,7 +434,7 @@ TEST_F(MainSetParty, OutsideBattleCure) {
   EXPECT_TRUE(logged("Scripterr(4): outsidebattlecure: invalid hero party slot -1")) << log();
   EXPECT_TRUE(logged("Scripterr(4): outsidebattlecure: invalid hero party slot -2")) << log();
   EXPECT_FALSE(logged("invalid attack ID 3"));
-  EXPECT_EQ(herostats, before);
+  EXPECT_EQ(allstats(), before);
 }
 
 // ---- The map screen ----

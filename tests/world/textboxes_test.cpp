@@ -71,9 +71,9 @@ class TextBoxes : public WorldGame {
 };
 
 TEST_F(TextBoxes, TextCodes) {
-  newpartyhero(2, 1, herostats, -1);
-  heronames[0] = "Ana";
-  heronames[1] = "Bo";
+  newpartyhero(2, 1, party, -1);
+  party[0].name = "Ana";
+  party[1].name = "Bo";
   globals[5] = -42;
   plotstrings[3].s = "said";
   struct Case { std::string in, want; } cases[] = {
@@ -192,7 +192,7 @@ TEST_F(TextBoxes, AfterActionsRunInTheirOrder) {
   b.door = 4;
   b.after = -30;
   money = 100;
-  worldhooks.runbattle = [](int& f, int&, PartyStats&) {
+  worldhooks.runbattle = [](int& f, int&, Party&) {
     effects.push_back("battle " + std::to_string(f) + " money " + std::to_string(money) + " tag20 " +
                       std::to_string(tagcheck(20, 0)));
     return 0;
@@ -200,7 +200,7 @@ TEST_F(TextBoxes, AfterActionsRunInTheirOrder) {
   worldhooks.additems = [](int item, int) {
     effects.push_back("item " + std::to_string(item) + " result " + std::to_string(gam.lastbattleresult));
   };
-  worldhooks.shopmenu = [](int shop, int&, PartyStats&) { effects.push_back("shop " + std::to_string(shop)); };
+  worldhooks.shopmenu = [](int shop, int&, Party&) { effects.push_back("shop " + std::to_string(shop)); };
   worldhooks.startscript = [](int id, const std::string& label) {
     effects.push_back("script " + std::to_string(id) + " " + label + " heroes " +
                       std::to_string(partyherocount(40)) + " at " + std::to_string(trailx[0] / 20) + "," +
@@ -233,18 +233,23 @@ TEST_F(TextBoxes, HeroChangesSkipHeroesThatAreNotThere) {
   TextBox b;
   b.hero_swap = -5;  // hero 4 is in no slot
   b.hero_lock = 9;
-  const std::vector<int> before = partyheroes;
-  textboxherochanges(b, herostats);
-  EXPECT_EQ(partyheroes, before);
+  auto heroes = [] {
+    std::vector<int> h;
+    for (const PartySlot& p : party) h.push_back(p.hero);
+    return h;
+  };
+  const std::vector<int> before = heroes();
+  textboxherochanges(b, party);
+  EXPECT_EQ(heroes(), before);
   b = TextBox{};
-  newpartyhero(2, 1, herostats, -1);
+  newpartyhero(2, 1, party, -1);
   b.hero_addrem = -1;  // hero 0 leaves; hero 1 stays in slot 1
-  textboxherochanges(b, herostats);
-  EXPECT_EQ(partyheroes[0], 0);
-  EXPECT_EQ(partyheroes[1], 2);
+  textboxherochanges(b, party);
+  EXPECT_EQ(party[0].hero, 0);
+  EXPECT_EQ(party[1].hero, 2);
   b.hero_addrem = -2;
-  textboxherochanges(b, herostats);
-  EXPECT_EQ(partyheroes[1], 2) << "the only hero stays";
+  textboxherochanges(b, party);
+  EXPECT_EQ(party[1].hero, 2) << "the only hero stays";
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST_F(Walkabouts, WrapScreenCoordinates) {
 TEST_F(Walkabouts, TheCaterpillarDrawsLowerMembersLater) {
   gen[genBits] = 1 << genbitcaterpillar;
   for (int m = 0; m < 3; ++m) {
-    partyheroes[static_cast<size_t>(m)] = m + 1;
+    party[static_cast<size_t>(m)].hero = m + 1;
     herowalkgraphics[static_cast<size_t>(m)].sprite = sprite(16 * (m + 1));
   }
   // Leader at (100, 100), member 1 below it, member 2 above, all overlapping.
@@ -100,11 +100,11 @@ TEST_F(Walkabouts, TheCaterpillarDrawsLowerMembersLater) {
 }
 
 TEST_F(Walkabouts, AMissingHeroSpriteIsReportedOnce) {
-  partyheroes[0] = 1;
+  party[0].hero = 1;
   for (int i = 0; i < 5; ++i) cathero();
   EXPECT_EQ(fatalmessages, std::vector<std::string>{"cathero: hero sprite missing!"});
   gen[genBits] = 1 << genbitcaterpillar;
-  partyheroes[1] = 2;
+  party[1].hero = 2;
   herowalkgraphics[0].sprite = sprite(16);
   for (int i = 0; i < 5; ++i) cathero();
   EXPECT_EQ(fatalmessages.size(), 2u);
