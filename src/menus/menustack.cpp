@@ -157,7 +157,7 @@ bool performspecial(int sub, bool& refresh, int& textbox) {
       return true;
     case ssMap:
     case ssMapAlways:
-      minimapscreen(trailx[0], traily[0]);
+      minimapscreen(trail[0].x, trail[0].y);
       return true;
     case ssSave:
     case ssSaveAlways: {

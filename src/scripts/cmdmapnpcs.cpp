@@ -77,8 +77,7 @@ void checkherowall() {
   const int member = arg(0);
   if (member < 0 || member >= walkingheroes) return;
   const size_t at = static_cast<size_t>(member * kMemberTrailGap);
-  if (at >= trailx.size() || at >= traily.size()) return;
-  scriptresult = wallstopsstep(trailx[at], traily[at], arg(1));
+  scriptresult = wallstopsstep(trail[at].x, trail[at].y, arg(1));
 }
 
 void checknpcwall() {

@@ -35,7 +35,7 @@ void showmap() {
   loadbackdrop();
 }
 
-void dismountvehicle() { leavevehicle(traildir); }
+void dismountvehicle() { leavevehicle(); }
 
 void useshop() {
   if (arg(0) < 0 || arg(0) > gen[genMaxShop]) return;
@@ -68,8 +68,7 @@ void advancetextbox() {
 void currenttextbox() { scriptresult = txt.showing == -1 ? txt.id : -1; }
 
 void showminimap() {
-  if (trailx.empty() || traily.empty()) return;
-  minimapscreen(trailx[0], traily[0]);
+  minimapscreen(trail[0].x, trail[0].y);
 }
 
 constexpr CommandEntry commands[] = {

@@ -49,7 +49,7 @@ enum WaitingCommand {
 bool genbit(int word, int bit) { return readbit(std::span<const int>(gen.data(), gen.size()), word, bit) != 0; }
 
 bool herostill(int rank) {
-  return herostepx[static_cast<size_t>(rank)] == 0 && herostepy[static_cast<size_t>(rank)] == 0;
+  return walkers[static_cast<size_t>(rank)].stepx == 0 && walkers[static_cast<size_t>(rank)].stepy == 0;
 }
 
 bool camerastill() { return gen[genCameraMode] != kCameraPan && gen[genCameraMode] != kCameraGlide; }

@@ -119,9 +119,9 @@ bool position(Teleport& t) {
   if (controls[ccUse] > 1) {
     if (t.map != gam.mapnum) t.result = -1;
     gam.mapnum = t.map;
-    for (int i = 0; i < trailsize && i < static_cast<int>(trailx.size()) && i < static_cast<int>(traily.size()); ++i) {
-      trailx[static_cast<size_t>(i)] = t.tx * kTile;
-      traily[static_cast<size_t>(i)] = t.ty * kTile;
+    for (int i = 0; i < trailsize; ++i) {
+      trail[static_cast<size_t>(i)].x = t.tx * kTile;
+      trail[static_cast<size_t>(i)].y = t.ty * kTile;
     }
     return true;
   }
@@ -192,8 +192,8 @@ int teleporttool() {
   blitpage(visiblepage, t.screen);
   buildmappreview(t.preview, maplayers, t.tilesets, -1);
   t.map = gam.mapnum;
-  t.tx = trailx.empty() ? 0 : trailx[0] / kTile;
-  t.ty = traily.empty() ? 0 : traily[0] / kTile;
+  t.tx = trail[0].x / kTile;
+  t.ty = trail[0].y / kTile;
   centrescroll(t);
   t.items = {"Teleport to map... " + std::to_string(t.map) + " " + loadmapname(t.map),
              "Teleport to position... " + positiontext(t)};

@@ -90,8 +90,26 @@ using Party = std::array<PartySlot, partyslots>;
 extern Party party;
 extern std::vector<std::array<int, 4>> herotagbindings;             // per hero definition (60)
 extern std::vector<std::array<int, 4>> itemtagbindings;             // per item (32001)
-extern std::vector<int> trailx, traily, trailz, traildir;          // the party trail
-extern std::vector<int> herostepx, herostepy, herospeed, herowalkframe;
+
+// A walkabout sprite set and its palette (released by their owner).
+using WalkaboutGraphics = SpriteGraphic;
+
+// One of the heroes walking the map: member m of the caterpillar, the m-th
+// filled slot of 0..3, who stands on trail slot 5m.
+struct Walker {
+  int stepx = 0, stepy = 0;     // pixels still to go; a positive value moves toward smaller x or y
+  int speed = 0;                // pixels per tick
+  int walkframe = 0;            // 0..3
+  WalkaboutGraphics graphics;   // sprite set and palette, of the filled slots in slot order
+};
+// One slot of the party trail; slot 0 is the leader's.
+struct TrailPoint {
+  int x = 0, y = 0;   // pixels
+  int z = 0;          // height above the ground, pixels
+  int dir = 0;        // facing: 0 up, 1 right, 2 down, 3 left
+};
+extern std::array<Walker, walkingheroes> walkers;
+extern std::array<TrailPoint, trailsize> trail;
 extern std::vector<int> hmask;                                      // lock bit per party slot
 extern int money;                                                   // 0..2,000,000,000
 // The page holding the backdrop a script or a text box shows.
@@ -110,10 +128,6 @@ extern std::vector<int> globals;                                    // 4096 scri
 extern std::vector<int> scriptargs;                                 // 33 command arguments
 extern std::vector<PlotString> plotstrings;                         // 32
 
-// A walkabout sprite set and its palette (released by their owner).
-using WalkaboutGraphics = SpriteGraphic;
-
-extern std::vector<WalkaboutGraphics> herowalkgraphics;             // 4
 extern std::vector<WalkaboutGraphics> npcwalkgraphics;              // per NPC definition (100)
 extern std::vector<TileMap> maplayers;                              // 1, grown by the layer loader
 extern std::vector<InventoryEntry> inventoryslots;                  // 600

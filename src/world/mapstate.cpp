@@ -175,7 +175,7 @@ void readtilelayerstate(int id, const std::string& prefix, int keep) {
     maptilewidth = maplayers.empty() ? 0 : maplayers[0].wide;
     maptileheight = maplayers.empty() ? 0 : maplayers[0].high;
     bindmaplayerslices();
-    clampmappos(trailx[0], traily[0], kTileSize);
+    clampmappos(trail[0].x, trail[0].y, kTileSize);
   } else if (keep == 0) {
     loadmaplayers(id);
   }

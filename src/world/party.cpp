@@ -156,12 +156,12 @@ void swappartyslots(int a, int b, Party& slots) {
 }
 
 void loadpartywalkabouts(const Party& slots) {
-  for (WalkaboutGraphics& g : herowalkgraphics) unloadspritegraphic(g);
+  for (Walker& w : walkers) unloadspritegraphic(w.graphics);
   size_t next = 0;
   for (int slot = 0; slot < kActiveSlots; ++slot) {
     const PartySlot& p = slots[static_cast<size_t>(slot)];
     if (p.hero <= 0) continue;
-    loadspritegraphic(herowalkgraphics[next++], kWalkaboutSpriteType, p.stats[1][statPicture], p.stats[1][statPalette]);
+    loadspritegraphic(walkers[next++].graphics, kWalkaboutSpriteType, p.stats[1][statPicture], p.stats[1][statPalette]);
   }
   updateherotags(slots);
 }

@@ -179,9 +179,9 @@ bool readslotwords(int slot, SaveSlotWords& words) {
 void packfirst(std::vector<int>& b, const Party& slots, int ox, int oy) {
   b[swVersion] = kSaveVersion;
   b[swMap] = gam.mapnum;
-  b[swLeaderX] = trailx[0] - ox * kTileSize;
-  b[swLeaderY] = traily[0] - oy * kTileSize;
-  b[swLeaderDir] = traildir[0];
+  b[swLeaderX] = trail[0].x - ox * kTileSize;
+  b[swLeaderY] = trail[0].y - oy * kTileSize;
+  b[swLeaderDir] = trail[0].dir;
   b[swBattleCountdown] = gam.battlecountdown;
   b[swCameraX] = camerax;
   b[swCameraY] = cameray;
@@ -223,9 +223,9 @@ void packsecond(std::vector<int>& b, const Party& slots, int ox, int oy) {
     b[static_cast<size_t>(swHeroMasks + i)] = hmask[static_cast<size_t>(i)];
   for (int f = 0; f < 3; ++f) {
     const size_t t = static_cast<size_t>(kFollowerSlots[f]);
-    b[static_cast<size_t>(swFollowers + f * 3)] = trailx[t] - ox * kTileSize;
-    b[static_cast<size_t>(swFollowers + f * 3 + 1)] = traily[t] - oy * kTileSize;
-    b[static_cast<size_t>(swFollowers + f * 3 + 2)] = traildir[t];
+    b[static_cast<size_t>(swFollowers + f * 3)] = trail[t].x - ox * kTileSize;
+    b[static_cast<size_t>(swFollowers + f * 3 + 1)] = trail[t].y - oy * kTileSize;
+    b[static_cast<size_t>(swFollowers + f * 3 + 2)] = trail[t].dir;
   }
   for (int i = 0; i < kLowGlobals; ++i) {
     b[static_cast<size_t>(swGlobalsLow + i)] = globals[static_cast<size_t>(i)] & 0xFFFF;
@@ -275,9 +275,9 @@ int checkedpartyhero(int value, int slot) {
 }
 
 void unpackfirst(const std::vector<int>& b, Party& slots, int ox, int oy) {
-  trailx[0] = ox * kTileSize + b[swLeaderX];
-  traily[0] = oy * kTileSize + b[swLeaderY];
-  traildir[0] = b[swLeaderDir];
+  trail[0].x = ox * kTileSize + b[swLeaderX];
+  trail[0].y = oy * kTileSize + b[swLeaderY];
+  trail[0].dir = b[swLeaderDir];
   gam.battlecountdown = b[swBattleCountdown];
   camerax = b[swCameraX];
   cameray = b[swCameraY];
@@ -356,9 +356,9 @@ void unpacksecond(const std::vector<int>& b, Party& slots, int ox, int oy, int m
     hmask[static_cast<size_t>(i)] = b[static_cast<size_t>(swHeroMasks + i)];
   for (int f = 0; f < 3; ++f) {
     const size_t t = static_cast<size_t>(kFollowerSlots[f]);
-    trailx[t] = ox * kTileSize + b[static_cast<size_t>(swFollowers + f * 3)];
-    traily[t] = oy * kTileSize + b[static_cast<size_t>(swFollowers + f * 3 + 1)];
-    traildir[t] = b[static_cast<size_t>(swFollowers + f * 3 + 2)];
+    trail[t].x = ox * kTileSize + b[static_cast<size_t>(swFollowers + f * 3)];
+    trail[t].y = oy * kTileSize + b[static_cast<size_t>(swFollowers + f * 3 + 1)];
+    trail[t].dir = b[static_cast<size_t>(swFollowers + f * 3 + 2)];
   }
   unpackvehicle(b);
   const bool pictures = b[swPictureMagic] == kSaveMagic;
@@ -507,7 +507,7 @@ void resetworldstate(Party& slots) {
   gam.mapnum = 0;
   // The map of the ended playthrough is not saved as state on the next arrival.
   gam.prevmapnum = -1;
-  trailx[0] = traily[0] = traildir[0] = 0;
+  trail[0].x = trail[0].y = trail[0].dir = 0;
   gam.battlecountdown = 0;
   camerax = cameray = 0;
   money = 0;
@@ -525,6 +525,6 @@ void resetworldstate(Party& slots) {
   zerovehicledef(vstate.def);
   deleteallmapstatefiles();
   for (WalkaboutGraphics& g : npcwalkgraphics) unloadspritegraphic(g);
-  for (WalkaboutGraphics& g : herowalkgraphics) unloadspritegraphic(g);
+  for (Walker& w : walkers) unloadspritegraphic(w.graphics);
   freeboxborders();
 }

@@ -171,7 +171,7 @@ TEST_F(MainSet, MapSetupRequest) {
   demo({{cmd(kTeleportToMap, {num(1), num(5), num(6)}), store(10, cmd(kCurrentMap))},
         {cmd(kTeleportToMap, {num(0), num(500), num(-7)})},
         {cmd(kTeleportToMap, {num(2), num(1), num(1)}), cmd(kTeleportToMap, {num(-1), num(1), num(1)}), mark(11)}});
-  for (int i = 0; i < trailsize; ++i) trailx[static_cast<size_t>(i)] = traily[static_cast<size_t>(i)] = 1000 + i;
+  for (int i = 0; i < trailsize; ++i) trail[static_cast<size_t>(i)].x = trail[static_cast<size_t>(i)].y = 1000 + i;
   start(0);
   interpretonly();
   EXPECT_TRUE(waiting());
@@ -180,22 +180,22 @@ TEST_F(MainSet, MapSetupRequest) {
   for (int i = 0; i < trailsize; ++i) {
     SCOPED_TRACE(i);
     const bool moved = i < 4;  // trail positions 0..3 only
-    EXPECT_EQ(trailx[static_cast<size_t>(i)], moved ? 100 : 1000 + i);
-    EXPECT_EQ(traily[static_cast<size_t>(i)], moved ? 120 : 1000 + i);
+    EXPECT_EQ(trail[static_cast<size_t>(i)].x, moved ? 100 : 1000 + i);
+    EXPECT_EQ(trail[static_cast<size_t>(i)].y, moved ? 120 : 1000 + i);
   }
   runpendingrequests();
   EXPECT_EQ(maptilewidth, 24) << "the wood was prepared";
-  EXPECT_EQ(trailx[15], 100) << "the preparation gathers the caterpillar";
-  EXPECT_EQ(traily[15], 120);
+  EXPECT_EQ(trail[15].x, 100) << "the preparation gathers the caterpillar";
+  EXPECT_EQ(trail[15].y, 120);
   tickscripts();
   EXPECT_EQ(g(10), 1);
   // A place beyond the map: the map preparation keeps the party inside it.
   start(1);
   tickscripts();
   EXPECT_EQ(gam.mapnum, 0);
-  EXPECT_EQ(trailx[0], 31 * 20);
-  EXPECT_EQ(traily[0], 0);
-  EXPECT_EQ(trailx[15], 31 * 20);
+  EXPECT_EQ(trail[0].x, 31 * 20);
+  EXPECT_EQ(trail[0].y, 0);
+  EXPECT_EQ(trail[15].x, 31 * 20);
   runticks(5);
   // Maps beyond the last: nothing happens and nothing waits.
   start(2);
@@ -527,11 +527,11 @@ TEST_F(MainSet, ScreensAndVehicle) {
   tickscripts();
   EXPECT_EQ(fadeinpending, 2) << "no shop beyond general word 97";
   vstate.active = -1;
-  trailx[5] = 0;
+  trail[5].x = 0;
   start(2);
   tickscripts();
   EXPECT_EQ(vstate.active, 0);
-  EXPECT_EQ(trailx[5], trailx[0]) << "the party stands together";
+  EXPECT_EQ(trail[5].x, trail[0].x) << "the party stands together";
   {
     KeyScript keys({{}, {scSpace}, {}});  // the screen reads the keys once more as it closes
     start(3);
@@ -625,12 +625,14 @@ TEST_F(MainSet, WallTests) {
   for (size_t i = 0; i < std::size(cases); ++i) {
     const auto& c = cases[i];
     SCOPED_TRACE(c.what);
-    std::fill(trailx.begin(), trailx.end(), 7 * 20);
-    std::fill(traily.begin(), traily.end(), 9 * 20);
+    for (TrailPoint& t : trail) {
+      t.x = 7 * 20;
+      t.y = 9 * 20;
+    }
     if (c.member >= 0 && c.member < 4) {
       // Anywhere inside the tile.
-      trailx[static_cast<size_t>(c.member * 5)] = c.tx * 20 + 13;
-      traily[static_cast<size_t>(c.member * 5)] = c.ty * 20 + 19;
+      trail[static_cast<size_t>(c.member * 5)].x = c.tx * 20 + 13;
+      trail[static_cast<size_t>(c.member * 5)].y = c.ty * 20 + 19;
     }
     start(static_cast<int>(i));
     tickscripts();

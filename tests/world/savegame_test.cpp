@@ -45,9 +45,9 @@ struct SavedState {
 SavedState gather() {
   SavedState s;
   s.mapnum = gam.mapnum;
-  s.x = trailx[0];
-  s.y = traily[0];
-  s.dir = traildir[0];
+  s.x = trail[0].x;
+  s.y = trail[0].y;
+  s.dir = trail[0].dir;
   s.battlecountdown = gam.battlecountdown;
   s.camx = camerax;
   s.camy = cameray;
@@ -57,7 +57,7 @@ SavedState gather() {
   s.globals = globals;
   s.shopstock = gam.shopstock;
   s.hmask.assign(hmask.begin(), hmask.begin() + 4);
-  for (int t : {5, 10, 15}) s.followers.insert(s.followers.end(), {trailx[static_cast<size_t>(t)], traily[static_cast<size_t>(t)], traildir[static_cast<size_t>(t)]});
+  for (int t : {5, 10, 15}) s.followers.insert(s.followers.end(), {trail[static_cast<size_t>(t)].x, trail[static_cast<size_t>(t)].y, trail[static_cast<size_t>(t)].dir});
   for (const PartySlot& p : party) {
     s.partyheroes.push_back(p.hero);
     s.stats.push_back(p.stats);
@@ -80,9 +80,9 @@ SavedState gather() {
 // Every saved field a distinct value, each within what a load accepts.
 void fillstate() {
   int v = 100;
-  trailx[0] = 61;
-  traily[0] = 47;
-  traildir[0] = 3;
+  trail[0].x = 61;
+  trail[0].y = 47;
+  trail[0].dir = 3;
   gam.battlecountdown = 77;
   camerax = 33;
   cameray = 44;
@@ -116,9 +116,9 @@ void fillstate() {
   for (size_t i = 0; i < gam.shopstock.size(); ++i) gam.shopstock[i] = static_cast<int>(i % 3000) - 7;
   for (int i = 0; i < 4; ++i) hmask[static_cast<size_t>(i)] = 9 + i;
   for (int t : {5, 10, 15}) {
-    trailx[static_cast<size_t>(t)] = 200 + t;
-    traily[static_cast<size_t>(t)] = 300 + t;
-    traildir[static_cast<size_t>(t)] = t % 4;
+    trail[static_cast<size_t>(t)].x = 200 + t;
+    trail[static_cast<size_t>(t)].y = 300 + t;
+    trail[static_cast<size_t>(t)].dir = t % 4;
   }
   for (int g = 0; g < globalcount; ++g) globals[static_cast<size_t>(g)] = g * 70001 - 5;
   vstate.active = -1;

@@ -160,9 +160,9 @@ TEST_F(TextBoxes, LinesAreRevealedOneAFrame) {
 
 TEST_F(TextBoxes, TheUseKeyTalksToTheNpcInFront) {
   worldticks(3);  // past the new game's fade-in
-  trailx[0] = 60;
-  traily[0] = 40;
-  traildir[0] = 0;  // facing up at (3, 2): the NPC stands on (3, 1)
+  trail[0].x = 60;
+  trail[0].y = 40;
+  trail[0].dir = 0;  // facing up at (3, 2): the NPC stands on (3, 1)
   worldhooks.additems = [](int item, int count) { effects.push_back("item " + std::to_string(item) + "x" + std::to_string(count)); };
   worldtick({controlkeys[ccUse]});
   worldtick();
@@ -203,8 +203,8 @@ TEST_F(TextBoxes, AfterActionsRunInTheirOrder) {
   worldhooks.shopmenu = [](int shop, int&, Party&) { effects.push_back("shop " + std::to_string(shop)); };
   worldhooks.startscript = [](int id, const std::string& label) {
     effects.push_back("script " + std::to_string(id) + " " + label + " heroes " +
-                      std::to_string(partyherocount(40)) + " at " + std::to_string(trailx[0] / 20) + "," +
-                      std::to_string(traily[0] / 20));
+                      std::to_string(partyherocount(40)) + " at " + std::to_string(trail[0].x / 20) + "," +
+                      std::to_string(trail[0].y / 20));
     return 1;
   };
   finishtextbox();
