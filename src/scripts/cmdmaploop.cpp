@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int kTilePixels = 20;
-constexpr int kPartyWalkers = 4;
 
 // n + 1 without leaving the 32-bit range.
 int plusone(int n) { return static_cast<int>(std::min<int64_t>(int64_t{n} + 1, INT_MAX)); }
@@ -47,7 +46,7 @@ void usenpc() {
 void teleporttomap() {
   if (arg(0) < 0 || arg(0) > gen[genMaxMap]) return;
   gam.mapnum = arg(0);
-  for (int i = 0; i < kPartyWalkers; ++i) {
+  for (int i = 0; i < activeslots; ++i) {
     trail[static_cast<size_t>(i)].x = topixels(arg(1));
     trail[static_cast<size_t>(i)].y = topixels(arg(2));
   }

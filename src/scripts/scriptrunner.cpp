@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int kPartyWalkers = 4;
 constexpr int kNpcInstances = 300;
 constexpr int kControlsWaitedOn = 6;  // up, down, left, right, use, cancel
 constexpr int kCameraPan = 2, kCameraGlide = 3;
@@ -55,7 +54,7 @@ bool herostill(int rank) {
 bool camerastill() { return gen[genCameraMode] != kCameraPan && gen[genCameraMode] != kCameraGlide; }
 
 bool everythingstill() {
-  for (int r = 0; r < kPartyWalkers; ++r)
+  for (int r = 0; r < activeslots; ++r)
     if (!herostill(r)) return false;
   if (genbit(genSuspendBits, suspendnpcs))
     for (int i = 0; i < kNpcInstances && i < static_cast<int>(npcl.size()); ++i)
@@ -94,7 +93,7 @@ bool waitover(RunningScript& s) {
     case waitAll:
       return everythingstill();
     case waitHero:
-      if (s.waitarg >= 0 && s.waitarg < kPartyWalkers) return herostill(s.waitarg);
+      if (s.waitarg >= 0 && s.waitarg < activeslots) return herostill(s.waitarg);
       Scripterr("waiting for nonexistant hero " + std::to_string(s.waitarg), errEngine);
       return true;
     case waitNpc: {

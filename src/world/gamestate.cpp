@@ -6,7 +6,7 @@ std::vector<int> tags;
 Party party;
 std::vector<std::array<int, 4>> herotagbindings;
 std::vector<std::array<int, 4>> itemtagbindings;
-std::array<Walker, walkingheroes> walkers;
+std::array<Walker, activeslots> walkers;
 std::array<TrailPoint, trailsize> trail;
 std::vector<int> hmask;
 int money = 0;
@@ -49,7 +49,7 @@ void sizegamestate() {
   money = 0;
   trail.fill(TrailPoint{});
   walkers.fill(Walker{});
-  sizeempty(hmask, walkingheroes);
+  sizeempty(hmask, heromaskwords);
   sizeempty(uicolorset, kUiColorCount);
   sizeempty(scratchbuffer, scratchwords);
   sizeempty(openmenustates, 1);

@@ -28,8 +28,11 @@ constexpr int partyslots = 41;      // party slots 0..40, 0..3 active
 constexpr int herostatcount = 17;   // stats per hero
 constexpr int spelllistcount = 4;
 constexpr int spellsperlist = 24;
+constexpr int activeslots = 4;      // slots 0..3: the active party, the heroes who walk and fight
 constexpr int trailsize = 16;       // slots of the party trail
-constexpr int walkingheroes = 4;
+constexpr int membertrailgap = 5;   // walking hero m stands on trail slot 5m
+constexpr int defaultherospeed = 4; // pixels per tick
+constexpr int heromaskwords = 4;    // `hmask`: 64 lock bits, one per party slot
 constexpr int tagwords = 128;           // 16 tag bits each
 constexpr int herodefinitions = 60;     // hero definitions with tag bindings
 constexpr int itembindings = 32001;     // items with tag bindings, 0..32000
@@ -108,9 +111,9 @@ struct TrailPoint {
   int z = 0;          // height above the ground, pixels
   int dir = 0;        // facing: 0 up, 1 right, 2 down, 3 left
 };
-extern std::array<Walker, walkingheroes> walkers;
+extern std::array<Walker, activeslots> walkers;
 extern std::array<TrailPoint, trailsize> trail;
-extern std::vector<int> hmask;                                      // lock bit per party slot
+extern std::vector<int> hmask;                                      // lock bit per party slot, 4 words
 extern int money;                                                   // 0..2,000,000,000
 // The page holding the backdrop a script or a text box shows.
 constexpr int backdroppage = 3;

@@ -21,7 +21,6 @@ int herostepArrival = -1;
 
 namespace {
 
-constexpr int kMemberTrailGap = 5;
 
 bool suspended(int bit) {
   return readbit(std::span<const int>(gen.data(), gen.size()), genSuspendBits, bit) != 0;
@@ -30,7 +29,7 @@ bool genbit(int word, int bit) { return readbit(std::span<const int>(gen.data(),
 
 int floordiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-size_t slotof(int member) { return static_cast<size_t>(member * kMemberTrailGap); }
+size_t slotof(int member) { return static_cast<size_t>(member * membertrailgap); }
 
 bool hasstep(int member) {
   const size_t m = static_cast<size_t>(member);
@@ -91,7 +90,7 @@ void advancewalkframe(int member) {
 
 void movetrail() {
   if (suspended(suspendcaterpillar)) {
-    for (int i = 0; i < walkingheroes; ++i)
+    for (int i = 0; i < activeslots; ++i)
       if (hasstep(i)) advancewalkframe(i);
     return;
   }
@@ -101,7 +100,7 @@ void movetrail() {
     trail[s].y = trail[s - 1].y;
     trail[s].dir = trail[s - 1].dir;
   }
-  for (int i = 0; i < walkingheroes; ++i) advancewalkframe(i);
+  for (int i = 0; i < activeslots; ++i) advancewalkframe(i);
 }
 
 // Moves one axis of a step by the speed, never past the step's end (a speed
@@ -125,7 +124,7 @@ void harmtest(int i) {
   const size_t slot = slotof(i);
   if (!(passbitsat(trail[slot].x / kTileSize, trail[slot].y / kTileSize, 0) & passHarm)) return;
   int filled = 0;
-  for (int s = 0; s < walkingheroes; ++s) {
+  for (int s = 0; s < activeslots; ++s) {
     if (party[static_cast<size_t>(s)].hero <= 0 || filled++ != i) continue;
     int& hp = party[static_cast<size_t>(s)].stats[0][statHP];
     hp = std::max(hp - gmapword(gmapHarmDamage), 0);
@@ -151,12 +150,12 @@ void arrival() {
 }  // namespace
 
 void updateheroes() {
-  for (int i = 0; i < walkingheroes; ++i) obstruction(i);
+  for (int i = 0; i < activeslots; ++i) obstruction(i);
   movetrail();
 
-  std::array<bool, walkingheroes> moved{};
+  std::array<bool, activeslots> moved{};
   const bool catsuspended = suspended(suspendcaterpillar);
-  for (int i = 0; i < walkingheroes; ++i) {
+  for (int i = 0; i < activeslots; ++i) {
     const size_t m = static_cast<size_t>(i), slot = slotof(i);
     if (hasstep(i)) {
       const bool x = moveaxis(walkers[m].stepx, trail[slot].x, walkers[m].speed);

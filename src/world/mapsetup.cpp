@@ -129,8 +129,6 @@ void reloadmapparts(int map, int mask) {
 
 namespace {
 
-constexpr int kDefaultHeroSpeed = 4;
-constexpr int kMemberTrailGap = 5;
 // A vehicle speed stored as 3 means 10 pixels a tick.
 
 bool suspended(int bit) {
@@ -215,11 +213,11 @@ void setupmap(int afterbattle, int catmode) {
   if (catmode == -1) {
     interpolatetrail();
     walkers[0].stepx = walkers[0].stepy = 0;
-    walkers[0].speed = kDefaultHeroSpeed;
+    walkers[0].speed = defaultherospeed;
   }
   if (vstate.active && gam.keepvehicle == -1) {
     // Every member's trail slot rises to the vehicle, not just the leader's.
-    for (int m = 0; m < walkingheroes; ++m) trail[static_cast<size_t>(m * kMemberTrailGap)].z = vstate.def.elevation;
+    for (int m = 0; m < activeslots; ++m) trail[static_cast<size_t>(m * membertrailgap)].z = vstate.def.elevation;
     walkers[0].speed = vehiclespeed(vstate.def.speed);
   }
   activenpc = -1;

@@ -57,7 +57,7 @@ void levelmpfromlevel(int slot, int level) {
 
 int averagepartylevel(const Party& slots) {
   int sum = 0, count = 0;
-  for (int slot = 0; slot < kActiveSlots; ++slot) {
+  for (int slot = 0; slot < activeslots; ++slot) {
     const PartySlot& p = slots[static_cast<size_t>(slot)];
     if (p.hero <= 0) continue;
     sum += p.stats[0][statLevel];
@@ -158,7 +158,7 @@ void swappartyslots(int a, int b, Party& slots) {
 void loadpartywalkabouts(const Party& slots) {
   for (Walker& w : walkers) unloadspritegraphic(w.graphics);
   size_t next = 0;
-  for (int slot = 0; slot < kActiveSlots; ++slot) {
+  for (int slot = 0; slot < activeslots; ++slot) {
     const PartySlot& p = slots[static_cast<size_t>(slot)];
     if (p.hero <= 0) continue;
     loadspritegraphic(walkers[next++].graphics, kWalkaboutSpriteType, p.stats[1][statPicture], p.stats[1][statPalette]);
@@ -168,7 +168,7 @@ void loadpartywalkabouts(const Party& slots) {
 
 void healparty(Party& slots) {
   const bool keepdead = genbit(genbitkeepdeadonheal);
-  for (int slot = 0; slot < kActiveSlots; ++slot) {
+  for (int slot = 0; slot < activeslots; ++slot) {
     PartySlot& p = slots[static_cast<size_t>(slot)];
     if (p.hero <= 0) continue;
     if (keepdead && p.stats[0][statHP] <= 0) continue;
@@ -180,7 +180,7 @@ void healparty(Party& slots) {
 
 int partywipedout(const Party& slots) {
   int alive = 0;
-  for (int slot = 0; slot < kActiveSlots; ++slot) {
+  for (int slot = 0; slot < activeslots; ++slot) {
     const PartySlot& p = slots[static_cast<size_t>(slot)];
     if (p.hero <= 0) continue;
     const bool dead = p.stats[0][statHP] <= 0 && p.stats[1][statHP] > 0;

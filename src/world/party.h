@@ -17,7 +17,6 @@ enum HeroStatColumn {
   statDefaultWeapon = 16,  // default weapon item id + 1 (row 0)
 };
 constexpr int kStatCount = 12;          // HP .. HitX
-constexpr int kActiveSlots = 4;         // slots 0..3 walk and fight
 constexpr int kBattleMenuItems = -10;   // bmenu entry: the items menu
 
 // A stat at a level from its values at levels 0 and 99; 0 below level 0.

@@ -81,7 +81,6 @@ constexpr int kSavedStats = 14;       // stats 0..13 in the first record
 constexpr int kPictureStat = 14, kPictureStats = 3;  // 14..16 in the second
 constexpr int kSpellListWords = 25;
 constexpr int kLowGlobals = 1025;     // globals 0..1024 split over two sections
-constexpr int kHeroMaskWords = 4;
 constexpr int kOldInventoryLast = 99;   // the first record's current-form slots
 constexpr int kGlobalsLowByte = kSaveRecordBytes + 2 * swGlobalsLow;
 constexpr int kGlobalsHighByte = kSaveRecordBytes + 2 * swGlobalsHigh;
@@ -219,7 +218,7 @@ void packfirst(std::vector<int>& b, const Party& slots, int ox, int oy) {
 void packsecond(std::vector<int>& b, const Party& slots, int ox, int oy) {
   const int stock = std::min<int>(static_cast<int>(gam.shopstock.size()), swHeroMasks);
   for (int i = 0; i < stock; ++i) b[static_cast<size_t>(swStock + i)] = gam.shopstock[static_cast<size_t>(i)];
-  for (int i = 0; i < kHeroMaskWords && i < static_cast<int>(hmask.size()); ++i)
+  for (int i = 0; i < heromaskwords && i < static_cast<int>(hmask.size()); ++i)
     b[static_cast<size_t>(swHeroMasks + i)] = hmask[static_cast<size_t>(i)];
   for (int f = 0; f < 3; ++f) {
     const size_t t = static_cast<size_t>(kFollowerSlots[f]);
@@ -352,7 +351,7 @@ void unpackvehicle(const std::vector<int>& b) {
 void unpacksecond(const std::vector<int>& b, Party& slots, int ox, int oy, int mode) {
   const int stock = std::min<int>(static_cast<int>(gam.shopstock.size()), swHeroMasks);
   for (int i = 0; i < stock; ++i) gam.shopstock[static_cast<size_t>(i)] = b[static_cast<size_t>(swStock + i)];
-  for (int i = 0; i < kHeroMaskWords && i < static_cast<int>(hmask.size()); ++i)
+  for (int i = 0; i < heromaskwords && i < static_cast<int>(hmask.size()); ++i)
     hmask[static_cast<size_t>(i)] = b[static_cast<size_t>(swHeroMasks + i)];
   for (int f = 0; f < 3; ++f) {
     const size_t t = static_cast<size_t>(kFollowerSlots[f]);

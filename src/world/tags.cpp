@@ -12,7 +12,6 @@ namespace {
 // The four bound tags of a hero and of an item.
 enum HeroTag { herotagHas = 0, herotagAlive = 1, herotagLeads = 2, herotagActive = 3 };
 enum ItemTag { itemtagHave = 0, itemtagCarried = 1, itemtagEquipped = 2, itemtagActiveEquipped = 3 };
-constexpr int kActiveSlots = 4;
 constexpr int kLastBoundItem = 32000;
 
 // A binding is used only when it names a tag above 1.
@@ -56,7 +55,7 @@ void settag(int t) {
 
 void updateherotags(const Party& slots) {
   int leader = -1;
-  for (int slot = 0; slot < kActiveSlots && leader < 0; ++slot)
+  for (int slot = 0; slot < activeslots && leader < 0; ++slot)
     if (slots[static_cast<size_t>(slot)].hero > 0) leader = slots[static_cast<size_t>(slot)].hero - 1;
   const int last = std::min({gen[genMaxHero], herodefinitions - 1, static_cast<int>(herotagbindings.size()) - 1});
   for (int hero = 0; hero <= last; ++hero) {
@@ -68,7 +67,7 @@ void updateherotags(const Party& slots) {
       setbound(binding, herotagHas, 1);
       if (p.stats[0][0] != 0) setbound(binding, herotagAlive, 1);
       if (hero == leader) setbound(binding, herotagLeads, 1);
-      if (slot < kActiveSlots) setbound(binding, herotagActive, 1);
+      if (slot < activeslots) setbound(binding, herotagActive, 1);
     }
   }
 }
@@ -91,6 +90,6 @@ void updateitemtags() {
       if (item <= 0 || !b) continue;
       setbound(*b, itemtagHave, 1);
       setbound(*b, itemtagEquipped, 1);
-      if (slot < kActiveSlots) setbound(*b, itemtagActiveEquipped, 1);
+      if (slot < activeslots) setbound(*b, itemtagActiveEquipped, 1);
     }
 }

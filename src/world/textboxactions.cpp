@@ -34,7 +34,7 @@ constexpr int kFacetypeTurnBack = 1;
 constexpr int kClearedControls = 8;
 constexpr int kInnFadeBlue = 80;
 
-bool activeslotsempty() { return partyslotofhero(-1, 0, kActiveSlots - 1, 1) < 0; }
+bool activeslotsempty() { return partyslotofhero(-1, 0, activeslots - 1, 1) < 0; }
 
 void boxmusic(const TextBox& b) {
   if (!b.restore_music) return;
@@ -107,7 +107,7 @@ void boxdoor(const TextBox& b) {
 void refillparty(Party& slots) {
   const int slot = partyslotofhero(-1, 0, kLastSlot, 1);
   if (slot < 0) return;
-  const int empty = partyslotofhero(0, 0, kActiveSlots - 1, 1);
+  const int empty = partyslotofhero(0, 0, activeslots - 1, 1);
   if (empty >= 0) swappartyslots(slot, empty, slots);
 }
 
@@ -128,11 +128,11 @@ void textboxherochanges(const TextBox& box, Party& slots) {
   loadpartywalkabouts(slots);
   if (box.hero_swap >= 1) {
     const int from = partyslotofhero(box.hero_swap, kLastSlot, 0, -1);
-    const int to = partyslotofhero(0, 0, kActiveSlots - 1, 1);
+    const int to = partyslotofhero(0, 0, activeslots - 1, 1);
     if (from >= 0 && to >= 0) swappartyslots(from, to, slots);
   } else if (box.hero_swap < 0) {
     const int from = partyslotofhero(-box.hero_swap, 0, kLastSlot, 1);
-    const int to = partyslotofhero(0, kLastSlot, kActiveSlots, -1);
+    const int to = partyslotofhero(0, kLastSlot, activeslots, -1);
     if (from >= 0 && to >= 0) {
       swappartyslots(from, to, slots);
       if (activeslotsempty()) refillparty(slots);

@@ -100,9 +100,9 @@ void boxtag(int t) {
 }  // namespace
 
 int rankpartyslot(int n) {
-  if (n < 0 || n >= kActiveSlots) return -1;
+  if (n < 0 || n >= activeslots) return -1;
   int seen = 0;
-  for (int slot = 0; slot < kActiveSlots; ++slot) {
+  for (int slot = 0; slot < activeslots; ++slot) {
     if (!slotfilled(slot)) continue;
     if (seen++ == n) return slot;
   }

@@ -59,7 +59,6 @@ int vehicletargetx = 0, vehicletargety = 0;
 
 namespace {
 
-constexpr int kMemberGap = 5;        // trail slots between party members
 constexpr int kGatherSnap = 4;       // a member this close (or its speed) snaps
 constexpr int kMaxClimb = 4;
 constexpr int kCountdownBase = 100, kCountdownVariance = 60;
@@ -111,8 +110,8 @@ void gatheraxis(int& pos, int& step, int target, int speed, int mapsize) {
 
 void risephase() {
   bool all = true;
-  for (int m = 0; m < walkingheroes; ++m) {
-    int& z = trail[static_cast<size_t>(m * kMemberGap)].z;
+  for (int m = 0; m < activeslots; ++m) {
+    int& z = trail[static_cast<size_t>(m * membertrailgap)].z;
     if (z < vstate.def.elevation) z += climbstep(z);
     if (z < vstate.def.elevation) all = false;
   }
@@ -121,8 +120,8 @@ void risephase() {
 
 void fallphase() {
   bool all = true;
-  for (int m = 0; m < walkingheroes; ++m) {
-    int& z = trail[static_cast<size_t>(m * kMemberGap)].z;
+  for (int m = 0; m < activeslots; ++m) {
+    int& z = trail[static_cast<size_t>(m * membertrailgap)].z;
     if (z > 0) z -= climbstep(z);
     if (z > 0) all = false;
   }
@@ -195,11 +194,11 @@ void buttonphase(int& action) {
 int vehiclespeed(int stored) { return stored == kStoredSpeedThree ? kSpeedThreeMeans : stored; }
 
 void vehiclegather(int& phase, int cleanupflag, int x, int y, int& action) {
-  const int count = partyherocount(kActiveSlots - 1);
+  const int count = partyherocount(activeslots - 1);
   const int mapw = maptilewidth * kTileSize, maph = maptileheight * kTileSize;
   bool all = true;
-  for (int j = 0; j < walkingheroes && j < count; ++j) {
-    const size_t s = static_cast<size_t>(j * kMemberGap), m = static_cast<size_t>(j);
+  for (int j = 0; j < activeslots && j < count; ++j) {
+    const size_t s = static_cast<size_t>(j * membertrailgap), m = static_cast<size_t>(j);
     gatheraxis(trail[s].x, walkers[m].stepx, x, walkers[m].speed, mapw);
     gatheraxis(trail[s].y, walkers[m].stepy, y, walkers[m].speed, maph);
     if (trail[s].x != x || trail[s].y != y) all = false;

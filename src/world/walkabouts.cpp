@@ -22,16 +22,14 @@
 
 namespace {
 
-constexpr int kMemberTrailGap = 5;
 constexpr int kWrapCentre = 10;        // a tile's centre, from its corner
 constexpr int kWalkaboutSpriteType = 4;
-constexpr int kDefaultHeroSpeed = 4;
 constexpr int kPlotStringVisible = 1;  // bits of PlotString::bits
 constexpr int kPlotStringPlain = 2;
 
 // Members whose missing sprite set has been reported: reported once, not on
 // every drawn frame, until the member has a sprite again.
-std::array<bool, walkingheroes> herospritereported{};
+std::array<bool, activeslots> herospritereported{};
 
 bool genbit(int bit) { return readbit(std::span<const int>(gen.data(), gen.size()), genBits, bit) != 0; }
 
@@ -105,18 +103,18 @@ void cathero() {
     drawmember(0, 0, true);
     return;
   }
-  std::array<int, walkingheroes> order{};
-  const int count = partyherocount(walkingheroes - 1);
+  std::array<int, activeslots> order{};
+  const int count = partyherocount(activeslots - 1);
   for (int m = 0; m < count; ++m) order[static_cast<size_t>(m)] = m;
   // Lower on the screen draws later; an exchange sort by the members' y.
-  auto ytrail = [](int m) { return trail[static_cast<size_t>(m * kMemberTrailGap)].y; };
+  auto ytrail = [](int m) { return trail[static_cast<size_t>(m * membertrailgap)].y; };
   for (int p = 0; p < count; ++p)
     for (int q = p + 1; q < count; ++q)
       if (ytrail(order[static_cast<size_t>(q)]) < ytrail(order[static_cast<size_t>(p)]))
         std::swap(order[static_cast<size_t>(p)], order[static_cast<size_t>(q)]);
   for (int i = 0; i < count; ++i) {
     const int m = order[static_cast<size_t>(i)];
-    drawmember(m, m * kMemberTrailGap, false);
+    drawmember(m, m * membertrailgap, false);
   }
 }
 
@@ -140,8 +138,8 @@ void drawnpcs() {
 
 void interpolatetrail() {
   auto nearesteven = [](double v) { return static_cast<int>(std::nearbyint(v)); };
-  for (int s = 0; s < trailsize - kMemberTrailGap; s += kMemberTrailGap) {
-    const size_t a = static_cast<size_t>(s), b = a + kMemberTrailGap;
+  for (int s = 0; s < trailsize - membertrailgap; s += membertrailgap) {
+    const size_t a = static_cast<size_t>(s), b = a + membertrailgap;
     const int dx = nearesteven((trail[b].x - trail[a].x) / 5.0);
     const int dy = nearesteven((trail[b].y - trail[a].y) / 5.0);
     for (size_t j = a + 1; j < b; ++j) {
@@ -156,7 +154,7 @@ void resetpartyposition() {
   recentsaveslot = 0;
   emptyinventory(inventoryslots);
   money = gen[genStartMoney];
-  for (Walker& w : walkers) w.speed = kDefaultHeroSpeed;
+  for (Walker& w : walkers) w.speed = defaultherospeed;
   for (int i = 0; i < trailsize; ++i) {
     trail[static_cast<size_t>(i)].x = gen[genStartX] * kTileSize;
     trail[static_cast<size_t>(i)].y = gen[genStartY] * kTileSize;
