@@ -110,6 +110,8 @@ struct TrailPoint {
   int x = 0, y = 0;   // pixels
   int z = 0;          // height above the ground, pixels
   int dir = 0;        // facing: 0 up, 1 right, 2 down, 3 left
+
+  bool operator==(const TrailPoint&) const = default;
 };
 extern std::array<Walker, activeslots> walkers;
 extern std::array<TrailPoint, trailsize> trail;

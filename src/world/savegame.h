@@ -28,6 +28,23 @@ struct SaveSlotWords {
   std::vector<int> second = std::vector<int>(kSaveRecordWords, 0);
 };
 
+// The map pixel that saved party positions are relative to: words 20 and 21
+// of the map's record, in tiles, times the tile size.
+struct MapOrigin {
+  int x = 0, y = 0;
+};
+
+// A party slot's fields into a save slot's words and back, over one table of
+// where each lies (the spells just learned are not saved). Slot 0..40. The
+// picture and hero-bit fields are read only when their sections' marks are
+// there; without them the record keeps its values.
+void packpartyslot(const PartySlot& p, int slot, SaveSlotWords& w);
+void unpackpartyslot(const SaveSlotWords& w, int slot, PartySlot& p);
+// The trail point of walking hero `member` (0..3, trail slot 5 x member):
+// its position relative to the origin and its facing; its height is not saved.
+void packwalkerpoint(const TrailPoint& t, int member, MapOrigin origin, SaveSlotWords& w);
+void unpackwalkerpoint(const SaveSlotWords& w, int member, MapOrigin origin, TrailPoint& t);
+
 // Builds a slot from the game state.
 SaveSlotWords packsaveslot(const Party& slots);
 // Reads a slot's words into the game state (gen is reloaded first by

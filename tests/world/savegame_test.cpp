@@ -1,6 +1,7 @@
-// Save games: a full round trip of every saved field, the word layout of a
-// slot, both inventory forms, old and damaged slots, globals straight in a
-// slot, and saves that fail part-way.
+// Save games: a full round trip of every saved field, the field tables of a
+// party slot and a walking hero, the word layout of a slot, both inventory
+// forms, old and damaged slots, globals straight in a slot, and saves that
+// fail part-way.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -206,6 +207,48 @@ TEST_F(SaveGame, EverySavedFieldSurvivesARoundTripIntoAResetState) {
   EXPECT_EQ(globals[4095], 0);
   ASSERT_TRUE(loadsaveslot(2, party));
   expectsame(before, gather());
+}
+
+// Every slot and walker holds values of its own, so a field that lands on
+// another's words shows; what the save does not keep comes back empty.
+TEST(SaveFieldTables, EveryFieldOfAPartySlotAndAWalkerRoundTrips) {
+  auto filled = [](int s) {
+    PartySlot p;
+    int v = s * 200;
+    p.hero = v++;
+    for (auto& row : p.stats)
+      for (int& x : row) x = v++;
+    for (int& x : p.bmenu) x = -v++;
+    for (auto& list : p.spelllists)
+      for (int& x : list) x = v++;
+    for (int& x : p.lmp) x = v++;
+    p.exlev = {s * 100003 - 7, -s - 1};
+    p.name = "Slot" + std::to_string(s) + "\xE9" + std::string(static_cast<size_t>(s % 8), 'n');
+    for (int& x : p.eqstuff) x = v++;
+    for (int& x : p.hbits) x = v++;
+    for (int& x : p.learnmask) x = v++;
+    return p;
+  };
+  const MapOrigin origin{40, -60};
+  const TrailPoint walkers[activeslots] = {{61, 47, 9, 3}, {-5, 300, 20, 0}, {0, 0, 1, 1}, {32000, -32000, 5, 2}};
+
+  SaveSlotWords w;
+  for (int s = 0; s < partyslots; ++s) packpartyslot(filled(s), s, w);
+  for (int m = 0; m < activeslots; ++m) packwalkerpoint(walkers[m], m, origin, w);
+  for (int s = 0; s < partyslots; ++s) {
+    PartySlot back;
+    unpackpartyslot(w, s, back);
+    PartySlot want = filled(s);
+    want.learnmask = {};
+    EXPECT_EQ(back, want) << "party slot " << s;
+  }
+  for (int m = 0; m < activeslots; ++m) {
+    TrailPoint back;
+    unpackwalkerpoint(w, m, origin, back);
+    TrailPoint want = walkers[m];
+    want.z = 0;
+    EXPECT_EQ(back, want) << "walker " << m;
+  }
 }
 
 TEST_F(SaveGame, FieldsLieAtTheirWordOffsets) {
