@@ -667,17 +667,18 @@ void resetworldstate(Party& slots) {
   camerax = cameray = 0;
   money = 0;
   loadgeneraldata();
+  // The records of the party, the NPCs and the vehicle start afresh whole,
+  // the vehicle's definition with them.
+  slots.fill(PartySlot{});
   clearnpcinstances(npcl, -1);
+  resetvehiclestate(vstate);
   // Every tag, the one-time and automatic ones above the saved words too, so
   // a new game starts with none of the last one's.
   std::fill(tags.begin(), tags.end(), 0);
-  slots.fill(PartySlot{});
   std::fill(gam.shopstock.begin(), gam.shopstock.end(), 0);
   std::fill(hmask.begin(), hmask.end(), 0);
   std::fill(globals.begin(), globals.end(), 0);
   emptyinventory(inventoryslots);
-  resetvehiclestate(vstate);
-  zerovehicledef(vstate.def);
   deleteallmapstatefiles();
   for (WalkaboutGraphics& g : npcwalkgraphics) unloadspritegraphic(g);
   for (Walker& w : walkers) unloadspritegraphic(w.graphics);

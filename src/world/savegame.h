@@ -65,7 +65,10 @@ int saveslotversion(const std::string& savefile, int slot);
 void readglobalsfromslot(int slot, int first, int last);
 bool writeglobalstoslot(int slot, int first, int last);
 
-// The map world's part of a game-state reset: position, money, gen reloaded,
-// NPCs, tags, party, stats, spells, equipment, stock, masks, globals,
-// inventory, the vehicle, the map-state files and the walkabout graphics.
+// The map world's part of a game-state reset: the map number, the leader's
+// position, the countdown, camera and money, gen reloaded; every party slot,
+// NPC instance and the vehicle as fresh records; tags, stock, lock bits,
+// globals and the inventory emptied; the map-state files, the walkabout
+// graphics and the box borders released. The walking heroes' steps and
+// speeds, the rest of the trail and the game's doors and step rates are kept.
 void resetworldstate(Party& slots);
