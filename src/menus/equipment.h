@@ -8,7 +8,7 @@
 #include "world/gamestate.h"
 
 // Equipment slots of a party slot: 0 the weapon, 1..4 armour.
-constexpr int kEquipSlots = 5;
+constexpr int kEquipSlots = equipslots;
 constexpr int kWeaponSlot = 0;
 
 // Puts item id + 1 `item` into the equipment slot: the bonuses are added

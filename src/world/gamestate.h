@@ -28,6 +28,11 @@ constexpr int partyslots = 41;      // party slots 0..40, 0..3 active
 constexpr int herostatcount = 17;   // stats per hero
 constexpr int spelllistcount = 4;
 constexpr int spellsperlist = 24;
+constexpr int battlemenuentries = 6;
+constexpr int levelmplevels = 8;    // spell levels 0..7
+constexpr int equipslots = 5;       // the weapon and 4 armour slots
+constexpr int herobitwords = 5;
+constexpr int learnmaskwords = 6;   // 96 bits: 24 x spell list + spell
 constexpr int activeslots = 4;      // slots 0..3: the active party, the heroes who walk and fight
 constexpr int trailsize = 16;       // slots of the party trail
 constexpr int membertrailgap = 5;   // walking hero m stands on trail slot 5m
@@ -64,12 +69,6 @@ struct PlotString {
 
 
 extern std::vector<int> tags;                                       // 128 x 16 tag bits
-
-constexpr int battlemenuentries = 6;
-constexpr int levelmplevels = 8;        // spell levels 0..7
-constexpr int equipslots = 5;           // the weapon and 4 armour slots
-constexpr int herobitwords = 5;
-constexpr int learnmaskwords = 6;       // 96 bits: 24 x spell list + spell
 
 // Row 0 the current values, row 1 the maximum ones (columns: world/party.h).
 using HeroStats = std::array<std::array<int, herostatcount>, 2>;
