@@ -160,8 +160,8 @@ GameBuilder busygame() {
 
 void BM_BusyMapTick(benchmark::State& state) {
   startworld(busygame(), "bench_tick_busy", 1);
-  newpartyhero(2, 1, herostats, -1);
-  loadpartywalkabouts(herostats);
+  newpartyhero(2, 1, party, -1);
+  loadpartywalkabouts(party);
   worldtick();
   // The party walks to and fro along the middle row, the camera after it.
   long tick = 0;

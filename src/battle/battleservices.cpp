@@ -12,7 +12,7 @@ namespace {
 int bstacktop = 0;
 }
 
-int runbattle(int& formation, int& dead, std::vector<std::array<std::array<int, herostatcount>, 2>>&) {
+int runbattle(int& formation, int& dead, Party&) {
   lastformation = formation;
   gam.prebattlemusic = playingsong;
   // Stand-in: every battle ends as if the party fled until the battle loop is built

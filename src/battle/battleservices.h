@@ -13,8 +13,7 @@ constexpr int kBattleStackValues = 16384;  // 32768 bytes
 
 // Runs one battle against the formation (0-based); 1 won, 0 ran away or
 // lost; partydead becomes 1 when the party died.
-int runbattle(int& formation, int& partydead,
-              std::vector<std::array<std::array<int, herostatcount>, 2>>& stats);
+int runbattle(int& formation, int& partydead, Party& slots);
 // Allocates the stack storage, zeroed.
 void bstack_create();
 // Frees the storage; harmless when there is none.

@@ -58,7 +58,7 @@ bool genbit(int bit) { return readbit(std::span<const int>(gen.data(), gen.size(
 bool pressed(int code) { return keystatus(code) > 1; }
 bool held(int code) { return keystatus(code) > 0; }
 bool textboxshown() { return txt.showing != 0; }
-bool leadermidstep() { return herostepx[0] != 0 || herostepy[0] != 0; }
+bool leadermidstep() { return walkers[0].stepx != 0 || walkers[0].stepy != 0; }
 
 // The window-close request of automated runs (see the header).
 long closeaftertick() {
@@ -78,20 +78,20 @@ void endafterfirstframe() {
 
 void playercommands() {
   if (controls[ccUp] > 0) {
-    herostepy[0] = kTileSize;
-    traildir[0] = 0;
+    walkers[0].stepy = kTileSize;
+    trail[0].dir = 0;
   } else if (controls[ccDown] > 0) {
-    herostepy[0] = -kTileSize;
-    traildir[0] = 2;
+    walkers[0].stepy = -kTileSize;
+    trail[0].dir = 2;
   } else if (controls[ccLeft] > 0) {
-    herostepx[0] = kTileSize;
-    traildir[0] = 3;
+    walkers[0].stepx = kTileSize;
+    trail[0].dir = 3;
   } else if (controls[ccRight] > 0) {
-    herostepx[0] = -kTileSize;
-    traildir[0] = 1;
+    walkers[0].stepx = -kTileSize;
+    trail[0].dir = 1;
   } else if (controls[ccUse] > 1 && !vstate.active) {
     activenpc = -1;
-    usenpc(npcuseKey, trailx[0], traily[0]);
+    usenpc(npcuseKey, trail[0].x, trail[0].y);
   }
 }
 
@@ -143,7 +143,7 @@ void deathtest() {
 void debugkeys() {
   const bool ctrl = held(scCtrl);
   if (pressed(scF2) && !textboxshown()) {
-    writesaveslot(kQuickSaveSlot, herostats);
+    writesaveslot(kQuickSaveSlot, party);
   }
   if (pressed(scF3) && !textboxshown()) postrequest(RequestKind::load, kQuickSaveSlot);
   if (pressed(scF4)) {
@@ -157,9 +157,9 @@ void debugkeys() {
       gen[genCameraMode] = gen[genCameraArg1] = 0;
   }
   if (pressed(scF5) && ctrl) {
-    trailx[0] = trailx[0] / kTileSize * kTileSize;
-    traily[0] = traily[0] / kTileSize * kTileSize;
-    herostepx[0] = herostepy[0] = 0;
+    trail[0].x = trail[0].x / kTileSize * kTileSize;
+    trail[0].y = trail[0].y / kTileSize * kTileSize;
+    walkers[0].stepx = walkers[0].stepy = 0;
   }
   if (held(scF6) && gen[genCameraMode] != 2) {
     static const int arrows[4] = {scUp, scRight, scDown, scLeft};
@@ -184,7 +184,7 @@ void debugkeys() {
     valuetext = std::to_string(tickms);
   }
   if (pressed(scF11) && ctrl) npcoverlayflag = !npcoverlayflag;
-  if (pressed(scF1) && !ctrl && !textboxshown()) minimapscreen(trailx[0], traily[0]);
+  if (pressed(scF1) && !ctrl && !textboxshown()) minimapscreen(trail[0].x, trail[0].y);
   if (pressed(scF8) && !ctrl) {
     std::vector<int> words(gen.begin(), gen.end());
     debugarrayedit(words, "gen");
@@ -210,7 +210,7 @@ bool playtick() {
     state.need_update = 0;
     setup_menu_state(state, openmenus[static_cast<size_t>(i)]);
   }
-  top_menu_input(herostats);
+  top_menu_input(party);
 
   if (gameplay_allowed_by_menus()) {
     if (gmapword(gmapKeyPressScript) != 0) checkkeytrigger(gmapword(gmapKeyPressScript));

@@ -84,7 +84,7 @@ int countsavedslots(const std::string& savefile) {
 int saveslotused(int slot) { return saveslotversion(savefilepath, slot) == kSaveVersion ? -1 : 0; }
 
 void loadsavedgame(int slot) {
-  loadsaveslot(slot, herostats);
+  loadsaveslot(slot, party);
   resettextcolors();
   if (gen[genLoadGameScript] > 0 &&
       startscript(gen[genLoadGameScript], currentscript + 1, -1, "loadgame", 1) == 1)
@@ -94,7 +94,7 @@ void loadsavedgame(int slot) {
 
 void resetgamestate() {
   valuetext.clear();
-  resetworldstate(herostats);
+  resetworldstate(party);
   cleartextbox();
   for (PlotString& s : plotstrings) s = PlotString{"", 0, 0, 15, 0, 0};
   removeallmenus();
@@ -149,14 +149,14 @@ void resetplaythrough() {
 void newgame() {
   fillpage(0, -1);
   fillpage(1, -1);
-  newpartyhero(1, 0, herostats, -1);
+  newpartyhero(1, 0, party, -1);
   if (gen[genNewGameScript] > 0) startscript(gen[genNewGameScript], currentscript + 1, -1, "newgame", 1);
   setupmap(0, 0);
 }
 
 void beginplay() {
   refreshtagbindings();
-  updateherotags(herostats);
+  updateherotags(party);
   fadeinpending = 1;
   gam.nowalls = 0;
   herostepArrival = -1;

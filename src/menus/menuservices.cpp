@@ -29,13 +29,12 @@ void heronamescreen(int) {
   // Stand-in: the hero keeps its name until the hero naming screen is built
 }
 
-void shopmenu(int, int& redraw, std::vector<std::array<std::array<int, herostatcount>, 2>>&) {
+void shopmenu(int, int& redraw, Party&) {
   // Stand-in: a shop closes at once, having sold and bought nothing, until the shop screens are built
   redraw = 0;
 }
 
-int innscreen(int& choice, int, int& redraw, std::vector<std::array<std::array<int, herostatcount>, 2>>&,
-              int) {
+int innscreen(int& choice, int, int& redraw, Party&, int) {
   // Stand-in: every stay is cancelled (choice 1, nothing paid) until the inn screen is built
   choice = 1;
   redraw = 0;

@@ -21,7 +21,6 @@ std::string filebrowser(int mode, const std::string& defaultpath, const std::str
                         const std::string& folder, int needfile, const std::string& helpkey);
 void debugarrayedit(std::vector<int>& array, const std::string& label);
 void heronamescreen(int slot);
-void shopmenu(int shop, int& redraw, std::vector<std::array<std::array<int, herostatcount>, 2>>& stats);
-int innscreen(int& choice, int price, int& redraw,
-              std::vector<std::array<std::array<int, herostatcount>, 2>>& stats, int backgroundpage);
+void shopmenu(int shop, int& redraw, Party& slots);
+int innscreen(int& choice, int price, int& redraw, Party& slots, int backgroundpage);
 void initkeytochar();

@@ -110,7 +110,7 @@ void keepselection(MenuDefinition& menu, MenuCursorState& state, const MenuItemD
 // The hero tags, the item tags and the NPC visibility after a screen may
 // have changed the party or the inventory.
 void refreshaftermenu() {
-  updateherotags(herostats);
+  updateherotags(party);
   updateitemtags();
   updatenpcvisibility();
 }
@@ -154,12 +154,12 @@ bool performspecial(int sub, bool& refresh, int& textbox) {
       return true;
     case ssMap:
     case ssMapAlways:
-      minimapscreen(trailx[0], traily[0]);
+      minimapscreen(trail[0].x, trail[0].y);
       return true;
     case ssSave:
     case ssSaveAlways: {
       const int slot = saveslotpicker(0);
-      if (slot >= 0 && slot < kSaveSlots) writesaveslot(slot, herostats);
+      if (slot >= 0 && slot < kSaveSlots) writesaveslot(slot, party);
       return true;
     }
     case ssLoad: {
@@ -311,7 +311,7 @@ int menu_cursor_keys(MenuCursorState& state) {
   return state.pt != oldpt || state.top != oldtop ? -1 : 0;
 }
 
-void top_menu_input(PartyStats&) {
+void top_menu_input(Party&) {
   if (topmenuindex < 0) return;
   {
     const MenuDefinition& menu = openmenus[at(topmenuindex)];
@@ -326,7 +326,7 @@ void top_menu_input(PartyStats&) {
     int top = topmenuindex;
     remove_menu(top);
     restartsfx(gen[genCancelSFX]);
-    partydead = partywipedout(herostats);
+    partydead = partywipedout(party);
     refreshaftermenu();
     return;
   }

@@ -28,8 +28,6 @@ extern void (*menuscripterrorhook)(const std::string& message, int level);
 // open and close menus: finishtextbox, which tests replace.
 extern void (*menufinishtextboxhook)();
 
-using PartyStats = std::vector<std::array<std::array<int, herostatcount>, 2>>;
-
 // Opens menu `menuid` (-1: an empty menu) and returns its handle. Without
 // allowduplicate, a menu of that id already open is brought forward instead.
 int push_menu(int menuid, int allowduplicate);
@@ -53,7 +51,7 @@ void update_menu_item_flags();
 // Cursor keys on a menu's state; -1 when pt or top moved.
 int menu_cursor_keys(MenuCursorState& state);
 // One frame of input for the top menu.
-void top_menu_input(PartyStats& stats);
+void top_menu_input(Party& slots);
 // Carries out an item (a copy: its menu may close meanwhile); -1 when it
 // counts as chosen. scriptflag is passed on to a script the item starts.
 // A menu it asks for opens, and then a text box it asks for is shown, at

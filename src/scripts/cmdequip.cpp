@@ -19,16 +19,16 @@ namespace {
 constexpr int kLastMpLevel = 7;
 constexpr int kNoAttacker = -1;  // the party's average stands in for the attacker
 
-bool partyslotok(int slot) { return slot >= 0 && slot < partyslots && slot < static_cast<int>(herostats.size()); }
+bool partyslotok(int slot) { return slot >= 0 && slot < partyslots; }
 
-int& defaultweaponof(int slot) { return herostats[static_cast<size_t>(slot)][0][statDefaultWeapon]; }
+int& defaultweaponof(int slot) { return party[static_cast<size_t>(slot)].stats[0][statDefaultWeapon]; }
 
 // An equipment slot argument 1..5 as the slot 0..4, clamped into range.
 int equipslotarg(int n) { return static_cast<int>(std::clamp<int64_t>(int64_t{arg(n)} - 1, 0, kEquipSlots - 1)); }
 
 void unequip() {
   const int slot = arg(0);
-  if (partyslotok(slot)) removeequipment(slot, equipslotarg(1), defaultweaponof(slot), herostats, true);
+  if (partyslotok(slot)) removeequipment(slot, equipslotarg(1), defaultweaponof(slot), party, true);
   updateitemtags();
 }
 
@@ -36,8 +36,8 @@ void forceequip() {
   const int slot = arg(0);
   if (valid_hero_party(slot) && valid_item(arg(2)) && partyslotok(slot)) {
     const int where = equipslotarg(1);
-    removeequipment(slot, where, defaultweaponof(slot), herostats, false);
-    equipitem(arg(2) + 1, slot, where, defaultweaponof(slot), herostats);
+    removeequipment(slot, where, defaultweaponof(slot), party, false);
+    equipitem(arg(2) + 1, slot, where, defaultweaponof(slot), party);
   }
   updateitemtags();
 }
@@ -54,27 +54,27 @@ void setdefaultweapon() {
   if (!valid_hero_party(slot) || !valid_item(arg(1)) || !partyslotok(slot)) return;
   const int newdefault = arg(1) + 1;
   const int olddefault = defaultweaponof(slot);
-  const int weapon = eqstuff[static_cast<size_t>(slot)][kWeaponSlot];
+  const int weapon = party[static_cast<size_t>(slot)].eqstuff[kWeaponSlot];
   defaultweaponof(slot) = newdefault;
-  removeequipment(slot, kWeaponSlot, olddefault, herostats, false);
+  removeequipment(slot, kWeaponSlot, olddefault, party, false);
   // A held copy of the new default went to the inventory above; putting it
   // back on takes it from there again, or the party would gain one.
   const bool heldcopy = weapon == newdefault && weapon != olddefault;
   equipitem(weapon == olddefault ? newdefault : weapon, slot, kWeaponSlot, heldcopy ? olddefault : newdefault,
-            herostats);
+            party);
 }
 
 bool levelmpargsok() {
   return valid_hero_party(arg(0)) && check_arg_bounds(arg(1), 0, kLastMpLevel, "mp level", "", 1) &&
-         arg(0) < static_cast<int>(lmp.size());
+         arg(0) < partyslots;
 }
 
 void getlevelmp() {
-  if (levelmpargsok()) scriptresult = lmp[static_cast<size_t>(arg(0))][static_cast<size_t>(arg(1))];
+  if (levelmpargsok()) scriptresult = party[static_cast<size_t>(arg(0))].lmp[static_cast<size_t>(arg(1))];
 }
 
 void setlevelmp() {
-  if (levelmpargsok()) lmp[static_cast<size_t>(arg(0))][static_cast<size_t>(arg(1))] = arg(2);
+  if (levelmpargsok()) party[static_cast<size_t>(arg(0))].lmp[static_cast<size_t>(arg(1))] = arg(2);
 }
 
 void outsidebattlecure() {
@@ -82,7 +82,7 @@ void outsidebattlecure() {
       !valid_hero_party(arg(2), kNoAttacker))
     return;
   int target = arg(1);
-  scriptresult = applyfieldattack(arg(0), target, arg(2), herostats, 0) != 0 ? 1 : 0;
+  scriptresult = applyfieldattack(arg(0), target, arg(2), party, 0) != 0 ? 1 : 0;
 }
 
 constexpr CommandEntry commands[] = {

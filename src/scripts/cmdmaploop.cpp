@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kPartyWalkers = 4;
 
 int topixels(int tiles) {
   return static_cast<int32_t>(static_cast<uint32_t>(tiles) * static_cast<uint32_t>(kTileSize));
@@ -44,9 +43,9 @@ void usenpc() {
 void teleporttomap() {
   if (arg(0) < 0 || arg(0) > gen[genMaxMap]) return;
   gam.mapnum = arg(0);
-  for (int i = 0; i < kPartyWalkers && i < static_cast<int>(trailx.size()); ++i) {
-    trailx[static_cast<size_t>(i)] = topixels(arg(1));
-    traily[static_cast<size_t>(i)] = topixels(arg(2));
+  for (int i = 0; i < activeslots; ++i) {
+    trail[static_cast<size_t>(i)].x = topixels(arg(1));
+    trail[static_cast<size_t>(i)].y = topixels(arg(2));
   }
   postrequest(RequestKind::mapsetup);
   waitoncommand(0);

@@ -19,7 +19,6 @@ constexpr int kWalkaboutSpriteType = 4;
 constexpr int kFieldPicture = 0, kFieldPalette = 1;
 constexpr int kDefaultPalette = -1;  // the sprite's own palette
 constexpr int kFirstInstanceRef = -300, kLastInstanceRef = -1;
-constexpr int kMemberTrailGap = 5;  // party member n stands at trail slot n x 5
 
 // An NPC argument as a definition number: -300..-1 name an instance (-1 is
 // instance 0) and stand for its definition; -1 when a free instance is named.
@@ -75,10 +74,9 @@ int wallstopsstep(int x, int y, int direction) {
 
 void checkherowall() {
   const int member = arg(0);
-  if (member < 0 || member >= walkingheroes) return;
-  const size_t at = static_cast<size_t>(member * kMemberTrailGap);
-  if (at >= trailx.size() || at >= traily.size()) return;
-  scriptresult = wallstopsstep(trailx[at], traily[at], arg(1));
+  if (member < 0 || member >= activeslots) return;
+  const size_t at = static_cast<size_t>(member * membertrailgap);
+  scriptresult = wallstopsstep(trail[at].x, trail[at].y, arg(1));
 }
 
 void checknpcwall() {

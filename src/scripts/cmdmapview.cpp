@@ -35,13 +35,13 @@ void showmap() {
   loadbackdrop();
 }
 
-void dismountvehicle() { leavevehicle(traildir); }
+void dismountvehicle() { leavevehicle(); }
 
 void useshop() {
   if (arg(0) < 0 || arg(0) > gen[genMaxShop]) return;
-  shopmenu(arg(0), fadeinpending, herostats);
+  shopmenu(arg(0), fadeinpending, party);
   // The shop may have changed the party: its walkabouts and the NPCs' are loaded again.
-  reloadwalkabouts(herostats);
+  reloadwalkabouts(party);
 }
 
 void resumerandomenemies() {
@@ -68,8 +68,7 @@ void advancetextbox() {
 void currenttextbox() { scriptresult = txt.showing == -1 ? txt.id : -1; }
 
 void showminimap() {
-  if (trailx.empty() || traily.empty()) return;
-  minimapscreen(trailx[0], traily[0]);
+  minimapscreen(trail[0].x, trail[0].y);
 }
 
 constexpr CommandEntry commands[] = {

@@ -63,7 +63,7 @@ void getheroname() {
   const bool vs = valid_plotstr(arg(0)) != 0;
   const bool vh = valid_hero_party(arg(1)) != 0;
   if (!vs || !vh) return;
-  setplotstrtext(arg(0), heronames[static_cast<size_t>(arg(1))]);
+  setplotstrtext(arg(0), party[static_cast<size_t>(arg(1))].name);
   scriptresult = 1;
 }
 
@@ -71,7 +71,7 @@ void setheroname() {
   const bool vs = valid_plotstr(arg(0)) != 0;
   const bool vh = valid_hero_party(arg(1)) != 0;
   if (!vs || !vh) return;
-  heronames[static_cast<size_t>(arg(1))] = text(arg(0)).substr(0, kHeroNameChars);
+  party[static_cast<size_t>(arg(1))].name = text(arg(0)).substr(0, kHeroNameChars);
   scriptresult = 1;
 }
 

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kPartyWalkers = 4;
 constexpr int kLowestNpcRef = -300, kHighestNpcRef = 99;
 
 void wait_() {
@@ -17,7 +16,7 @@ void wait_() {
 }
 void waitforall() { waitoncommand(0); }
 void waitforhero() {
-  if (arg(0) >= 0 && arg(0) < kPartyWalkers) waitoncommand(arg(0));
+  if (arg(0) >= 0 && arg(0) < activeslots) waitoncommand(arg(0));
 }
 void waitfornpc() {
   if (arg(0) >= kLowestNpcRef && arg(0) <= kHighestNpcRef) waitoncommand(arg(0));

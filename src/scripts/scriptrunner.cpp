@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kPartyWalkers = 4;
 constexpr int kNpcInstances = 300;
 constexpr int kControlsWaitedOn = 6;  // up, down, left, right, use, cancel
 constexpr int kCameraPan = 2, kCameraGlide = 3;
@@ -42,13 +41,13 @@ enum WaitingCommand {
 bool genbit(int word, int bit) { return readbit(std::span<const int>(gen.data(), gen.size()), word, bit) != 0; }
 
 bool herostill(int rank) {
-  return herostepx[static_cast<size_t>(rank)] == 0 && herostepy[static_cast<size_t>(rank)] == 0;
+  return walkers[static_cast<size_t>(rank)].stepx == 0 && walkers[static_cast<size_t>(rank)].stepy == 0;
 }
 
 bool camerastill() { return gen[genCameraMode] != kCameraPan && gen[genCameraMode] != kCameraGlide; }
 
 bool everythingstill() {
-  for (int r = 0; r < kPartyWalkers; ++r)
+  for (int r = 0; r < activeslots; ++r)
     if (!herostill(r)) return false;
   if (genbit(genSuspendBits, suspendnpcs))
     for (int i = 0; i < kNpcInstances && i < static_cast<int>(npcl.size()); ++i)
@@ -87,7 +86,7 @@ bool waitover(RunningScript& s) {
     case waitAll:
       return everythingstill();
     case waitHero:
-      if (s.waitarg >= 0 && s.waitarg < kPartyWalkers) return herostill(s.waitarg);
+      if (s.waitarg >= 0 && s.waitarg < activeslots) return herostill(s.waitarg);
       Scripterr("waiting for nonexistant hero " + std::to_string(s.waitarg), errEngine);
       return true;
     case waitNpc: {

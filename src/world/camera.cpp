@@ -53,7 +53,7 @@ void updatecamera() {
     case cameraHero:
       // The followed trail slot comes from scripts and saves: one beyond the
       // trail leaves the camera where it is.
-      if (arg >= 0 && arg < trailsize) follow(trailx[at], traily[at]);
+      if (arg >= 0 && arg < trailsize) follow(trail[at].x, trail[at].y);
       break;
     case cameraNpc:
       if (arg >= 0 && arg < kNpcSlotCount) follow(npcl[at].x, npcl[at].y);

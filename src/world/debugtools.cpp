@@ -118,9 +118,9 @@ bool position(Teleport& t) {
   if (controls[ccUse] > 1) {
     if (t.map != gam.mapnum) t.result = -1;
     gam.mapnum = t.map;
-    for (int i = 0; i < trailsize && i < static_cast<int>(trailx.size()) && i < static_cast<int>(traily.size()); ++i) {
-      trailx[static_cast<size_t>(i)] = t.tx * kTileSize;
-      traily[static_cast<size_t>(i)] = t.ty * kTileSize;
+    for (int i = 0; i < trailsize; ++i) {
+      trail[static_cast<size_t>(i)].x = t.tx * kTileSize;
+      trail[static_cast<size_t>(i)].y = t.ty * kTileSize;
     }
     return true;
   }
@@ -200,8 +200,8 @@ int teleporttool() {
   blitpage(visiblepage, t.screen);
   buildmappreview(t.preview, maplayers, t.tilesets, -1);
   t.map = gam.mapnum;
-  t.tx = trailx.empty() ? 0 : trailx[0] / kTileSize;
-  t.ty = traily.empty() ? 0 : traily[0] / kTileSize;
+  t.tx = trail[0].x / kTileSize;
+  t.ty = trail[0].y / kTileSize;
   centrescroll(t);
   t.items = {"Teleport to map... " + std::to_string(t.map) + " " + loadmapname(t.map),
              "Teleport to position... " + positiontext(t)};

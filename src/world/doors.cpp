@@ -41,7 +41,7 @@ void trydoor(int door) {
     return;
   }
   if (door < 0) return;
-  const int x = trailx[0] / kTileSize, y = traily[0] / kTileSize + 1;
+  const int x = trail[0].x / kTileSize, y = trail[0].y / kTileSize + 1;
   for (int i = 0; i < kDoorCount; ++i) {
     const Door& d = gam.doors[static_cast<size_t>(i)];
     if (doorexists(d) && d.x == x && d.y == y) {
@@ -67,8 +67,8 @@ void followdoorlink(int door) {
   gam.mapnum = link.destmap;
   loaddoors(gameprefix + ".dox", gam.doors, gam.mapnum);
   const Door& dest = gam.doors[static_cast<size_t>(link.dest)];
-  trailx[0] = dest.x * kTileSize;
-  traily[0] = dest.y * kTileSize - kTileSize;
+  trail[0].x = dest.x * kTileSize;
+  trail[0].y = dest.y * kTileSize - kTileSize;
   screenfadeout(0, 0, 0);
   fadeinpending = kDoorFadeTicks;
   if (gam.mapnum == frommap) gam.keepvehicle = -1;

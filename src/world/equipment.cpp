@@ -24,9 +24,8 @@ constexpr int kFirstFollowingStat = 2;
 
 using ItemRecord = std::array<int, kItemWords>;
 
-bool slotinrange(int slot, int where, const PartyStats& stats) {
-  return slot >= 0 && slot < static_cast<int>(stats.size()) && slot < static_cast<int>(eqstuff.size()) &&
-         where >= 0 && where < kEquipSlots;
+bool slotinrange(int slot, int where, const Party& slots) {
+  return slot >= 0 && slot < static_cast<int>(slots.size()) && where >= 0 && where < kEquipSlots;
 }
 
 // Item id + 1 `item`'s record; nothing (0) has a record of zeros.
@@ -46,9 +45,9 @@ int addstat(int a, int64_t b) {
 // Adds (sign 1) or takes away (sign -1) the item's bonuses to the slot's
 // maximum stats; the stats from kFirstFollowingStat on follow their maximum,
 // and with `caps` the general data's caps hold.
-void addbonuses(PartyStats& stats, int slot, const ItemRecord& rec, int sign, bool caps) {
-  auto& current = stats[static_cast<size_t>(slot)][0];
-  auto& maximum = stats[static_cast<size_t>(slot)][1];
+void addbonuses(Party& slots, int slot, const ItemRecord& rec, int sign, bool caps) {
+  auto& current = slots[static_cast<size_t>(slot)].stats[0];
+  auto& maximum = slots[static_cast<size_t>(slot)].stats[1];
   for (int i = 0; i < kStatCount; ++i) {
     int& cur = current[static_cast<size_t>(i)];
     int& max = maximum[static_cast<size_t>(i)];
@@ -65,33 +64,32 @@ void addbonuses(PartyStats& stats, int slot, const ItemRecord& rec, int sign, bo
 
 }  // namespace
 
-void equipitem(int item, int slot, int where, int defaultweapon, PartyStats& stats) {
+void equipitem(int item, int slot, int where, int defaultweapon, Party& slots) {
   // Nothing (0) still passes through the steps below: put into the weapon
   // slot, as a hero without a default weapon gets when the weapon is taken
   // off, it clears the weapon's picture and attack.
-  if (item < 0 || !slotinrange(slot, where, stats)) return;
+  if (item < 0 || !slotinrange(slot, where, slots)) return;
   const ItemRecord rec = itemrecord(item);
-  addbonuses(stats, slot, rec, 1, true);
-  auto& current = stats[static_cast<size_t>(slot)][0];
-  auto& maximum = stats[static_cast<size_t>(slot)][1];
+  addbonuses(slots, slot, rec, 1, true);
+  PartySlot& p = slots[static_cast<size_t>(slot)];
   if (where == kWeaponSlot) {
-    current[statWeaponPic] = rec[kItemPictureWord];
-    maximum[statWeaponPic] = rec[kItemPaletteWord];
-    if (slot < static_cast<int>(bmenu.size())) bmenu[static_cast<size_t>(slot)][0] = std::max(rec[kItemAttackWord], 1);
+    p.stats[0][statWeaponPic] = rec[kItemPictureWord];
+    p.stats[1][statWeaponPic] = rec[kItemPaletteWord];
+    p.bmenu[0] = std::max(rec[kItemAttackWord], 1);
   }
-  eqstuff[static_cast<size_t>(slot)][static_cast<size_t>(where)] = item;
+  p.eqstuff[static_cast<size_t>(where)] = item;
   if (item == 0 || (where == kWeaponSlot && item == defaultweapon)) return;
   int count = 1;
   removeitems(item, count);
 }
 
-void removeequipment(int slot, int where, int defaultweapon, PartyStats& stats, bool reequip) {
-  if (!slotinrange(slot, where, stats)) return;
-  int& held = eqstuff[static_cast<size_t>(slot)][static_cast<size_t>(where)];
+void removeequipment(int slot, int where, int defaultweapon, Party& slots, bool reequip) {
+  if (!slotinrange(slot, where, slots)) return;
+  int& held = slots[static_cast<size_t>(slot)].eqstuff[static_cast<size_t>(where)];
   const int item = held;
   if (item < 1) return;
-  addbonuses(stats, slot, itemrecord(item), -1, false);
+  addbonuses(slots, slot, itemrecord(item), -1, false);
   if (!(where == kWeaponSlot && item == defaultweapon)) additems(item, 1);
   held = 0;
-  if (where == kWeaponSlot && reequip) equipitem(defaultweapon, slot, kWeaponSlot, defaultweapon, stats);
+  if (where == kWeaponSlot && reequip) equipitem(defaultweapon, slot, kWeaponSlot, defaultweapon, slots);
 }

@@ -8,7 +8,7 @@
 #include "world/gamestate.h"
 
 // Equipment slots of a party slot: 0 the weapon, 1..4 armour.
-constexpr int kEquipSlots = 5;
+constexpr int kEquipSlots = equipslots;
 constexpr int kWeaponSlot = 0;
 
 // Puts item id + 1 `item` into the equipment slot: the bonuses are added
@@ -20,9 +20,9 @@ constexpr int kWeaponSlot = 0;
 // takes nothing from the inventory, but in the weapon slot it still clears
 // the picture and sets attack 1. Nothing happens for an item below 0 or a
 // party or equipment slot out of range.
-void equipitem(int item, int slot, int where, int defaultweapon, PartyStats& stats);
+void equipitem(int item, int slot, int where, int defaultweapon, Party& slots);
 // Takes off what the equipment slot holds: the bonuses are subtracted (no
 // caps), the item goes back to the inventory unless it is the default
 // weapon in the weapon slot, and with `reequip` an emptied weapon slot gets
 // the default weapon. An empty slot (or one out of range) does nothing.
-void removeequipment(int slot, int where, int defaultweapon, PartyStats& stats, bool reequip);
+void removeequipment(int slot, int where, int defaultweapon, Party& slots, bool reequip);

@@ -4,21 +4,12 @@
 #include "world/currentmap.h"
 
 std::vector<int> tags;
-PartyStats herostats;
-std::vector<int> partyheroes;
-std::vector<std::array<int, 6>> bmenu;
-std::vector<std::array<std::array<int, spellsperlist>, spelllistcount>> spelllists;
-std::vector<std::array<int, 8>> lmp;
-std::vector<std::array<int, 2>> exlev;
-std::vector<std::string> heronames;
+Party party;
 std::vector<std::array<int, 4>> herotagbindings;
 std::vector<std::array<int, 4>> itemtagbindings;
-std::vector<std::array<int, 5>> hbits;
-std::vector<std::array<int, 5>> eqstuff;
-std::vector<int> trailx, traily, trailz, traildir;
-std::vector<int> herostepx, herostepy, herospeed, herowalkframe;
+std::array<Walker, activeslots> walkers;
+std::array<TrailPoint, trailsize> trail;
 std::vector<int> hmask;
-std::vector<std::array<int, 6>> learnmask;
 int money = 0;
 std::vector<int> scratchbuffer;
 std::vector<MenuCursorState> openmenustates;
@@ -34,7 +25,6 @@ std::vector<int> globals;
 std::vector<int> scriptargs;
 std::vector<PlotString> plotstrings;
 std::vector<int> gamefont;
-std::vector<WalkaboutGraphics> herowalkgraphics;
 std::vector<WalkaboutGraphics> npcwalkgraphics;
 std::vector<InventoryEntry> inventoryslots;
 std::vector<NpcDefinition> npcdefs;
@@ -53,22 +43,13 @@ void sizeempty(std::vector<T>& v, size_t count) {
 
 void sizegamestate() {
   sizeempty(tags, tagwords);
-  sizeempty(herostats, partyslots);
-  sizeempty(partyheroes, partyslots);
-  sizeempty(bmenu, partyslots);
-  sizeempty(spelllists, partyslots);
-  sizeempty(lmp, partyslots);
-  sizeempty(exlev, partyslots);
-  sizeempty(heronames, partyslots);
+  party.fill(PartySlot{});
   sizeempty(herotagbindings, herodefinitions);
   sizeempty(itemtagbindings, itembindings);
-  sizeempty(hbits, partyslots);
-  sizeempty(eqstuff, partyslots);
-  sizeempty(learnmask, partyslots);
   money = 0;
-  for (auto* v : {&trailx, &traily, &trailz, &traildir}) sizeempty(*v, trailsize);
-  for (auto* v : {&herostepx, &herostepy, &herospeed, &herowalkframe, &hmask})
-    sizeempty(*v, walkingheroes);
+  trail.fill(TrailPoint{});
+  walkers.fill(Walker{});
+  sizeempty(hmask, heromaskwords);
   sizeempty(uicolorset, kUiColorCount);
   sizeempty(scratchbuffer, scratchwords);
   sizeempty(openmenustates, 1);
@@ -84,7 +65,6 @@ void sizegamestate() {
   sizeempty(scriptargs, scriptargcount);
   sizeempty(plotstrings, plotstringcount);
   sizeempty(gamefont, gamefontwords);
-  sizeempty(herowalkgraphics, walkingheroes);
   sizeempty(npcwalkgraphics, kNpcDefCount);
   sizeempty(maplayers, 1);
   sizeempty(inventoryslots, kInventorySlots);

@@ -28,8 +28,16 @@ constexpr int partyslots = 41;      // party slots 0..40, 0..3 active
 constexpr int herostatcount = 17;   // stats per hero
 constexpr int spelllistcount = 4;
 constexpr int spellsperlist = 24;
+constexpr int battlemenuentries = 6;
+constexpr int levelmplevels = 8;    // spell levels 0..7
+constexpr int equipslots = 5;       // the weapon and 4 armour slots
+constexpr int herobitwords = 5;
+constexpr int learnmaskwords = 6;   // 96 bits: 24 x spell list + spell
+constexpr int activeslots = 4;      // slots 0..3: the active party, the heroes who walk and fight
 constexpr int trailsize = 16;       // slots of the party trail
-constexpr int walkingheroes = 4;
+constexpr int membertrailgap = 5;   // walking hero m stands on trail slot 5m
+constexpr int defaultherospeed = 4; // pixels per tick
+constexpr int heromaskwords = 4;    // `hmask`: 64 lock bits, one per party slot
 constexpr int tagwords = 128;           // 16 tag bits each
 constexpr int herodefinitions = 60;     // hero definitions with tag bindings
 constexpr int itembindings = 32001;     // items with tag bindings, 0..32000
@@ -61,23 +69,52 @@ struct PlotString {
 
 
 extern std::vector<int> tags;                                       // 128 x 16 tag bits
-// Per party slot: row 0 current, row 1 maximum, then the stat column.
-using PartyStats = std::vector<std::array<std::array<int, herostatcount>, 2>>;
-extern PartyStats herostats;
-extern std::vector<int> partyheroes;                                // hero id + 1 per slot
-extern std::vector<std::array<int, 6>> bmenu;                       // battle menu entries
-extern std::vector<std::array<std::array<int, spellsperlist>, spelllistcount>> spelllists;
-extern std::vector<std::array<int, 8>> lmp;                         // level-MP
-extern std::vector<std::array<int, 2>> exlev;                       // experience and level
-extern std::vector<std::string> heronames;
+
+// Row 0 the current values, row 1 the maximum ones (columns: world/party.h).
+using HeroStats = std::array<std::array<int, herostatcount>, 2>;
+
+// One of the party slots: the hero in it and everything the hero carries.
+struct PartySlot {
+  int hero = 0;                                      // hero id + 1; 0 an empty slot
+  std::string name;
+  HeroStats stats{};
+  std::array<int, battlemenuentries> bmenu{};        // attack + 1, -1 - spell list, -10 items, 0 empty
+  std::array<std::array<int, spellsperlist>, spelllistcount> spelllists{};  // attack id + 1, 0 empty
+  std::array<int, levelmplevels> lmp{};              // level-MP: charges per spell level
+  std::array<int, 2> exlev{};                        // experience gained toward the next level, needed for it
+  std::array<int, equipslots> eqstuff{};             // item id + 1, 0 none
+  std::array<int, herobitwords> hbits{};             // words 0..2 from the hero definition
+  std::array<int, learnmaskwords> learnmask{};       // the spells just learned, set by battles
+
+  bool operator==(const PartySlot&) const = default;
+};
+using Party = std::array<PartySlot, partyslots>;
+extern Party party;
 extern std::vector<std::array<int, 4>> herotagbindings;             // per hero definition (60)
 extern std::vector<std::array<int, 4>> itemtagbindings;             // per item (32001)
-extern std::vector<std::array<int, 5>> hbits;                       // hero bit words
-extern std::vector<std::array<int, 5>> eqstuff;                     // equipment
-extern std::vector<int> trailx, traily, trailz, traildir;          // the party trail
-extern std::vector<int> herostepx, herostepy, herospeed, herowalkframe;
-extern std::vector<int> hmask;                                      // lock bit per party slot
-extern std::vector<std::array<int, 6>> learnmask;                   // spells just learned, per slot
+
+// A walkabout sprite set and its palette (released by their owner).
+using WalkaboutGraphics = SpriteGraphic;
+
+// One of the heroes walking the map: member m of the caterpillar, the m-th
+// filled slot of 0..3, who stands on trail slot 5m.
+struct Walker {
+  int stepx = 0, stepy = 0;     // pixels still to go; a positive value moves toward smaller x or y
+  int speed = 0;                // pixels per tick
+  int walkframe = 0;            // 0..3
+  WalkaboutGraphics graphics;   // sprite set and palette, of the filled slots in slot order
+};
+// One slot of the party trail; slot 0 is the leader's.
+struct TrailPoint {
+  int x = 0, y = 0;   // pixels
+  int z = 0;          // height above the ground, pixels
+  int dir = 0;        // facing: 0 up, 1 right, 2 down, 3 left
+
+  bool operator==(const TrailPoint&) const = default;
+};
+extern std::array<Walker, activeslots> walkers;
+extern std::array<TrailPoint, trailsize> trail;
+extern std::vector<int> hmask;                                      // lock bit per party slot, 4 words
 extern int money;                                                   // 0..2,000,000,000
 // The page holding the backdrop a script or a text box shows.
 constexpr int backdroppage = 3;
@@ -95,10 +132,6 @@ extern std::vector<int> globals;                                    // 4096 scri
 extern std::vector<int> scriptargs;                                 // 33 command arguments
 extern std::vector<PlotString> plotstrings;                         // 32
 
-// A walkabout sprite set and its palette (released by their owner).
-using WalkaboutGraphics = SpriteGraphic;
-
-extern std::vector<WalkaboutGraphics> herowalkgraphics;             // 4
 extern std::vector<WalkaboutGraphics> npcwalkgraphics;              // per NPC definition (100)
 extern std::vector<InventoryEntry> inventoryslots;                  // 600
 extern std::vector<NpcDefinition> npcdefs;                          // 100

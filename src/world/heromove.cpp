@@ -22,7 +22,6 @@ int herostepArrival = -1;
 
 namespace {
 
-constexpr int kMemberTrailGap = 5;
 
 bool suspended(int bit) {
   return readbit(std::span<const int>(gen.data(), gen.size()), genSuspendBits, bit) != 0;
@@ -31,11 +30,11 @@ bool genbit(int word, int bit) { return readbit(std::span<const int>(gen.data(),
 
 int floordiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-size_t slotof(int member) { return static_cast<size_t>(member * kMemberTrailGap); }
+size_t slotof(int member) { return static_cast<size_t>(member * membertrailgap); }
 
 bool hasstep(int member) {
   const size_t m = static_cast<size_t>(member);
-  return herostepx[m] != 0 || herostepy[m] != 0;
+  return walkers[m].stepx != 0 || walkers[m].stepy != 0;
 }
 
 // Pushing a still NPC the member walked into: the member's facing and the
@@ -66,19 +65,19 @@ void pushnpc(int j, int facing) {
 void obstruction(int i) {
   if (!herostepneedswallcheck(i)) return;
   const size_t m = static_cast<size_t>(i), slot = slotof(i);
-  const int tx = floordiv(trailx[slot], kTileSize), ty = floordiv(traily[slot], kTileSize);
+  const int tx = floordiv(trail[slot].x, kTileSize), ty = floordiv(trail[slot].y, kTileSize);
   if (!suspended(suspendherowalls) && !vehiclebusy())
-    stepwallcheck(tx, ty, herostepx[m], herostepy[m], vstate.active);
+    stepwallcheck(tx, ty, walkers[m].stepx, walkers[m].stepy, vstate.active);
   if (suspended(suspendobstruction) || vehiclebusy()) return;
   for (int j = 0; j < kNpcSlotCount; ++j) {
     const NpcInstance& n = npcl[static_cast<size_t>(j)];
     const NpcDefinition* def = npcdefof(n);
     if (!def || def->activation == npcactStepOn) continue;
-    if (!samedestinationtile(n.x, n.y, n.xgo, n.ygo, trailx[slot], traily[slot], herostepx[m], herostepy[m]))
+    if (!samedestinationtile(n.x, n.y, n.xgo, n.ygo, trail[slot].x, trail[slot].y, walkers[m].stepx, walkers[m].stepy))
       continue;
-    herostepx[m] = herostepy[m] = 0;
-    pushnpc(j, traildir[slot]);
-    if (def->activation == npcactTouch && i == 0 && withintouchdistance(n.x, n.y, trailx[0], traily[0], kTileSize)) {
+    walkers[m].stepx = walkers[m].stepy = 0;
+    pushnpc(j, trail[slot].dir);
+    if (def->activation == npcactTouch && i == 0 && withintouchdistance(n.x, n.y, trail[0].x, trail[0].y, kTileSize)) {
       activenpc = j;
       usenpc(npcuseTouch, n.x, n.y);
     }
@@ -86,23 +85,23 @@ void obstruction(int i) {
 }
 
 void advancewalkframe(int member) {
-  int& f = herowalkframe[static_cast<size_t>(member)];
+  int& f = walkers[static_cast<size_t>(member)].walkframe;
   f = f >= 3 ? 0 : f + 1;
 }
 
 void movetrail() {
   if (suspended(suspendcaterpillar)) {
-    for (int i = 0; i < walkingheroes; ++i)
+    for (int i = 0; i < activeslots; ++i)
       if (hasstep(i)) advancewalkframe(i);
     return;
   }
   if (!hasstep(0)) return;
   for (size_t s = trailsize - 1; s >= 1; --s) {
-    trailx[s] = trailx[s - 1];
-    traily[s] = traily[s - 1];
-    traildir[s] = traildir[s - 1];
+    trail[s].x = trail[s - 1].x;
+    trail[s].y = trail[s - 1].y;
+    trail[s].dir = trail[s - 1].dir;
   }
-  for (int i = 0; i < walkingheroes; ++i) advancewalkframe(i);
+  for (int i = 0; i < activeslots; ++i) advancewalkframe(i);
 }
 
 // Moves one axis of a step by the speed, never past the step's end (a speed
@@ -124,16 +123,16 @@ bool moveaxis(int& go, int& pos, int speed) {
 // member's own when the whole party is shown).
 void harmtest(int i) {
   const size_t slot = slotof(i);
-  if (!(passbitsat(trailx[slot] / kTileSize, traily[slot] / kTileSize, 0) & passHarm)) return;
+  if (!(passbitsat(trail[slot].x / kTileSize, trail[slot].y / kTileSize, 0) & passHarm)) return;
   int filled = 0;
-  for (int s = 0; s < walkingheroes; ++s) {
-    if (partyheroes[static_cast<size_t>(s)] <= 0 || filled++ != i) continue;
-    int& hp = herostats[static_cast<size_t>(s)][0][statHP];
+  for (int s = 0; s < activeslots; ++s) {
+    if (party[static_cast<size_t>(s)].hero <= 0 || filled++ != i) continue;
+    int& hp = party[static_cast<size_t>(s)].stats[0][statHP];
     hp = std::max(hp - gmapword(gmapHarmDamage), 0);
     if (gmapword(gmapHarmFlashColour) != 0) harmflash = -1;
     break;
   }
-  partydead = partywipedout(herostats);
+  partydead = partywipedout(party);
 }
 
 void arrival() {
@@ -141,7 +140,7 @@ void arrival() {
     for (int j = 0; j < kNpcSlotCount; ++j) {
       const NpcInstance& n = npcl[static_cast<size_t>(j)];
       const NpcDefinition* def = npcdefof(n);
-      if (!def || def->activation != npcactStepOn || n.x != trailx[0] || n.y != traily[0]) continue;
+      if (!def || def->activation != npcactStepOn || n.x != trail[0].x || n.y != trail[0].y) continue;
       if (vstate.active && (!vehicleflag(vehflagStepOnNpcs) || j == vstate.npc)) continue;
       activenpc = j;
       usenpc(npcuseTouch, n.x, n.y);
@@ -152,25 +151,25 @@ void arrival() {
 }  // namespace
 
 void updateheroes() {
-  for (int i = 0; i < walkingheroes; ++i) obstruction(i);
+  for (int i = 0; i < activeslots; ++i) obstruction(i);
   movetrail();
 
-  std::array<bool, walkingheroes> moved{};
+  std::array<bool, activeslots> moved{};
   const bool catsuspended = suspended(suspendcaterpillar);
-  for (int i = 0; i < walkingheroes; ++i) {
+  for (int i = 0; i < activeslots; ++i) {
     const size_t m = static_cast<size_t>(i), slot = slotof(i);
     if (hasstep(i)) {
-      const bool x = moveaxis(herostepx[m], trailx[slot], herospeed[m]);
-      const bool y = moveaxis(herostepy[m], traily[slot], herospeed[m]);
+      const bool x = moveaxis(walkers[m].stepx, trail[slot].x, walkers[m].speed);
+      const bool y = moveaxis(walkers[m].stepy, trail[slot].y, walkers[m].speed);
       moved[m] = x || y;
     }
     const int stepper = catsuspended ? i : 0;
     if ((i == 0 || genbit(genBits, genbitcaterpillar)) && moved[static_cast<size_t>(stepper)] && !hasstep(stepper))
       harmtest(i);
-    wrapwalker(trailx[slot], traily[slot], herostepx[m], herostepy[m]);
+    wrapwalker(trail[slot].x, trail[slot].y, walkers[m].stepx, walkers[m].stepy);
   }
 
-  const bool ontile = herostepx[0] % kTileSize == 0 && herostepy[0] % kTileSize == 0;
+  const bool ontile = walkers[0].stepx % kTileSize == 0 && walkers[0].stepy % kTileSize == 0;
   if (ontile && (moved[0] || herostepArrival == -1)) {
     herostepArrival = 0;
     arrival();
@@ -178,9 +177,9 @@ void updateheroes() {
     if (fadeinpending == 0) battlecountdownstep();
     const int script = gmapword(gmapEachStepScript);
     if (script > 0 && worldstartscript(script, "eachstep") == 1) {
-      worldstorescriptarg(0, trailx[0] / kTileSize);
-      worldstorescriptarg(1, traily[0] / kTileSize);
-      worldstorescriptarg(2, traildir[0]);
+      worldstorescriptarg(0, trail[0].x / kTileSize);
+      worldstorescriptarg(1, trail[0].y / kTileSize);
+      worldstorescriptarg(2, trail[0].dir);
     }
   }
   updatecamera();

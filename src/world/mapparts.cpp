@@ -53,12 +53,12 @@ void loadmapnpclocations(int map) {
 void loadmapnpcdefs(int map) {
   loadnpcdefs(maplumppath(map, 'n'), npcdefs);
   updatenpcvisibility();
-  reloadwalkabouts(herostats);
+  reloadwalkabouts(party);
 }
 
 void loadmaplayers(int map) {
   readcurrentmaplayers(maplumppath(map, 't'));
-  clampmappos(trailx[0], traily[0], kTileSize);
+  clampmappos(trail[0].x, trail[0].y, kTileSize);
 }
 
 void loadmappassmap(int map) { readtilemap(passmap, maplumppath(map, 'p')); }

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int kDefaultHeroSpeed = 4;
-constexpr int kMemberTrailGap = 5;
 // A vehicle speed stored as 3 means 10 pixels a tick.
 
 bool suspended(int bit) {
@@ -43,12 +41,12 @@ void mapmusic(int afterbattle) {
 
 // The whole party trail on the leader, on the ground.
 void collapsetrail() {
-  for (size_t i = 1; i < trailx.size(); ++i) {
-    trailx[i] = trailx[0];
-    traily[i] = traily[0];
-    traildir[i] = traildir[0];
+  for (size_t i = 1; i < trail.size(); ++i) {
+    trail[i].x = trail[0].x;
+    trail[i].y = trail[0].y;
+    trail[i].dir = trail[0].dir;
   }
-  for (int& z : trailz) z = 0;
+  for (TrailPoint& t : trail) t.z = 0;
 }
 
 void arrivalscripts(int afterbattle) {
@@ -99,20 +97,20 @@ void setupmap(int afterbattle, int catmode) {
   }
   openfoemap(gam.mapnum);
   loadmapdoors(gam.mapnum);
-  if (!afterbattle && gam.keepvehicle == 0) leavevehicle(traildir);
+  if (!afterbattle && gam.keepvehicle == 0) leavevehicle();
   if (!afterbattle && catmode == 0) collapsetrail();
   if (catmode == -1) {
     interpolatetrail();
-    herostepx[0] = herostepy[0] = 0;
-    herospeed[0] = kDefaultHeroSpeed;
+    walkers[0].stepx = walkers[0].stepy = 0;
+    walkers[0].speed = defaultherospeed;
   }
   if (vstate.active && gam.keepvehicle == -1) {
     // Every member's trail slot rises to the vehicle, not just the leader's.
-    for (int m = 0; m < walkingheroes; ++m) trailz[static_cast<size_t>(m * kMemberTrailGap)] = vstate.def.elevation;
-    herospeed[0] = vehiclespeed(vstate.def.speed);
+    for (int m = 0; m < activeslots; ++m) trail[static_cast<size_t>(m * membertrailgap)].z = vstate.def.elevation;
+    walkers[0].speed = vehiclespeed(vstate.def.speed);
   }
   activenpc = -1;
-  updateherotags(herostats);
+  updateherotags(party);
   updateitemtags();
   arrivalscripts(afterbattle);
   gam.keepvehicle = 0;

@@ -163,7 +163,7 @@ void readnpcdefstate(int id, const std::string& prefix, int keep) {
     for (NpcDefinition& d : npcdefs)
       for (int f = 0; f < kNpcDefFields; ++f) write_npc_int(d, f, r.s32());
     updatenpcvisibility();
-    reloadwalkabouts(herostats);
+    reloadwalkabouts(party);
   } else if (keep == 0) {
     loadmapnpcdefs(id);
   }
@@ -173,7 +173,7 @@ void readtilelayerstate(int id, const std::string& prefix, int keep) {
   const std::string path = partpath(id, prefix, mapstateTiles);
   if (filepresent(path) && fitscurrentmap(path, 't')) {
     readcurrentmaplayers(path);
-    clampmappos(trailx[0], traily[0], kTileSize);
+    clampmappos(trail[0].x, trail[0].y, kTileSize);
   } else if (keep == 0) {
     loadmaplayers(id);
   }

@@ -83,7 +83,7 @@ void choosemove(int j, NpcInstance& n, const NpcDefinition& def) {
   if (j == activenpc || suspended(suspendnpcs) || n.xgo != 0 || n.ygo != 0) return;
   switch (def.movetype) {
     case npcmoveWander: {
-      const int chance = withintouchdistance(n.x, n.y, trailx[0], traily[0], kTileSize) ? kWanderChanceNear
+      const int chance = withintouchdistance(n.x, n.y, trail[0].x, trail[0].y, kTileSize) ? kWanderChanceNear
                                                                                        : kWanderChance;
       if (randomint(100) < chance) {
         n.dir = randomint(4);
@@ -100,8 +100,8 @@ void choosemove(int j, NpcInstance& n, const NpcDefinition& def) {
     case npcmoveChase:
     case npcmoveAvoid: {
       int d = randomint(100) < kVerticalChance
-                  ? towardleader(n.y, traily[0], maptileheight, dirUp, dirDown)
-                  : towardleader(n.x, trailx[0], maptilewidth, dirLeft, dirRight);
+                  ? towardleader(n.y, trail[0].y, maptileheight, dirUp, dirDown)
+                  : towardleader(n.x, trail[0].x, maptilewidth, dirLeft, dirRight);
       if (def.movetype == npcmoveAvoid) d = turneddirection(d, 2);
       n.dir = d;
       startnpcstep(n, d);
@@ -158,7 +158,7 @@ void stepnpc(int j) {
         turnblockednpc(n, *def);
         blocked = true;
       } else if (def->activation != npcactStepOn &&
-                 samedestinationtile(n.x, n.y, n.xgo, n.ygo, trailx[0], traily[0], herostepx[0], herostepy[0])) {
+                 samedestinationtile(n.x, n.y, n.xgo, n.ygo, trail[0].x, trail[0].y, walkers[0].stepx, walkers[0].stepy)) {
         n.xgo = n.ygo = 0;
         // A walker held up by the leader waits a few ticks before turning.
         if (n.wtog == 3) turnblockednpc(n, *def);
@@ -176,7 +176,7 @@ void stepnpc(int j) {
     if (wrapwalker(n.x, n.y, n.xgo, n.ygo)) turnblockednpc(n, *def);
   }
   if (def->activation == npcactTouch && txt.showing == 0 &&
-      withintouchdistance(n.x, n.y, trailx[0], traily[0], kTileSize)) {
+      withintouchdistance(n.x, n.y, trail[0].x, trail[0].y, kTileSize)) {
     activenpc = j;
     usenpc(npcuseTouch, n.x, n.y);
   }
@@ -191,10 +191,10 @@ void updatenpcs() {
     if (!def) continue;
     if (vstate.active && j == vstate.npc) {
       if (!vstate.mounting && !vstate.cleanup && !vstate.ahead) {
-        n.x = trailx[0];
-        n.y = traily[0];
-        n.dir = traildir[0];
-        n.wtog = herowalkframe[0];
+        n.x = trail[0].x;
+        n.y = trail[0].y;
+        n.dir = trail[0].dir;
+        n.wtog = walkers[0].walkframe;
       }
     } else {
       choosemove(j, n, *def);

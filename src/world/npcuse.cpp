@@ -57,12 +57,12 @@ void giveitem(int item) {
 void boardvehicle(int vehicle) {
   resetvehiclestate(vstate);
   loadvehicledef(gameprefix + ".veh", vstate.def, vehicle - 1);
-  const int bits = passbitsat(trailx[0] / kTileSize, traily[0] / kTileSize, 0);
+  const int bits = passbitsat(trail[0].x / kTileSize, trail[0].y / kTileSize, 0);
   if (!vehiclerulematch(vstate.def.mount_from, bits, -1)) return;
   vstate.active = -1;
   vstate.npc = activenpc;
-  vstate.old_speed = herospeed[0];
-  herospeed[0] = kBoardingSpeed;
+  vstate.old_speed = walkers[0].speed;
+  walkers[0].speed = kBoardingSpeed;
   vstate.mounting = -1;
   if (vstate.def.riding_tag > 1) settag(vstate.def.riding_tag, 1);
 }
@@ -71,9 +71,9 @@ void boardvehicle(int vehicle) {
 
 void usenpc(int mode, int x, int y) {
   if (mode == npcuseKey) {
-    x = trailx[0];
-    y = traily[0];
-    stepposition(x, y, traildir[0], kTileSize, kTileSize);
+    x = trail[0].x;
+    y = trail[0].y;
+    stepposition(x, y, trail[0].dir, kTileSize, kTileSize);
   }
   if (activenpc < 0 && mode != npcuseScript) activenpc = findnpc(mode, x, y);
   if (activenpc < 0) return;
@@ -95,7 +95,7 @@ void usenpc(int mode, int x, int y) {
   txt.sayerdir = -1;
   if (mode != npcuseScript && def.facetype < facetypeKeep) {
     txt.sayerdir = n.dir;
-    n.dir = (traildir[0] + 2) % 4;
+    n.dir = (trail[0].dir + 2) % 4;
   }
   if (def.usetag > 0) settag(kOneTimeTagBase + def.usetag, 1);
   if (def.script > 0 && worldstartscript(def.script, "NPC") == 1) {
@@ -111,7 +111,7 @@ void usenpc(int mode, int x, int y) {
     // No box opens, so the NPC is not held as the one being talked to.
     activenpc = -1;
   }
-  updateherotags(herostats);
+  updateherotags(party);
   updateitemtags();
   if (txt.id == -1) updatenpcvisibility();
 }

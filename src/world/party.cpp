@@ -22,7 +22,6 @@ constexpr int kItemAttackWord = 48;
 constexpr int kItemPictureWord = 52;
 constexpr int kItemPaletteWord = 53;
 constexpr int kItemStatBonusWord = 54;  // 54..65: bonus to stats 0..11
-constexpr int kLevelMpLevels = 8;
 constexpr int kNameScreenBit = 8;       // of hero bit word 1: ask for a name
 constexpr int kWalkaboutSpriteType = 4;
 
@@ -32,11 +31,6 @@ bool slotok(int slot) { return slot >= 0 && slot < partyslots; }
 int nearesteven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 bool genbit(int bit) { return readbit(std::span<const int>(gen.data(), gen.size()), genBits, bit) != 0; }
-
-template <typename T>
-void swapat(std::vector<T>& v, int a, int b) {
-  std::swap(v[static_cast<size_t>(a)], v[static_cast<size_t>(b)]);
-}
 
 // Empties an inventory slot; its display text is rebuilt by the caller.
 void emptyslot(InventoryEntry& e) {
@@ -56,47 +50,48 @@ int statatlevel(int level, int s0, int s99) {
 
 void levelmpfromlevel(int slot, int level) {
   if (!slotok(slot)) return;
-  std::array<int, 8>& charges = lmp[static_cast<size_t>(slot)];
+  std::array<int, levelmplevels>& charges = party[static_cast<size_t>(slot)].lmp;
   charges.fill(0);
   int left = level + 1;
-  for (int round = 0; left > 0; round = (round + 1) % kLevelMpLevels)
+  for (int round = 0; left > 0; round = (round + 1) % levelmplevels)
     for (int l = 0; l <= round && left > 0; ++l, --left) ++charges[static_cast<size_t>(l)];
 }
 
-int averagepartylevel(const PartyStats& stats) {
+int averagepartylevel(const Party& slots) {
   int sum = 0, count = 0;
-  for (int slot = 0; slot < kActiveSlots; ++slot) {
-    if (partyheroes[static_cast<size_t>(slot)] <= 0) continue;
-    sum += stats[static_cast<size_t>(slot)][0][statLevel];
+  for (int slot = 0; slot < activeslots; ++slot) {
+    const PartySlot& p = slots[static_cast<size_t>(slot)];
+    if (p.hero <= 0) continue;
+    sum += p.stats[0][statLevel];
     ++count;
   }
   return count ? nearesteven(static_cast<double>(sum) / count) : 0;
 }
 
-void newpartyhero(int hero, int slot, PartyStats& stats, int level) {
+void newpartyhero(int hero, int slot, Party& slots, int level) {
   if (!slotok(slot) || hero < 1 || hero - 1 > gen[genMaxHero]) {
     debug("newpartyhero: bad hero " + std::to_string(hero) + " or slot " + std::to_string(slot));
     return;
   }
-  const size_t s = static_cast<size_t>(slot);
+  PartySlot& p = slots[static_cast<size_t>(slot)];
   HeroDef def;
   loadherodef(def, hero - 1);
   std::array<int, kItemWords> weapon{};
   loaditemdata(weapon, def.weapon);
 
-  if (level < 0) level = def.start_level >= 0 ? def.start_level : averagepartylevel(stats);
-  partyheroes[s] = hero;
-  eqstuff[s].fill(0);
-  eqstuff[s][0] = def.weapon + 1;
+  if (level < 0) level = def.start_level >= 0 ? def.start_level : averagepartylevel(slots);
+  p.hero = hero;
+  p.eqstuff.fill(0);
+  p.eqstuff[0] = def.weapon + 1;
   for (int i = 0; i < kStatCount; ++i) {
     const int v = statatlevel(level, def.lev0[static_cast<size_t>(i)], def.lev99[static_cast<size_t>(i)]) +
                   weapon[static_cast<size_t>(kItemStatBonusWord + i)];
-    stats[s][0][static_cast<size_t>(i)] = stats[s][1][static_cast<size_t>(i)] = v;
+    p.stats[0][static_cast<size_t>(i)] = p.stats[1][static_cast<size_t>(i)] = v;
   }
-  stats[s][0][statWeaponPic] = weapon[kItemPictureWord];
-  stats[s][1][statWeaponPic] = weapon[kItemPaletteWord];
+  p.stats[0][statWeaponPic] = weapon[kItemPictureWord];
+  p.stats[1][statWeaponPic] = weapon[kItemPaletteWord];
 
-  std::array<int, 6>& menu = bmenu[s];
+  std::array<int, battlemenuentries>& menu = p.bmenu;
   menu.fill(0);
   menu[0] = std::max(1, weapon[kItemAttackWord]);
   size_t next = 1;
@@ -108,21 +103,21 @@ void newpartyhero(int hero, int slot, PartyStats& stats, int level) {
     for (int e = 0; e < spellsperlist; ++e) {
       const HeroSpell& sp = def.spells[static_cast<size_t>(list)][static_cast<size_t>(e)];
       const bool known = sp.attack > 0 && sp.learn > 0 && sp.learn - 1 <= level;
-      spelllists[s][static_cast<size_t>(list)][static_cast<size_t>(e)] = known ? sp.attack : 0;
+      p.spelllists[static_cast<size_t>(list)][static_cast<size_t>(e)] = known ? sp.attack : 0;
     }
-  for (int w = 0; w < 3; ++w) hbits[s][static_cast<size_t>(w)] = def.bits[static_cast<size_t>(w)];
+  for (int w = 0; w < 3; ++w) p.hbits[static_cast<size_t>(w)] = def.bits[static_cast<size_t>(w)];
   levelmpfromlevel(slot, level);
-  stats[s][0][statLevel] = level;
-  stats[s][1][statLevel] = 0;
-  exlev[s] = {0, expneeded(level)};
-  learnmask[s].fill(0);
+  p.stats[0][statLevel] = level;
+  p.stats[1][statLevel] = 0;
+  p.exlev = {0, expneeded(level)};
+  p.learnmask.fill(0);
   setslotlocked(slot, false);
-  stats[s][0][statPicture] = def.battle_pic;
-  stats[s][1][statPicture] = def.walk_pic;
-  stats[s][0][statPalette] = def.battle_pal;
-  stats[s][1][statPalette] = def.walk_pal;
-  stats[s][0][statDefaultWeapon] = def.weapon + 1;
-  heronames[s] = def.name;
+  p.stats[0][statPicture] = def.battle_pic;
+  p.stats[1][statPicture] = def.walk_pic;
+  p.stats[0][statPalette] = def.battle_pal;
+  p.stats[1][statPalette] = def.walk_pal;
+  p.stats[0][statDefaultWeapon] = def.weapon + 1;
+  p.name = def.name;
   if (def.bits[1] & (1 << kNameScreenBit)) worldheronamescreen(slot);
 }
 
@@ -130,7 +125,7 @@ int partyslotofhero(int hero, int first, int last, int step) {
   if (step == 0) return -1;
   for (int slot = first; step > 0 ? slot <= last : slot >= last; slot += step) {
     if (!slotok(slot)) break;
-    const int h = partyheroes[static_cast<size_t>(slot)];
+    const int h = party[static_cast<size_t>(slot)].hero;
     if (hero == 0 ? h == 0 : hero == -1 ? h > 0 : h == hero) return slot;
   }
   return -1;
@@ -138,7 +133,7 @@ int partyslotofhero(int hero, int first, int last, int step) {
 
 int partyherocount(int last) {
   int n = 0;
-  for (int slot = 0; slot <= last && slotok(slot); ++slot) n += partyheroes[static_cast<size_t>(slot)] > 0;
+  for (int slot = 0; slot <= last && slotok(slot); ++slot) n += party[static_cast<size_t>(slot)].hero > 0;
   return n;
 }
 
@@ -150,7 +145,7 @@ void setslotlocked(int slot, bool locked) {
   if (slotok(slot)) setbit(hmask, 0, slot, locked ? 1 : 0);
 }
 
-void swappartyslots(int a, int b, PartyStats& stats) {
+void swappartyslots(int a, int b, Party& slots) {
   if (!slotok(a) || !slotok(b)) {
     debug("swappartyslots: bad slot " + std::to_string(a) + " or " + std::to_string(b));
     return;
@@ -158,48 +153,39 @@ void swappartyslots(int a, int b, PartyStats& stats) {
   const bool locka = slotlocked(a), lockb = slotlocked(b);
   setslotlocked(a, lockb);
   setslotlocked(b, locka);
-  swapat(partyheroes, a, b);
-  swapat(bmenu, a, b);
-  swapat(spelllists, a, b);
-  swapat(stats, a, b);
-  swapat(lmp, a, b);
-  swapat(exlev, a, b);
-  swapat(learnmask, a, b);
-  swapat(heronames, a, b);
-  swapat(eqstuff, a, b);
-  swapat(hbits, a, b);
-  loadpartywalkabouts(stats);
+  std::swap(slots[static_cast<size_t>(a)], slots[static_cast<size_t>(b)]);
+  loadpartywalkabouts(slots);
 }
 
-void loadpartywalkabouts(const PartyStats& stats) {
-  for (WalkaboutGraphics& g : herowalkgraphics) unloadspritegraphic(g);
+void loadpartywalkabouts(const Party& slots) {
+  for (Walker& w : walkers) unloadspritegraphic(w.graphics);
   size_t next = 0;
-  for (int slot = 0; slot < kActiveSlots; ++slot) {
-    if (partyheroes[static_cast<size_t>(slot)] <= 0) continue;
-    const auto& max = stats[static_cast<size_t>(slot)][1];
-    loadspritegraphic(herowalkgraphics[next++], kWalkaboutSpriteType, max[statPicture], max[statPalette]);
+  for (int slot = 0; slot < activeslots; ++slot) {
+    const PartySlot& p = slots[static_cast<size_t>(slot)];
+    if (p.hero <= 0) continue;
+    loadspritegraphic(walkers[next++].graphics, kWalkaboutSpriteType, p.stats[1][statPicture], p.stats[1][statPalette]);
   }
-  updateherotags(stats);
+  updateherotags(slots);
 }
 
-void healparty(PartyStats& stats) {
+void healparty(Party& slots) {
   const bool keepdead = genbit(genbitkeepdeadonheal);
-  for (int slot = 0; slot < kActiveSlots; ++slot) {
-    if (partyheroes[static_cast<size_t>(slot)] <= 0) continue;
-    auto& hero = stats[static_cast<size_t>(slot)];
-    if (keepdead && hero[0][statHP] <= 0) continue;
-    hero[0][statHP] = hero[1][statHP];
-    hero[0][statMP] = hero[1][statMP];
-    levelmpfromlevel(slot, hero[0][statLevel]);
+  for (int slot = 0; slot < activeslots; ++slot) {
+    PartySlot& p = slots[static_cast<size_t>(slot)];
+    if (p.hero <= 0) continue;
+    if (keepdead && p.stats[0][statHP] <= 0) continue;
+    p.stats[0][statHP] = p.stats[1][statHP];
+    p.stats[0][statMP] = p.stats[1][statMP];
+    levelmpfromlevel(slot, p.stats[0][statLevel]);
   }
 }
 
-int partywipedout(const PartyStats& stats) {
+int partywipedout(const Party& slots) {
   int alive = 0;
-  for (int slot = 0; slot < kActiveSlots; ++slot) {
-    if (partyheroes[static_cast<size_t>(slot)] <= 0) continue;
-    const auto& hero = stats[static_cast<size_t>(slot)];
-    const bool dead = hero[0][statHP] <= 0 && hero[1][statHP] > 0;
+  for (int slot = 0; slot < activeslots; ++slot) {
+    const PartySlot& p = slots[static_cast<size_t>(slot)];
+    if (p.hero <= 0) continue;
+    const bool dead = p.stats[0][statHP] <= 0 && p.stats[1][statHP] > 0;
     if (!dead) ++alive;
   }
   return alive == 0 ? 1 : 0;

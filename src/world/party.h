@@ -6,7 +6,7 @@
 
 #include "world/gamestate.h"
 
-// Columns of herostats beyond the twelve stats (row 0 / row 1).
+// Columns of a slot's stats beyond the twelve stats (row 0 / row 1).
 enum HeroStatColumn {
   statHP = 0,
   statMP = 1,
@@ -17,7 +17,6 @@ enum HeroStatColumn {
   statDefaultWeapon = 16,  // default weapon item id + 1 (row 0)
 };
 constexpr int kStatCount = 12;          // HP .. HitX
-constexpr int kActiveSlots = 4;         // slots 0..3 walk and fight
 constexpr int kBattleMenuItems = -10;   // bmenu entry: the items menu
 
 // A stat at a level from its values at levels 0 and 99; 0 below level 0.
@@ -25,24 +24,24 @@ int statatlevel(int level, int s0, int s99);
 // The level-MP charges of a slot for a level.
 void levelmpfromlevel(int slot, int level);
 // The rounded average level of the filled slots 0..3, 0 when none is filled.
-int averagepartylevel(const PartyStats& stats);
+int averagepartylevel(const Party& slots);
 // Puts hero definition hero - 1 into the slot at the level (-1: the
 // definition's starting level). Out-of-range heroes and slots are logged.
-void newpartyhero(int hero, int slot, PartyStats& stats, int level);
+void newpartyhero(int hero, int slot, Party& slots, int level);
 // The first slot from first toward last by step holding the hero (hero id
 // + 1; 0 an empty slot, -1 any hero), or -1.
 int partyslotofhero(int hero, int first, int last, int step);
 // How many of slots 0..last hold a hero.
 int partyherocount(int last);
 // Exchanges everything two slots hold, then reloads the walkabouts.
-void swappartyslots(int a, int b, PartyStats& stats);
+void swappartyslots(int a, int b, Party& slots);
 // The walkabout sprite and palette of each filled active slot, in slot order.
-void loadpartywalkabouts(const PartyStats& stats);
+void loadpartywalkabouts(const Party& slots);
 // Restores HP, MP and level-MP of the active party (the dead too unless
 // general bit 101/4 keeps them dead).
-void healparty(PartyStats& stats);
+void healparty(Party& slots);
 // 1 when no filled slot among 0..3 holds a living hero (also when none is filled).
-int partywipedout(const PartyStats& stats);
+int partywipedout(const Party& slots);
 
 // Lock bit of a party slot (hmask).
 bool slotlocked(int slot);

@@ -55,7 +55,7 @@ int pickformation(int set) {
 }
 
 void battlecountdownstep() {
-  const int zone = ridingzone(foemapzone(trailx[0] / kTileSize, traily[0] / kTileSize));
+  const int zone = ridingzone(foemapzone(trail[0].x / kTileSize, trail[0].y / kTileSize));
   if (zone <= 0) return;
   gam.battlecountdown = std::max(gam.battlecountdown - gam.steprates[static_cast<size_t>(zone - 1)], 0);
 }
@@ -64,8 +64,8 @@ void randombattletest() {
   if (gam.battlecountdown != 0) return;
   if (readbit(std::span<const int>(gen.data(), gen.size()), genSuspendBits, suspendrandomenemies)) return;
   if (vstate.active && vstate.def.random_battles < 0) return;
-  const int tx = static_cast<int>(std::floor(trailx[0] / static_cast<double>(kTileSize)));
-  const int ty = static_cast<int>(std::floor(traily[0] / static_cast<double>(kTileSize)));
+  const int tx = static_cast<int>(std::floor(trail[0].x / static_cast<double>(kTileSize)));
+  const int ty = static_cast<int>(std::floor(trail[0].y / static_cast<double>(kTileSize)));
   const int zone = ridingzone(foemapzone(tx, ty));
   if (zone == 0) return;
   const int formation = pickformation(zone - 1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <span>
+#include <type_traits>
 
 #include "base/binfile.h"
 #include "base/bytereader.h"
@@ -69,9 +70,6 @@ enum SecondRecordWord {
   swInventoryExt = 13680,
 };
 
-// Words of the vehicle block, from swVehicle.
-constexpr int vwActive = 0, vwNpc = 5, vwPhases = 6, vwOldSpeed = 7, vwSpeed = 8, vwFlags = 9, vwNumbers = 11;
-
 constexpr int kMoneyChars = 25, kExpChars = 26, kNameChars = 17;
 constexpr int kSavedGenWords = 105;   // gen 0..104 written; 501 words kept for them
 constexpr int kSavedTags = 127;       // tag words 0..126
@@ -80,14 +78,196 @@ constexpr int kSavedStats = 14;       // stats 0..13 in the first record
 constexpr int kPictureStat = 14, kPictureStats = 3;  // 14..16 in the second
 constexpr int kSpellListWords = 25;
 constexpr int kLowGlobals = 1025;     // globals 0..1024 split over two sections
-constexpr int kHeroMaskWords = 4;
 constexpr int kOldInventoryLast = 99;   // the first record's current-form slots
 constexpr int kGlobalsLowByte = kSaveRecordBytes + 2 * swGlobalsLow;
 constexpr int kGlobalsHighByte = kSaveRecordBytes + 2 * swGlobalsHigh;
 constexpr int kGlobalsExtByte = kSaveRecordBytes + 2 * swGlobalsExt;
 constexpr int kMapOffsetX = 20, kMapOffsetY = 21;  // words of the map's ".map" record
-constexpr int kFollowerSlots[] = {5, 10, 15};
 constexpr int kNpcSlots = 300;
+
+// Which of a slot's two records a value lies in.
+enum SaveRecord { firstrecord, secondrecord };
+
+std::vector<int>& recordof(SaveSlotWords& w, SaveRecord r) { return r == firstrecord ? w.first : w.second; }
+const std::vector<int>& recordof(const SaveSlotWords& w, SaveRecord r) { return r == firstrecord ? w.first : w.second; }
+
+int& wordat(std::vector<int>& rec, int at) { return rec[static_cast<size_t>(at)]; }
+int wordat(const std::vector<int>& rec, int at) { return rec[static_cast<size_t>(at)]; }
+
+int flagword(int v) { return v ? -1 : 0; }
+
+// ---- Party slots ----
+
+// The parts of a party slot the save holds (learnmask is not saved).
+enum class SlotField { hero, stats, bmenu, spelllists, lmp, exlev, name, eqstuff, pictures, hbits };
+// A value is saved as a word, as a number in decimal text, or (the name) as a text.
+enum class SlotForm { word, number, text };
+
+// Where a party slot field lies: slot s from at + s x runs x runwords, in
+// runs (the rows of the stats, the spell lists) of runwords words; each value
+// takes `chars` words. A field with a magic word is read only when that word
+// holds kSaveMagic, and writing the field writes the magic word.
+struct SlotFieldPlace {
+  SlotField field;
+  SaveRecord record;
+  int at;
+  int runs;
+  int runwords;
+  SlotForm form = SlotForm::word;
+  int chars = 1;
+  int magic = -1;
+};
+
+constexpr SlotFieldPlace kSlotFields[] = {
+    {SlotField::hero, firstrecord, swPartyHeroes, 1, 1},
+    {SlotField::stats, firstrecord, swStats, 2, kSavedStats},
+    {SlotField::bmenu, firstrecord, swBattleMenus, 1, battlemenuentries},
+    {SlotField::spelllists, firstrecord, swSpells, spelllistcount, kSpellListWords},
+    {SlotField::lmp, firstrecord, swLevelMp, 1, levelmplevels},
+    {SlotField::exlev, firstrecord, swExpLevel, 1, 2 * kExpChars, SlotForm::number, kExpChars},
+    {SlotField::name, firstrecord, swNames, 1, kNameChars, SlotForm::text, kNameChars},
+    {SlotField::eqstuff, firstrecord, swEquipment, 1, equipslots},
+    {SlotField::pictures, secondrecord, swPictures, 2, kPictureStats, SlotForm::word, 1, swPictureMagic},
+    {SlotField::hbits, secondrecord, swHeroBits, 1, herobitwords, SlotForm::word, 1, swHeroBitsMagic},
+};
+
+constexpr bool slotfieldsfit() {
+  for (const SlotFieldPlace& f : kSlotFields)
+    if (f.at + partyslots * f.runs * f.runwords > kSaveRecordWords) return false;
+  return true;
+}
+static_assert(slotfieldsfit(), "every party slot field lies inside its record");
+
+// Run r of a field's values (Slot: PartySlot or const PartySlot); the name
+// is a text and has none.
+template <typename Slot>
+auto slotvalues(Slot& p, SlotField f, int r) {
+  using Values = std::span<std::conditional_t<std::is_const_v<Slot>, const int, int>>;
+  const size_t run = static_cast<size_t>(r);
+  switch (f) {
+    case SlotField::hero: return Values(&p.hero, 1);
+    case SlotField::stats: return Values(p.stats[run]).first(kSavedStats);
+    case SlotField::bmenu: return Values(p.bmenu);
+    case SlotField::spelllists: return Values(p.spelllists[run]);
+    case SlotField::lmp: return Values(p.lmp);
+    case SlotField::exlev: return Values(p.exlev);
+    case SlotField::eqstuff: return Values(p.eqstuff);
+    case SlotField::pictures: return Values(p.stats[run]).subspan(kPictureStat, kPictureStats);
+    case SlotField::hbits: return Values(p.hbits);
+    case SlotField::name: break;
+  }
+  return Values();
+}
+
+// The word of value i of run r of the field, for the slot.
+int slotvalueword(const SlotFieldPlace& f, int slot, int run, size_t i) {
+  return f.at + (slot * f.runs + run) * f.runwords + static_cast<int>(i) * f.chars;
+}
+
+// ---- Walking heroes ----
+
+// Where each walking hero's trail point lies: the leader's in the first
+// record, the three followers' in the second.
+struct WalkerPlace {
+  SaveRecord record;
+  int at;
+};
+constexpr WalkerPlace kWalkerPlaces[activeslots] = {
+    {firstrecord, swLeaderX}, {secondrecord, swFollowers}, {secondrecord, swFollowers + 3}, {secondrecord, swFollowers + 6}};
+
+// The saved fields of a trail point, words from its place; a position is
+// saved relative to the map's origin on its axis. The height is not saved.
+struct TrailField {
+  int TrailPoint::*value;
+  int word;
+  int MapOrigin::*origin;
+};
+constexpr TrailField kTrailFields[] = {
+    {&TrailPoint::x, 0, &MapOrigin::x}, {&TrailPoint::y, 1, &MapOrigin::y}, {&TrailPoint::dir, 2, nullptr}};
+
+// ---- The vehicle ----
+
+// Words of the vehicle block, from swVehicle.
+constexpr int vwActive = 0, vwNpc = 5, vwPhases = 6, vwOldSpeed = 7, vwSpeed = 8, vwFlags = 9, vwNumbers = 11;
+// A vehicle value is saved as the whole word, as the whole word holding -1
+// or 0, or as bit n (a form of n >= 0) of a word of flags.
+constexpr int kWholeWord = -2, kFlagWord = -1;
+
+// A value of the vehicle block: a field of the state, of its definition, or
+// one of the definition's flags.
+struct VehicleField {
+  int word;
+  int form;
+  int VehicleState::*state = nullptr;
+  int VehicleDefinition::*def = nullptr;
+  int flag = -1;
+};
+constexpr VehicleField statefield(int word, int form, int VehicleState::*v) { return {word, form, v, nullptr, -1}; }
+constexpr VehicleField deffield(int word, int VehicleDefinition::*v) { return {word, kWholeWord, nullptr, v, -1}; }
+constexpr VehicleField flagfield(int flag) { return {vwFlags, flag, nullptr, nullptr, flag}; }
+
+constexpr VehicleField kVehicleFields[] = {
+    statefield(vwActive, kFlagWord, &VehicleState::active),
+    statefield(vwNpc, kWholeWord, &VehicleState::npc),
+    statefield(vwPhases, 0, &VehicleState::mounting),
+    statefield(vwPhases, 1, &VehicleState::rising),
+    statefield(vwPhases, 2, &VehicleState::falling),
+    statefield(vwPhases, 3, &VehicleState::dismount),
+    statefield(vwPhases, 4, &VehicleState::cleanup),
+    statefield(vwPhases, 5, &VehicleState::ahead),
+    statefield(vwOldSpeed, kWholeWord, &VehicleState::old_speed),
+    deffield(vwSpeed, &VehicleDefinition::speed),
+    flagfield(0), flagfield(1), flagfield(2), flagfield(3), flagfield(4), flagfield(5), flagfield(6), flagfield(7),
+    flagfield(8),
+    deffield(vwNumbers, &VehicleDefinition::random_battles),
+    deffield(vwNumbers + 1, &VehicleDefinition::use_button),
+    deffield(vwNumbers + 2, &VehicleDefinition::menu_button),
+    deffield(vwNumbers + 3, &VehicleDefinition::riding_tag),
+    deffield(vwNumbers + 4, &VehicleDefinition::on_mount),
+    deffield(vwNumbers + 5, &VehicleDefinition::on_dismount),
+    deffield(vwNumbers + 6, &VehicleDefinition::override_walls),
+    deffield(vwNumbers + 7, &VehicleDefinition::blocked_by),
+    deffield(vwNumbers + 8, &VehicleDefinition::mount_from),
+    deffield(vwNumbers + 9, &VehicleDefinition::dismount_to),
+    deffield(vwNumbers + 10, &VehicleDefinition::elevation),
+};
+
+constexpr int vehicleflagfields() {
+  int n = 0;
+  for (const VehicleField& f : kVehicleFields) n += f.flag >= 0;
+  return n;
+}
+static_assert(vehicleflagfields() == kVehicleFlags, "every flag of the vehicle definition is saved");
+
+// The value a field names (State: VehicleState or const VehicleState).
+template <typename State>
+auto& vehiclevalue(State& v, const VehicleField& f) {
+  if (f.state) return v.*(f.state);
+  if (f.def) return v.def.*(f.def);
+  return v.def.flags[static_cast<size_t>(f.flag)];
+}
+
+void packvehicle(const VehicleState& v, std::vector<int>& b) {
+  for (const VehicleField& f : kVehicleFields) {
+    int& w = wordat(b, swVehicle + f.word);
+    const int value = vehiclevalue(v, f);
+    if (f.form == kWholeWord) w = value;
+    else if (f.form == kFlagWord) w = flagword(value);
+    else if (value) w |= 1 << f.form;
+  }
+}
+
+void unpackvehicle(const std::vector<int>& b, VehicleState& v) {
+  for (const VehicleField& f : kVehicleFields) {
+    const int w = wordat(b, swVehicle + f.word);
+    vehiclevalue(v, f) = f.form == kWholeWord ? w : f.form == kFlagWord ? flagword(w) : flagword(w & (1 << f.form));
+  }
+  // The vehicle's NPC indexes the NPC instances on every tick while riding.
+  if (v.active && (v.npc < 0 || v.npc >= kNpcSlots)) {
+    debug("Save: vehicle NPC " + std::to_string(v.npc) + " is out of range; the party is on foot");
+    resetvehiclestate(v);
+  }
+}
 
 // The gen words a load takes back from the save.
 bool restoredgenword(int w, bool oldsaves) {
@@ -117,8 +297,6 @@ void mapoffset(int map, int& ox, int& oy) {
   ox = rec[kMapOffsetX];
   oy = rec[kMapOffsetY];
 }
-
-int flagword(int v) { return v ? -1 : 0; }
 
 bool slotinrange(int slot, const char* what) {
   if (slot >= 0 && slot <= kLastSaveSlot) return true;
@@ -175,38 +353,50 @@ bool readslotwords(int slot, SaveSlotWords& words) {
   return got > 0;
 }
 
-void packfirst(std::vector<int>& b, const PartyStats& stats, int ox, int oy) {
+void putwords(std::vector<int>& b, int at, std::span<const int> values) {
+  std::copy(values.begin(), values.end(), b.begin() + at);
+}
+
+void getwords(const std::vector<int>& b, int at, std::span<int> values) {
+  std::copy_n(b.begin() + at, values.size(), values.begin());
+}
+
+// Globals 0..1024 as a low and a high section, the rest as pairs of words.
+void packglobals(std::vector<int>& b) {
+  for (int i = 0; i < kLowGlobals; ++i) {
+    const int g = globals[static_cast<size_t>(i)];
+    wordat(b, swGlobalsLow + i) = g & 0xFFFF;
+    wordat(b, swGlobalsHigh + i) = g >> 16;
+  }
+  for (int i = kLowGlobals; i < globalcount; ++i) {
+    const int at = swGlobalsExt + (i - kLowGlobals) * 2;
+    wordat(b, at) = globals[static_cast<size_t>(i)] & 0xFFFF;
+    wordat(b, at + 1) = globals[static_cast<size_t>(i)] >> 16;
+  }
+}
+
+int joinwords(int low, int high) { return (low & 0xFFFF) | static_cast<int>(static_cast<uint32_t>(high) << 16); }
+
+void unpackglobals(const std::vector<int>& b) {
+  for (int i = 0; i < kLowGlobals; ++i)
+    globals[static_cast<size_t>(i)] = joinwords(wordat(b, swGlobalsLow + i), wordat(b, swGlobalsHigh + i));
+  for (int i = kLowGlobals; i < globalcount; ++i) {
+    const int at = swGlobalsExt + (i - kLowGlobals) * 2;
+    globals[static_cast<size_t>(i)] = joinwords(wordat(b, at), wordat(b, at + 1));
+  }
+}
+
+void packfirst(std::vector<int>& b, int ox, int oy) {
   b[swVersion] = kSaveVersion;
   b[swMap] = gam.mapnum;
-  b[swLeaderX] = trailx[0] - ox * kTileSize;
-  b[swLeaderY] = traily[0] - oy * kTileSize;
-  b[swLeaderDir] = traildir[0];
   b[swBattleCountdown] = gam.battlecountdown;
   b[swCameraX] = camerax;
   b[swCameraY] = cameray;
   puttext(b, swMoney, kMoneyChars, std::to_string(money));
-  for (int i = 0; i < kSavedGenWords; ++i) b[static_cast<size_t>(swGen + i)] = gen[static_cast<size_t>(i)];
+  putwords(b, swGen, std::span<const int>(gen.data(), kSavedGenWords));
   int pos = swNpcs;
   packnpcinstances(npcl, pos, b, kSavedNpcs, ox, oy);
-  for (int i = 0; i < kSavedTags; ++i) b[static_cast<size_t>(swTags + i)] = tags[static_cast<size_t>(i)];
-  for (int s = 0; s < partyslots; ++s) {
-    const size_t slot = static_cast<size_t>(s);
-    b[static_cast<size_t>(swPartyHeroes + s)] = partyheroes[slot];
-    for (int row = 0; row < 2; ++row)
-      for (int v = 0; v < kSavedStats; ++v)
-        b[static_cast<size_t>(swStats + s * 2 * kSavedStats + row * kSavedStats + v)] =
-            stats[slot][static_cast<size_t>(row)][static_cast<size_t>(v)];
-    for (int i = 0; i < 6; ++i) b[static_cast<size_t>(swBattleMenus + s * 6 + i)] = bmenu[slot][static_cast<size_t>(i)];
-    for (int l = 0; l < spelllistcount; ++l)
-      for (int k = 0; k < spellsperlist; ++k)
-        b[static_cast<size_t>(swSpells + (s * spelllistcount + l) * kSpellListWords + k)] =
-            spelllists[slot][static_cast<size_t>(l)][static_cast<size_t>(k)];
-    for (int i = 0; i < 8; ++i) b[static_cast<size_t>(swLevelMp + s * 8 + i)] = lmp[slot][static_cast<size_t>(i)];
-    for (int j = 0; j < 2; ++j)
-      puttext(b, swExpLevel + (s * 2 + j) * kExpChars, kExpChars, std::to_string(exlev[slot][static_cast<size_t>(j)]));
-    puttext(b, swNames + s * kNameChars, kNameChars, heronames[slot]);
-    for (int i = 0; i < 5; ++i) b[static_cast<size_t>(swEquipment + s * 5 + i)] = eqstuff[slot][static_cast<size_t>(i)];
-  }
+  putwords(b, swTags, std::span<const int>(tags.data(), kSavedTags));
   // The old form is written for older readers; it marks the current form in use.
   std::vector<InventoryEntry> inv = inventoryslots;
   pos = swInventoryMode;
@@ -215,53 +405,12 @@ void packfirst(std::vector<int>& b, const PartyStats& stats, int ox, int oy) {
   packinventory(inventoryslots, pos, b, 0, kOldInventoryLast);
 }
 
-void packsecond(std::vector<int>& b, const PartyStats& stats, int ox, int oy) {
-  const int stock = std::min<int>(static_cast<int>(gam.shopstock.size()), swHeroMasks);
-  for (int i = 0; i < stock; ++i) b[static_cast<size_t>(swStock + i)] = gam.shopstock[static_cast<size_t>(i)];
-  for (int i = 0; i < kHeroMaskWords && i < static_cast<int>(hmask.size()); ++i)
-    b[static_cast<size_t>(swHeroMasks + i)] = hmask[static_cast<size_t>(i)];
-  for (int f = 0; f < 3; ++f) {
-    const size_t t = static_cast<size_t>(kFollowerSlots[f]);
-    b[static_cast<size_t>(swFollowers + f * 3)] = trailx[t] - ox * kTileSize;
-    b[static_cast<size_t>(swFollowers + f * 3 + 1)] = traily[t] - oy * kTileSize;
-    b[static_cast<size_t>(swFollowers + f * 3 + 2)] = traildir[t];
-  }
-  for (int i = 0; i < kLowGlobals; ++i) {
-    b[static_cast<size_t>(swGlobalsLow + i)] = globals[static_cast<size_t>(i)] & 0xFFFF;
-    b[static_cast<size_t>(swGlobalsHigh + i)] = globals[static_cast<size_t>(i)] >> 16;
-  }
-  for (int i = kLowGlobals; i < globalcount; ++i) {
-    const size_t at = static_cast<size_t>(swGlobalsExt + (i - kLowGlobals) * 2);
-    b[at] = globals[static_cast<size_t>(i)] & 0xFFFF;
-    b[at + 1] = globals[static_cast<size_t>(i)] >> 16;
-  }
-  const VehicleDefinition& d = vstate.def;
-  b[swVehicle + vwActive] = vstate.active ? -1 : 0;
-  b[swVehicle + vwNpc] = vstate.npc;
-  const int phases[] = {vstate.mounting, vstate.rising, vstate.falling, vstate.dismount, vstate.cleanup, vstate.ahead};
-  int bits = 0;
-  for (int i = 0; i < 6; ++i)
-    if (phases[i]) bits |= 1 << i;
-  b[swVehicle + vwPhases] = bits;
-  b[swVehicle + vwOldSpeed] = vstate.old_speed;
-  b[swVehicle + vwSpeed] = d.speed;
-  bits = 0;
-  for (int i = 0; i < kVehicleFlags; ++i)
-    if (d.flags[static_cast<size_t>(i)]) bits |= 1 << i;
-  b[swVehicle + vwFlags] = bits;
-  const int numbers[] = {d.random_battles, d.use_button,  d.menu_button, d.riding_tag, d.on_mount, d.on_dismount,
-                         d.override_walls, d.blocked_by, d.mount_from,  d.dismount_to, d.elevation};
-  for (int i = 0; i < 11; ++i) b[static_cast<size_t>(swVehicle + vwNumbers + i)] = numbers[i];
-  b[swPictureMagic] = kSaveMagic;
-  b[swHeroBitsMagic] = kSaveMagic;
-  for (int s = 0; s < partyslots; ++s) {
-    const size_t slot = static_cast<size_t>(s);
-    for (int row = 0; row < 2; ++row)
-      for (int v = 0; v < kPictureStats; ++v)
-        b[static_cast<size_t>(swPictures + s * 2 * kPictureStats + row * kPictureStats + v)] =
-            stats[slot][static_cast<size_t>(row)][static_cast<size_t>(kPictureStat + v)];
-    for (int i = 0; i < 5; ++i) b[static_cast<size_t>(swHeroBits + s * 5 + i)] = hbits[slot][static_cast<size_t>(i)];
-  }
+void packsecond(std::vector<int>& b) {
+  const size_t stock = std::min<size_t>(gam.shopstock.size(), swHeroMasks);
+  putwords(b, swStock, std::span<const int>(gam.shopstock.data(), stock));
+  putwords(b, swHeroMasks, std::span<const int>(hmask.data(), std::min<size_t>(heromaskwords, hmask.size())));
+  packglobals(b);
+  packvehicle(vstate, b);
   int pos = swInventoryExt;
   packinventory(inventoryslots, pos, b, kOldInventoryLast + 1, kInventorySlots - 1);
 }
@@ -273,10 +422,9 @@ int checkedpartyhero(int value, int slot) {
   return 0;
 }
 
-void unpackfirst(const std::vector<int>& b, PartyStats& stats, int ox, int oy) {
-  trailx[0] = ox * kTileSize + b[swLeaderX];
-  traily[0] = oy * kTileSize + b[swLeaderY];
-  traildir[0] = b[swLeaderDir];
+// The first record up to the party: the countdown, camera, money, the
+// restored gen words, the NPCs and the tags.
+void unpackfirst(const std::vector<int>& b, int ox, int oy) {
   gam.battlecountdown = b[swBattleCountdown];
   camerax = b[swCameraX];
   cameray = b[swCameraY];
@@ -287,7 +435,7 @@ void unpackfirst(const std::vector<int>& b, PartyStats& stats, int ox, int oy) {
       readbit(std::span<const int>(gen.data(), gen.size()), genBits2, genbit2oldsaves) != 0;
   for (int i = 0; i < kSavedGenWords; ++i) {
     if (!restoredgenword(i, oldsaves)) continue;
-    const int v = b[static_cast<size_t>(swGen + i)];
+    const int v = wordat(b, swGen + i);
     if (i == genMaxInventory && (v < 0 || v >= kInventorySlots)) {
       debug("Save: inventory size " + std::to_string(v) + " is out of range; the game's is kept");
       continue;
@@ -296,28 +444,14 @@ void unpackfirst(const std::vector<int>& b, PartyStats& stats, int ox, int oy) {
   }
   int pos = swNpcs;
   unpacknpcinstances(npcl, pos, b, kSavedNpcs, ox, oy);
-  for (int i = 0; i < kSavedTags; ++i) tags[static_cast<size_t>(i)] = b[static_cast<size_t>(swTags + i)];
-  for (int s = 0; s < partyslots; ++s) {
-    const size_t slot = static_cast<size_t>(s);
-    partyheroes[slot] = checkedpartyhero(b[static_cast<size_t>(swPartyHeroes + s)], s);
-    for (int row = 0; row < 2; ++row)
-      for (int v = 0; v < kSavedStats; ++v)
-        stats[slot][static_cast<size_t>(row)][static_cast<size_t>(v)] =
-            b[static_cast<size_t>(swStats + s * 2 * kSavedStats + row * kSavedStats + v)];
-    for (int i = 0; i < 6; ++i) bmenu[slot][static_cast<size_t>(i)] = b[static_cast<size_t>(swBattleMenus + s * 6 + i)];
-    for (int l = 0; l < spelllistcount; ++l)
-      for (int k = 0; k < spellsperlist; ++k)
-        spelllists[slot][static_cast<size_t>(l)][static_cast<size_t>(k)] =
-            b[static_cast<size_t>(swSpells + (s * spelllistcount + l) * kSpellListWords + k)];
-    for (int i = 0; i < 8; ++i) lmp[slot][static_cast<size_t>(i)] = b[static_cast<size_t>(swLevelMp + s * 8 + i)];
-    for (int j = 0; j < 2; ++j)
-      exlev[slot][static_cast<size_t>(j)] = texttoint(gettext(b, swExpLevel + (s * 2 + j) * kExpChars, kExpChars), 0);
-    heronames[slot] = gettext(b, swNames + s * kNameChars, kNameChars);
-    for (int i = 0; i < 5; ++i) eqstuff[slot][static_cast<size_t>(i)] = b[static_cast<size_t>(swEquipment + s * 5 + i)];
-  }
+  getwords(b, swTags, std::span<int>(tags.data(), kSavedTags));
+}
+
+// The first record's inventory, in the form its mode word names.
+void unpackfirstinventory(const std::vector<int>& b) {
   const int mode = b[swInventoryMode];
+  int pos = swInventoryMode;
   if (mode == 0) {
-    pos = swInventoryMode;
     unpackoldinventory(inventoryslots, pos, b);
   } else if (mode == 1) {
     pos = swInventory;
@@ -327,81 +461,41 @@ void unpackfirst(const std::vector<int>& b, PartyStats& stats, int ox, int oy) {
   }
 }
 
-void unpackvehicle(const std::vector<int>& b) {
-  VehicleDefinition& d = vstate.def;
-  vstate.active = b[swVehicle + vwActive] ? -1 : 0;
-  vstate.npc = b[swVehicle + vwNpc];
-  const int phases = b[swVehicle + vwPhases];
-  int* phase[] = {&vstate.mounting, &vstate.rising, &vstate.falling, &vstate.dismount, &vstate.cleanup, &vstate.ahead};
-  for (int i = 0; i < 6; ++i) *phase[i] = flagword(phases & (1 << i));
-  vstate.old_speed = b[swVehicle + vwOldSpeed];
-  d.speed = b[swVehicle + vwSpeed];
-  const int flags = b[swVehicle + vwFlags];
-  for (int i = 0; i < kVehicleFlags; ++i) d.flags[static_cast<size_t>(i)] = flagword(flags & (1 << i));
-  int* numbers[] = {&d.random_battles, &d.use_button,  &d.menu_button, &d.riding_tag, &d.on_mount, &d.on_dismount,
-                    &d.override_walls, &d.blocked_by, &d.mount_from,  &d.dismount_to, &d.elevation};
-  for (int i = 0; i < 11; ++i) *numbers[i] = b[static_cast<size_t>(swVehicle + vwNumbers + i)];
-  // The vehicle's NPC indexes the NPC instances on every tick while riding.
-  if (vstate.active && (vstate.npc < 0 || vstate.npc >= kNpcSlots)) {
-    debug("Save: vehicle NPC " + std::to_string(vstate.npc) + " is out of range; the party is on foot");
-    resetvehiclestate(vstate);
-  }
-}
-
-void unpacksecond(const std::vector<int>& b, PartyStats& stats, int ox, int oy, int mode) {
-  const int stock = std::min<int>(static_cast<int>(gam.shopstock.size()), swHeroMasks);
-  for (int i = 0; i < stock; ++i) gam.shopstock[static_cast<size_t>(i)] = b[static_cast<size_t>(swStock + i)];
-  for (int i = 0; i < kHeroMaskWords && i < static_cast<int>(hmask.size()); ++i)
-    hmask[static_cast<size_t>(i)] = b[static_cast<size_t>(swHeroMasks + i)];
-  for (int f = 0; f < 3; ++f) {
-    const size_t t = static_cast<size_t>(kFollowerSlots[f]);
-    trailx[t] = ox * kTileSize + b[static_cast<size_t>(swFollowers + f * 3)];
-    traily[t] = oy * kTileSize + b[static_cast<size_t>(swFollowers + f * 3 + 1)];
-    traildir[t] = b[static_cast<size_t>(swFollowers + f * 3 + 2)];
-  }
-  unpackvehicle(b);
-  const bool pictures = b[swPictureMagic] == kSaveMagic;
-  const bool herobits = b[swHeroBitsMagic] == kSaveMagic;
-  for (int s = 0; s < partyslots; ++s) {
-    const size_t slot = static_cast<size_t>(s);
-    if (pictures)
-      for (int row = 0; row < 2; ++row)
-        for (int v = 0; v < kPictureStats; ++v)
-          stats[slot][static_cast<size_t>(row)][static_cast<size_t>(kPictureStat + v)] =
-              b[static_cast<size_t>(swPictures + s * 2 * kPictureStats + row * kPictureStats + v)];
-    if (herobits)
-      for (int i = 0; i < 5; ++i) hbits[slot][static_cast<size_t>(i)] = b[static_cast<size_t>(swHeroBits + s * 5 + i)];
-  }
-  for (int i = 0; i < kLowGlobals; ++i)
-    globals[static_cast<size_t>(i)] = (b[static_cast<size_t>(swGlobalsLow + i)] & 0xFFFF) |
-                                      static_cast<int>(static_cast<uint32_t>(b[static_cast<size_t>(swGlobalsHigh + i)]) << 16);
-  for (int i = kLowGlobals; i < globalcount; ++i) {
-    const size_t at = static_cast<size_t>(swGlobalsExt + (i - kLowGlobals) * 2);
-    globals[static_cast<size_t>(i)] = (b[at] & 0xFFFF) | static_cast<int>(static_cast<uint32_t>(b[at + 1]) << 16);
-  }
+void unpacksecond(const std::vector<int>& b, int mode) {
+  const size_t stock = std::min<size_t>(gam.shopstock.size(), swHeroMasks);
+  getwords(b, swStock, std::span<int>(gam.shopstock.data(), stock));
+  getwords(b, swHeroMasks, std::span<int>(hmask.data(), std::min<size_t>(heromaskwords, hmask.size())));
+  unpackvehicle(b, vstate);
+  unpackglobals(b);
   if (mode == 1) {
     int pos = swInventoryExt;
     unpackinventory(inventoryslots, pos, b, kOldInventoryLast + 1, kInventorySlots - 1);
   }
   refreshinventorytexts();
-  // Saves without picture or hero-bit data take them from the heroes' definitions.
+}
+
+// Saves without picture or hero-bit data take them from the heroes' definitions.
+void takemissingfromdefinitions(const SaveSlotWords& words, Party& slots) {
+  const bool pictures = wordat(words.second, swPictureMagic) == kSaveMagic;
+  const bool herobits = wordat(words.second, swHeroBitsMagic) == kSaveMagic;
   if (pictures && herobits) return;
-  for (int s = 0; s < partyslots; ++s) {
-    const size_t slot = static_cast<size_t>(s);
-    if (partyheroes[slot] <= 0) continue;
+  for (PartySlot& p : slots) {
+    if (p.hero <= 0) continue;
     HeroDef hero;
-    loadherodef(hero, partyheroes[slot] - 1);
+    loadherodef(hero, p.hero - 1);
     if (!pictures) {
-      stats[slot][0][statPicture] = hero.battle_pic;
-      stats[slot][0][statPalette] = hero.battle_pal;
-      stats[slot][1][statPicture] = hero.walk_pic;
-      stats[slot][1][statPalette] = hero.walk_pal;
-      stats[slot][0][statDefaultWeapon] = hero.weapon + 1;
+      p.stats[0][statPicture] = hero.battle_pic;
+      p.stats[0][statPalette] = hero.battle_pal;
+      p.stats[1][statPicture] = hero.walk_pic;
+      p.stats[1][statPalette] = hero.walk_pal;
+      p.stats[0][statDefaultWeapon] = hero.weapon + 1;
     }
     if (!herobits)
-      for (size_t i = 0; i < hero.bits.size(); ++i) hbits[slot][i] = hero.bits[i];
+      for (size_t i = 0; i < hero.bits.size(); ++i) p.hbits[i] = hero.bits[i];
   }
 }
+
+TrailPoint& walkerpoint(int member) { return trail[static_cast<size_t>(member * membertrailgap)]; }
 
 }  // namespace
 
@@ -413,16 +507,68 @@ int saveslotversion(const std::string& savefile, int slot) {
   return readshortfromfile(savefile, offset + 1);
 }
 
-SaveSlotWords packsaveslot(const PartyStats& stats) {
+void packpartyslot(const PartySlot& p, int slot, SaveSlotWords& w) {
+  for (const SlotFieldPlace& f : kSlotFields) {
+    std::vector<int>& rec = recordof(w, f.record);
+    if (f.magic >= 0) wordat(rec, f.magic) = kSaveMagic;
+    if (f.form == SlotForm::text) {
+      puttext(rec, slotvalueword(f, slot, 0, 0), f.chars, p.name);
+      continue;
+    }
+    for (int r = 0; r < f.runs; ++r) {
+      const auto values = slotvalues(p, f.field, r);
+      for (size_t i = 0; i < values.size(); ++i) {
+        const int at = slotvalueword(f, slot, r, i);
+        if (f.form == SlotForm::number) puttext(rec, at, f.chars, std::to_string(values[i]));
+        else wordat(rec, at) = values[i];
+      }
+    }
+  }
+}
+
+void unpackpartyslot(const SaveSlotWords& w, int slot, PartySlot& p) {
+  for (const SlotFieldPlace& f : kSlotFields) {
+    const std::vector<int>& rec = recordof(w, f.record);
+    if (f.magic >= 0 && wordat(rec, f.magic) != kSaveMagic) continue;
+    if (f.form == SlotForm::text) {
+      p.name = gettext(rec, slotvalueword(f, slot, 0, 0), f.chars);
+      continue;
+    }
+    for (int r = 0; r < f.runs; ++r) {
+      const auto values = slotvalues(p, f.field, r);
+      for (size_t i = 0; i < values.size(); ++i) {
+        const int at = slotvalueword(f, slot, r, i);
+        values[i] = f.form == SlotForm::number ? texttoint(gettext(rec, at, f.chars), 0) : wordat(rec, at);
+      }
+    }
+  }
+}
+
+void packwalkerpoint(const TrailPoint& t, int member, MapOrigin origin, SaveSlotWords& w) {
+  const WalkerPlace& place = kWalkerPlaces[member];
+  for (const TrailField& f : kTrailFields)
+    wordat(recordof(w, place.record), place.at + f.word) = t.*f.value - (f.origin ? origin.*f.origin : 0);
+}
+
+void unpackwalkerpoint(const SaveSlotWords& w, int member, MapOrigin origin, TrailPoint& t) {
+  const WalkerPlace& place = kWalkerPlaces[member];
+  for (const TrailField& f : kTrailFields)
+    t.*f.value = (f.origin ? origin.*f.origin : 0) + wordat(recordof(w, place.record), place.at + f.word);
+}
+
+SaveSlotWords packsaveslot(const Party& slots) {
   SaveSlotWords w;
   int ox = 0, oy = 0;
   mapoffset(gam.mapnum, ox, oy);
-  packfirst(w.first, stats, ox, oy);
-  packsecond(w.second, stats, ox, oy);
+  packfirst(w.first, ox, oy);
+  packsecond(w.second);
+  for (int s = 0; s < partyslots; ++s) packpartyslot(slots[static_cast<size_t>(s)], s, w);
+  const MapOrigin origin{ox * kTileSize, oy * kTileSize};
+  for (int m = 0; m < activeslots; ++m) packwalkerpoint(walkerpoint(m), m, origin, w);
   return w;
 }
 
-bool unpacksaveslot(const SaveSlotWords& words, PartyStats& stats) {
+bool unpacksaveslot(const SaveSlotWords& words, Party& slots) {
   const int version = words.first[swVersion];
   if (version != kSaveVersion && version != kOldSaveVersion) {
     debug("Save: version " + std::to_string(version) + " is not read");
@@ -436,15 +582,24 @@ bool unpacksaveslot(const SaveSlotWords& words, PartyStats& stats) {
   gam.mapnum = map;
   int ox = 0, oy = 0;
   mapoffset(map, ox, oy);
-  unpackfirst(words.first, stats, ox, oy);
-  unpacksecond(words.second, stats, ox, oy, words.first[swInventoryMode]);
+  const MapOrigin origin{ox * kTileSize, oy * kTileSize};
+  for (int m = 0; m < activeslots; ++m) unpackwalkerpoint(words, m, origin, walkerpoint(m));
+  unpackfirst(words.first, ox, oy);
+  for (int s = 0; s < partyslots; ++s) {
+    PartySlot& p = slots[static_cast<size_t>(s)];
+    unpackpartyslot(words, s, p);
+    p.hero = checkedpartyhero(p.hero, s);
+  }
+  unpackfirstinventory(words.first);
+  unpacksecond(words.second, words.first[swInventoryMode]);
+  takemissingfromdefinitions(words, slots);
   if (version == kOldSaveVersion) gen[genVersion] = kSaveVersion;
   return true;
 }
 
-bool writesaveslot(int slot, const PartyStats& stats) {
+bool writesaveslot(int slot, const Party& slots) {
   if (!slotinrange(slot, "writesaveslot")) return false;
-  const SaveSlotWords w = packsaveslot(stats);
+  const SaveSlotWords w = packsaveslot(slots);
   const size_t start = static_cast<size_t>(slot) * kSaveSlotBytes;
   std::string data = savefilebytes(start + kSaveSlotBytes);
   data.replace(start, kSaveRecordBytes, wordbytes(w.first));
@@ -452,13 +607,13 @@ bool writesaveslot(int slot, const PartyStats& stats) {
   return replacesavefile(data, "slot " + std::to_string(slot));
 }
 
-bool loadsaveslot(int slot, PartyStats& stats) {
+bool loadsaveslot(int slot, Party& slots) {
   // Words the save does not restore take the game's own values.
   loadgeneraldata();
   if (!slotinrange(slot, "loadsaveslot")) return false;
   SaveSlotWords w;
   if (!readslotwords(slot, w)) return false;
-  return unpacksaveslot(w, stats);
+  return unpacksaveslot(w, slots);
 }
 
 void readglobalsfromslot(int slot, int first, int last) {
@@ -502,37 +657,29 @@ bool writeglobalstoslot(int slot, int first, int last) {
   return replacesavefile(data, "globals of slot " + std::to_string(slot));
 }
 
-void resetworldstate(PartyStats& stats) {
+void resetworldstate(Party& slots) {
   gam.mapnum = 0;
   // The map of the ended playthrough is not saved as state on the next arrival.
   gam.prevmapnum = -1;
-  trailx[0] = traily[0] = traildir[0] = 0;
+  trail[0].x = trail[0].y = trail[0].dir = 0;
   gam.battlecountdown = 0;
   camerax = cameray = 0;
   money = 0;
   loadgeneraldata();
+  // The records of the party, the NPCs and the vehicle start afresh whole,
+  // the vehicle's definition with them.
+  slots.fill(PartySlot{});
   clearnpcinstances(npcl, -1);
+  resetvehiclestate(vstate);
   // Every tag, the one-time and automatic ones above the saved words too, so
   // a new game starts with none of the last one's.
   std::fill(tags.begin(), tags.end(), 0);
-  std::fill(partyheroes.begin(), partyheroes.end(), 0);
-  for (auto& s : stats) s = {};
-  for (auto& m : bmenu) m = {};
-  for (auto& s : spelllists) s = {};
-  for (auto& l : lmp) l = {};
-  for (auto& e : exlev) e = {};
-  for (auto& e : eqstuff) e = {};
-  for (auto& h : hbits) h = {};
-  for (auto& l : learnmask) l = {};
-  for (std::string& n : heronames) n.clear();
   std::fill(gam.shopstock.begin(), gam.shopstock.end(), 0);
   std::fill(hmask.begin(), hmask.end(), 0);
   std::fill(globals.begin(), globals.end(), 0);
   emptyinventory(inventoryslots);
-  resetvehiclestate(vstate);
-  zerovehicledef(vstate.def);
   deleteallmapstatefiles();
   for (WalkaboutGraphics& g : npcwalkgraphics) unloadspritegraphic(g);
-  for (WalkaboutGraphics& g : herowalkgraphics) unloadspritegraphic(g);
+  for (Walker& w : walkers) unloadspritegraphic(w.graphics);
   freeboxborders();
 }

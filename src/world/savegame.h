@@ -26,19 +26,36 @@ struct SaveSlotWords {
   std::vector<int> second = std::vector<int>(kSaveRecordWords, 0);
 };
 
+// The map pixel that saved party positions are relative to: words 20 and 21
+// of the map's record, in tiles, times the tile size.
+struct MapOrigin {
+  int x = 0, y = 0;
+};
+
+// A party slot's fields into a save slot's words and back, over one table of
+// where each lies (the spells just learned are not saved). Slot 0..40. The
+// picture and hero-bit fields are read only when their sections' marks are
+// there; without them the record keeps its values.
+void packpartyslot(const PartySlot& p, int slot, SaveSlotWords& w);
+void unpackpartyslot(const SaveSlotWords& w, int slot, PartySlot& p);
+// The trail point of walking hero `member` (0..3, trail slot 5 x member):
+// its position relative to the origin and its facing; its height is not saved.
+void packwalkerpoint(const TrailPoint& t, int member, MapOrigin origin, SaveSlotWords& w);
+void unpackwalkerpoint(const SaveSlotWords& w, int member, MapOrigin origin, TrailPoint& t);
+
 // Builds a slot from the game state.
-SaveSlotWords packsaveslot(const PartyStats& stats);
+SaveSlotWords packsaveslot(const Party& slots);
 // Reads a slot's words into the game state (gen is reloaded first by
 // loadsaveslot; this takes back only the restored gen words). False when the
 // version is not 2 or 3 (nothing read).
-bool unpacksaveslot(const SaveSlotWords& words, PartyStats& stats);
+bool unpacksaveslot(const SaveSlotWords& words, Party& slots);
 
 // Writes the slot (0..32) into savefilepath; false, logged, when the slot is
 // out of range or the file could not be replaced.
-bool writesaveslot(int slot, const PartyStats& stats);
+bool writesaveslot(int slot, const Party& slots);
 // Reads the slot into the game state; false, logged, when the slot or the file
 // is unusable. A short slot reads zeros past the file's end (and logs it).
-bool loadsaveslot(int slot, PartyStats& stats);
+bool loadsaveslot(int slot, Party& slots);
 // The version word of a slot, 0 when absent or out of range.
 int saveslotversion(const std::string& savefile, int slot);
 
@@ -46,7 +63,10 @@ int saveslotversion(const std::string& savefile, int slot);
 void readglobalsfromslot(int slot, int first, int last);
 bool writeglobalstoslot(int slot, int first, int last);
 
-// The map world's part of a game-state reset: position, money, gen reloaded,
-// NPCs, tags, party, stats, spells, equipment, stock, masks, globals,
-// inventory, the vehicle, the map-state files and the walkabout graphics.
-void resetworldstate(PartyStats& stats);
+// The map world's part of a game-state reset: the map number, the leader's
+// position, the countdown, camera and money, gen reloaded; every party slot,
+// NPC instance and the vehicle as fresh records; tags, stock, lock bits,
+// globals and the inventory emptied; the map-state files, the walkabout
+// graphics and the box borders released. The walking heroes' steps and
+// speeds, the rest of the trail and the game's doors and step rates are kept.
+void resetworldstate(Party& slots);

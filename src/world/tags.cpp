@@ -17,7 +17,6 @@ namespace {
 // The four bound tags of a hero and of an item.
 enum HeroTag { herotagHas = 0, herotagAlive = 1, herotagLeads = 2, herotagActive = 3 };
 enum ItemTag { itemtagHave = 0, itemtagCarried = 1, itemtagEquipped = 2, itemtagActiveEquipped = 3 };
-constexpr int kActiveSlots = 4;
 constexpr int kLastBoundItem = 32000;
 
 // A binding is used only when it names a tag above 1.
@@ -59,20 +58,21 @@ void settag(int t) {
   else if (t < -1) settag(-t, 0);
 }
 
-void updateherotags(const PartyStats& stats) {
+void updateherotags(const Party& slots) {
   int leader = -1;
-  for (int slot = 0; slot < kActiveSlots && leader < 0; ++slot)
-    if (partyheroes[static_cast<size_t>(slot)] > 0) leader = partyheroes[static_cast<size_t>(slot)] - 1;
+  for (int slot = 0; slot < activeslots && leader < 0; ++slot)
+    if (slots[static_cast<size_t>(slot)].hero > 0) leader = slots[static_cast<size_t>(slot)].hero - 1;
   const int last = std::min({gen[genMaxHero], herodefinitions - 1, static_cast<int>(herotagbindings.size()) - 1});
   for (int hero = 0; hero <= last; ++hero) {
     const std::array<int, 4>& binding = herotagbindings[static_cast<size_t>(hero)];
     clearbound(binding);
     for (int slot = 0; slot < partyslots; ++slot) {
-      if (partyheroes[static_cast<size_t>(slot)] != hero + 1) continue;
+      const PartySlot& p = slots[static_cast<size_t>(slot)];
+      if (p.hero != hero + 1) continue;
       setbound(binding, herotagHas, 1);
-      if (stats[static_cast<size_t>(slot)][0][0] != 0) setbound(binding, herotagAlive, 1);
+      if (p.stats[0][0] != 0) setbound(binding, herotagAlive, 1);
       if (hero == leader) setbound(binding, herotagLeads, 1);
-      if (slot < kActiveSlots) setbound(binding, herotagActive, 1);
+      if (slot < activeslots) setbound(binding, herotagActive, 1);
     }
   }
 }
@@ -90,12 +90,12 @@ void updateitemtags() {
     }
   }
   for (int slot = 0; slot < partyslots; ++slot)
-    for (int item : eqstuff[static_cast<size_t>(slot)]) {
+    for (int item : party[static_cast<size_t>(slot)].eqstuff) {
       const auto* b = itembinding(item - 1);
       if (item <= 0 || !b) continue;
       setbound(*b, itemtagHave, 1);
       setbound(*b, itemtagEquipped, 1);
-      if (slot < kActiveSlots) setbound(*b, itemtagActiveEquipped, 1);
+      if (slot < activeslots) setbound(*b, itemtagActiveEquipped, 1);
     }
 }
 

@@ -22,7 +22,7 @@ void settag(int n, int value);
 
 // The hero tags (has the hero, alive, leads, in the active party) of every
 // hero definition, from the party slots.
-void updateherotags(const PartyStats& stats);
+void updateherotags(const Party& slots);
 // The item tags (have it, in the inventory, equipped, equipped by an active
 // hero) of every item, from the inventory and the equipment.
 void updateitemtags();

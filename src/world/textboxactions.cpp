@@ -32,7 +32,7 @@ constexpr int kLastSlot = partyslots - 1;
 constexpr int kShopCount = 100;
 constexpr int kInnFadeBlue = 80;
 
-bool activeslotsempty() { return partyslotofhero(-1, 0, kActiveSlots - 1, 1) < 0; }
+bool activeslotsempty() { return partyslotofhero(-1, 0, activeslots - 1, 1) < 0; }
 
 void boxmusic(const TextBox& b) {
   if (!b.restore_music) return;
@@ -67,18 +67,18 @@ void boxshoporinn(const TextBox& b) {
       debug("Text box " + std::to_string(txt.id) + ": shop " + std::to_string(b.shop - 1) + " does not exist");
       return;
     }
-    worldshopmenu(b.shop - 1, fadeinpending, herostats);
-    reloadwalkabouts(herostats);
+    worldshopmenu(b.shop - 1, fadeinpending, party);
+    reloadwalkabouts(party);
   } else if (b.shop < 0) {
     const int page = newpage(kPageWidth, kPageHeight);
     blitpage(visiblepage, page);
-    if (worldinnscreen(choice, -b.shop, fadeinpending, herostats, page)) {
+    if (worldinnscreen(choice, -b.shop, fadeinpending, party, page)) {
       screenfadeout(0, 0, kInnFadeBlue);
       fadeinpending = 1;
     }
     releasepage(page);
   }
-  if (b.shop <= 0 && choice == 0) healparty(herostats);
+  if (b.shop <= 0 && choice == 0) healparty(party);
 }
 
 void boxdoor(const TextBox& b) {
@@ -93,38 +93,38 @@ void boxdoor(const TextBox& b) {
 
 }  // namespace
 
-void refillparty(PartyStats& stats) {
+void refillparty(Party& slots) {
   const int slot = partyslotofhero(-1, 0, kLastSlot, 1);
   if (slot < 0) return;
-  const int empty = partyslotofhero(0, 0, kActiveSlots - 1, 1);
-  if (empty >= 0) swappartyslots(slot, empty, stats);
+  const int empty = partyslotofhero(0, 0, activeslots - 1, 1);
+  if (empty >= 0) swappartyslots(slot, empty, slots);
 }
 
-void textboxherochanges(const TextBox& box, PartyStats& stats) {
+void textboxherochanges(const TextBox& box, Party& slots) {
   if (box.hero_addrem >= 1) {
     const int slot = partyslotofhero(0, 0, kLastSlot, 1);
     if (slot >= 0) {
-      newpartyhero(box.hero_addrem, slot, stats, -1);
-      loadpartywalkabouts(stats);
+      newpartyhero(box.hero_addrem, slot, slots, -1);
+      loadpartywalkabouts(slots);
     }
   } else if (box.hero_addrem < 0 && partyherocount(kLastSlot) > 1) {
     const int slot = partyslotofhero(-box.hero_addrem, 0, kLastSlot, 1);
     if (slot >= 0) {
-      partyheroes[static_cast<size_t>(slot)] = 0;
-      if (activeslotsempty()) refillparty(stats);
+      slots[static_cast<size_t>(slot)].hero = 0;
+      if (activeslotsempty()) refillparty(slots);
     }
   }
-  loadpartywalkabouts(stats);
+  loadpartywalkabouts(slots);
   if (box.hero_swap >= 1) {
     const int from = partyslotofhero(box.hero_swap, kLastSlot, 0, -1);
-    const int to = partyslotofhero(0, 0, kActiveSlots - 1, 1);
-    if (from >= 0 && to >= 0) swappartyslots(from, to, stats);
+    const int to = partyslotofhero(0, 0, activeslots - 1, 1);
+    if (from >= 0 && to >= 0) swappartyslots(from, to, slots);
   } else if (box.hero_swap < 0) {
     const int from = partyslotofhero(-box.hero_swap, 0, kLastSlot, 1);
-    const int to = partyslotofhero(0, kLastSlot, kActiveSlots, -1);
+    const int to = partyslotofhero(0, kLastSlot, activeslots, -1);
     if (from >= 0 && to >= 0) {
-      swappartyslots(from, to, stats);
-      if (activeslotsempty()) refillparty(stats);
+      swappartyslots(from, to, slots);
+      if (activeslotsempty()) refillparty(slots);
     }
   }
   if (box.hero_lock != 0) {
@@ -153,7 +153,7 @@ void finishtextbox() {
   if (tagcheck(b.battle_tag, 0)) fightbattle(b.battle, BattleCaller::textbox);
   if (tagcheck(b.item_tag, 0)) boxitem(b);
   if (tagcheck(b.shop_tag, 0)) boxshoporinn(b);
-  if (tagcheck(b.hero_tag, 0)) textboxherochanges(b, herostats);
+  if (tagcheck(b.hero_tag, 0)) textboxherochanges(b, party);
   if (tagcheck(b.door_tag, 0)) boxdoor(b);
   if (tagcheck(b.after_tag, 0)) {
     if (b.after >= 0) {

@@ -11,5 +11,5 @@ constexpr int kMoneyLimit = 2000000000;
 // Runs the shown box's after-actions and closes it (or chains to the next box).
 void finishtextbox();
 // Moves the first hero of slots 0..40 into the first empty active slot.
-void refillparty(PartyStats& stats);
-void textboxherochanges(const TextBox& box, PartyStats& stats);
+void refillparty(Party& slots);
+void textboxherochanges(const TextBox& box, Party& slots);

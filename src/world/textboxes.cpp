@@ -37,11 +37,11 @@ bool allzeros(const std::string& s) {
 }
 
 std::string heroname(int slot) {
-  return slot >= 0 && slot < static_cast<int>(heronames.size()) ? heronames[static_cast<size_t>(slot)] : "";
+  return slot >= 0 && slot < partyslots ? party[static_cast<size_t>(slot)].name : "";
 }
 
 bool slotfilled(int slot) {
-  return slot >= 0 && slot < static_cast<int>(partyheroes.size()) && partyheroes[static_cast<size_t>(slot)] > 0;
+  return slot >= 0 && slot < partyslots && party[static_cast<size_t>(slot)].hero > 0;
 }
 
 // What a valid code ${<letter><value>} becomes; `code` itself when it stays as written.
@@ -82,7 +82,7 @@ void portraitsource(const TextBox& box, int& pic, int& pal) {
       break;
     case 2: hero = rankheroid(box.portrait_id); break;
     case 3:
-      if (slotfilled(box.portrait_id)) hero = partyheroes[static_cast<size_t>(box.portrait_id)] - 1;
+      if (slotfilled(box.portrait_id)) hero = party[static_cast<size_t>(box.portrait_id)].hero - 1;
       break;
     default: break;
   }
@@ -105,9 +105,9 @@ void boxtag(int t) {
 }  // namespace
 
 int rankpartyslot(int n) {
-  if (n < 0 || n >= kActiveSlots) return -1;
+  if (n < 0 || n >= activeslots) return -1;
   int seen = 0;
-  for (int slot = 0; slot < kActiveSlots; ++slot) {
+  for (int slot = 0; slot < activeslots; ++slot) {
     if (!slotfilled(slot)) continue;
     if (seen++ == n) return slot;
   }
@@ -116,7 +116,7 @@ int rankpartyslot(int n) {
 
 int rankheroid(int n) {
   const int slot = rankpartyslot(n);
-  return slot >= 0 ? partyheroes[static_cast<size_t>(slot)] - 1 : -1;
+  return slot >= 0 ? party[static_cast<size_t>(slot)].hero - 1 : -1;
 }
 
 void expandtextcodes(std::string& text, int maxlen) {
@@ -290,7 +290,7 @@ void opentextbox(int& n) {
 
 void closetextbox() {
   updateitemtags();
-  loadpartywalkabouts(herostats);
+  loadpartywalkabouts(party);
   updatenpcvisibility();
   if (txt.sayer >= 0 && txt.sayer < static_cast<int>(npcl.size()) && txt.sayerdir != -1) {
     NpcInstance& n = npcl[static_cast<size_t>(txt.sayer)];

@@ -24,7 +24,6 @@ int vehicletargetx = 0, vehicletargety = 0;
 
 namespace {
 
-constexpr int kMemberGap = 5;        // trail slots between party members
 constexpr int kGatherSnap = 4;       // a member this close (or its speed) snaps
 constexpr int kMaxClimb = 4;
 constexpr int kCountdownBase = 100, kCountdownVariance = 60;
@@ -42,20 +41,20 @@ int climbstep(int z) {
 
 void collapsetrailonleader() {
   for (int s = 1; s < trailsize; ++s) {
-    trailx[static_cast<size_t>(s)] = trailx[0];
-    traily[static_cast<size_t>(s)] = traily[0];
-    traildir[static_cast<size_t>(s)] = traildir[0];
+    trail[static_cast<size_t>(s)].x = trail[0].x;
+    trail[static_cast<size_t>(s)].y = trail[0].y;
+    trail[static_cast<size_t>(s)].dir = trail[0].dir;
   }
-  std::fill(trailz.begin(), trailz.end(), 0);
+  for (TrailPoint& t : trail) t.z = 0;
 }
 
 // The leader starts a normal 20-pixel step in its facing.
 void leaderstepahead() {
-  switch (traildir[0]) {
-    case dirUp: herostepy[0] = kTileSize; break;
-    case dirRight: herostepx[0] = -kTileSize; break;
-    case dirDown: herostepy[0] = -kTileSize; break;
-    case dirLeft: herostepx[0] = kTileSize; break;
+  switch (trail[0].dir) {
+    case dirUp: walkers[0].stepy = kTileSize; break;
+    case dirRight: walkers[0].stepx = -kTileSize; break;
+    case dirDown: walkers[0].stepy = -kTileSize; break;
+    case dirLeft: walkers[0].stepx = kTileSize; break;
     default: break;
   }
 }
@@ -76,8 +75,8 @@ void gatheraxis(int& pos, int& step, int target, int speed, int mapsize) {
 
 void risephase() {
   bool all = true;
-  for (int m = 0; m < walkingheroes; ++m) {
-    int& z = trailz[static_cast<size_t>(m * kMemberGap)];
+  for (int m = 0; m < activeslots; ++m) {
+    int& z = trail[static_cast<size_t>(m * membertrailgap)].z;
     if (z < vstate.def.elevation) z += climbstep(z);
     if (z < vstate.def.elevation) all = false;
   }
@@ -86,22 +85,22 @@ void risephase() {
 
 void fallphase() {
   bool all = true;
-  for (int m = 0; m < walkingheroes; ++m) {
-    int& z = trailz[static_cast<size_t>(m * kMemberGap)];
+  for (int m = 0; m < activeslots; ++m) {
+    int& z = trail[static_cast<size_t>(m * membertrailgap)].z;
     if (z > 0) z -= climbstep(z);
     if (z > 0) all = false;
   }
   if (!all) return;
-  std::fill(trailz.begin(), trailz.end(), 0);
+  for (TrailPoint& t : trail) t.z = 0;
   vstate.falling = 0;
   vstate.dismount = -1;
 }
 
 void dismountphase() {
   vstate.dismount = 0;
-  int tx = trailx[0] / kTileSize, ty = traily[0] / kTileSize;
+  int tx = trail[0].x / kTileSize, ty = trail[0].y / kTileSize;
   if (vehicleflag(vehflagDismountAhead) && vehicleflag(vehflagLandAhead)) {
-    offsetposition(tx, ty, traildir[0], 1);
+    offsetposition(tx, ty, trail[0].dir, 1);
     clampmappos(tx, ty, 1);
   }
   if (vehiclerulematch(vstate.def.dismount_to, passbitsat(tx, ty, 0), -1)) {
@@ -122,7 +121,7 @@ void cleanupphase(int& action) {
   action = mountaction(vstate.def.on_dismount);
   if (vstate.def.riding_tag > 1) settag(vstate.def.riding_tag, 0);
   if (aheadonly()) leaderstepahead();
-  herospeed[0] = vehiclespeed(vstate.old_speed);
+  walkers[0].speed = vehiclespeed(vstate.old_speed);
   if (vstate.npc >= 0 && vstate.npc < static_cast<int>(npcl.size())) {
     npcl[static_cast<size_t>(vstate.npc)].xgo = 0;
     npcl[static_cast<size_t>(vstate.npc)].ygo = 0;
@@ -139,12 +138,12 @@ void buttonphase(int& action) {
   if (readbit(std::span<const int>(gen.data(), gen.size()), genSuspendBits, suspendplayer)) return;
   const std::pair<int, int> buttons[2] = {{ccUse, vstate.def.use_button}, {ccCancel, vstate.def.menu_button}};
   for (const auto& [control, button] : buttons) {
-    if (!newpress(control) || herostepx[0] != 0 || herostepy[0] != 0) continue;
+    if (!newpress(control) || walkers[0].stepx != 0 || walkers[0].stepy != 0) continue;
     if (button == -2) continue;
     if (button == -1) {
       action = 1;
     } else if (button == 0) {
-      herostepx[0] = herostepy[0] = 0;
+      walkers[0].stepx = walkers[0].stepy = 0;
       if (vstate.def.elevation > 0)
         vstate.falling = -1;
       else
@@ -158,20 +157,20 @@ void buttonphase(int& action) {
 }  // namespace
 
 void vehiclegather(int& phase, int cleanupflag, int x, int y, int& action) {
-  const int count = partyherocount(kActiveSlots - 1);
+  const int count = partyherocount(activeslots - 1);
   const int mapw = maptilewidth * kTileSize, maph = maptileheight * kTileSize;
   bool all = true;
-  for (int j = 0; j < walkingheroes && j < count; ++j) {
-    const size_t s = static_cast<size_t>(j * kMemberGap), m = static_cast<size_t>(j);
-    gatheraxis(trailx[s], herostepx[m], x, herospeed[m], mapw);
-    gatheraxis(traily[s], herostepy[m], y, herospeed[m], maph);
-    if (trailx[s] != x || traily[s] != y) all = false;
+  for (int j = 0; j < activeslots && j < count; ++j) {
+    const size_t s = static_cast<size_t>(j * membertrailgap), m = static_cast<size_t>(j);
+    gatheraxis(trail[s].x, walkers[m].stepx, x, walkers[m].speed, mapw);
+    gatheraxis(trail[s].y, walkers[m].stepy, y, walkers[m].speed, maph);
+    if (trail[s].x != x || trail[s].y != y) all = false;
   }
   if (!all) return;
   phase = 0;
   action = mountaction(vstate.def.on_mount);
-  herospeed[0] = vehiclespeed(vstate.def.speed);
-  for (int j = 0; j < walkingheroes; ++j) herostepx[static_cast<size_t>(j)] = herostepy[static_cast<size_t>(j)] = 0;
+  walkers[0].speed = vehiclespeed(vstate.def.speed);
+  for (Walker& w : walkers) w.stepx = w.stepy = 0;
   if (cleanupflag) vstate.cleanup = -1;
   if (vstate.def.elevation > 0) vstate.rising = -1;
 }
@@ -195,7 +194,7 @@ int vehicletick() {
   return action;
 }
 
-void leavevehicle(std::vector<int>&) {
+void leavevehicle() {
   if (!vstate.active) return;
   if (aheadonly()) leaderstepahead();
   const int dismount = vstate.def.on_dismount;
@@ -206,13 +205,13 @@ void leavevehicle(std::vector<int>&) {
     worldstartscript(-dismount, "dismount");
   }
   if (vstate.def.riding_tag > 1) settag(vstate.def.riding_tag, 0);
-  herospeed[0] = vehiclespeed(vstate.old_speed);
+  walkers[0].speed = vehiclespeed(vstate.old_speed);
   resetvehiclestate(vstate);
   for (int s = 1; s < trailsize; ++s) {
-    trailx[static_cast<size_t>(s)] = trailx[0];
-    traily[static_cast<size_t>(s)] = traily[0];
+    trail[static_cast<size_t>(s)].x = trail[0].x;
+    trail[static_cast<size_t>(s)].y = trail[0].y;
   }
   // The party comes down with the vehicle, as a dismount by the button does.
-  std::fill(trailz.begin(), trailz.end(), 0);
+  for (TrailPoint& t : trail) t.z = 0;
   gam.battlecountdown = randvariance(kCountdownBase, kCountdownVariance);
 }

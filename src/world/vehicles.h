@@ -18,4 +18,4 @@ int vehicletick();
 // action the on_mount action (cleanup set with cleanupflag).
 void vehiclegather(int& phase, int cleanupflag, int x, int y, int& action);
 // Dismounts at once, whatever the vehicle is doing.
-void leavevehicle(std::vector<int>& traildirs);
+void leavevehicle();

@@ -21,16 +21,14 @@
 
 namespace {
 
-constexpr int kMemberTrailGap = 5;
 constexpr int kWrapCentre = 10;        // a tile's centre, from its corner
 constexpr int kWalkaboutSpriteType = 4;
-constexpr int kDefaultHeroSpeed = 4;
 constexpr int kPlotStringVisible = 1;  // bits of PlotString::bits
 constexpr int kPlotStringPlain = 2;
 
 // Members whose missing sprite set has been reported: reported once, not on
 // every drawn frame, until the member has a sprite again.
-std::array<bool, walkingheroes> herospritereported{};
+std::array<bool, activeslots> herospritereported{};
 
 bool genbit(int bit) { return readbit(std::span<const int>(gen.data(), gen.size()), genBits, bit) != 0; }
 
@@ -58,7 +56,7 @@ void screenposof(int x, int y, int& sx, int& sy) {
 // Draws party member m standing on trail slot `slot`; alone: the leader is
 // drawn without the caterpillar (which names the member's missing sprite).
 void drawmember(int m, int slot, bool alone) {
-  const WalkaboutGraphics& g = herowalkgraphics[static_cast<size_t>(m)];
+  const WalkaboutGraphics& g = walkers[static_cast<size_t>(m)].graphics;
   if (!g.sprite) {
     if (!herospritereported[static_cast<size_t>(m)])
       reportfatalerror(alone ? "cathero: hero sprite missing!"
@@ -69,8 +67,8 @@ void drawmember(int m, int slot, bool alone) {
   herospritereported[static_cast<size_t>(m)] = false;
   const size_t s = static_cast<size_t>(slot);
   int sx = 0, sy = 0;
-  screenposof(trailx[s], traily[s], sx, sy);
-  drawwalkabout(g, walkaboutframe(traildir[s], herowalkframe[static_cast<size_t>(m)]), sx, sy - trailz[s]);
+  screenposof(trail[s].x, trail[s].y, sx, sy);
+  drawwalkabout(g, walkaboutframe(trail[s].dir, walkers[static_cast<size_t>(m)].walkframe), sx, sy - trail[s].z);
 }
 
 bool ridingsettled() { return vstate.active && !vstate.mounting && !vstate.cleanup && !vstate.ahead; }
@@ -104,18 +102,18 @@ void cathero() {
     drawmember(0, 0, true);
     return;
   }
-  std::array<int, walkingheroes> order{};
-  const int count = partyherocount(walkingheroes - 1);
+  std::array<int, activeslots> order{};
+  const int count = partyherocount(activeslots - 1);
   for (int m = 0; m < count; ++m) order[static_cast<size_t>(m)] = m;
   // Lower on the screen draws later; an exchange sort by the members' y.
-  auto ytrail = [](int m) { return traily[static_cast<size_t>(m * kMemberTrailGap)]; };
+  auto ytrail = [](int m) { return trail[static_cast<size_t>(m * membertrailgap)].y; };
   for (int p = 0; p < count; ++p)
     for (int q = p + 1; q < count; ++q)
       if (ytrail(order[static_cast<size_t>(q)]) < ytrail(order[static_cast<size_t>(p)]))
         std::swap(order[static_cast<size_t>(p)], order[static_cast<size_t>(q)]);
   for (int i = 0; i < count; ++i) {
     const int m = order[static_cast<size_t>(i)];
-    drawmember(m, m * kMemberTrailGap, false);
+    drawmember(m, m * membertrailgap, false);
   }
 }
 
@@ -128,7 +126,7 @@ void drawnpcs() {
     if (!g.sprite) continue;
     int sx = 0, sy = 0;
     screenposof(n.x, n.y, sx, sy);
-    const int h = vstate.active && i == vstate.npc ? trailz[0] : 0;
+    const int h = vstate.active && i == vstate.npc ? trail[0].z : 0;
     if (h != 0 && !vehicleflag(vehflagNoShadow)) {
       rectangle(sx + 6, sy + 13, 8, 5, shadow, drawpage);
       rectangle(sx + 5, sy + 14, 10, 3, shadow, drawpage);
@@ -139,14 +137,14 @@ void drawnpcs() {
 
 void interpolatetrail() {
   auto nearesteven = [](double v) { return static_cast<int>(std::nearbyint(v)); };
-  for (int s = 0; s < trailsize - kMemberTrailGap; s += kMemberTrailGap) {
-    const size_t a = static_cast<size_t>(s), b = a + kMemberTrailGap;
-    const int dx = nearesteven((trailx[b] - trailx[a]) / 5.0);
-    const int dy = nearesteven((traily[b] - traily[a]) / 5.0);
+  for (int s = 0; s < trailsize - membertrailgap; s += membertrailgap) {
+    const size_t a = static_cast<size_t>(s), b = a + membertrailgap;
+    const int dx = nearesteven((trail[b].x - trail[a].x) / 5.0);
+    const int dy = nearesteven((trail[b].y - trail[a].y) / 5.0);
     for (size_t j = a + 1; j < b; ++j) {
-      trailx[j] = trailx[j - 1] + dx;
-      traily[j] = traily[j - 1] + dy;
-      traildir[j] = traildir[a];
+      trail[j].x = trail[j - 1].x + dx;
+      trail[j].y = trail[j - 1].y + dy;
+      trail[j].dir = trail[a].dir;
     }
   }
 }
@@ -155,16 +153,16 @@ void resetpartyposition() {
   recentsaveslot = 0;
   emptyinventory(inventoryslots);
   money = gen[genStartMoney];
-  for (int& s : herospeed) s = kDefaultHeroSpeed;
+  for (Walker& w : walkers) w.speed = defaultherospeed;
   for (int i = 0; i < trailsize; ++i) {
-    trailx[static_cast<size_t>(i)] = gen[genStartX] * kTileSize;
-    traily[static_cast<size_t>(i)] = gen[genStartY] * kTileSize;
-    traildir[static_cast<size_t>(i)] = dirDown;
+    trail[static_cast<size_t>(i)].x = gen[genStartX] * kTileSize;
+    trail[static_cast<size_t>(i)].y = gen[genStartY] * kTileSize;
+    trail[static_cast<size_t>(i)].dir = dirDown;
   }
 }
 
-void reloadwalkabouts(const PartyStats& stats) {
-  loadpartywalkabouts(stats);
+void reloadwalkabouts(const Party& slots) {
+  loadpartywalkabouts(slots);
   for (size_t i = 0; i < npcwalkgraphics.size() && i < npcdefs.size(); ++i)
     loadspritegraphic(npcwalkgraphics[i], kWalkaboutSpriteType, npcdefs[i].pic, npcdefs[i].pal);
 }
@@ -187,6 +185,6 @@ void resettextcolors() {
 }
 
 void releasewalkabouts() {
-  for (WalkaboutGraphics& g : herowalkgraphics) unloadspritegraphic(g);
+  for (Walker& w : walkers) unloadspritegraphic(w.graphics);
   for (WalkaboutGraphics& g : npcwalkgraphics) unloadspritegraphic(g);
 }

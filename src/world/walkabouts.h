@@ -22,7 +22,7 @@ inline void interpolatecaterpillar() { interpolatetrail(); }
 // The party at the start position with the starting money and no items.
 void resetpartyposition();
 // The party's walkabouts, then the sprite and palette of every NPC definition.
-void reloadwalkabouts(const PartyStats& stats);
+void reloadwalkabouts(const Party& slots);
 // Lets go of the party's and the NPC definitions' walkabout sprites and palettes.
 void releasewalkabouts();
 // Draws the visible script strings.

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kMemberTrailGap = 5;  // member i walks on trail slot 5i
 
 int floordiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
@@ -140,14 +139,14 @@ bool withintouchdistance(int x1, int y1, int x2, int y2, int distance) {
 }
 
 int herostepneedswallcheck(int member) {
-  if (member < 0 || member >= walkingheroes) return 0;
+  if (member < 0 || member >= activeslots) return 0;
   const size_t m = static_cast<size_t>(member);
-  if (!stepstarting(herostepx[m]) && !stepstarting(herostepy[m])) return 0;
+  if (!stepstarting(walkers[m].stepx) && !stepstarting(walkers[m].stepy)) return 0;
   if (gam.nowalls == -1) return 0;
   if (vehicleflag(vehflagPassWalls)) return 0;
   if (!vstate.active) return -1;
-  const size_t slot = m * kMemberTrailGap;
-  const int bits = passbitsat(floordiv(trailx[slot], kTileSize), floordiv(traily[slot], kTileSize), 0);
+  const size_t slot = m * membertrailgap;
+  const int bits = passbitsat(floordiv(trail[slot].x, kTileSize), floordiv(trail[slot].y, kTileSize), 0);
   return vehiclerulematch(vstate.def.override_walls, bits, 0) ? 0 : -1;
 }
 

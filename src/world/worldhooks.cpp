@@ -10,8 +10,8 @@ void worldstorescriptarg(int argument, int value) {
   if (worldhooks.storescriptarg) worldhooks.storescriptarg(argument, value);
 }
 
-int worldrunbattle(int& formation, int& partydead, PartyStats& stats) {
-  return worldhooks.runbattle ? worldhooks.runbattle(formation, partydead, stats) : 0;
+int worldrunbattle(int& formation, int& partydead, Party& slots) {
+  return worldhooks.runbattle ? worldhooks.runbattle(formation, partydead, slots) : 0;
 }
 
 void worldfixtimersafterbattle() {
@@ -26,12 +26,12 @@ int worldpushmenu(int menuid, int allowduplicate) {
   return worldhooks.pushmenu ? worldhooks.pushmenu(menuid, allowduplicate) : 0;
 }
 
-void worldshopmenu(int shop, int& redraw, PartyStats& stats) {
-  if (worldhooks.shopmenu) worldhooks.shopmenu(shop, redraw, stats);
+void worldshopmenu(int shop, int& redraw, Party& slots) {
+  if (worldhooks.shopmenu) worldhooks.shopmenu(shop, redraw, slots);
 }
 
-int worldinnscreen(int& choice, int price, int& redraw, PartyStats& stats, int backgroundpage) {
-  if (worldhooks.innscreen) return worldhooks.innscreen(choice, price, redraw, stats, backgroundpage);
+int worldinnscreen(int& choice, int price, int& redraw, Party& slots, int backgroundpage) {
+  if (worldhooks.innscreen) return worldhooks.innscreen(choice, price, redraw, slots, backgroundpage);
   choice = 1;
   return 0;
 }

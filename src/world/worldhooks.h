@@ -15,7 +15,7 @@ struct WorldHooks {
   // Sets an argument of the script just started.
   void (*storescriptarg)(int argument, int value) = nullptr;
   // One whole battle: 1 won, else 0; partydead becomes 1 when the party died.
-  int (*runbattle)(int& formation, int& partydead, PartyStats& stats) = nullptr;
+  int (*runbattle)(int& formation, int& partydead, Party& slots) = nullptr;
   // Script timers marked during a battle start again.
   void (*fixtimersafterbattle)() = nullptr;
   // The name entry screen for a party slot's hero.
@@ -23,19 +23,19 @@ struct WorldHooks {
   // Opens a menu on the map (duplicates allowed when allowduplicate is set).
   int (*pushmenu)(int menuid, int allowduplicate) = nullptr;
   // The shop screen of shop 0..99; redraw asks for a fade-in afterwards.
-  void (*shopmenu)(int shop, int& redraw, PartyStats& stats) = nullptr;
+  void (*shopmenu)(int shop, int& redraw, Party& slots) = nullptr;
   // The inn screen: choice 0 pay, 1 cancel; result non-zero when paid.
-  int (*innscreen)(int& choice, int price, int& redraw, PartyStats& stats, int backgroundpage) = nullptr;
+  int (*innscreen)(int& choice, int price, int& redraw, Party& slots, int backgroundpage) = nullptr;
 };
 extern WorldHooks worldhooks;
 
 // The hooks, each answering neutrally (0, nothing done) when unset.
 int worldstartscript(int id, const std::string& label);
 void worldstorescriptarg(int argument, int value);
-int worldrunbattle(int& formation, int& partydead, PartyStats& stats);
+int worldrunbattle(int& formation, int& partydead, Party& slots);
 void worldfixtimersafterbattle();
 void worldheronamescreen(int slot);
 int worldpushmenu(int menuid, int allowduplicate);
-void worldshopmenu(int shop, int& redraw, PartyStats& stats);
+void worldshopmenu(int shop, int& redraw, Party& slots);
 // Unset: the stay is cancelled (choice 1), nothing paid.
-int worldinnscreen(int& choice, int price, int& redraw, PartyStats& stats, int backgroundpage);
+int worldinnscreen(int& choice, int price, int& redraw, Party& slots, int backgroundpage);

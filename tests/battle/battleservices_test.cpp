@@ -21,9 +21,9 @@ TEST(BattleServices, StackCapacityIsCountedInValues) {
 
 TEST(BattleServices, BattleWithoutEngineIsLost) {
   int formation = 4, dead = 1;
-  std::vector<std::array<std::array<int, herostatcount>, 2>> stats(1);
+  Party slots;
   playingsong = 6;
-  EXPECT_EQ(runbattle(formation, dead, stats), 0);
+  EXPECT_EQ(runbattle(formation, dead, slots), 0);
   EXPECT_EQ(dead, 0);
   EXPECT_EQ(lastformation, 4);
   EXPECT_EQ(gam.prebattlemusic, 6);

@@ -76,8 +76,8 @@ class TickLoop : public ::testing::Test {
     txt = TextBoxStatus{};
     resetvehiclestate(vstate);
     gen[genSuspendBits] = 0;
-    herostepx[0] = herostepy[0] = 0;
-    traildir[0] = kNoDirection;
+    walkers[0].stepx = walkers[0].stepy = 0;
+    trail[0].dir = kNoDirection;
     activenpc = kSomeNpc;
     debugtagflag = npcoverlayflag = scriptdebugmode = 0;
     gam.nowalls = 0;
@@ -257,7 +257,7 @@ TEST_F(TickLoop, PlayerCommandsFirstMatchWins) {
       case Block::suspended: gen[genSuspendBits] = 1 << suspendplayer; break;
       case Block::vehiclebusy: vstate.mounting = -1; break;
       case Block::riding: vstate.active = -1; break;
-      case Block::midstep: herostepx[0] = 5; break;
+      case Block::midstep: walkers[0].stepx = 5; break;
       case Block::menususpends:
         push_menu(0, 0);
         openmenus[0].allow_gameplay = 1;
@@ -265,7 +265,7 @@ TEST_F(TickLoop, PlayerCommandsFirstMatchWins) {
         break;
     }
     EXPECT_TRUE(playtick()) << c.what;
-    EXPECT_EQ(traildir[0], c.wantdir) << c.what;
+    EXPECT_EQ(trail[0].dir, c.wantdir) << c.what;
     EXPECT_EQ(activenpc, c.wantnpc) << c.what;
   }
 }
@@ -292,7 +292,7 @@ TEST_F(TickLoop, MenuKeyOpensTheMainMenu) {
     if (c.block == Block::suspended) gen[genSuspendBits] = 1 << suspendplayer;
     if (c.block == Block::vehiclebusy) vstate.mounting = -1;
     if (c.block == Block::riding) vstate.active = -1;
-    if (c.block == Block::midstep) herostepy[0] = -5;
+    if (c.block == Block::midstep) walkers[0].stepy = -5;
     EXPECT_TRUE(playtick()) << c.what;
     EXPECT_EQ(topmenuindex, c.opens ? 0 : -1) << c.what;
     if (c.opens) {
@@ -497,7 +497,7 @@ TEST_F(TickLoop, FadeInCountsDownOverShownFrames) {
     EXPECT_TRUE(playtick()) << i;
     EXPECT_NE(visiblepage, shown) << i;
     EXPECT_EQ(fadeinpending, want[i].fade) << i;
-    EXPECT_EQ(traildir[0], want[i].dir) << i;
+    EXPECT_EQ(trail[0].dir, want[i].dir) << i;
     EXPECT_EQ(keyheldticks[scA] - ticks, want[i].refreshes) << i;
     EXPECT_TRUE(sameas(livepalette, want[i].fadedin ? masterpalette[0] : black)) << i;
   }
@@ -513,13 +513,13 @@ TEST_F(TickLoop, MenuThatStopsGameplayFreezesTheStepsButShowsTheFrame) {
   const int shown = visiblepage;
   EXPECT_TRUE(playtick());
   EXPECT_NE(visiblepage, shown);
-  EXPECT_EQ(traildir[0], kNoDirection);
+  EXPECT_EQ(trail[0].dir, kNoDirection);
   EXPECT_EQ(gam.nowalls, 0);
   EXPECT_EQ(pendingrequest(RequestKind::load), kQuickSaveSlot);
   // Once the menu allows gameplay the same tick does all of it.
   openmenus[0].allow_gameplay = 1;
   EXPECT_TRUE(playtick());
-  EXPECT_EQ(traildir[0], 3);
+  EXPECT_EQ(trail[0].dir, 3);
   EXPECT_EQ(gam.nowalls, -1);
   EXPECT_EQ(pendingrequest(RequestKind::load), std::nullopt);
 }

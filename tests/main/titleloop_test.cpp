@@ -92,8 +92,8 @@ const char* endingname(End e) {
 void endplaythrough() {
   if (partydead || quitrequest || resetrequest) return;  // the same playthrough, already ending
   // A new game adds the starting hero; a loaded one (not read yet) adds none.
-  script->note(partyheroes[0] == 0 ? "loaded" : "new");
-  partyheroes[0] = 0;
+  script->note(party[0].hero == 0 ? "loaded" : "new");
+  party[0].hero = 0;
   if (script->ending == script->endings.size()) {
     script->note("again");
     throw WentRoundAgain{};
@@ -136,7 +136,7 @@ class TitleLoop : public ::testing::Test {
     chosenoutsidebrowser = 0;
     partydead = quitrequest = resetrequest = 0;
     stopsong();
-    partyheroes[0] = 0;
+    party[0].hero = 0;
     savedtitle = titlescreen;
     savedload = loadmenu;
     titlescreen = faketitle;

@@ -96,28 +96,28 @@ TEST_F(WorldTick, LeaderMovement) {
     map.pass = c.pass;
     map.edge = c.edge;
     start(worldgame({map}, c.tx, c.ty), testname(std::to_string(n++)));
-    herospeed[0] = c.speed;
+    walkers[0].speed = c.speed;
     press(c.keys);
-    EXPECT_EQ(trailx[0], c.x) << c.name;
-    EXPECT_EQ(traily[0], c.y) << c.name;
-    EXPECT_EQ(traildir[0], c.dir) << c.name;
+    EXPECT_EQ(trail[0].x, c.x) << c.name;
+    EXPECT_EQ(trail[0].y, c.y) << c.name;
+    EXPECT_EQ(trail[0].dir, c.dir) << c.name;
     stop();
   }
 }
 
 TEST_F(WorldTick, TheCaterpillarFollowsTheLeader) {
   start(worldgame({WorldMapSpec{}}, 2, 5, 2), testname());
-  newpartyhero(2, 1, herostats, -1);
-  loadpartywalkabouts(herostats);
+  newpartyhero(2, 1, party, -1);
+  loadpartywalkabouts(party);
   // Two tiles right, then one down: the follower walks one tile behind.
   press({{scRight, 10}, {scDown, 5}});
-  EXPECT_EQ(trailx[0], 80);
-  EXPECT_EQ(traily[0], 120);
-  EXPECT_EQ(trailx[5], 80);
-  EXPECT_EQ(traily[5], 100);
-  EXPECT_EQ(traildir[5], 2);
-  EXPECT_EQ(trailx[10], 60);
-  EXPECT_EQ(traily[10], 100);
+  EXPECT_EQ(trail[0].x, 80);
+  EXPECT_EQ(trail[0].y, 120);
+  EXPECT_EQ(trail[5].x, 80);
+  EXPECT_EQ(trail[5].y, 100);
+  EXPECT_EQ(trail[5].dir, 2);
+  EXPECT_EQ(trail[10].x, 60);
+  EXPECT_EQ(trail[10].y, 100);
   // Both are drawn, the follower (higher up) first, so the leader covers it where they overlap.
   Frame* shown = pageframe(visiblepage);
   const int sx = 80 - camerax, sy = 120 - cameray;
@@ -148,8 +148,8 @@ TEST_F(WorldTick, PushingNpcs) {
     if (c.blocker) map.npcs.push_back({1, 7, 5, 2, 2, 0});
     start(worldgame({map}, 5, 5), testname(std::to_string(n++)));
     press({{c.key, 1}, {0, 6}});
-    EXPECT_EQ(trailx[0], 100) << c.name;  // the leader itself is stopped
-    EXPECT_EQ(traily[0], 100) << c.name;
+    EXPECT_EQ(trail[0].x, 100) << c.name;  // the leader itself is stopped
+    EXPECT_EQ(trail[0].y, 100) << c.name;
     EXPECT_EQ(npcl[0].x, c.crate_x) << c.name;
     EXPECT_EQ(npcl[0].y, c.crate_y) << c.name;
     stop();
@@ -162,24 +162,24 @@ TEST_F(WorldTick, HarmTilesHurtOnArrival) {
   map.harmdamage = 3;
   map.harmflash = 0x55;
   start(worldgame({map}, 5, 5, 2), testname());
-  newpartyhero(2, 1, herostats, -1);
-  loadpartywalkabouts(herostats);
+  newpartyhero(2, 1, party, -1);
+  loadpartywalkabouts(party);
   press({{scRight, 5}});
-  EXPECT_EQ(herostats[0][0][statHP], 7);
+  EXPECT_EQ(party[0].stats[0][statHP], 7);
   EXPECT_EQ(pageframe(visiblepage)->img[0], 0x55);  // the frame shown is covered with the flash colour
   press({{0, 1}});
   EXPECT_NE(pageframe(visiblepage)->img[0], 0x55);
   press({{0, 5}});
-  EXPECT_EQ(herostats[0][0][statHP], 7);  // standing on it does no more harm
+  EXPECT_EQ(party[0].stats[0][statHP], 7);  // standing on it does no more harm
   // The whole party is shown: the follower is hurt when it steps on the tile.
   press({{scRight, 5}});
-  EXPECT_EQ(herostats[1][0][statHP], 7);
-  EXPECT_EQ(herostats[0][0][statHP], 7);
+  EXPECT_EQ(party[1].stats[0][statHP], 7);
+  EXPECT_EQ(party[0].stats[0][statHP], 7);
   // Shown alone, the leader's hero only.
   gen[genBits] &= ~(1 << genbitcaterpillar);
   press({{scRight, 10}});
-  EXPECT_EQ(herostats[0][0][statHP], 4);
-  EXPECT_EQ(herostats[1][0][statHP], 7);
+  EXPECT_EQ(party[0].stats[0][statHP], 4);
+  EXPECT_EQ(party[1].stats[0][statHP], 7);
 }
 
 TEST_F(WorldTick, ADeadlyHarmTileEndsThePlaythrough) {
@@ -188,7 +188,7 @@ TEST_F(WorldTick, ADeadlyHarmTileEndsThePlaythrough) {
   map.harmdamage = 25;
   start(worldgame({map}, 5, 5), testname());
   EXPECT_FALSE(worldticks(5, {scRight}));
-  EXPECT_EQ(herostats[0][0][statHP], 0);
+  EXPECT_EQ(party[0].stats[0][statHP], 0);
   EXPECT_EQ(partydead, 1);
 }
 
@@ -201,16 +201,16 @@ TEST_F(WorldTick, ADoorLeadsToTheOtherMapAndBack) {
   start(worldgame({meadow, hut}, 5, 5), testname());
   press({{scRight, 10}});
   EXPECT_EQ(gam.mapnum, 1);
-  EXPECT_EQ(trailx[0], 60);
-  EXPECT_EQ(traily[0], 40);
-  EXPECT_EQ(trailx[15], 60);  // the trail comes along
+  EXPECT_EQ(trail[0].x, 60);
+  EXPECT_EQ(trail[0].y, 40);
+  EXPECT_EQ(trail[15].x, 60);  // the trail comes along
   // Standing on the destination door does not use it; stepping off and on again does.
   press({{0, 5}});
   EXPECT_EQ(gam.mapnum, 1);
   press({{scDown, 5}, {0, 5}, {scUp, 5}, {0, 2}});
   EXPECT_EQ(gam.mapnum, 0);
-  EXPECT_EQ(trailx[0], 140);
-  EXPECT_EQ(traily[0], 100);
+  EXPECT_EQ(trail[0].x, 140);
+  EXPECT_EQ(trail[0].y, 100);
 }
 
 // A map whose words 17 and 18 are 1 keeps its NPCs and tiles in map-state

@@ -51,7 +51,7 @@ class MenuStack : public MenuTest {
   void input(std::initializer_list<int> pressed) {
     std::fill(controls.begin(), controls.end(), 0);
     for (int c : pressed) controls[static_cast<size_t>(c)] = 3;
-    top_menu_input(herostats);
+    top_menu_input(party);
   }
   void (*savedfinish)() = menufinishtextboxhook;
 

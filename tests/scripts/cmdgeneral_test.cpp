@@ -81,38 +81,38 @@ TEST_F(GeneralCommands, ResumingTheCaterpillarLaysTheTrailAnew) {
     SCOPED_TRACE(id);
     usecommand(id, 0);
     for (int i = 0; i < trailsize; ++i) {
-      trailx[static_cast<size_t>(i)] = 999;
-      traily[static_cast<size_t>(i)] = -999;
-      traildir[static_cast<size_t>(i)] = 3;
+      trail[static_cast<size_t>(i)].x = 999;
+      trail[static_cast<size_t>(i)].y = -999;
+      trail[static_cast<size_t>(i)].dir = 3;
     }
     // The heroes stand at trail points 0, 5, 10 and 15.
     const int heroes[4][2] = {{100, 40}, {150, 40}, {150, 90}, {150, 90}};
     for (int m = 0; m < 4; ++m) {
-      trailx[static_cast<size_t>(m) * 5] = heroes[m][0];
-      traily[static_cast<size_t>(m) * 5] = heroes[m][1];
+      trail[static_cast<size_t>(m) * 5].x = heroes[m][0];
+      trail[static_cast<size_t>(m) * 5].y = heroes[m][1];
     }
-    traildir[5] = 2;
+    trail[5].dir = 2;
     gen[genSuspendBits] = 1 << suspendcaterpillar;
     run({});
     EXPECT_EQ(gen[genSuspendBits], 0);
     for (int m = 0; m < 4; ++m) {
-      EXPECT_EQ(trailx[static_cast<size_t>(m) * 5], heroes[m][0]);
-      EXPECT_EQ(traily[static_cast<size_t>(m) * 5], heroes[m][1]);
+      EXPECT_EQ(trail[static_cast<size_t>(m) * 5].x, heroes[m][0]);
+      EXPECT_EQ(trail[static_cast<size_t>(m) * 5].y, heroes[m][1]);
     }
     for (int j = 1; j < 5; ++j) {
-      EXPECT_EQ(trailx[static_cast<size_t>(j)], 100 + 10 * j);
-      EXPECT_EQ(traily[static_cast<size_t>(j)], 40);
-      EXPECT_EQ(trailx[static_cast<size_t>(j) + 5], 150);
-      EXPECT_EQ(traily[static_cast<size_t>(j) + 5], 40 + 10 * j);
-      EXPECT_EQ(traildir[static_cast<size_t>(j) + 5], 2) << "the first point's facing";
-      EXPECT_EQ(trailx[static_cast<size_t>(j) + 10], 150);
+      EXPECT_EQ(trail[static_cast<size_t>(j)].x, 100 + 10 * j);
+      EXPECT_EQ(trail[static_cast<size_t>(j)].y, 40);
+      EXPECT_EQ(trail[static_cast<size_t>(j) + 5].x, 150);
+      EXPECT_EQ(trail[static_cast<size_t>(j) + 5].y, 40 + 10 * j);
+      EXPECT_EQ(trail[static_cast<size_t>(j) + 5].dir, 2) << "the first point's facing";
+      EXPECT_EQ(trail[static_cast<size_t>(j) + 10].x, 150);
     }
   }
   // Suspending touches no trail point.
   usecommand(118, 0);
-  trailx[2] = 7;
+  trail[2].x = 7;
   run({});
-  EXPECT_EQ(trailx[2], 7);
+  EXPECT_EQ(trail[2].x, 7);
 }
 
 // ---- Waits ----

@@ -172,7 +172,7 @@ TEST_F(MainSet, MapSetupRequest) {
   demo({{cmd(kTeleportToMap, {num(1), num(5), num(6)}), store(10, cmd(kCurrentMap))},
         {cmd(kTeleportToMap, {num(0), num(500), num(-7)})},
         {cmd(kTeleportToMap, {num(2), num(1), num(1)}), cmd(kTeleportToMap, {num(-1), num(1), num(1)}), mark(11)}});
-  for (int i = 0; i < trailsize; ++i) trailx[static_cast<size_t>(i)] = traily[static_cast<size_t>(i)] = 1000 + i;
+  for (int i = 0; i < trailsize; ++i) trail[static_cast<size_t>(i)].x = trail[static_cast<size_t>(i)].y = 1000 + i;
   start(0);
   interpretonly();
   EXPECT_TRUE(waiting());
@@ -181,22 +181,22 @@ TEST_F(MainSet, MapSetupRequest) {
   for (int i = 0; i < trailsize; ++i) {
     SCOPED_TRACE(i);
     const bool moved = i < 4;  // trail positions 0..3 only
-    EXPECT_EQ(trailx[static_cast<size_t>(i)], moved ? 100 : 1000 + i);
-    EXPECT_EQ(traily[static_cast<size_t>(i)], moved ? 120 : 1000 + i);
+    EXPECT_EQ(trail[static_cast<size_t>(i)].x, moved ? 100 : 1000 + i);
+    EXPECT_EQ(trail[static_cast<size_t>(i)].y, moved ? 120 : 1000 + i);
   }
   runmaprequests();
   EXPECT_EQ(maptilewidth, 24) << "the wood was prepared";
-  EXPECT_EQ(trailx[15], 100) << "the preparation gathers the caterpillar";
-  EXPECT_EQ(traily[15], 120);
+  EXPECT_EQ(trail[15].x, 100) << "the preparation gathers the caterpillar";
+  EXPECT_EQ(trail[15].y, 120);
   scripttick();
   EXPECT_EQ(g(10), 1);
   // A place beyond the map: the map preparation keeps the party inside it.
   start(1);
   scripttick();
   EXPECT_EQ(gam.mapnum, 0);
-  EXPECT_EQ(trailx[0], 31 * 20);
-  EXPECT_EQ(traily[0], 0);
-  EXPECT_EQ(trailx[15], 31 * 20);
+  EXPECT_EQ(trail[0].x, 31 * 20);
+  EXPECT_EQ(trail[0].y, 0);
+  EXPECT_EQ(trail[15].x, 31 * 20);
   runticks(5);
   // Maps beyond the last: nothing happens and nothing waits.
   start(2);
@@ -292,17 +292,17 @@ class MainSetParty : public MainSet {
  protected:
   // Party slots 0 and 1 with 10 in every stat and the club as their default
   // weapon; slot 0 wears the club and the mail, slot 1 the axe.
-  void party(const std::vector<std::vector<ScriptNode>>& bodies) {
+  void withparty(const std::vector<std::vector<ScriptNode>>& bodies) {
     usescripts(numbered(bodies), equipmentitems);
     std::fill(globals.begin(), globals.end(), kUnset);
     for (int slot = 0; slot < 2; ++slot) {
-      auto& s = herostats[static_cast<size_t>(slot)];
+      auto& s = party[static_cast<size_t>(slot)].stats;
       s[0].fill(10);
       s[1].fill(10);
       s[0][statDefaultWeapon] = kClub + 1;
     }
-    eqstuff[0] = {kClub + 1, kMail + 1, 0, 0, 0};
-    eqstuff[1] = {kAxe + 1, 0, 0, 0, 0};
+    party[0].eqstuff = {kClub + 1, kMail + 1, 0, 0, 0};
+    party[1].eqstuff = {kAxe + 1, 0, 0, 0, 0};
     for (InventoryEntry& e : inventoryslots) e = InventoryEntry{0, 0, 0, std::string(11, ' ')};
   }
   void run(int n) {
@@ -314,11 +314,16 @@ class MainSetParty : public MainSet {
     inventoryslottext(slot);
   }
   static int have(int item) { return itemtotal(item + 1); }
-  static int max(int slot, int stat) { return herostats[static_cast<size_t>(slot)][1][static_cast<size_t>(stat)]; }
+  static int max(int slot, int stat) { return party[static_cast<size_t>(slot)].stats[1][static_cast<size_t>(stat)]; }
+  static std::vector<HeroStats> allstats() {
+    std::vector<HeroStats> all;
+    for (const PartySlot& p : party) all.push_back(p.stats);
+    return all;
+  }
 };
 
 TEST_F(MainSetParty, UnequipAndForceEquip) {
-  party({{cmd(kUnequip, {num(0), num(2)})},
+  withparty({{cmd(kUnequip, {num(0), num(2)})},
          {cmd(kUnequip, {num(0), num(1)}), cmd(kUnequip, {num(0), num(-6)}), cmd(kUnequip, {num(0), num(99)})},
          {cmd(kForceEquip, {num(0), num(1), num(kSword)})},
          {cmd(kUnequip, {num(41), num(1)}), cmd(kUnequip, {num(-1), num(1)})},
@@ -327,17 +332,17 @@ TEST_F(MainSetParty, UnequipAndForceEquip) {
   put(0, kSword, 1);
   itemtagbindings[kMail] = {0, 0, 50, 0};  // tag 50: the mail is worn
   run(0);
-  EXPECT_EQ(eqstuff[0][1], 0);
+  EXPECT_EQ(party[0].eqstuff[1], 0);
   EXPECT_EQ(have(kMail), 1);
   EXPECT_EQ(max(0, kDef), 1);
   EXPECT_FALSE(tagcheck(50, 0)) << "item tags refreshed";
   // The default weapon taken off goes straight back on; slot arguments are clamped to 1..5.
   run(1);
-  EXPECT_EQ(eqstuff[0][0], kClub + 1);
+  EXPECT_EQ(party[0].eqstuff[0], kClub + 1);
   EXPECT_EQ(max(0, kAtk), 10);
   EXPECT_EQ(have(kClub), 0);
   run(2);
-  EXPECT_EQ(eqstuff[0][0], kSword + 1);
+  EXPECT_EQ(party[0].eqstuff[0], kSword + 1);
   EXPECT_EQ(have(kSword), 0);
   EXPECT_EQ(have(kClub), 0) << "the default weapon never enters the inventory";
   EXPECT_EQ(max(0, kAtk), 13);
@@ -345,29 +350,29 @@ TEST_F(MainSetParty, UnequipAndForceEquip) {
   settag(50, 1);
   run(3);
   EXPECT_FALSE(tagcheck(50, 0));
-  EXPECT_EQ(eqstuff[1][0], kAxe + 1);
+  EXPECT_EQ(party[1].eqstuff[0], kAxe + 1);
   EXPECT_FALSE(logged("unequip")) << "unequip reports nothing";
   run(4);
   EXPECT_TRUE(logged("Scripterr(4): forceequip: invalid hero party slot 41")) << log();
   EXPECT_TRUE(logged("Scripterr(4): forceequip: invalid item ID 10")) << log();
-  EXPECT_EQ(eqstuff[0][0], kSword + 1);
+  EXPECT_EQ(party[0].eqstuff[0], kSword + 1);
   // Slot argument INT_MIN is equipment slot 0, the weapon.
   put(0, kMail, 1);
   run(5);
-  EXPECT_EQ(eqstuff[0][0], kMail + 1);
+  EXPECT_EQ(party[0].eqstuff[0], kMail + 1);
   EXPECT_EQ(have(kSword), 1);
   EXPECT_TRUE(tagcheck(50, 0));
 }
 
 TEST_F(MainSetParty, DefaultWeapons) {
-  party({{store(10, cmd(kGetDefaultWeapon, {num(0)})), store(11, cmd(kGetDefaultWeapon, {num(2)})),
+  withparty({{store(10, cmd(kGetDefaultWeapon, {num(0)})), store(11, cmd(kGetDefaultWeapon, {num(2)})),
           store(12, cmd(kGetDefaultWeapon, {num(41)})), store(13, cmd(kGetDefaultWeapon, {num(-1)})),
           store(14, cmd(kGetDefaultWeapon, {num(3)}))},
          {cmd(kSetDefaultWeapon, {num(0), num(kSword)}), cmd(kSetDefaultWeapon, {num(1), num(kSword)})},
          {cmd(kSetDefaultWeapon, {num(41), num(kAxe)}), cmd(kSetDefaultWeapon, {num(0), num(-1)})},
          {cmd(kSetDefaultWeapon, {num(1), num(kAxe)})}});
-  herostats[2][0][statDefaultWeapon] = 0;
-  herostats[3][0][statDefaultWeapon] = INT_MIN;
+  party[2].stats[0][statDefaultWeapon] = 0;
+  party[3].stats[0][statDefaultWeapon] = INT_MIN;
   put(0, kSword, 1);
   run(0);
   EXPECT_EQ(g(14), INT_MIN) << "the lowest word gives the lowest value";
@@ -377,12 +382,12 @@ TEST_F(MainSetParty, DefaultWeapons) {
   EXPECT_EQ(g(13), 0);
   run(1);
   // Slot 0 held its old default: it gets the new one, from nowhere.
-  EXPECT_EQ(eqstuff[0][0], kSword + 1);
-  EXPECT_EQ(herostats[0][0][statDefaultWeapon], kSword + 1);
+  EXPECT_EQ(party[0].eqstuff[0], kSword + 1);
+  EXPECT_EQ(party[0].stats[0][statDefaultWeapon], kSword + 1);
   EXPECT_EQ(max(0, kAtk), 13);
   // Slot 1 held another weapon: it keeps it.
-  EXPECT_EQ(eqstuff[1][0], kAxe + 1);
-  EXPECT_EQ(herostats[1][0][statDefaultWeapon], kSword + 1);
+  EXPECT_EQ(party[1].eqstuff[0], kAxe + 1);
+  EXPECT_EQ(party[1].stats[0][statDefaultWeapon], kSword + 1);
   EXPECT_EQ(max(1, kAtk), 10);
   EXPECT_EQ(have(kSword), 1);
   EXPECT_EQ(have(kClub), 0);
@@ -390,18 +395,18 @@ TEST_F(MainSetParty, DefaultWeapons) {
   run(2);
   EXPECT_TRUE(logged("Scripterr(4): setdefaultweapon: invalid hero party slot 41")) << log();
   EXPECT_TRUE(logged("Scripterr(4): setdefaultweapon: invalid item ID -1")) << log();
-  EXPECT_EQ(herostats[0][0][statDefaultWeapon], kSword + 1);
+  EXPECT_EQ(party[0].stats[0][statDefaultWeapon], kSword + 1);
   // Slot 1 holds a copy of the new default: it stays on, and no second copy
   // appears in the inventory.
   run(3);
-  EXPECT_EQ(eqstuff[1][0], kAxe + 1);
-  EXPECT_EQ(herostats[1][0][statDefaultWeapon], kAxe + 1);
+  EXPECT_EQ(party[1].eqstuff[0], kAxe + 1);
+  EXPECT_EQ(party[1].stats[0][statDefaultWeapon], kAxe + 1);
   EXPECT_EQ(have(kAxe), 0);
   EXPECT_EQ(max(1, kAtk), 10);
 }
 
 TEST_F(MainSetParty, LevelMp) {
-  party({{cmd(kSetLevelMp, {num(2), num(7), num(-5)}), store(10, cmd(kGetLevelMp, {num(2), num(7)}))},
+  withparty({{cmd(kSetLevelMp, {num(2), num(7), num(-5)}), store(10, cmd(kGetLevelMp, {num(2), num(7)}))},
          {store(11, cmd(kGetLevelMp, {num(2), num(8)})), cmd(kSetLevelMp, {num(41), num(0), num(3)}),
           store(12, cmd(kGetLevelMp, {num(-1), num(9)}))}});
   run(0);
@@ -416,11 +421,11 @@ TEST_F(MainSetParty, LevelMp) {
 }
 
 TEST_F(MainSetParty, OutsideBattleCure) {
-  party({{store(10, cmd(kOutsideBattleCure, {num(3), num(0), num(-1)})),
+  withparty({{store(10, cmd(kOutsideBattleCure, {num(3), num(0), num(-1)})),
           store(11, cmd(kOutsideBattleCure, {num(4), num(0), num(0)})),
           store(12, cmd(kOutsideBattleCure, {num(0), num(-1), num(0)})),
           store(13, cmd(kOutsideBattleCure, {num(0), num(0), num(-2)}))}});
-  const PartyStats before = herostats;
+  const std::vector<HeroStats> before = allstats();
   run(0);
   EXPECT_EQ(g(10), 0) << "nobody affected while field attacks wait for the battle's attack resolution";
   EXPECT_EQ(g(11), 0);
@@ -430,7 +435,7 @@ TEST_F(MainSetParty, OutsideBattleCure) {
   EXPECT_TRUE(logged("Scripterr(4): outsidebattlecure: invalid hero party slot -1")) << log();
   EXPECT_TRUE(logged("Scripterr(4): outsidebattlecure: invalid hero party slot -2")) << log();
   EXPECT_FALSE(logged("invalid attack ID 3"));
-  EXPECT_EQ(herostats, before);
+  EXPECT_EQ(allstats(), before);
 }
 
 // ---- The map screen ----
@@ -523,11 +528,11 @@ TEST_F(MainSet, ScreensAndVehicle) {
   scripttick();
   EXPECT_EQ(fadeinpending, 2) << "no shop beyond general word 97";
   vstate.active = -1;
-  trailx[5] = 0;
+  trail[5].x = 0;
   start(2);
   scripttick();
   EXPECT_EQ(vstate.active, 0);
-  EXPECT_EQ(trailx[5], trailx[0]) << "the party stands together";
+  EXPECT_EQ(trail[5].x, trail[0].x) << "the party stands together";
   {
     KeyScript keys({{}, {scSpace}, {}});  // the screen reads the keys once more as it closes
     start(3);
@@ -621,12 +626,14 @@ TEST_F(MainSet, WallTests) {
   for (size_t i = 0; i < std::size(cases); ++i) {
     const auto& c = cases[i];
     SCOPED_TRACE(c.what);
-    std::fill(trailx.begin(), trailx.end(), 7 * 20);
-    std::fill(traily.begin(), traily.end(), 9 * 20);
+    for (TrailPoint& t : trail) {
+      t.x = 7 * 20;
+      t.y = 9 * 20;
+    }
     if (c.member >= 0 && c.member < 4) {
       // Anywhere inside the tile.
-      trailx[static_cast<size_t>(c.member * 5)] = c.tx * 20 + 13;
-      traily[static_cast<size_t>(c.member * 5)] = c.ty * 20 + 19;
+      trail[static_cast<size_t>(c.member * 5)].x = c.tx * 20 + 13;
+      trail[static_cast<size_t>(c.member * 5)].y = c.ty * 20 + 19;
     }
     start(static_cast<int>(i));
     scripttick();

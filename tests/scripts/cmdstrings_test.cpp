@@ -154,7 +154,7 @@ TEST_F(StringCommands, StringId32IsReportedAndChangesNothing) {
   };
   for (const auto& c : cases) {
     for (PlotString& p : plotstrings) p = PlotString{"a", 1, 2, 3, 4, 5};
-    heronames[0] = "Hero";
+    party[0].name = "Hero";
     plotstrings[31].x = 9;
     EXPECT_EQ(run1(cmd(c.id, c.args)), 0) << c.id;
     EXPECT_TRUE(logged(err4(c.id, "string ID", 32))) << c.id;
@@ -163,7 +163,7 @@ TEST_F(StringCommands, StringId32IsReportedAndChangesNothing) {
       EXPECT_EQ(p.bits, 5) << c.id;
     }
     EXPECT_EQ(plotstrings[31].x, 9) << c.id;
-    EXPECT_EQ(heronames[0], "Hero") << c.id;
+    EXPECT_EQ(party[0].name, "Hero") << c.id;
   }
   EXPECT_FALSE(logged("TRACE: "));
 }
@@ -228,7 +228,7 @@ TEST_F(StringCommands, NamesOfTheGame) {
 }
 
 TEST_F(StringCommands, HeroNames) {
-  heronames[40] = "Bob";
+  party[40].name = "Bob";
   text(1) = "A name far longer than sixteen";
   usescripts({mainscript({
       setvar(gvar(0), cmd(kGetHeroName, {num(0), num(40)})),
@@ -240,7 +240,7 @@ TEST_F(StringCommands, HeroNames) {
   EXPECT_EQ(g(0), 1);
   EXPECT_EQ(text(0), "Bob");
   EXPECT_EQ(g(1), 1);
-  EXPECT_EQ(heronames[3], "A name far longe");
+  EXPECT_EQ(party[3].name, "A name far longe");
   EXPECT_EQ(g(2), 0);
   EXPECT_EQ(text(2), "");
   EXPECT_TRUE(logged(err4(kGetHeroName, "hero party slot", 41)));

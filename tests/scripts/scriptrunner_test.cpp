@@ -98,12 +98,12 @@ TEST_F(Runner, WaitConditions) {
     bool over;
   } cases[] = {
       {"all still", 2, 0, [] {}, true},
-      {"a hero stepping", 2, 0, [] { herostepx[2] = 4; }, false},
+      {"a hero stepping", 2, 0, [] { walkers[2].stepx = 4; }, false},
       {"an NPC moving while NPCs are suspended", 2, 0, [] { npcl[7].ygo = 2; gen[genSuspendBits] = 1; }, false},
       {"an NPC moving", 2, 0, [] { npcl[7].ygo = 2; }, true},
       {"the camera panning", 2, 0, [] { gen[genCameraMode] = 2; }, false},
-      {"hero 1 still", 3, 1, [] { herostepx[2] = 4; }, true},
-      {"hero 2 stepping", 3, 2, [] { herostepx[2] = 4; }, false},
+      {"hero 1 still", 3, 1, [] { walkers[2].stepx = 4; }, true},
+      {"hero 2 stepping", 3, 2, [] { walkers[2].stepx = 4; }, false},
       {"no hero 4", 3, 4, [] {}, true},
       {"NPC instance 7 moving", 4, -8, [] { npcl[7].xgo = 1; }, false},
       {"NPC definition 2 moving", 4, 2, [] { npcl[7].xgo = 1; npcl[7].id = 3; }, false},

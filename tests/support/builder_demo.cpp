@@ -524,8 +524,8 @@ void startdemomap(const std::string& name, ClockNowFn now, const GameBuilder* ga
   startworld(game ? *game : demogame(), name, 1, now);
   menufiles = {workfolder + "/menus.bin", workfolder + "/menuitem.bin"};
   if (twoheroes) {
-    newpartyhero(2, 1, herostats, -1);
-    loadpartywalkabouts(herostats);
+    newpartyhero(2, 1, party, -1);
+    loadpartywalkabouts(party);
   }
 }
 

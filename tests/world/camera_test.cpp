@@ -29,7 +29,7 @@ TEST_F(Camera, FollowsTheLeaderOnASmallCroppedMap) {
     int x, want;
   } cases[] = {{0, 0}, {20, 0}, {40, -120}, {100, -120}, {180, -120}};
   for (const auto& c : cases) {
-    trailx[0] = c.x;
+    trail[0].x = c.x;
     updatecamera();
     EXPECT_EQ(camerax, c.want) << c.x;
   }
@@ -37,8 +37,8 @@ TEST_F(Camera, FollowsTheLeaderOnASmallCroppedMap) {
 
 TEST_F(Camera, FollowsATrailSlotOrAnNpcAndIgnoresBadOnes) {
   setmap({}, edgecrop, 100, 100);
-  trailx[10] = 1000;
-  traily[10] = 800;
+  trail[10].x = 1000;
+  trail[10].y = 800;
   mode(cameraHero, 10);
   updatecamera();
   EXPECT_EQ(camerax, 1000 - 160 + 10);

@@ -108,8 +108,8 @@ class DebugTools : public ::testing::Test {
   }
   void putleader(int tx, int ty) {
     for (int i = 0; i < trailsize; ++i) {
-      trailx[static_cast<size_t>(i)] = tx * 20;
-      traily[static_cast<size_t>(i)] = ty * 20;
+      trail[static_cast<size_t>(i)].x = tx * 20;
+      trail[static_cast<size_t>(i)].y = ty * 20;
     }
   }
   int pixel(int x, int y) {
@@ -170,8 +170,8 @@ TEST_F(DebugTools, TeleportChoosesMapAndTile) {
     openteleport(c.frames);
     EXPECT_EQ(gam.mapnum, c.mapnum);
     for (int i = 0; i < trailsize; ++i) {
-      EXPECT_EQ(trailx[static_cast<size_t>(i)], c.tx * 20) << i;
-      EXPECT_EQ(traily[static_cast<size_t>(i)], c.ty * 20) << i;
+      EXPECT_EQ(trail[static_cast<size_t>(i)].x, c.tx * 20) << i;
+      EXPECT_EQ(trail[static_cast<size_t>(i)].y, c.ty * 20) << i;
     }
     EXPECT_EQ(maptilewidth, c.mapwide);
     EXPECT_EQ(gam.mapnamecountdown, c.namecountdown);
@@ -186,7 +186,7 @@ TEST_F(DebugTools, DamagedLastMapWordOffersOnlyMapZero) {
   openteleport({press(scUp), press(scLeft), press(scBackspace), press(scEnter), press(scEnter)});
   EXPECT_EQ(gam.mapnum, 0);
   EXPECT_EQ(maptilewidth, 32);
-  EXPECT_EQ(trailx[0], 100);
+  EXPECT_EQ(trail[0].x, 100);
 }
 
 TEST_F(DebugTools, TeleportKeepsTheBackdropPage) {
@@ -264,8 +264,8 @@ TEST_F(DebugTools, NoTilesAtAllHaveNoSizeToDivide) {
   putleader(5, 3);
   openteleport({press(scEnter), press(scRight), press(scEnter)});
   EXPECT_EQ(gam.mapnum, 0);
-  EXPECT_EQ(trailx[0], 0);
-  EXPECT_EQ(traily[0], 0);
+  EXPECT_EQ(trail[0].x, 0);
+  EXPECT_EQ(trail[0].y, 0);
 }
 
 TEST_F(DebugTools, TagDebuggerKeysAndLines) {

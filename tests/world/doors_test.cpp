@@ -39,10 +39,10 @@ class Doors : public WorldGame {
     start(worldgame({meadow, hut, cave}, 1, 1));
   }
   static void leaderat(int tx, int ty) {
-    trailx[0] = tx * 20;
-    traily[0] = ty * 20;
+    trail[0].x = tx * 20;
+    trail[0].y = ty * 20;
   }
-  static std::array<int, 3> where() { return {gam.mapnum, trailx[0], traily[0]}; }
+  static std::array<int, 3> where() { return {gam.mapnum, trail[0].x, trail[0].y}; }
 };
 
 TEST_F(Doors, TheLinkIsChosenByItsTags) {
@@ -51,7 +51,7 @@ TEST_F(Doors, TheLinkIsChosenByItsTags) {
   trydoor(0);
   EXPECT_EQ(where(), (std::array<int, 3>{1, 80, 120}));  // door 2 of the hut: (4, 7 - 1)
   EXPECT_EQ(fadeinpending, 2);
-  EXPECT_EQ(trailx[15], 80);
+  EXPECT_EQ(trail[15].x, 80);
   gam.mapnum = 0;
   setupmap(0, 0);
   settag(5, 0);
@@ -101,8 +101,8 @@ TEST_F(Doors, ADoorToTheSameMapKeepsTheVehicleAndItsHeight) {
   leaderat(12, 7);
   trydoor(0);
   EXPECT_EQ(where(), (std::array<int, 3>{0, 40, 60}));
-  for (int slot : {0, 5, 10, 15}) EXPECT_EQ(trailz[static_cast<size_t>(slot)], 12) << slot;
-  EXPECT_EQ(herospeed[0], 10);  // a stored speed of 3 is 10
+  for (int slot : {0, 5, 10, 15}) EXPECT_EQ(trail[static_cast<size_t>(slot)].z, 12) << slot;
+  EXPECT_EQ(walkers[0].speed, 10);  // a stored speed of 3 is 10
   EXPECT_EQ(gam.keepvehicle, 0);
 }
 

@@ -33,11 +33,11 @@ class Equipment : public ItemGame {
   // default weapon, and wears nothing.
   void start() {
     open();
-    herostats[0][0] = herostats[0][1] = {};
-    for (int i = 0; i < kStatCount; ++i) herostats[0][0][static_cast<size_t>(i)] = herostats[0][1][static_cast<size_t>(i)] = 10;
-    herostats[0][0][statDefaultWeapon] = kClub + 1;
-    eqstuff[0] = {};
-    bmenu[0] = {};
+    party[0].stats[0] = party[0].stats[1] = {};
+    for (int i = 0; i < kStatCount; ++i) party[0].stats[0][static_cast<size_t>(i)] = party[0].stats[1][static_cast<size_t>(i)] = 10;
+    party[0].stats[0][statDefaultWeapon] = kClub + 1;
+    party[0].eqstuff = {};
+    party[0].bmenu = {};
   }
   void bonuses(int item, std::initializer_list<std::pair<int, int>> stats) {
     for (const auto& [stat, value] : stats) setitemword(game, item, kBonusWord + stat, value);
@@ -53,11 +53,16 @@ class Equipment : public ItemGame {
     inventoryslottext(slot);
   }
   static int have(int item) { return itemtotal(item + 1); }
-  static int cur(int stat) { return herostats[0][0][static_cast<size_t>(stat)]; }
-  static int max(int stat) { return herostats[0][1][static_cast<size_t>(stat)]; }
+  static int cur(int stat) { return party[0].stats[0][static_cast<size_t>(stat)]; }
+  static int max(int stat) { return party[0].stats[1][static_cast<size_t>(stat)]; }
+  static std::vector<HeroStats> allstats() {
+    std::vector<HeroStats> all;
+    for (const PartySlot& p : party) all.push_back(p.stats);
+    return all;
+  }
   static void setstat(int stat, int current, int maximum) {
-    herostats[0][0][static_cast<size_t>(stat)] = current;
-    herostats[0][1][static_cast<size_t>(stat)] = maximum;
+    party[0].stats[0][static_cast<size_t>(stat)] = current;
+    party[0].stats[1][static_cast<size_t>(stat)] = maximum;
   }
 };
 
@@ -85,17 +90,17 @@ TEST_F(Equipment, BonusesAndCaps) {
     gen[static_cast<size_t>(kCapWord + c.stat)] = c.cap;
     setstat(c.stat, c.current, c.maximum);
     put(0, item, 1);
-    equipitem(item + 1, 0, 1, kClub + 1, herostats);
+    equipitem(item + 1, 0, 1, kClub + 1, party);
     EXPECT_EQ(cur(c.stat), c.oncurrent);
     EXPECT_EQ(max(c.stat), c.onmaximum);
-    EXPECT_EQ(eqstuff[0][1], item + 1);
+    EXPECT_EQ(party[0].eqstuff[1], item + 1);
     EXPECT_EQ(have(item), 0);
-    removeequipment(0, 1, kClub + 1, herostats, true);
+    removeequipment(0, 1, kClub + 1, party, true);
     EXPECT_EQ(cur(c.stat), c.offcurrent);
     EXPECT_EQ(max(c.stat), c.offmaximum);
-    EXPECT_EQ(eqstuff[0][1], 0);
+    EXPECT_EQ(party[0].eqstuff[1], 0);
     EXPECT_EQ(have(item), 1);
-    EXPECT_EQ(eqstuff[0][0], 0) << "the re-equip flag acts on the weapon slot only";
+    EXPECT_EQ(party[0].eqstuff[0], 0) << "the re-equip flag acts on the weapon slot only";
     gen[static_cast<size_t>(kCapWord + c.stat)] = 0;
     ++item;
   }
@@ -105,20 +110,20 @@ TEST_F(Equipment, AWeaponBringsItsPictureAndAttack) {
   start();
   put(0, kSword, 2);
   put(1, kAxe, 1);
-  equipitem(kSword + 1, 0, kWeaponSlot, kClub + 1, herostats);
+  equipitem(kSword + 1, 0, kWeaponSlot, kClub + 1, party);
   EXPECT_EQ(have(kSword), 1);
   EXPECT_EQ(cur(statWeaponPic), 8);
   EXPECT_EQ(max(statWeaponPic), 9);
-  EXPECT_EQ(bmenu[0][0], 7);
+  EXPECT_EQ(party[0].bmenu[0], 7);
   EXPECT_EQ(max(statHP), 20);
   // Changing weapons as the equip screen does: the sword goes back, one axe is
   // taken, and an attack word of 0 gives attack 1.
-  removeequipment(0, kWeaponSlot, kClub + 1, herostats, false);
-  equipitem(kAxe + 1, 0, kWeaponSlot, kClub + 1, herostats);
+  removeequipment(0, kWeaponSlot, kClub + 1, party, false);
+  equipitem(kAxe + 1, 0, kWeaponSlot, kClub + 1, party);
   EXPECT_EQ(have(kSword), 2);
   EXPECT_EQ(have(kAxe), 0);
-  EXPECT_EQ(eqstuff[0][0], kAxe + 1);
-  EXPECT_EQ(bmenu[0][0], 1);
+  EXPECT_EQ(party[0].eqstuff[0], kAxe + 1);
+  EXPECT_EQ(party[0].bmenu[0], 1);
   EXPECT_EQ(cur(statWeaponPic), 6);
   EXPECT_EQ(max(statHP), 10);
   EXPECT_EQ(cur(statHP), 10);
@@ -128,24 +133,24 @@ TEST_F(Equipment, AWeaponBringsItsPictureAndAttack) {
 
 TEST_F(Equipment, TheDefaultWeaponNeverPassesTheInventory) {
   start();
-  equipitem(kClub + 1, 0, kWeaponSlot, kClub + 1, herostats);
-  EXPECT_EQ(eqstuff[0][0], kClub + 1) << "equipped though the inventory holds none";
+  equipitem(kClub + 1, 0, kWeaponSlot, kClub + 1, party);
+  EXPECT_EQ(party[0].eqstuff[0], kClub + 1) << "equipped though the inventory holds none";
   EXPECT_EQ(max(kAtk), 12);
   // Taken off with the re-equip flag, it is put straight back.
-  removeequipment(0, kWeaponSlot, kClub + 1, herostats, true);
-  EXPECT_EQ(eqstuff[0][0], kClub + 1);
+  removeequipment(0, kWeaponSlot, kClub + 1, party, true);
+  EXPECT_EQ(party[0].eqstuff[0], kClub + 1);
   EXPECT_EQ(max(kAtk), 12);
   EXPECT_EQ(have(kClub), 0);
   // Without the flag the slot stays empty, and the club does not go to the inventory.
-  removeequipment(0, kWeaponSlot, kClub + 1, herostats, false);
-  EXPECT_EQ(eqstuff[0][0], 0);
+  removeequipment(0, kWeaponSlot, kClub + 1, party, false);
+  EXPECT_EQ(party[0].eqstuff[0], 0);
   EXPECT_EQ(max(kAtk), 10);
   EXPECT_EQ(have(kClub), 0);
   // In an armour slot it is an item like any other.
   put(0, kClub, 1);
-  equipitem(kClub + 1, 0, 2, kClub + 1, herostats);
+  equipitem(kClub + 1, 0, 2, kClub + 1, party);
   EXPECT_EQ(have(kClub), 0);
-  removeequipment(0, 2, kClub + 1, herostats, true);
+  removeequipment(0, 2, kClub + 1, party, true);
   EXPECT_EQ(have(kClub), 1);
 }
 
@@ -153,13 +158,13 @@ TEST_F(Equipment, WithoutADefaultWeaponTheWeaponSlotEmptiesFully) {
   // A hero with no default weapon: taking the sword off with the re-equip
   // flag leaves no picture and attack 1, not the sword's.
   start();
-  herostats[0][0][statDefaultWeapon] = 0;
+  party[0].stats[0][statDefaultWeapon] = 0;
   put(0, kSword, 1);
-  equipitem(kSword + 1, 0, kWeaponSlot, 0, herostats);
-  ASSERT_EQ(bmenu[0][0], 7);
-  removeequipment(0, kWeaponSlot, 0, herostats, true);
-  EXPECT_EQ(eqstuff[0][0], 0);
-  EXPECT_EQ(bmenu[0][0], 1);
+  equipitem(kSword + 1, 0, kWeaponSlot, 0, party);
+  ASSERT_EQ(party[0].bmenu[0], 7);
+  removeequipment(0, kWeaponSlot, 0, party, true);
+  EXPECT_EQ(party[0].eqstuff[0], 0);
+  EXPECT_EQ(party[0].bmenu[0], 1);
   EXPECT_EQ(cur(statWeaponPic), 0);
   EXPECT_EQ(max(statWeaponPic), 0);
   EXPECT_EQ(max(kAtk), 10);
@@ -168,24 +173,24 @@ TEST_F(Equipment, WithoutADefaultWeaponTheWeaponSlotEmptiesFully) {
 
 TEST_F(Equipment, NothingToDo) {
   start();
-  const PartyStats before = herostats;
+  const std::vector<HeroStats> before = allstats();
   // An empty slot: nothing, not even the default weapon with the flag.
-  removeequipment(0, kWeaponSlot, kClub + 1, herostats, true);
-  EXPECT_EQ(eqstuff[0][0], 0);
+  removeequipment(0, kWeaponSlot, kClub + 1, party, true);
+  EXPECT_EQ(party[0].eqstuff[0], 0);
   // Slots out of range and no item.
   put(0, kMail, 1);
   for (int slot : {-1, 41}) {
-    equipitem(kMail + 1, slot, 1, 0, herostats);
-    removeequipment(slot, 1, 0, herostats, true);
+    equipitem(kMail + 1, slot, 1, 0, party);
+    removeequipment(slot, 1, 0, party, true);
   }
   for (int where : {-1, kEquipSlots}) {
-    equipitem(kMail + 1, 0, where, 0, herostats);
-    removeequipment(0, where, 0, herostats, true);
+    equipitem(kMail + 1, 0, where, 0, party);
+    removeequipment(0, where, 0, party, true);
   }
-  equipitem(0, 0, 1, 0, herostats);
-  EXPECT_EQ(herostats, before);
+  equipitem(0, 0, 1, 0, party);
+  EXPECT_EQ(allstats(), before);
   EXPECT_EQ(have(kMail), 1);
-  EXPECT_EQ(eqstuff[0], (std::array<int, 5>{}));
+  EXPECT_EQ(party[0].eqstuff, (std::array<int, 5>{}));
 }
 
 }  // namespace

@@ -64,22 +64,22 @@ TEST_F(MapSetup, TheTrailAfterALoadAndOnArrival) {
   start(twomaps());
   const int xs[4] = {100, 60, 60, 0};
   for (int m = 0; m < 4; ++m) {
-    trailx[static_cast<size_t>(5 * m)] = xs[m];
-    traily[static_cast<size_t>(5 * m)] = 40;
+    trail[static_cast<size_t>(5 * m)].x = xs[m];
+    trail[static_cast<size_t>(5 * m)].y = 40;
   }
-  herostepx[0] = 12;
-  herospeed[0] = 9;
+  walkers[0].stepx = 12;
+  walkers[0].speed = 9;
   setupmap(0, -1);
-  EXPECT_EQ(trailx[3], 76);
-  EXPECT_EQ(trailx[12], 36);
-  EXPECT_EQ(herostepx[0], 0);
-  EXPECT_EQ(herospeed[0], 4);
+  EXPECT_EQ(trail[3].x, 76);
+  EXPECT_EQ(trail[12].x, 36);
+  EXPECT_EQ(walkers[0].stepx, 0);
+  EXPECT_EQ(walkers[0].speed, 4);
   // A plain arrival puts the whole trail on the leader, on the ground.
-  trailz[10] = 5;
+  trail[10].z = 5;
   setupmap(0, 0);
   for (int i = 0; i < trailsize; ++i) {
-    EXPECT_EQ(trailx[static_cast<size_t>(i)], 100) << i;
-    EXPECT_EQ(trailz[static_cast<size_t>(i)], 0) << i;
+    EXPECT_EQ(trail[static_cast<size_t>(i)].x, 100) << i;
+    EXPECT_EQ(trail[static_cast<size_t>(i)].z, 0) << i;
   }
 }
 
@@ -87,12 +87,12 @@ TEST_F(MapSetup, ReloadingASmallerLayerKeepsTheLeaderOnTheMap) {
   start(twomaps());
   gam.mapnum = 1;
   setupmap(0, 0);
-  trailx[0] = 23 * 20;
-  traily[0] = 11 * 20;
+  trail[0].x = 23 * 20;
+  trail[0].y = 11 * 20;
   reloadmapparts(0, 8);  // map 0's layers: 16 x 10
   EXPECT_EQ(maptilewidth, 16);
-  EXPECT_EQ(trailx[0], 300);
-  EXPECT_EQ(traily[0], 180);
+  EXPECT_EQ(trail[0].x, 300);
+  EXPECT_EQ(trail[0].y, 180);
   reloadmapparts(1, 16);
   EXPECT_EQ(passmap.wide, 24);
   npcl[0].id = 0;

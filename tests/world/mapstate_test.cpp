@@ -71,16 +71,16 @@ TEST_F(MapState, AResetDeletesOnlyMapStateFiles) {
   for (const char* name : {"Map12_T.TMP", "state0_n.tmp", "dt1.tmp", "for.tmp", "mapnotes.txt"})
     ASSERT_TRUE(writewholefile(tempfolder + name, "x"));
   settag(2040, 1);
-  hbits[3][4] = 5;
-  learnmask[2][1] = 6;
+  party[3].hbits[4] = 5;
+  party[2].learnmask[1] = 6;
   gam.prevmapnum = 1;
-  resetworldstate(herostats);
+  resetworldstate(party);
   EXPECT_FALSE(filepresent(tempfolder + "Map12_T.TMP"));
   EXPECT_FALSE(filepresent(tempfolder + "state0_n.tmp"));
   for (const char* name : {"dt1.tmp", "for.tmp", "mapnotes.txt"}) EXPECT_TRUE(filepresent(tempfolder + name)) << name;
   EXPECT_EQ(tagcheck(2040, -1), 0) << "tags above the saved words are cleared too";
-  EXPECT_EQ(hbits[3][4], 0);
-  EXPECT_EQ(learnmask[2][1], 0);
+  EXPECT_EQ(party[3].hbits[4], 0);
+  EXPECT_EQ(party[2].learnmask[1], 0);
   EXPECT_EQ(gam.prevmapnum, -1);
 }
 

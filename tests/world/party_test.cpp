@@ -44,10 +44,10 @@ class Party : public ::testing::Test {
   }
   std::vector<std::tuple<int, int, int>> itemwords;  // item, word, value
   void fillslot(int slot, int hero, int level, int hp = 10) {
-    partyheroes[static_cast<size_t>(slot)] = hero;
-    herostats[static_cast<size_t>(slot)][0][statLevel] = level;
-    herostats[static_cast<size_t>(slot)][0][statHP] = hp;
-    herostats[static_cast<size_t>(slot)][1][statHP] = 10;
+    party[static_cast<size_t>(slot)].hero = hero;
+    party[static_cast<size_t>(slot)].stats[0][statLevel] = level;
+    party[static_cast<size_t>(slot)].stats[0][statHP] = hp;
+    party[static_cast<size_t>(slot)].stats[1][statHP] = 10;
   }
 };
 
@@ -70,9 +70,9 @@ TEST_F(Party, LevelMpCharges) {
                {37, {10, 7, 6, 5, 4, 3, 2, 1}},
                {-1, {0, 0, 0, 0, 0, 0, 0, 0}}};
   for (const auto& c : cases) {
-    lmp[3].fill(99);
+    party[3].lmp.fill(99);
     levelmpfromlevel(3, c.level);
-    EXPECT_EQ(lmp[3], c.want) << c.level;
+    EXPECT_EQ(party[3].lmp, c.want) << c.level;
   }
   levelmpfromlevel(41, 5);  // no such slot
   levelmpfromlevel(-1, 5);
@@ -100,31 +100,31 @@ TEST_F(Party, AHeroJoinsAtHerLevelWithHerWeaponAndSpells) {
   itemwords = {{1, 48, 5}, {1, 52, 21}, {1, 53, 22}, {1, 54, 3}, {1, 65, -1}};
   open({h}, 2);
   worldhooks.heronamescreen = recordname;
-  lmp[2].fill(5);
-  newpartyhero(1, 2, herostats, -1);
-  EXPECT_EQ(partyheroes[2], 1);
-  EXPECT_EQ(heronames[2], "Ana");
-  EXPECT_EQ(herostats[2][0][statLevel], 3);
-  EXPECT_EQ(herostats[2][1][statLevel], 0);
-  EXPECT_EQ(herostats[2][0][0], 13);  // HP 10 + the weapon's 3
-  EXPECT_EQ(herostats[2][1][0], 13);
-  EXPECT_EQ(herostats[2][0][11], 119);
-  EXPECT_EQ(herostats[2][0][statWeaponPic], 21);
-  EXPECT_EQ(herostats[2][1][statWeaponPic], 22);
-  EXPECT_EQ(herostats[2][0][statPicture], 4);
-  EXPECT_EQ(herostats[2][1][statPicture], 6);
-  EXPECT_EQ(herostats[2][0][statPalette], 5);
-  EXPECT_EQ(herostats[2][1][statPalette], 7);
-  EXPECT_EQ(herostats[2][0][statDefaultWeapon], 2);
-  EXPECT_EQ(eqstuff[2], (std::array<int, 5>{2, 0, 0, 0, 0}));
-  EXPECT_EQ(bmenu[2], (std::array<int, 6>{5, -1, -3, -10, 0, 0}));
-  EXPECT_EQ(spelllists[2][0][0], 7);
-  EXPECT_EQ(spelllists[2][0][1], 0);
-  EXPECT_EQ(spelllists[2][2][3], 9);
-  EXPECT_EQ(spelllists[2][1][0], 0);
-  EXPECT_EQ(lmp[2], (std::array<int, 8>{3, 1, 0, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(exlev[2], (std::array<int, 2>{0, expneeded(3)}));
-  EXPECT_EQ(hbits[2][1], 1 << 8);
+  party[2].lmp.fill(5);
+  newpartyhero(1, 2, party, -1);
+  EXPECT_EQ(party[2].hero, 1);
+  EXPECT_EQ(party[2].name, "Ana");
+  EXPECT_EQ(party[2].stats[0][statLevel], 3);
+  EXPECT_EQ(party[2].stats[1][statLevel], 0);
+  EXPECT_EQ(party[2].stats[0][0], 13);  // HP 10 + the weapon's 3
+  EXPECT_EQ(party[2].stats[1][0], 13);
+  EXPECT_EQ(party[2].stats[0][11], 119);
+  EXPECT_EQ(party[2].stats[0][statWeaponPic], 21);
+  EXPECT_EQ(party[2].stats[1][statWeaponPic], 22);
+  EXPECT_EQ(party[2].stats[0][statPicture], 4);
+  EXPECT_EQ(party[2].stats[1][statPicture], 6);
+  EXPECT_EQ(party[2].stats[0][statPalette], 5);
+  EXPECT_EQ(party[2].stats[1][statPalette], 7);
+  EXPECT_EQ(party[2].stats[0][statDefaultWeapon], 2);
+  EXPECT_EQ(party[2].eqstuff, (std::array<int, 5>{2, 0, 0, 0, 0}));
+  EXPECT_EQ(party[2].bmenu, (std::array<int, 6>{5, -1, -3, -10, 0, 0}));
+  EXPECT_EQ(party[2].spelllists[0][0], 7);
+  EXPECT_EQ(party[2].spelllists[0][1], 0);
+  EXPECT_EQ(party[2].spelllists[2][3], 9);
+  EXPECT_EQ(party[2].spelllists[1][0], 0);
+  EXPECT_EQ(party[2].lmp, (std::array<int, 8>{3, 1, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(party[2].exlev, (std::array<int, 2>{0, expneeded(3)}));
+  EXPECT_EQ(party[2].hbits[1], 1 << 8);
   EXPECT_EQ(namedslots, std::vector<int>{2});
 }
 
@@ -133,8 +133,8 @@ TEST_F(Party, TheStartingLevelFallsBackToThePartysAverage) {
   h.start_level = -1;
   h.weapon = 0;
   open({h, h});
-  newpartyhero(1, 0, herostats, -1);
-  EXPECT_EQ(herostats[0][0][statLevel], 0);  // an empty party averages 0
+  newpartyhero(1, 0, party, -1);
+  EXPECT_EQ(party[0].stats[0][statLevel], 0);  // an empty party averages 0
   const struct {
     int a, b, want;
   } cases[] = {{3, 6, 4}, {3, 4, 4}, {5, 6, 6}, {2, 2, 2}};
@@ -142,20 +142,20 @@ TEST_F(Party, TheStartingLevelFallsBackToThePartysAverage) {
     sizegamestate();
     fillslot(1, 1, c.a);
     fillslot(3, 1, c.b);
-    newpartyhero(2, 0, herostats, -1);
-    EXPECT_EQ(herostats[0][0][statLevel], c.want) << c.a << " " << c.b;
+    newpartyhero(2, 0, party, -1);
+    EXPECT_EQ(party[0].stats[0][statLevel], c.want) << c.a << " " << c.b;
   }
   // An explicit level wins.
-  newpartyhero(2, 0, herostats, 9);
-  EXPECT_EQ(herostats[0][0][statLevel], 9);
+  newpartyhero(2, 0, party, 9);
+  EXPECT_EQ(party[0].stats[0][statLevel], 9);
 }
 
 TEST_F(Party, BadHeroesAndSlotsAreRefused) {
   HeroDef h;
   open({h});
   for (const auto& [hero, slot] : std::vector<std::pair<int, int>>{{0, 0}, {2, 0}, {-4, 0}, {1, 41}, {1, -1}}) {
-    newpartyhero(hero, slot, herostats, 1);
-    for (int s = 0; s < partyslots; ++s) EXPECT_EQ(partyheroes[static_cast<size_t>(s)], 0) << hero << " " << slot;
+    newpartyhero(hero, slot, party, 1);
+    for (int s = 0; s < partyslots; ++s) EXPECT_EQ(party[static_cast<size_t>(s)].hero, 0) << hero << " " << slot;
   }
 }
 
@@ -177,50 +177,50 @@ TEST_F(Party, SlotSearch) {
 
 TEST_F(Party, SwappingMovesEverythingWithTheHeroAndTheLock) {
   fillslot(1, 4, 7, 9);
-  heronames[1] = "Bo";
-  spelllists[1][3][23] = 12;
-  eqstuff[1][4] = 33;
-  learnmask[1][5] = 0x40;
+  party[1].name = "Bo";
+  party[1].spelllists[3][23] = 12;
+  party[1].eqstuff[4] = 33;
+  party[1].learnmask[5] = 0x40;
   setslotlocked(1, true);
   fillslot(6, 2, 2, 5);
-  heronames[6] = "Cy";
-  swappartyslots(1, 6, herostats);
-  EXPECT_EQ(partyheroes[1], 2);
-  EXPECT_EQ(partyheroes[6], 4);
-  EXPECT_EQ(heronames[6], "Bo");
-  EXPECT_EQ(heronames[1], "Cy");
-  EXPECT_EQ(herostats[6][0][statLevel], 7);
-  EXPECT_EQ(herostats[6][0][statHP], 9);
-  EXPECT_EQ(spelllists[6][3][23], 12);
-  EXPECT_EQ(eqstuff[6][4], 33);
-  EXPECT_EQ(learnmask[6][5], 0x40);
+  party[6].name = "Cy";
+  swappartyslots(1, 6, party);
+  EXPECT_EQ(party[1].hero, 2);
+  EXPECT_EQ(party[6].hero, 4);
+  EXPECT_EQ(party[6].name, "Bo");
+  EXPECT_EQ(party[1].name, "Cy");
+  EXPECT_EQ(party[6].stats[0][statLevel], 7);
+  EXPECT_EQ(party[6].stats[0][statHP], 9);
+  EXPECT_EQ(party[6].spelllists[3][23], 12);
+  EXPECT_EQ(party[6].eqstuff[4], 33);
+  EXPECT_EQ(party[6].learnmask[5], 0x40);
   EXPECT_TRUE(slotlocked(6));
   EXPECT_FALSE(slotlocked(1));
-  swappartyslots(1, 41, herostats);  // refused
-  EXPECT_EQ(partyheroes[1], 2);
+  swappartyslots(1, 41, party);  // refused
+  EXPECT_EQ(party[1].hero, 2);
 }
 
 TEST_F(Party, HealingAndTheWipedOutTest) {
-  EXPECT_EQ(partywipedout(herostats), 1);  // nobody in the party
+  EXPECT_EQ(partywipedout(party), 1);  // nobody in the party
   fillslot(0, 1, 5, 0);
   fillslot(1, 2, 5, 4);
-  herostats[0][1][statMP] = 8;
-  EXPECT_EQ(partywipedout(herostats), 0);
-  herostats[1][0][statHP] = -3;
-  EXPECT_EQ(partywipedout(herostats), 1);
-  herostats[1][1][statHP] = 0;  // no maximum HP: not counted as dead
-  EXPECT_EQ(partywipedout(herostats), 0);
-  herostats[1][1][statHP] = 10;
+  party[0].stats[1][statMP] = 8;
+  EXPECT_EQ(partywipedout(party), 0);
+  party[1].stats[0][statHP] = -3;
+  EXPECT_EQ(partywipedout(party), 1);
+  party[1].stats[1][statHP] = 0;  // no maximum HP: not counted as dead
+  EXPECT_EQ(partywipedout(party), 0);
+  party[1].stats[1][statHP] = 10;
 
   gen[genBits] = 1 << genbitkeepdeadonheal;
-  healparty(herostats);
-  EXPECT_EQ(herostats[0][0][statHP], 0);  // the dead stay dead
-  EXPECT_EQ(herostats[1][0][statHP], -3);
+  healparty(party);
+  EXPECT_EQ(party[0].stats[0][statHP], 0);  // the dead stay dead
+  EXPECT_EQ(party[1].stats[0][statHP], -3);
   gen[genBits] = 0;
-  healparty(herostats);
-  EXPECT_EQ(herostats[0][0][statHP], 10);
-  EXPECT_EQ(herostats[0][0][statMP], 8);
-  EXPECT_EQ(lmp[0], (std::array<int, 8>{3, 2, 1, 0, 0, 0, 0, 0}));
+  healparty(party);
+  EXPECT_EQ(party[0].stats[0][statHP], 10);
+  EXPECT_EQ(party[0].stats[0][statMP], 8);
+  EXPECT_EQ(party[0].lmp, (std::array<int, 8>{3, 2, 1, 0, 0, 0, 0, 0}));
   gen.fill(0);
 }
 

@@ -22,8 +22,8 @@ class RandomBattles : public WorldGame {
  protected:
   // The leader on a tile, standing.
   static void leaderat(int tx, int ty) {
-    trailx[0] = tx * 20;
-    traily[0] = ty * 20;
+    trail[0].x = tx * 20;
+    trail[0].y = ty * 20;
   }
 };
 
@@ -119,8 +119,8 @@ TEST_F(RandomBattles, TheTestOfTheTick) {
   start(game);
   auto test = [](int tx) {
     lastformation = -1;
-    trailx[0] = tx * 20;
-    traily[0] = 0;
+    trail[0].x = tx * 20;
+    trail[0].y = 0;
     gam.battlecountdown = 0;
     randombattletest();
   };
@@ -164,8 +164,8 @@ TEST_F(RandomBattles, RidingAVehicle) {
   for (const auto& c : cases) {
     vstate.def.random_battles = c.random_battles;
     lastformation = -1;
-    trailx[0] = c.tx * 20;
-    traily[0] = 0;
+    trail[0].x = c.tx * 20;
+    trail[0].y = 0;
     gam.battlecountdown = 0;
     randombattletest();
     EXPECT_EQ(lastformation, c.want) << c.random_battles;

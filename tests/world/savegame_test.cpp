@@ -1,6 +1,7 @@
-// Save games: a full round trip of every saved field, the word layout of a
-// slot, both inventory forms, old and damaged slots, globals straight in a
-// slot, and saves that fail part-way.
+// Save games: a full round trip of every saved field, the field tables of a
+// party slot and a walking hero, the word layout of a slot, both inventory
+// forms, old and damaged slots, globals straight in a slot, and saves that
+// fail part-way.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,7 +31,7 @@ int fileword(const Bytes& file, int slot, int rec, int word) {
 struct SavedState {
   int mapnum, x, y, dir, battlecountdown, camx, camy, money;
   std::vector<int> gen42to85, tags, partyheroes, globals, shopstock, hmask, followers;
-  PartyStats stats;
+  std::vector<HeroStats> stats;
   std::vector<std::array<int, 6>> bmenu;
   std::vector<std::array<std::array<int, spellsperlist>, spelllistcount>> spells;
   std::vector<std::array<int, 8>> lmp;
@@ -45,28 +46,30 @@ struct SavedState {
 SavedState gather() {
   SavedState s;
   s.mapnum = gam.mapnum;
-  s.x = trailx[0];
-  s.y = traily[0];
-  s.dir = traildir[0];
+  s.x = trail[0].x;
+  s.y = trail[0].y;
+  s.dir = trail[0].dir;
   s.battlecountdown = gam.battlecountdown;
   s.camx = camerax;
   s.camy = cameray;
   s.money = money;
   for (int w : {44, 50, 54, 58, 60, 70, 76, 85}) s.gen42to85.push_back(gen[static_cast<size_t>(w)]);
   s.tags.assign(tags.begin(), tags.begin() + 127);
-  s.partyheroes = partyheroes;
   s.globals = globals;
   s.shopstock = gam.shopstock;
   s.hmask.assign(hmask.begin(), hmask.begin() + 4);
-  for (int t : {5, 10, 15}) s.followers.insert(s.followers.end(), {trailx[static_cast<size_t>(t)], traily[static_cast<size_t>(t)], traildir[static_cast<size_t>(t)]});
-  s.stats = herostats;
-  s.bmenu = bmenu;
-  s.spells = spelllists;
-  s.lmp = lmp;
-  s.exlev = exlev;
-  s.names = heronames;
-  s.eq = eqstuff;
-  s.hbits = hbits;
+  for (int t : {5, 10, 15}) s.followers.insert(s.followers.end(), {trail[static_cast<size_t>(t)].x, trail[static_cast<size_t>(t)].y, trail[static_cast<size_t>(t)].dir});
+  for (const PartySlot& p : party) {
+    s.partyheroes.push_back(p.hero);
+    s.stats.push_back(p.stats);
+    s.bmenu.push_back(p.bmenu);
+    s.spells.push_back(p.spelllists);
+    s.lmp.push_back(p.lmp);
+    s.exlev.push_back(p.exlev);
+    s.names.push_back(p.name);
+    s.eq.push_back(p.eqstuff);
+    s.hbits.push_back(p.hbits);
+  }
   s.npcs.assign(npcl.begin(), npcl.begin() + 300);
   for (NpcInstance& n : s.npcs) n.extra = {};  // not saved
   s.inv = inventoryslots;
@@ -78,9 +81,9 @@ SavedState gather() {
 // Every saved field a distinct value, each within what a load accepts.
 void fillstate() {
   int v = 100;
-  trailx[0] = 61;
-  traily[0] = 47;
-  traildir[0] = 3;
+  trail[0].x = 61;
+  trail[0].y = 47;
+  trail[0].dir = 3;
   gam.battlecountdown = 77;
   camerax = 33;
   cameray = 44;
@@ -90,18 +93,18 @@ void fillstate() {
   for (int i = 0; i < 127; ++i) tags[static_cast<size_t>(i)] = (i * 37 + 5) & 0x7FFF;
   for (int s = 0; s < partyslots; ++s) {
     const size_t slot = static_cast<size_t>(s);
-    partyheroes[slot] = s % 4;
+    party[slot].hero = s % 4;
     for (int row = 0; row < 2; ++row)
-      for (int c = 0; c < herostatcount; ++c) herostats[slot][static_cast<size_t>(row)][static_cast<size_t>(c)] = s * 40 + row * 20 + c;
-    for (int i = 0; i < 6; ++i) bmenu[slot][static_cast<size_t>(i)] = s * 6 + i;
+      for (int c = 0; c < herostatcount; ++c) party[slot].stats[static_cast<size_t>(row)][static_cast<size_t>(c)] = s * 40 + row * 20 + c;
+    for (int i = 0; i < 6; ++i) party[slot].bmenu[static_cast<size_t>(i)] = s * 6 + i;
     for (int l = 0; l < spelllistcount; ++l)
-      for (int k = 0; k < spellsperlist; ++k) spelllists[slot][static_cast<size_t>(l)][static_cast<size_t>(k)] = s * 100 + l * 24 + k;
-    for (int i = 0; i < 8; ++i) lmp[slot][static_cast<size_t>(i)] = s + i * 50;
-    exlev[slot] = {s * 100003 - 7, -s};
-    heronames[slot] = "Hero" + std::to_string(s) + "\xE9xyzLongName!";
-    heronames[slot].resize(std::min<size_t>(heronames[slot].size(), 17));
-    for (int i = 0; i < 5; ++i) eqstuff[slot][static_cast<size_t>(i)] = s * 5 + i;
-    for (int i = 0; i < 5; ++i) hbits[slot][static_cast<size_t>(i)] = (s * 5 + i) ^ 0x55;
+      for (int k = 0; k < spellsperlist; ++k) party[slot].spelllists[static_cast<size_t>(l)][static_cast<size_t>(k)] = s * 100 + l * 24 + k;
+    for (int i = 0; i < 8; ++i) party[slot].lmp[static_cast<size_t>(i)] = s + i * 50;
+    party[slot].exlev = {s * 100003 - 7, -s};
+    party[slot].name = "Hero" + std::to_string(s) + "\xE9xyzLongName!";
+    party[slot].name.resize(std::min<size_t>(party[slot].name.size(), 17));
+    for (int i = 0; i < 5; ++i) party[slot].eqstuff[static_cast<size_t>(i)] = s * 5 + i;
+    for (int i = 0; i < 5; ++i) party[slot].hbits[static_cast<size_t>(i)] = (s * 5 + i) ^ 0x55;
   }
   for (int i = 0; i < 300; ++i)
     npcl[static_cast<size_t>(i)] = NpcInstance{i * 3, i * 5 + 1, i % 7, -(i % 5), i % 50, i % 4, i % 2, {}};
@@ -114,9 +117,9 @@ void fillstate() {
   for (size_t i = 0; i < gam.shopstock.size(); ++i) gam.shopstock[i] = static_cast<int>(i % 3000) - 7;
   for (int i = 0; i < 4; ++i) hmask[static_cast<size_t>(i)] = 9 + i;
   for (int t : {5, 10, 15}) {
-    trailx[static_cast<size_t>(t)] = 200 + t;
-    traily[static_cast<size_t>(t)] = 300 + t;
-    traildir[static_cast<size_t>(t)] = t % 4;
+    trail[static_cast<size_t>(t)].x = 200 + t;
+    trail[static_cast<size_t>(t)].y = 300 + t;
+    trail[static_cast<size_t>(t)].dir = t % 4;
   }
   for (int g = 0; g < globalcount; ++g) globals[static_cast<size_t>(g)] = g * 70001 - 5;
   vstate.active = -1;
@@ -198,18 +201,60 @@ TEST_F(SaveGame, EverySavedFieldSurvivesARoundTripIntoAResetState) {
   gam.mapnum = 1;
   fillstate();
   const SavedState before = gather();
-  ASSERT_TRUE(writesaveslot(2, herostats));
-  resetworldstate(herostats);
+  ASSERT_TRUE(writesaveslot(2, party));
+  resetworldstate(party);
   EXPECT_EQ(money, 0);
   EXPECT_EQ(globals[4095], 0);
-  ASSERT_TRUE(loadsaveslot(2, herostats));
+  ASSERT_TRUE(loadsaveslot(2, party));
   expectsame(before, gather());
+}
+
+// Every slot and walker holds values of its own, so a field that lands on
+// another's words shows; what the save does not keep comes back empty.
+TEST(SaveFieldTables, EveryFieldOfAPartySlotAndAWalkerRoundTrips) {
+  auto filled = [](int s) {
+    PartySlot p;
+    int v = s * 200;
+    p.hero = v++;
+    for (auto& row : p.stats)
+      for (int& x : row) x = v++;
+    for (int& x : p.bmenu) x = -v++;
+    for (auto& list : p.spelllists)
+      for (int& x : list) x = v++;
+    for (int& x : p.lmp) x = v++;
+    p.exlev = {s * 100003 - 7, -s - 1};
+    p.name = "Slot" + std::to_string(s) + "\xE9" + std::string(static_cast<size_t>(s % 8), 'n');
+    for (int& x : p.eqstuff) x = v++;
+    for (int& x : p.hbits) x = v++;
+    for (int& x : p.learnmask) x = v++;
+    return p;
+  };
+  const MapOrigin origin{40, -60};
+  const TrailPoint walkers[activeslots] = {{61, 47, 9, 3}, {-5, 300, 20, 0}, {0, 0, 1, 1}, {32000, -32000, 5, 2}};
+
+  SaveSlotWords w;
+  for (int s = 0; s < partyslots; ++s) packpartyslot(filled(s), s, w);
+  for (int m = 0; m < activeslots; ++m) packwalkerpoint(walkers[m], m, origin, w);
+  for (int s = 0; s < partyslots; ++s) {
+    PartySlot back;
+    unpackpartyslot(w, s, back);
+    PartySlot want = filled(s);
+    want.learnmask = {};
+    EXPECT_EQ(back, want) << "party slot " << s;
+  }
+  for (int m = 0; m < activeslots; ++m) {
+    TrailPoint back;
+    unpackwalkerpoint(w, m, origin, back);
+    TrailPoint want = walkers[m];
+    want.z = 0;
+    EXPECT_EQ(back, want) << "walker " << m;
+  }
 }
 
 TEST_F(SaveGame, FieldsLieAtTheirWordOffsets) {
   gam.mapnum = 1;
   fillstate();
-  ASSERT_TRUE(writesaveslot(1, herostats));
+  ASSERT_TRUE(writesaveslot(1, party));
   const Bytes file = readfilebytes(savefilepath);
   ASSERT_EQ(file.size(), 120000u);
   struct Case {
@@ -235,17 +280,17 @@ TEST_F(SaveGame, FieldsLieAtTheirWordOffsets) {
 TEST_F(SaveGame, BothInventoryForms) {
   fillstate();
   const std::vector<InventoryEntry> held = inventoryslots;
-  ASSERT_TRUE(writesaveslot(0, herostats));
+  ASSERT_TRUE(writesaveslot(0, party));
   // The current form: all 600 slots.
-  resetworldstate(herostats);
-  ASSERT_TRUE(loadsaveslot(0, herostats));
+  resetworldstate(party);
+  ASSERT_TRUE(loadsaveslot(0, party));
   for (int s : {1, 197, 198, 599}) EXPECT_EQ(inventoryslots[static_cast<size_t>(s)].id, held[static_cast<size_t>(s)].id) << s;
   // The old form (mode word 0): slots 0..197 only, ids and counts below 256.
   Bytes file = readfilebytes(savefilepath);
   file[2 * 11956] = file[2 * 11956 + 1] = 0;
   ASSERT_TRUE(writefilebytes(savefilepath, file));
-  resetworldstate(herostats);
-  ASSERT_TRUE(loadsaveslot(0, herostats));
+  resetworldstate(party);
+  ASSERT_TRUE(loadsaveslot(0, party));
   for (int s : {1, 2, 197}) {
     EXPECT_EQ(inventoryslots[static_cast<size_t>(s)].id, held[static_cast<size_t>(s)].id) << s;
     EXPECT_EQ(inventoryslots[static_cast<size_t>(s)].num, held[static_cast<size_t>(s)].num) << s;
@@ -255,22 +300,22 @@ TEST_F(SaveGame, BothInventoryForms) {
 
 TEST_F(SaveGame, AVersionTwoSlotLoadsAndMarksTheFormat) {
   fillstate();
-  ASSERT_TRUE(writesaveslot(3, herostats));
+  ASSERT_TRUE(writesaveslot(3, party));
   Bytes file = readfilebytes(savefilepath);
   file[3 * 60000] = 2;
   // Without picture and hero-bit data those come from the hero definitions.
   file[3 * 60000 + 30000 + 2 * 6060] = file[3 * 60000 + 30000 + 2 * 6307] = 0;
   ASSERT_TRUE(writefilebytes(savefilepath, file));
-  resetworldstate(herostats);
-  ASSERT_TRUE(loadsaveslot(3, herostats));
+  resetworldstate(party);
+  ASSERT_TRUE(loadsaveslot(3, party));
   EXPECT_EQ(gen[genVersion], 3);
   EXPECT_EQ(money, 1234567);
-  EXPECT_NE(herostats[1][0][statPicture], 1 * 40 + 14) << "not the saved picture";
+  EXPECT_NE(party[1].stats[0][statPicture], 1 * 40 + 14) << "not the saved picture";
   // Other versions are not read.
   file[3 * 60000] = 4;
   ASSERT_TRUE(writefilebytes(savefilepath, file));
-  resetworldstate(herostats);
-  EXPECT_FALSE(loadsaveslot(3, herostats));
+  resetworldstate(party);
+  EXPECT_FALSE(loadsaveslot(3, party));
   EXPECT_EQ(money, 0);
 }
 
@@ -279,9 +324,9 @@ TEST_F(SaveGame, GlobalsAtTheEdgesOfTheirRanges) {
     int global, value;
   } cases[] = {{0, 70000}, {1, -5}, {1024, 32768}, {1025, -65536}, {2000, 2147483647}, {4095, -2147483647 - 1}};
   for (const Case& c : cases) globals[static_cast<size_t>(c.global)] = c.value;
-  ASSERT_TRUE(writesaveslot(0, herostats));
-  resetworldstate(herostats);
-  ASSERT_TRUE(loadsaveslot(0, herostats));
+  ASSERT_TRUE(writesaveslot(0, party));
+  resetworldstate(party);
+  ASSERT_TRUE(loadsaveslot(0, party));
   for (const Case& c : cases) EXPECT_EQ(globals[static_cast<size_t>(c.global)], c.value) << c.global;
   // Read and written straight in the slot: only the range given changes.
   globals[1024] = 5;
@@ -296,18 +341,18 @@ TEST_F(SaveGame, GlobalsAtTheEdgesOfTheirRanges) {
 }
 
 TEST_F(SaveGame, SlotsOutOfRangeAreRefused) {
-  EXPECT_FALSE(writesaveslot(-1, herostats));
-  EXPECT_FALSE(writesaveslot(33, herostats));
+  EXPECT_FALSE(writesaveslot(-1, party));
+  EXPECT_FALSE(writesaveslot(33, party));
   EXPECT_FALSE(filepresent(savefilepath));
-  EXPECT_FALSE(loadsaveslot(33, herostats));
-  ASSERT_TRUE(writesaveslot(kQuickSaveSlot, herostats));
+  EXPECT_FALSE(loadsaveslot(33, party));
+  ASSERT_TRUE(writesaveslot(kQuickSaveSlot, party));
   EXPECT_EQ(saveslotversion(savefilepath, kQuickSaveSlot), 3);
   EXPECT_EQ(filesize(savefilepath), 33 * 60000);
 }
 
 TEST_F(SaveGame, AFailedSaveLeavesTheOldFileWhole) {
   money = 555;
-  ASSERT_TRUE(writesaveslot(0, herostats));
+  ASSERT_TRUE(writesaveslot(0, party));
   const Bytes old = readfilebytes(savefilepath);
   // The writer dies after part of its temporary file: the save is untouched.
   ASSERT_TRUE(writefilebytes(savefilepath + ".tmp", Bytes(1000, 0xFF)));
@@ -318,17 +363,17 @@ TEST_F(SaveGame, AFailedSaveLeavesTheOldFileWhole) {
   std::filesystem::create_directory(savefilepath + ".tmp");
   ASSERT_TRUE(std::filesystem::is_directory(savefilepath + ".tmp"));
   money = 999;
-  EXPECT_FALSE(writesaveslot(1, herostats));
+  EXPECT_FALSE(writesaveslot(1, party));
   std::filesystem::remove(savefilepath + ".tmp");
   EXPECT_EQ(readfilebytes(savefilepath), old);
-  resetworldstate(herostats);
-  ASSERT_TRUE(loadsaveslot(0, herostats));
+  resetworldstate(party);
+  ASSERT_TRUE(loadsaveslot(0, party));
   EXPECT_EQ(money, 555);
 }
 
 TEST_F(SaveGame, DamagedSlotsLoadAsFarAsTheyAreSound) {
   fillstate();
-  ASSERT_TRUE(writesaveslot(0, herostats));
+  ASSERT_TRUE(writesaveslot(0, party));
   Bytes file = readfilebytes(savefilepath);
   auto put = [&](int rec, int word, int v) {
     file[static_cast<size_t>(rec * 30000 + 2 * word)] = static_cast<uint8_t>(v & 0xFF);
@@ -342,11 +387,11 @@ TEST_F(SaveGame, DamagedSlotsLoadAsFarAsTheyAreSound) {
   const char digits[] = "9999999999";
   for (int i = 0; i < 10; ++i) put(0, 9 + i, digits[i]);
   ASSERT_TRUE(writefilebytes(savefilepath, file));
-  resetworldstate(herostats);
-  ASSERT_TRUE(loadsaveslot(0, herostats));
+  resetworldstate(party);
+  ASSERT_TRUE(loadsaveslot(0, party));
   EXPECT_EQ(gam.mapnum, 0);
-  EXPECT_EQ(partyheroes[1], 0);
-  EXPECT_EQ(partyheroes[2], 2);
+  EXPECT_EQ(party[1].hero, 0);
+  EXPECT_EQ(party[2].hero, 2);
   EXPECT_NE(gen[genMaxInventory], 9999);
   EXPECT_EQ(vstate.active, 0);
   EXPECT_FALSE(inventoryslots[1].used);
@@ -356,13 +401,13 @@ TEST_F(SaveGame, DamagedSlotsLoadAsFarAsTheyAreSound) {
   file.resize(30000 + 2 * 5013 + 2);
   put(0, 1, 1);
   ASSERT_TRUE(writefilebytes(savefilepath, file));
-  resetworldstate(herostats);
-  ASSERT_TRUE(loadsaveslot(0, herostats));
+  resetworldstate(party);
+  ASSERT_TRUE(loadsaveslot(0, party));
   EXPECT_EQ(gam.mapnum, 1);
   EXPECT_EQ(gam.shopstock[7], 0);
   EXPECT_EQ(globals[0], 0xFFFF & -5);
   EXPECT_EQ(globals[1], 0);
-  EXPECT_FALSE(loadsaveslot(1, herostats)) << "a slot past the file's end";
+  EXPECT_FALSE(loadsaveslot(1, party)) << "a slot past the file's end";
 }
 
 }  // namespace

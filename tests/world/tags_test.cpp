@@ -45,17 +45,17 @@ TEST_F(Tags, HeroTags) {
   herotagbindings[2] = {10, 11, 12, 13};
   herotagbindings[3] = {20, 1, 0, -4};  // bindings of 1 or less are not used
   settag(4, 1);
-  partyheroes[1] = 3;  // hero 2 leads from slot 1 (slot 0 is empty)
-  herostats[1][0][0] = 5;
-  updateherotags(herostats);
+  party[1].hero = 3;  // hero 2 leads from slot 1 (slot 0 is empty)
+  party[1].stats[0][0] = 5;
+  updateherotags(party);
   for (int t : {10, 11, 12, 13}) EXPECT_TRUE(on(t)) << t;
   EXPECT_TRUE(on(4));
   // In the reserve with no HP: has the hero only.
-  partyheroes[1] = 0;
-  partyheroes[8] = 3;
-  partyheroes[0] = 4;
-  herostats[8][0][0] = 0;
-  updateherotags(herostats);
+  party[1].hero = 0;
+  party[8].hero = 3;
+  party[0].hero = 4;
+  party[8].stats[0][0] = 0;
+  updateherotags(party);
   EXPECT_TRUE(on(10));
   EXPECT_FALSE(on(11));
   EXPECT_FALSE(on(12));
@@ -68,7 +68,7 @@ TEST_F(Tags, ItemTags) {
   itemtagbindings[3] = {20, 21, 22, 23};
   itemtagbindings[5] = {30, 31, 32, 33};
   inventoryslots[7] = {-1, 3, 1, ""};
-  eqstuff[9][2] = 6;  // item 5, equipped in the reserve
+  party[9].eqstuff[2] = 6;  // item 5, equipped in the reserve
   updateitemtags();
   EXPECT_TRUE(on(20));
   EXPECT_TRUE(on(21));
@@ -78,8 +78,8 @@ TEST_F(Tags, ItemTags) {
   EXPECT_TRUE(on(32));
   EXPECT_FALSE(on(33));
   // Equipped in the active party; the inventory item used up.
-  eqstuff[9][2] = 0;
-  eqstuff[2][0] = 6;
+  party[9].eqstuff[2] = 0;
+  party[2].eqstuff[0] = 6;
   inventoryslots[7].used = 0;
   updateitemtags();
   EXPECT_FALSE(on(20));
@@ -87,7 +87,7 @@ TEST_F(Tags, ItemTags) {
   // Item ids from saves beyond the table are skipped.
   inventoryslots[0] = {-1, 40000, 1, ""};
   inventoryslots[1] = {-1, -7, 1, ""};
-  eqstuff[0] = {32002, -3, 0, 70000, 0};
+  party[0].eqstuff = {32002, -3, 0, 70000, 0};
   updateitemtags();
   EXPECT_TRUE(on(33));
 }

@@ -77,9 +77,9 @@ class TextBoxes : public WorldGame {
 };
 
 TEST_F(TextBoxes, TextCodes) {
-  newpartyhero(2, 1, herostats, -1);
-  heronames[0] = "Ana";
-  heronames[1] = "Bo";
+  newpartyhero(2, 1, party, -1);
+  party[0].name = "Ana";
+  party[1].name = "Bo";
   globals[5] = -42;
   plotstrings[3].s = "said";
   struct Case { std::string in, want; } cases[] = {
@@ -166,9 +166,9 @@ TEST_F(TextBoxes, LinesAreRevealedOneAFrame) {
 
 TEST_F(TextBoxes, TheUseKeyTalksToTheNpcInFront) {
   worldticks(3);  // past the new game's fade-in
-  trailx[0] = 60;
-  traily[0] = 40;
-  traildir[0] = 0;  // facing up at (3, 2): the NPC stands on (3, 1)
+  trail[0].x = 60;
+  trail[0].y = 40;
+  trail[0].dir = 0;  // facing up at (3, 2): the NPC stands on (3, 1)
   worldtick({controlkeys[ccUse]});
   worldtick();
   for (const InventoryEntry& e : inventoryslots)
@@ -200,20 +200,20 @@ TEST_F(TextBoxes, AfterActionsRunInTheirOrder) {
   b.after = -30;
   money = 100;
   // The box's item is seen in the inventory between the battle and the shop.
-  worldhooks.runbattle = [](int& f, int&, PartyStats&) {
+  worldhooks.runbattle = [](int& f, int&, Party&) {
     noteitemsafterbattle();
     effects.push_back("battle " + std::to_string(f) + " money " + std::to_string(money) + " tag20 " +
                       std::to_string(tagcheck(20, 0)));
     return 0;
   };
-  worldhooks.shopmenu = [](int shop, int&, PartyStats&) {
+  worldhooks.shopmenu = [](int shop, int&, Party&) {
     noteitemsafterbattle();
     effects.push_back("shop " + std::to_string(shop));
   };
   worldhooks.startscript = [](int id, const std::string& label) {
     effects.push_back("script " + std::to_string(id) + " " + label + " heroes " +
-                      std::to_string(partyherocount(40)) + " at " + std::to_string(trailx[0] / 20) + "," +
-                      std::to_string(traily[0] / 20));
+                      std::to_string(partyherocount(40)) + " at " + std::to_string(trail[0].x / 20) + "," +
+                      std::to_string(trail[0].y / 20));
     return 1;
   };
   finishtextbox();
@@ -242,18 +242,23 @@ TEST_F(TextBoxes, HeroChangesSkipHeroesThatAreNotThere) {
   TextBox b;
   b.hero_swap = -5;  // hero 4 is in no slot
   b.hero_lock = 9;
-  const std::vector<int> before = partyheroes;
-  textboxherochanges(b, herostats);
-  EXPECT_EQ(partyheroes, before);
+  auto heroes = [] {
+    std::vector<int> h;
+    for (const PartySlot& p : party) h.push_back(p.hero);
+    return h;
+  };
+  const std::vector<int> before = heroes();
+  textboxherochanges(b, party);
+  EXPECT_EQ(heroes(), before);
   b = TextBox{};
-  newpartyhero(2, 1, herostats, -1);
+  newpartyhero(2, 1, party, -1);
   b.hero_addrem = -1;  // hero 0 leaves; hero 1 stays in slot 1
-  textboxherochanges(b, herostats);
-  EXPECT_EQ(partyheroes[0], 0);
-  EXPECT_EQ(partyheroes[1], 2);
+  textboxherochanges(b, party);
+  EXPECT_EQ(party[0].hero, 0);
+  EXPECT_EQ(party[1].hero, 2);
   b.hero_addrem = -2;
-  textboxherochanges(b, herostats);
-  EXPECT_EQ(partyheroes[1], 2) << "the only hero stays";
+  textboxherochanges(b, party);
+  EXPECT_EQ(party[1].hero, 2) << "the only hero stays";
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST_F(Vehicles, RiseAndFallTickByTick) {
                        {18, -1, 0, 0, 0}, {19, -1, 0, 0, 0}, {20, 0, 0, 0, 0}};
   for (const Step& s : rise) {
     vehicletick();
-    EXPECT_EQ((std::vector<int>{trailz[0], vstate.rising, vstate.falling, vstate.dismount, vstate.cleanup}),
+    EXPECT_EQ((std::vector<int>{trail[0].z, vstate.rising, vstate.falling, vstate.dismount, vstate.cleanup}),
               (std::vector<int>{s.z, s.rising, s.falling, s.dismount, s.cleanup}));
   }
   vstate.falling = -1;
@@ -42,7 +42,7 @@ TEST_F(Vehicles, RiseAndFallTickByTick) {
                        {0, 0, 0, 0, 0}};  // -3 becomes 0; dismount and cleanup follow in the same tick
   for (const Step& s : fall) {
     vehicletick();
-    EXPECT_EQ((std::vector<int>{trailz[0], vstate.rising, vstate.falling, vstate.dismount, vstate.cleanup}),
+    EXPECT_EQ((std::vector<int>{trail[0].z, vstate.rising, vstate.falling, vstate.dismount, vstate.cleanup}),
               (std::vector<int>{s.z, s.rising, s.falling, s.dismount, s.cleanup}));
   }
   EXPECT_EQ(vstate.active, 0) << "the cleanup leaves the party on foot";
@@ -63,11 +63,11 @@ TEST_F(Vehicles, AVehicleNpcBeyondTheInstancesPutsThePartyOnFoot) {
 }
 
 TEST_F(Vehicles, LeavingBringsThePartyDown) {
-  std::fill(trailz.begin(), trailz.end(), 20);
+  for (TrailPoint& t : trail) t.z = 20;
   vstate.def.on_dismount = -7;
-  leavevehicle(traildir);
+  leavevehicle();
   EXPECT_EQ(vstate.active, 0);
-  EXPECT_EQ(trailz, std::vector<int>(trailz.size(), 0));
+  for (const TrailPoint& t : trail) EXPECT_EQ(t.z, 0);
   ASSERT_FALSE(startedscripts.empty());
   EXPECT_EQ(startedscripts[0].label, "dismount");
 }

@@ -28,8 +28,8 @@ class Walkabouts : public WorldState {
   }
   void TearDown() override {
     fatalerrorhook = savedhook;
-    for (auto* v : {&herowalkgraphics, &npcwalkgraphics})
-      for (WalkaboutGraphics& g : *v) g.sprite.reset();
+    for (Walker& w : walkers) w.graphics.sprite.reset();
+    for (WalkaboutGraphics& g : npcwalkgraphics) g.sprite.reset();
     for (int page : made) releasepage(page);
     WorldState::TearDown();
   }
@@ -68,16 +68,16 @@ TEST_F(Walkabouts, WrapScreenCoordinates) {
 TEST_F(Walkabouts, TheCaterpillarDrawsLowerMembersLater) {
   gen[genBits] = 1 << genbitcaterpillar;
   for (int m = 0; m < 3; ++m) {
-    partyheroes[static_cast<size_t>(m)] = m + 1;
-    herowalkgraphics[static_cast<size_t>(m)].sprite = sprite(16 * (m + 1));
+    party[static_cast<size_t>(m)].hero = m + 1;
+    walkers[static_cast<size_t>(m)].graphics.sprite = sprite(16 * (m + 1));
   }
   // Leader at (100, 100), member 1 below it, member 2 above, all overlapping.
-  trailx[0] = trailx[5] = trailx[10] = 100;
-  traily[0] = 100;
-  traily[5] = 110;
-  traily[10] = 90;
-  traildir[0] = traildir[5] = traildir[10] = 2;
-  herowalkframe[0] = 3;  // frame 2 x 2 + 3 / 2 = 5
+  trail[0].x = trail[5].x = trail[10].x = 100;
+  trail[0].y = 100;
+  trail[5].y = 110;
+  trail[10].y = 90;
+  trail[0].dir = trail[5].dir = trail[10].dir = 2;
+  walkers[0].walkframe = 3;  // frame 2 x 2 + 3 / 2 = 5
   cathero();
   EXPECT_EQ(pixel(105, 92), 48 + 4);   // member 2 alone
   EXPECT_EQ(pixel(105, 105), 16 + 5);  // the leader over member 2
@@ -92,7 +92,7 @@ TEST_F(Walkabouts, TheCaterpillarDrawsLowerMembersLater) {
   // The map's foot offset and the height lift it.
   fillpage(drawpage, 0);
   gmap[gmapFootOffset] = 4;
-  trailz[0] = 10;
+  trail[0].z = 10;
   cathero();
   EXPECT_EQ(pixel(105, 94), 16 + 5);
   EXPECT_EQ(pixel(105, 93), 0);
@@ -100,12 +100,12 @@ TEST_F(Walkabouts, TheCaterpillarDrawsLowerMembersLater) {
 }
 
 TEST_F(Walkabouts, AMissingHeroSpriteIsReportedOnce) {
-  partyheroes[0] = 1;
+  party[0].hero = 1;
   for (int i = 0; i < 5; ++i) cathero();
   EXPECT_EQ(fatalmessages, std::vector<std::string>{"cathero: hero sprite missing!"});
   gen[genBits] = 1 << genbitcaterpillar;
-  partyheroes[1] = 2;
-  herowalkgraphics[0].sprite = sprite(16);
+  party[1].hero = 2;
+  walkers[0].graphics.sprite = sprite(16);
   for (int i = 0; i < 5; ++i) cathero();
   EXPECT_EQ(fatalmessages.size(), 2u);
   EXPECT_EQ(fatalmessages.back(), "cathero: hero sprite 1 missing!");
@@ -137,7 +137,7 @@ TEST_F(Walkabouts, NpcsAreDrawnWithTheirFrameAndAShadowWhenFlying) {
   npcl[7].wtog = 0;
   vstate.active = -1;
   vstate.npc = 7;
-  trailz[0] = 30;
+  trail[0].z = 30;
   drawnpcs();
   EXPECT_EQ(pixel(40 + 6, 60 + 13), 77);
   EXPECT_EQ(pixel(45, 60 - 30 + 5), 100);
@@ -150,16 +150,21 @@ TEST_F(Walkabouts, NpcsAreDrawnWithTheirFrameAndAShadowWhenFlying) {
 TEST_F(Walkabouts, TheTrailIsInterpolatedBetweenTheMembers) {
   const int xs[4] = {100, 60, 60, 0}, ys[4] = {40, 40, 0, 13};
   for (int m = 0; m < 4; ++m) {
-    trailx[static_cast<size_t>(5 * m)] = xs[m];
-    traily[static_cast<size_t>(5 * m)] = ys[m];
-    traildir[static_cast<size_t>(5 * m)] = m;
+    trail[static_cast<size_t>(5 * m)].x = xs[m];
+    trail[static_cast<size_t>(5 * m)].y = ys[m];
+    trail[static_cast<size_t>(5 * m)].dir = m;
   }
   interpolatetrail();
-  EXPECT_EQ(std::vector<int>(trailx.begin(), trailx.end()),
+  auto column = [](int TrailPoint::*field) {
+    std::vector<int> v;
+    for (const TrailPoint& t : trail) v.push_back(t.*field);
+    return v;
+  };
+  EXPECT_EQ(column(&TrailPoint::x),
             (std::vector<int>{100, 92, 84, 76, 68, 60, 60, 60, 60, 60, 60, 48, 36, 24, 12, 0}));
-  EXPECT_EQ(std::vector<int>(traily.begin(), traily.end()),
+  EXPECT_EQ(column(&TrailPoint::y),
             (std::vector<int>{40, 40, 40, 40, 40, 40, 32, 24, 16, 8, 0, 3, 6, 9, 12, 13}));
-  EXPECT_EQ(std::vector<int>(traildir.begin(), traildir.end()),
+  EXPECT_EQ(column(&TrailPoint::dir),
             (std::vector<int>{0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3}));
 }
 
@@ -168,15 +173,15 @@ TEST_F(Walkabouts, ResettingThePartyPosition) {
   gen[genStartY] = 7;
   gen[genStartMoney] = 250;
   inventoryslots[3] = {-1, 2, 5, ""};
-  herospeed[2] = 9;
+  walkers[2].speed = 9;
   resetpartyposition();
   EXPECT_EQ(money, 250);
   EXPECT_FALSE(inventoryslots[3].used);
-  EXPECT_EQ(herospeed, (std::vector<int>{4, 4, 4, 4}));
+  for (const Walker& w : walkers) EXPECT_EQ(w.speed, 4);
   for (int i = 0; i < trailsize; ++i) {
-    EXPECT_EQ(trailx[static_cast<size_t>(i)], 80);
-    EXPECT_EQ(traily[static_cast<size_t>(i)], 140);
-    EXPECT_EQ(traildir[static_cast<size_t>(i)], 2);
+    EXPECT_EQ(trail[static_cast<size_t>(i)].x, 80);
+    EXPECT_EQ(trail[static_cast<size_t>(i)].y, 140);
+    EXPECT_EQ(trail[static_cast<size_t>(i)].dir, 2);
   }
   gen.fill(0);
 }

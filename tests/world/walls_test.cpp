@@ -163,14 +163,14 @@ TEST_F(Walls, ClampMapPos) {
 
 TEST_F(Walls, HeroesPassWallsWithNowallsAndVehiclesFollowTheirRules) {
   putleader(5, 5);
-  herostepx[0] = -20;
+  walkers[0].stepx = -20;
   EXPECT_EQ(herostepneedswallcheck(0), -1);
   gam.nowalls = -1;
   EXPECT_EQ(herostepneedswallcheck(0), 0);
   gam.nowalls = 0;
-  herostepx[0] = -8;
+  walkers[0].stepx = -8;
   EXPECT_EQ(herostepneedswallcheck(0), 0);  // not at the start of its step
-  herostepx[0] = -20;
+  walkers[0].stepx = -20;
   // Riding: walls are skipped where the vehicle's override rule holds.
   setmap({"", "", "", "", "", "....."}, edgecrop);
   passmap.data[static_cast<size_t>(5 * 16 + 5)] = 0x10;

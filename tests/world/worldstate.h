@@ -30,7 +30,7 @@ class WorldState : public ::testing::Test {
     fadeinpending = 0;
     seedrandom(1);
     setmap({}, edgecrop);
-    for (int& s : herospeed) s = 4;
+    for (Walker& w : walkers) w.speed = 4;
   }
   void TearDown() override {
     freetilemap(passmap);
@@ -52,9 +52,9 @@ class WorldState : public ::testing::Test {
   // The whole trail on a tile, facing down.
   void putleader(int tx, int ty) {
     for (int i = 0; i < trailsize; ++i) {
-      trailx[static_cast<size_t>(i)] = tx * 20;
-      traily[static_cast<size_t>(i)] = ty * 20;
-      traildir[static_cast<size_t>(i)] = 2;
+      trail[static_cast<size_t>(i)].x = tx * 20;
+      trail[static_cast<size_t>(i)].y = ty * 20;
+      trail[static_cast<size_t>(i)].dir = 2;
     }
   }
   // Places NPC `slot` of definition `def` (defined with d) on a tile.
