@@ -14,7 +14,7 @@ int bstacktop = 0;
 
 int runbattle(int& formation, int& dead, Party&) {
   lastformation = formation;
-  gam.prebattlemusic = playingsong;
+  gamerecord.prebattlemusic = playingsong;
   // Stand-in: every battle ends as if the party fled until the battle loop is built
   debug("No battle engine: formation " + std::to_string(formation) + " not fought");
   dead = 0;

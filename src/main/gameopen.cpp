@@ -93,7 +93,7 @@ void loadsteprates() {
   for (int n = 0; n < 255; ++n) {
     std::fill(scratchbuffer.begin(), scratchbuffer.begin() + 25, 0);
     loadrecordbuffer(gameprefix + ".efs", n);
-    gam.steprates[static_cast<size_t>(n)] = scratchbuffer[0];
+    gamerecord.steprates[static_cast<size_t>(n)] = scratchbuffer[0];
   }
 }
 

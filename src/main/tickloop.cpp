@@ -57,7 +57,7 @@ bool suspended(int bit) { return readbit(std::span<const int>(gen.data(), gen.si
 bool genbit(int bit) { return readbit(std::span<const int>(gen.data(), gen.size()), genBits, bit) != 0; }
 bool pressed(int code) { return keystatus(code) > 1; }
 bool held(int code) { return keystatus(code) > 0; }
-bool textboxshown() { return txt.showing != 0; }
+bool textboxshown() { return textboxstate.showing != 0; }
 bool leadermidstep() { return walkers[0].stepx != 0 || walkers[0].stepy != 0; }
 
 // The window-close request of automated runs (see the header).
@@ -89,7 +89,7 @@ void playercommands() {
   } else if (controls[ccRight] > 0) {
     walkers[0].stepx = -kTileSize;
     trail[0].dir = 1;
-  } else if (controls[ccUse] > 1 && !vstate.active) {
+  } else if (controls[ccUse] > 1 && !vehiclestate.active) {
     activenpc = -1;
     usenpc(npcuseKey, trail[0].x, trail[0].y);
   }
@@ -191,7 +191,7 @@ void debugkeys() {
     std::copy(words.begin(), words.end(), gen.begin());
   }
   if (pressed(scF9) && !ctrl) debugarrayedit(gmap, "gmap");
-  if (pressed(scF11) && !ctrl) gam.nowalls = ~gam.nowalls;
+  if (pressed(scF11) && !ctrl) gamerecord.nowalls = ~gamerecord.nowalls;
 }
 
 bool playtick() {
@@ -220,20 +220,20 @@ bool playtick() {
     runmaprequests();
     tickscripttimers(0);
     const bool playerfree = !textboxshown() && fadeinpending == 0 && !suspended(suspendplayer);
-    if (controls[ccCancel] > 1 && playerfree && !vstate.active && !leadermidstep() && main_menu_may_open()) {
+    if (controls[ccCancel] > 1 && playerfree && !vehiclestate.active && !leadermidstep() && main_menu_may_open()) {
       push_menu(0, 0);
       restartsfx(gen[genAcceptSFX]);
     }
     if (playerfree && !vehiclebusy() && player_free_under_menus() && !leadermidstep()) playercommands();
-    if (controls[ccUse] > 1 && txt.fully_shown && textboxshown() && !suspended(suspendboxadvance))
+    if (controls[ccUse] > 1 && textboxstate.fully_shown && textboxshown() && !suspended(suspendboxadvance))
       finishtextbox();
-    if (vstate.active) vehicleaction(vehicletick());
-    if (textboxshown() && txt.fully_shown && txt.box.choice_enabled) {
-      if (controls[ccUp] > 1 && txt.choicecursor == 1) {
-        txt.choicecursor = 0;
+    if (vehiclestate.active) vehicleaction(vehicletick());
+    if (textboxshown() && textboxstate.fully_shown && textboxstate.box.choice_enabled) {
+      if (controls[ccUp] > 1 && textboxstate.choicecursor == 1) {
+        textboxstate.choicecursor = 0;
         restartsfx(gen[genCursorSFX]);
-      } else if (controls[ccDown] > 1 && txt.choicecursor == 0) {
-        txt.choicecursor = 1;
+      } else if (controls[ccDown] > 1 && textboxstate.choicecursor == 0) {
+        textboxstate.choicecursor = 1;
         restartsfx(gen[genCursorSFX]);
       }
     }
@@ -315,12 +315,12 @@ void drawmapframe() {
     blitpage(backdroppage, drawpage);
   }
   if (slicelayers.textbox_layer) DrawSlice(slicelayers.textbox_layer, drawpage);
-  if (txt.showing == -1) updatetextbox();
-  if (gam.mapnamecountdown > 0 && gam.mapnamecountdown <= gmapword(gmapNameTicks)) {
-    --gam.mapnamecountdown;
-    printoutlined(gam.mapname, centertextx(gam.mapname, 160), 180, uicolor(uiText), drawpage);
+  if (textboxstate.showing == -1) updatetextbox();
+  if (gamerecord.mapnamecountdown > 0 && gamerecord.mapnamecountdown <= gmapword(gmapNameTicks)) {
+    --gamerecord.mapnamecountdown;
+    printoutlined(gamerecord.mapname, centertextx(gamerecord.mapname, 160), 180, uicolor(uiText), drawpage);
   } else {
-    gam.mapnamecountdown = 0;
+    gamerecord.mapnamecountdown = 0;
   }
   for (int i = 0; i <= topmenuindex; ++i)
     render_menu(openmenus[static_cast<size_t>(i)], openmenustates[static_cast<size_t>(i)], drawpage);

@@ -50,15 +50,15 @@ bool genbit(int bit) { return readbit(std::span<const int>(gen.data(), gen.size(
 }  // namespace
 
 void resetgamerecord() {
-  gam.mapnum = gen[genStartMap];
-  gam.prevmapnum = -1;
-  gam.keepvehicle = 0;
-  gam.mapnamecountdown = 0;
-  gam.mapname.clear();
-  gam.lastbattleresult = 0;
-  gam.prebattlemusic = -1;
-  gam.battlecountdown = newbattlecountdown();
-  gam.mouseused = 0;
+  gamerecord.mapnum = gen[genStartMap];
+  gamerecord.prevmapnum = -1;
+  gamerecord.keepvehicle = 0;
+  gamerecord.mapnamecountdown = 0;
+  gamerecord.mapname.clear();
+  gamerecord.lastbattleresult = 0;
+  gamerecord.prebattlemusic = -1;
+  gamerecord.battlecountdown = newbattlecountdown();
+  gamerecord.mouseused = 0;
 }
 
 bool copyworkingdata() {
@@ -89,7 +89,7 @@ void loadsavedgame(int slot) {
   if (gen[genLoadGameScript] > 0 &&
       startscript(gen[genLoadGameScript], currentscript + 1, -1, "loadgame", 1) == 1)
     storescriptarg(0, slot == kQuickSaveSlot ? -1 : slot);
-  gam.keepvehicle = -1;
+  gamerecord.keepvehicle = -1;
 }
 
 void resetgamestate() {
@@ -158,7 +158,7 @@ void beginplay() {
   refreshtagbindings();
   updateherotags(party);
   fadeinpending = 1;
-  gam.nowalls = 0;
+  gamerecord.nowalls = 0;
   herostepArrival = -1;
   updateheroes();
   refreshkeys();

@@ -225,7 +225,7 @@ void remove_menu(int& slot) {
     return;
   }
   bring_menu_forward(slot);
-  if (txt.showing && txt.fully_shown && openmenus[at(topmenuindex)].advance_textbox) {
+  if (textboxstate.showing && textboxstate.fully_shown && openmenus[at(topmenuindex)].advance_textbox) {
     const int handle = openmenus[at(topmenuindex)].handle;
     if (menufinishtextboxhook) menufinishtextboxhook();
     // The box's after-actions may have closed this menu (or every menu).

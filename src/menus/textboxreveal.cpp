@@ -18,23 +18,23 @@ constexpr int kFullyShownStep = 7;  // the step at which every line shows
 bool blankline(const std::string& line) { return line.find_first_not_of(' ') == std::string::npos; }
 
 void revealoneline() {
-  ++txt.showlines;
+  ++textboxstate.showlines;
   // From the second step on the line after those now shown is tested (at
   // the last step the last line), and a sound marks one with text.
-  if (txt.showlines > 1 && txt.showlines < static_cast<int>(txt.box.lines.size()) &&
-      !blankline(txt.box.lines[static_cast<size_t>(txt.showlines)]))
+  if (textboxstate.showlines > 1 && textboxstate.showlines < static_cast<int>(textboxstate.box.lines.size()) &&
+      !blankline(textboxstate.box.lines[static_cast<size_t>(textboxstate.showlines)]))
     restartsfx(gen[genTextboxLine]);
-  if (txt.showlines == kFullyShownStep) txt.fully_shown = -1;
-  Slice* text = FindSliceByLookupFrom(SL_TEXTBOX_TEXT, txt.sl);
+  if (textboxstate.showlines == kFullyShownStep) textboxstate.fully_shown = -1;
+  Slice* text = FindSliceByLookupFrom(SL_TEXTBOX_TEXT, textboxstate.sl);
   TextSliceData* data = text ? GetTextSliceData(text) : nullptr;
-  if (data) data->line_limit = txt.fully_shown ? 0 : txt.showlines;
+  if (data) data->line_limit = textboxstate.fully_shown ? 0 : textboxstate.showlines;
 }
 
 void colourchoices() {
   Slice* choice[2] = {FindSliceByLookup(SL_TEXTBOX_CHOICE0), FindSliceByLookup(SL_TEXTBOX_CHOICE1)};
   if (!choice[0] || !choice[1]) return;
   for (int i = 0; i < 2; ++i) {
-    const int col = i == txt.choicecursor ? uicolor(uiSelectedItem + textboxblink) : uicolor(uiMenuItem);
+    const int col = i == textboxstate.choicecursor ? uicolor(uiSelectedItem + textboxblink) : uicolor(uiMenuItem);
     ChangeTextSlice(choice[i], kKeepText, col, -2, -2, -1);
   }
 }
@@ -43,6 +43,6 @@ void colourchoices() {
 
 void updatetextbox() {
   textboxblink ^= 1;
-  if (txt.showlines < kFullyShownStep) revealoneline();
-  if (txt.box.choice_enabled) colourchoices();
+  if (textboxstate.showlines < kFullyShownStep) revealoneline();
+  if (textboxstate.box.choice_enabled) colourchoices();
 }

@@ -42,7 +42,7 @@ void usenpc() {
 
 void teleporttomap() {
   if (arg(0) < 0 || arg(0) > gen[genMaxMap]) return;
-  gam.mapnum = arg(0);
+  gamerecord.mapnum = arg(0);
   for (int i = 0; i < activeslots; ++i) {
     trail[static_cast<size_t>(i)].x = topixels(arg(1));
     trail[static_cast<size_t>(i)].y = topixels(arg(2));

@@ -46,7 +46,7 @@ void useshop() {
 
 void resumerandomenemies() {
   setbit(std::span<int>(gen.data(), gen.size()), genSuspendBits, suspendrandomenemies, 0);
-  gam.battlecountdown = newbattlecountdown();
+  gamerecord.battlecountdown = newbattlecountdown();
 }
 
 void showvalue() { valuetext = std::to_string(arg(0)); }
@@ -56,16 +56,16 @@ void showstring() {
   if (plotstrexists(arg(0))) valuetext = plotstr(arg(0)).s;
 }
 
-void currentmap() { scriptresult = gam.mapnum; }
+void currentmap() { scriptresult = gamerecord.mapnum; }
 
 void advancetextbox() {
   // Only a box on screen: finishing none would still reset the text box
   // state, and with it the NPC being activated.
-  if (txt.showing == -1) finishtextbox();
+  if (textboxstate.showing == -1) finishtextbox();
 }
 
 // The box number, though only while a box is on screen.
-void currenttextbox() { scriptresult = txt.showing == -1 ? txt.id : -1; }
+void currenttextbox() { scriptresult = textboxstate.showing == -1 ? textboxstate.id : -1; }
 
 void showminimap() {
   minimapscreen(trail[0].x, trail[0].y);

@@ -101,12 +101,12 @@ bool waitover(RunningScript& s) {
     case waitTeleport:
       return true;
     case waitBattle:
-      scriptresult = gam.lastbattleresult;
+      scriptresult = gamerecord.lastbattleresult;
       return true;
     case waitCamera:
       return camerastill();
     case waitTextBox:
-      return txt.showing == 0 || genbit(genSuspendBits, suspendboxadvance);
+      return textboxstate.showing == 0 || genbit(genSuspendBits, suspendboxadvance);
     case waitGameOver:
     case waitLoadMenu:
     case waitReset:

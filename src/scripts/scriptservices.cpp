@@ -22,7 +22,7 @@ void checkkeytrigger(int script) {
   for (int i = ccUp; i <= ccCancel && !down; ++i) down = controls[static_cast<size_t>(i)] != 0;
   for (int k = 1; k < kScanCodeCount && !down; ++k) down = keystatus(k, 0, 0) != 0;
   // Once a script has set the mouse up, a click counts as a key too.
-  if (!down && gam.mouseused) down = mousestate[kMouseClicks] != 0;
+  if (!down && gamerecord.mouseused) down = mousestate[kMouseClicks] != 0;
   if (!down) return;
   // A script waiting for a key takes the press itself.
   if (currentscript >= 0 && topscript().state == stWait && topscript().value == kWaitForKeyCommand) return;

@@ -31,10 +31,10 @@ static_assert(kAftermath.size() == static_cast<size_t>(BattleCaller::script) + 1
 void fightbattle(int formation, BattleCaller caller) {
   const BattleAftermath& after = kAftermath[static_cast<size_t>(caller)];
   partydead = 0;
-  gam.lastbattleresult = worldrunbattle(formation, partydead, party);
+  gamerecord.lastbattleresult = worldrunbattle(formation, partydead, party);
   if (after.rearmtimers) worldfixtimersafterbattle();
   setupmap(-1, 0);
-  gam.battlecountdown = newbattlecountdown();
+  gamerecord.battlecountdown = newbattlecountdown();
   fadeinpending = after.fadeinticks;
   if (after.refreshkeys) refreshkeys();
 }

@@ -116,8 +116,8 @@ void choosemap(Teleport& t) {
 // One frame of positioning the cursor; true when the party was moved.
 bool position(Teleport& t) {
   if (controls[ccUse] > 1) {
-    if (t.map != gam.mapnum) t.result = -1;
-    gam.mapnum = t.map;
+    if (t.map != gamerecord.mapnum) t.result = -1;
+    gamerecord.mapnum = t.map;
     for (int i = 0; i < trailsize; ++i) {
       trail[static_cast<size_t>(i)].x = t.tx * kTileSize;
       trail[static_cast<size_t>(i)].y = t.ty * kTileSize;
@@ -199,7 +199,7 @@ int teleporttool() {
   }
   blitpage(visiblepage, t.screen);
   buildmappreview(t.preview, maplayers, t.tilesets, -1);
-  t.map = gam.mapnum;
+  t.map = gamerecord.mapnum;
   t.tx = trail[0].x / kTileSize;
   t.ty = trail[0].y / kTileSize;
   centrescroll(t);

@@ -33,17 +33,17 @@ bool linkusable(const DoorLink& link) {
 }  // namespace
 
 void trydoor(int door) {
-  if (vstate.active && !vehicleflag(vehflagUseDoors) && door == 0) return;
+  if (vehiclestate.active && !vehicleflag(vehflagUseDoors) && door == 0) return;
   if (door > 0) {
     // Door numbers come from scripts and text boxes.
     if (door > kDoorCount) return;
-    if (doorexists(gam.doors[static_cast<size_t>(door - 1)])) followdoorlink(door - 1);
+    if (doorexists(gamerecord.doors[static_cast<size_t>(door - 1)])) followdoorlink(door - 1);
     return;
   }
   if (door < 0) return;
   const int x = trail[0].x / kTileSize, y = trail[0].y / kTileSize + 1;
   for (int i = 0; i < kDoorCount; ++i) {
-    const Door& d = gam.doors[static_cast<size_t>(i)];
+    const Door& d = gamerecord.doors[static_cast<size_t>(i)];
     if (doorexists(d) && d.x == x && d.y == y) {
       followdoorlink(i);
       return;
@@ -52,11 +52,11 @@ void trydoor(int door) {
 }
 
 void followdoorlink(int door) {
-  gam.keepvehicle = 0;
-  const int frommap = gam.mapnum;
-  loaddoorlinks(maplumppath(gam.mapnum, 'd'), gam.doorlinks);
+  gamerecord.keepvehicle = 0;
+  const int frommap = gamerecord.mapnum;
+  loaddoorlinks(maplumppath(gamerecord.mapnum, 'd'), gamerecord.doorlinks);
   const DoorLink* found = nullptr;
-  for (const DoorLink& link : gam.doorlinks) {
+  for (const DoorLink& link : gamerecord.doorlinks) {
     if (link.source != door || !tagcheck(link.tag1, -1) || !tagcheck(link.tag2, -1)) continue;
     if (!linkusable(link)) continue;
     found = &link;
@@ -64,14 +64,14 @@ void followdoorlink(int door) {
   }
   if (!found) return;
   const DoorLink link = *found;
-  gam.mapnum = link.destmap;
-  loaddoors(gameprefix + ".dox", gam.doors, gam.mapnum);
-  const Door& dest = gam.doors[static_cast<size_t>(link.dest)];
+  gamerecord.mapnum = link.destmap;
+  loaddoors(gameprefix + ".dox", gamerecord.doors, gamerecord.mapnum);
+  const Door& dest = gamerecord.doors[static_cast<size_t>(link.dest)];
   trail[0].x = dest.x * kTileSize;
   trail[0].y = dest.y * kTileSize - kTileSize;
   screenfadeout(0, 0, 0);
   fadeinpending = kDoorFadeTicks;
-  if (gam.mapnum == frommap) gam.keepvehicle = -1;
+  if (gamerecord.mapnum == frommap) gamerecord.keepvehicle = -1;
   setupmap(0, 0);
-  gam.battlecountdown = newbattlecountdown();
+  gamerecord.battlecountdown = newbattlecountdown();
 }

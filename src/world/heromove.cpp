@@ -67,7 +67,7 @@ void obstruction(int i) {
   const size_t m = static_cast<size_t>(i), slot = slotof(i);
   const int tx = floordiv(trail[slot].x, kTileSize), ty = floordiv(trail[slot].y, kTileSize);
   if (!suspended(suspendherowalls) && !vehiclebusy())
-    stepwallcheck(tx, ty, walkers[m].stepx, walkers[m].stepy, vstate.active);
+    stepwallcheck(tx, ty, walkers[m].stepx, walkers[m].stepy, vehiclestate.active);
   if (suspended(suspendobstruction) || vehiclebusy()) return;
   for (int j = 0; j < kNpcSlotCount; ++j) {
     const NpcInstance& n = npcl[static_cast<size_t>(j)];
@@ -141,7 +141,7 @@ void arrival() {
       const NpcInstance& n = npcl[static_cast<size_t>(j)];
       const NpcDefinition* def = npcdefof(n);
       if (!def || def->activation != npcactStepOn || n.x != trail[0].x || n.y != trail[0].y) continue;
-      if (vstate.active && (!vehicleflag(vehflagStepOnNpcs) || j == vstate.npc)) continue;
+      if (vehiclestate.active && (!vehicleflag(vehflagStepOnNpcs) || j == vehiclestate.npc)) continue;
       activenpc = j;
       usenpc(npcuseTouch, n.x, n.y);
     }

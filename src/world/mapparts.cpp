@@ -64,7 +64,7 @@ void loadmaplayers(int map) {
 void loadmappassmap(int map) { readtilemap(passmap, maplumppath(map, 'p')); }
 
 void loadmapdoors(int map) {
-  if (gen[genVersion] >= kDoorsSinceVersion) loaddoors(gameprefix + ".dox", gam.doors, map);
+  if (gen[genVersion] >= kDoorsSinceVersion) loaddoors(gameprefix + ".dox", gamerecord.doors, map);
 }
 
 void refreshlayertilesets() {

@@ -39,7 +39,7 @@ void fight(int formation) {
 
 void preparemap(int) {
   setupmap(0, 0);
-  gam.battlecountdown = newbattlecountdown();
+  gamerecord.battlecountdown = newbattlecountdown();
 }
 
 void activate(int npc) {

@@ -32,8 +32,8 @@ void mapmusic(int afterbattle) {
   else if (music == 0)
     stopsong();
   else if (music == -1 && afterbattle) {
-    if (gam.prebattlemusic > -1)
-      switchsong(gam.prebattlemusic);
+    if (gamerecord.prebattlemusic > -1)
+      switchsong(gamerecord.prebattlemusic);
     else
       stopsong();
   }
@@ -55,7 +55,7 @@ void arrivalscripts(int afterbattle) {
     if (script > 0 && worldstartscript(script, "map") == 1) worldstorescriptarg(0, gmapword(gmapAutorunArg));
   } else {
     const int script = gmapword(gmapAfterBattleScript);
-    if (script > 0 && worldstartscript(script, "afterbattle") == 1) worldstorescriptarg(0, gam.lastbattleresult);
+    if (script > 0 && worldstartscript(script, "afterbattle") == 1) worldstorescriptarg(0, gamerecord.lastbattleresult);
   }
 }
 
@@ -64,54 +64,54 @@ void arrivalscripts(int afterbattle) {
 void setupmap(int afterbattle, int catmode) {
   // The map being left keeps its NPCs (word 17 at 1) and its tiles (word 18
   // at 1) in "map" state files; gmap still holds its record here.
-  if (gam.prevmapnum >= 0) {
+  if (gamerecord.prevmapnum >= 0) {
     if (gmapword(gmapNpcDataMode) == mapdataSave) {
-      writenpcdefstate(gam.prevmapnum, "map");
-      writenpclocationstate(gam.prevmapnum, "map");
+      writenpcdefstate(gamerecord.prevmapnum, "map");
+      writenpclocationstate(gamerecord.prevmapnum, "map");
     }
     if (gmapword(gmapTileDataMode) == mapdataSave) {
-      writetilelayerstate(gam.prevmapnum, "map");
-      writepassmapstate(gam.prevmapnum, "map");
+      writetilelayerstate(gamerecord.prevmapnum, "map");
+      writepassmapstate(gamerecord.prevmapnum, "map");
     }
   }
-  gam.prevmapnum = gam.mapnum;
-  readmapheaderstate(gam.mapnum, "map", 0);
+  gamerecord.prevmapnum = gamerecord.mapnum;
+  readmapheaderstate(gamerecord.mapnum, "map", 0);
   mapmusic(afterbattle);
-  gam.mapname = loadmapname(gam.mapnum);
+  gamerecord.mapname = loadmapname(gamerecord.mapnum);
   if (gmapword(gmapTileDataMode) >= mapdataReload) {
-    loadmaplayers(gam.mapnum);
-    loadmappassmap(gam.mapnum);
+    loadmaplayers(gamerecord.mapnum);
+    loadmappassmap(gamerecord.mapnum);
   } else {
-    readtilelayerstate(gam.mapnum, "map", 0);
-    readpassmapstate(gam.mapnum, "map", 0);
+    readtilelayerstate(gamerecord.mapnum, "map", 0);
+    readpassmapstate(gamerecord.mapnum, "map", 0);
   }
   if (!afterbattle) {
-    gam.mapnamecountdown = gmapword(gmapNameTicks);
+    gamerecord.mapnamecountdown = gmapword(gmapNameTicks);
     if (gmapword(gmapNpcDataMode) >= mapdataReload) {
-      loadmapnpcdefs(gam.mapnum);
-      loadmapnpclocations(gam.mapnum);
+      loadmapnpcdefs(gamerecord.mapnum);
+      loadmapnpclocations(gamerecord.mapnum);
     } else {
-      readnpcdefstate(gam.mapnum, "map", 0);
-      readnpclocationstate(gam.mapnum, "map", 0);
+      readnpcdefstate(gamerecord.mapnum, "map", 0);
+      readnpclocationstate(gamerecord.mapnum, "map", 0);
     }
   }
-  openfoemap(gam.mapnum);
-  loadmapdoors(gam.mapnum);
-  if (!afterbattle && gam.keepvehicle == 0) leavevehicle();
+  openfoemap(gamerecord.mapnum);
+  loadmapdoors(gamerecord.mapnum);
+  if (!afterbattle && gamerecord.keepvehicle == 0) leavevehicle();
   if (!afterbattle && catmode == 0) collapsetrail();
   if (catmode == -1) {
     interpolatetrail();
     walkers[0].stepx = walkers[0].stepy = 0;
     walkers[0].speed = defaultherospeed;
   }
-  if (vstate.active && gam.keepvehicle == -1) {
+  if (vehiclestate.active && gamerecord.keepvehicle == -1) {
     // Every member's trail slot rises to the vehicle, not just the leader's.
-    for (int m = 0; m < activeslots; ++m) trail[static_cast<size_t>(m * membertrailgap)].z = vstate.def.elevation;
-    walkers[0].speed = vehiclespeed(vstate.def.speed);
+    for (int m = 0; m < activeslots; ++m) trail[static_cast<size_t>(m * membertrailgap)].z = vehiclestate.def.elevation;
+    walkers[0].speed = vehiclespeed(vehiclestate.def.speed);
   }
   activenpc = -1;
   updateherotags(party);
   updateitemtags();
   arrivalscripts(afterbattle);
-  gam.keepvehicle = 0;
+  gamerecord.keepvehicle = 0;
 }

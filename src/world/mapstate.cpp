@@ -82,7 +82,7 @@ bool tilemapsize(const std::string& path, int& wide, int& high) {
 bool fitscurrentmap(const std::string& path, char letter) {
   int sw = 0, sh = 0, mw = 0, mh = 0;
   if (!tilemapsize(path, sw, sh)) return false;
-  if (!tilemapsize(maplumppath(gam.mapnum, letter), mw, mh)) return false;
+  if (!tilemapsize(maplumppath(gamerecord.mapnum, letter), mw, mh)) return false;
   return sw == mw && sh == mh;
 }
 

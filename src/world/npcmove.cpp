@@ -175,7 +175,7 @@ void stepnpc(int j) {
     }
     if (wrapwalker(n.x, n.y, n.xgo, n.ygo)) turnblockednpc(n, *def);
   }
-  if (def->activation == npcactTouch && txt.showing == 0 &&
+  if (def->activation == npcactTouch && textboxstate.showing == 0 &&
       withintouchdistance(n.x, n.y, trail[0].x, trail[0].y, kTileSize)) {
     activenpc = j;
     usenpc(npcuseTouch, n.x, n.y);
@@ -189,8 +189,8 @@ void updatenpcs() {
     NpcInstance& n = npcl[static_cast<size_t>(j)];
     const NpcDefinition* def = npcdefof(n);
     if (!def) continue;
-    if (vstate.active && j == vstate.npc) {
-      if (!vstate.mounting && !vstate.cleanup && !vstate.ahead) {
+    if (vehiclestate.active && j == vehiclestate.npc) {
+      if (!vehiclestate.mounting && !vehiclestate.cleanup && !vehiclestate.ahead) {
         n.x = trail[0].x;
         n.y = trail[0].y;
         n.dir = trail[0].dir;

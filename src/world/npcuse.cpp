@@ -39,7 +39,7 @@ bool npcat(NpcInstance& n, int x, int y) {
 int findnpc(int mode, int x, int y) {
   for (int i = 0; i < kNpcInstances && i < static_cast<int>(npcl.size()); ++i) {
     NpcInstance& n = npcl[static_cast<size_t>(i)];
-    if (n.id <= 0 || (vstate.active && i == vstate.npc)) continue;
+    if (n.id <= 0 || (vehiclestate.active && i == vehiclestate.npc)) continue;
     const NpcDefinition* def = npcdefof(n);
     if (!def) continue;
     if (mode == npcuseKey && def->activation == npcactStepOn) continue;
@@ -55,16 +55,16 @@ void giveitem(int item) {
 }
 
 void boardvehicle(int vehicle) {
-  resetvehiclestate(vstate);
-  loadvehicledef(gameprefix + ".veh", vstate.def, vehicle - 1);
+  resetvehiclestate(vehiclestate);
+  loadvehicledef(gameprefix + ".veh", vehiclestate.def, vehicle - 1);
   const int bits = passbitsat(trail[0].x / kTileSize, trail[0].y / kTileSize, 0);
-  if (!vehiclerulematch(vstate.def.mount_from, bits, -1)) return;
-  vstate.active = -1;
-  vstate.npc = activenpc;
-  vstate.old_speed = walkers[0].speed;
+  if (!vehiclerulematch(vehiclestate.def.mount_from, bits, -1)) return;
+  vehiclestate.active = -1;
+  vehiclestate.npc = activenpc;
+  vehiclestate.old_speed = walkers[0].speed;
   walkers[0].speed = kBoardingSpeed;
-  vstate.mounting = -1;
-  if (vstate.def.riding_tag > 1) settag(vstate.def.riding_tag, 1);
+  vehiclestate.mounting = -1;
+  if (vehiclestate.def.riding_tag > 1) settag(vehiclestate.def.riding_tag, 1);
 }
 
 }  // namespace
@@ -92,9 +92,9 @@ void usenpc(int mode, int x, int y) {
   }
   const NpcDefinition def = *found;
   if (def.item != 0) giveitem(def.item);
-  txt.sayerdir = -1;
+  textboxstate.sayerdir = -1;
   if (mode != npcuseScript && def.facetype < facetypeKeep) {
-    txt.sayerdir = n.dir;
+    textboxstate.sayerdir = n.dir;
     n.dir = (trail[0].dir + 2) % 4;
   }
   if (def.usetag > 0) settag(kOneTimeTagBase + def.usetag, 1);
@@ -113,5 +113,5 @@ void usenpc(int mode, int x, int y) {
   }
   updateherotags(party);
   updateitemtags();
-  if (txt.id == -1) updatenpcvisibility();
+  if (textboxstate.id == -1) updatenpcvisibility();
 }

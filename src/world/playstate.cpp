@@ -1,13 +1,13 @@
 #include "world/playstate.h"
 
-GameRecord gam;
-TextBoxStatus txt;
+GameRecord gamerecord;
+TextBoxStatus textboxstate;
 int tickms = kDefaultTickMs;
 int fadeinpending = 0;
 int partydead = 0;
 int quitrequest = 0;
 int resetrequest = 0;
-int& activenpc = txt.sayer;
+int& activenpc = textboxstate.sayer;
 int harmflash = 0;
 int lastformation = -1;
 int recentsaveslot = 0;
@@ -16,8 +16,8 @@ std::string valuetext;
 int camerax = 0, cameray = 0;
 
 void hidetextboxstatus() {
-  txt.showing = 0;
-  txt.fully_shown = 0;
-  txt.choicecursor = 0;
-  txt.showlines = 0;
+  textboxstate.showing = 0;
+  textboxstate.fully_shown = 0;
+  textboxstate.choicecursor = 0;
+  textboxstate.showlines = 0;
 }

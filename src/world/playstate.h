@@ -26,7 +26,7 @@ struct GameRecord {
   int nowalls = 0;    // -1: the party walks through walls
   int mouseused = 0;
 };
-extern GameRecord gam;
+extern GameRecord gamerecord;
 
 // The one text box that can be on screen.
 struct TextBoxStatus {
@@ -43,7 +43,7 @@ struct TextBoxStatus {
   int blink = 0;          // alternates each drawn frame while shown
   SliceRef sl;            // the box's tree under the text box layer, deleted on close
 };
-extern TextBoxStatus txt;
+extern TextBoxStatus textboxstate;
 
 // The length of a tick in ms: the default and the range the debug keys keep it in.
 constexpr int kDefaultTickMs = 55, kMinTickMs = 10, kMaxTickMs = 160;
@@ -55,7 +55,7 @@ extern int fadeinpending;   // 0 none, 1 fade in after the next frame, n > 1 cou
 extern int partydead;       // 1 when the party has been defeated
 extern int quitrequest;     // above 0 ends the playthrough
 extern int resetrequest;    // non-zero ends it and starts a new game
-extern int& activenpc;  // the same storage as txt.sayer
+extern int& activenpc;  // the same storage as textboxstate.sayer
 extern int harmflash;       // -1: cover the next frame with the harm flash colour
 extern int lastformation;   // formation of the last battle, -1 none
 extern int recentsaveslot;  // last save slot chosen + 1; 0 after a reset

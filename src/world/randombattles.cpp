@@ -29,8 +29,8 @@ constexpr int kSetEntries = 20;          // words 1..20: formation + 1
 // The zone a ridden vehicle imposes: its formation set while riding, else
 // the tile's. A set above 255 names no formation set and gives no zone.
 int ridingzone(int tilezone) {
-  if (!vstate.active || vstate.def.random_battles <= 0) return tilezone;
-  return vstate.def.random_battles <= kFormationSets ? vstate.def.random_battles : 0;
+  if (!vehiclestate.active || vehiclestate.def.random_battles <= 0) return tilezone;
+  return vehiclestate.def.random_battles <= kFormationSets ? vehiclestate.def.random_battles : 0;
 }
 
 }  // namespace
@@ -57,13 +57,13 @@ int pickformation(int set) {
 void battlecountdownstep() {
   const int zone = ridingzone(foemapzone(trail[0].x / kTileSize, trail[0].y / kTileSize));
   if (zone <= 0) return;
-  gam.battlecountdown = std::max(gam.battlecountdown - gam.steprates[static_cast<size_t>(zone - 1)], 0);
+  gamerecord.battlecountdown = std::max(gamerecord.battlecountdown - gamerecord.steprates[static_cast<size_t>(zone - 1)], 0);
 }
 
 void randombattletest() {
-  if (gam.battlecountdown != 0) return;
+  if (gamerecord.battlecountdown != 0) return;
   if (readbit(std::span<const int>(gen.data(), gen.size()), genSuspendBits, suspendrandomenemies)) return;
-  if (vstate.active && vstate.def.random_battles < 0) return;
+  if (vehiclestate.active && vehiclestate.def.random_battles < 0) return;
   const int tx = static_cast<int>(std::floor(trail[0].x / static_cast<double>(kTileSize)));
   const int ty = static_cast<int>(std::floor(trail[0].y / static_cast<double>(kTileSize)));
   const int zone = ridingzone(foemapzone(tx, ty));
@@ -80,5 +80,5 @@ void randombattletest() {
     worldstorescriptarg(0, formation);
     worldstorescriptarg(1, zone);
   }
-  gam.battlecountdown = newbattlecountdown();
+  gamerecord.battlecountdown = newbattlecountdown();
 }

@@ -388,8 +388,8 @@ void unpackglobals(const std::vector<int>& b) {
 
 void packfirst(std::vector<int>& b, int ox, int oy) {
   b[swVersion] = kSaveVersion;
-  b[swMap] = gam.mapnum;
-  b[swBattleCountdown] = gam.battlecountdown;
+  b[swMap] = gamerecord.mapnum;
+  b[swBattleCountdown] = gamerecord.battlecountdown;
   b[swCameraX] = camerax;
   b[swCameraY] = cameray;
   puttext(b, swMoney, kMoneyChars, std::to_string(money));
@@ -406,11 +406,11 @@ void packfirst(std::vector<int>& b, int ox, int oy) {
 }
 
 void packsecond(std::vector<int>& b) {
-  const size_t stock = std::min<size_t>(gam.shopstock.size(), swHeroMasks);
-  putwords(b, swStock, std::span<const int>(gam.shopstock.data(), stock));
+  const size_t stock = std::min<size_t>(gamerecord.shopstock.size(), swHeroMasks);
+  putwords(b, swStock, std::span<const int>(gamerecord.shopstock.data(), stock));
   putwords(b, swHeroMasks, std::span<const int>(hmask.data(), std::min<size_t>(heromaskwords, hmask.size())));
   packglobals(b);
-  packvehicle(vstate, b);
+  packvehicle(vehiclestate, b);
   int pos = swInventoryExt;
   packinventory(inventoryslots, pos, b, kOldInventoryLast + 1, kInventorySlots - 1);
 }
@@ -425,7 +425,7 @@ int checkedpartyhero(int value, int slot) {
 // The first record up to the party: the countdown, camera, money, the
 // restored gen words, the NPCs and the tags.
 void unpackfirst(const std::vector<int>& b, int ox, int oy) {
-  gam.battlecountdown = b[swBattleCountdown];
+  gamerecord.battlecountdown = b[swBattleCountdown];
   camerax = b[swCameraX];
   cameray = b[swCameraY];
   const int saved = texttoint(gettext(b, swMoney, kMoneyChars), 0);
@@ -462,10 +462,10 @@ void unpackfirstinventory(const std::vector<int>& b) {
 }
 
 void unpacksecond(const std::vector<int>& b, int mode) {
-  const size_t stock = std::min<size_t>(gam.shopstock.size(), swHeroMasks);
-  getwords(b, swStock, std::span<int>(gam.shopstock.data(), stock));
+  const size_t stock = std::min<size_t>(gamerecord.shopstock.size(), swHeroMasks);
+  getwords(b, swStock, std::span<int>(gamerecord.shopstock.data(), stock));
   getwords(b, swHeroMasks, std::span<int>(hmask.data(), std::min<size_t>(heromaskwords, hmask.size())));
-  unpackvehicle(b, vstate);
+  unpackvehicle(b, vehiclestate);
   unpackglobals(b);
   if (mode == 1) {
     int pos = swInventoryExt;
@@ -559,7 +559,7 @@ void unpackwalkerpoint(const SaveSlotWords& w, int member, MapOrigin origin, Tra
 SaveSlotWords packsaveslot(const Party& slots) {
   SaveSlotWords w;
   int ox = 0, oy = 0;
-  mapoffset(gam.mapnum, ox, oy);
+  mapoffset(gamerecord.mapnum, ox, oy);
   packfirst(w.first, ox, oy);
   packsecond(w.second);
   for (int s = 0; s < partyslots; ++s) packpartyslot(slots[static_cast<size_t>(s)], s, w);
@@ -579,7 +579,7 @@ bool unpacksaveslot(const SaveSlotWords& words, Party& slots) {
     debug("Save: map " + std::to_string(map) + " is out of range; map 0 is used");
     map = 0;
   }
-  gam.mapnum = map;
+  gamerecord.mapnum = map;
   int ox = 0, oy = 0;
   mapoffset(map, ox, oy);
   const MapOrigin origin{ox * kTileSize, oy * kTileSize};
@@ -658,11 +658,11 @@ bool writeglobalstoslot(int slot, int first, int last) {
 }
 
 void resetworldstate(Party& slots) {
-  gam.mapnum = 0;
+  gamerecord.mapnum = 0;
   // The map of the ended playthrough is not saved as state on the next arrival.
-  gam.prevmapnum = -1;
+  gamerecord.prevmapnum = -1;
   trail[0].x = trail[0].y = trail[0].dir = 0;
-  gam.battlecountdown = 0;
+  gamerecord.battlecountdown = 0;
   camerax = cameray = 0;
   money = 0;
   loadgeneraldata();
@@ -670,11 +670,11 @@ void resetworldstate(Party& slots) {
   // the vehicle's definition with them.
   slots.fill(PartySlot{});
   clearnpcinstances(npcl, -1);
-  resetvehiclestate(vstate);
+  resetvehiclestate(vehiclestate);
   // Every tag, the one-time and automatic ones above the saved words too, so
   // a new game starts with none of the last one's.
   std::fill(tags.begin(), tags.end(), 0);
-  std::fill(gam.shopstock.begin(), gam.shopstock.end(), 0);
+  std::fill(gamerecord.shopstock.begin(), gamerecord.shopstock.end(), 0);
   std::fill(hmask.begin(), hmask.end(), 0);
   std::fill(globals.begin(), globals.end(), 0);
   emptyinventory(inventoryslots);

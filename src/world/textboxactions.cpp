@@ -39,17 +39,17 @@ void boxmusic(const TextBox& b) {
   const int m = gmapword(gmapMusic);
   if (m > 0) {
     switchsong(m - 1);
-  } else if (m == 0 || txt.oldmusic < 0) {
+  } else if (m == 0 || textboxstate.oldmusic < 0) {
     stopsong();
   } else {
-    switchsong(txt.oldmusic);
+    switchsong(textboxstate.oldmusic);
   }
 }
 
 void boxitem(const TextBox& b) {
   if (b.item > 0) {
     if (b.item - 1 > gen[genMaxItem]) {
-      debug("Text box " + std::to_string(txt.id) + ": item " + std::to_string(b.item - 1) + " does not exist");
+      debug("Text box " + std::to_string(textboxstate.id) + ": item " + std::to_string(b.item - 1) + " does not exist");
       return;
     }
     additems(b.item, 1);
@@ -64,7 +64,7 @@ void boxshoporinn(const TextBox& b) {
   if (b.shop > 0) {
     // The stock of shop s is entries s x 50 .. s x 50 + 49 of 100 shops.
     if (b.shop > kShopCount) {
-      debug("Text box " + std::to_string(txt.id) + ": shop " + std::to_string(b.shop - 1) + " does not exist");
+      debug("Text box " + std::to_string(textboxstate.id) + ": shop " + std::to_string(b.shop - 1) + " does not exist");
       return;
     }
     worldshopmenu(b.shop - 1, fadeinpending, party);
@@ -83,7 +83,7 @@ void boxshoporinn(const TextBox& b) {
 
 void boxdoor(const TextBox& b) {
   if (b.door < 0 || b.door >= kDoorCount) {
-    debug("Text box " + std::to_string(txt.id) + ": door " + std::to_string(b.door) + " does not exist");
+    debug("Text box " + std::to_string(textboxstate.id) + ": door " + std::to_string(b.door) + " does not exist");
     return;
   }
   trydoor(b.door + 1);
@@ -134,14 +134,14 @@ void textboxherochanges(const TextBox& box, Party& slots) {
 }
 
 void finishtextbox() {
-  const TextBox b = txt.box;
+  const TextBox b = textboxstate.box;
   if (b.backdrop > 0) {
     gen[genTextboxBackdrop] = 0;
     loadbackdrop();
   }
   if (b.choice_enabled) {
     restartsfx(gen[genAcceptSFX]);
-    const int t = b.choice_tag[static_cast<size_t>(txt.choicecursor == 1 ? 1 : 0)];
+    const int t = b.choice_tag[static_cast<size_t>(textboxstate.choicecursor == 1 ? 1 : 0)];
     if (t < kTagCount && t > -kTagCount) settag(t);
   }
   boxmusic(b);

@@ -96,7 +96,7 @@ void portraitsource(const TextBox& box, int& pic, int& pal) {
 // A set-or-clear tag from a box, refusing tags past the tag array.
 void boxtag(int t) {
   if (t >= kTagCount || t <= -kTagCount) {
-    debug("Text box " + std::to_string(txt.id) + ": tag " + std::to_string(t) + " is out of range");
+    debug("Text box " + std::to_string(textboxstate.id) + ": tag " + std::to_string(t) + " is out of range");
     return;
   }
   settag(t);
@@ -151,15 +151,15 @@ void loadtextboxportrait(const TextBox& box, SpriteGraphic& portrait) {
 }
 
 void buildtextboxslices() {
-  if (txt.sl) {
-    Slice* old = txt.sl;
+  if (textboxstate.sl) {
+    Slice* old = textboxstate.sl;
     DeleteSlice(old);
   }
   if (!slicelayers.textbox_layer) return;
-  const TextBox& b = txt.box;
+  const TextBox& b = textboxstate.box;
   Slice* root = NewSliceByType(slContainer, slicelayers.textbox_layer, 0);
   root->Fill = -1;
-  txt.sl = root;
+  textboxstate.sl = root;
 
   Slice* box = nullptr;
   if (b.no_box) {
@@ -188,7 +188,7 @@ void buildtextboxslices() {
   text->Lookup = SL_TEXTBOX_TEXT;
   if (TextSliceData* d = GetTextSliceData(text)) d->line_limit = -1;
 
-  if (txt.portrait.sprite) {
+  if (textboxstate.portrait.sprite) {
     Slice* frame = nullptr;
     if (b.portrait_box) {
       RectangleSliceData r;
@@ -237,35 +237,35 @@ void opentextbox(int& n) {
   int visits = 0;
   for (;;) {
     gen[genTextboxBackdrop] = 0;
-    txt.choicecursor = 0;
+    textboxstate.choicecursor = 0;
     if (n < 0 || n > gen[genMaxTextbox]) {
       // LoadTextBox reports the number and shows box 0; the state names that box.
-      LoadTextBox(txt.box, n);
+      LoadTextBox(textboxstate.box, n);
       n = 0;
     } else {
-      LoadTextBox(txt.box, n);
+      LoadTextBox(textboxstate.box, n);
     }
-    for (std::string& line : txt.box.lines) expandtextcodes(line, kTextBoxLineBytes);
-    if (!tagcheck(txt.box.instead_tag, 0)) break;
-    if (txt.box.instead < 0) {
-      const int script = -txt.box.instead;
+    for (std::string& line : textboxstate.box.lines) expandtextcodes(line, kTextBoxLineBytes);
+    if (!tagcheck(textboxstate.box.instead_tag, 0)) break;
+    if (textboxstate.box.instead < 0) {
+      const int script = -textboxstate.box.instead;
       // A box on screen has already lost its record to this one: it closes
       // rather than run the wrong after-actions at the next use press.
-      if (txt.showing) closetextbox();
-      txt.sayer = -1;
+      if (textboxstate.showing) closetextbox();
+      textboxstate.sayer = -1;
       worldstartscript(script, "instead");
       return;
     }
-    if (txt.box.instead == n) break;
+    if (textboxstate.box.instead == n) break;
     if (++visits >= kInsteadChainLimit) {
       debug("Text box " + std::to_string(n) + ": the instead chain loops; stopped after " +
             std::to_string(kInsteadChainLimit) + " boxes");
       break;
     }
-    n = txt.box.instead;
+    n = textboxstate.box.instead;
   }
-  txt.id = n;
-  const TextBox& b = txt.box;
+  textboxstate.id = n;
+  const TextBox& b = textboxstate.box;
   if (tagcheck(b.settag_tag, 0)) {
     boxtag(b.settag1);
     boxtag(b.settag2);
@@ -276,15 +276,15 @@ void opentextbox(int& n) {
     loadbackdrop();
   }
   if (b.music >= 1) {
-    txt.oldmusic = playingsong;
+    textboxstate.oldmusic = playingsong;
     switchsong(b.music - 1);
   }
   if (b.sound >= 1) startsfx(b.sound - 1, 0);
   if (tagcheck(b.menu_tag, 0)) worldpushmenu(b.menu, 0);
-  loadtextboxportrait(b, txt.portrait);
-  txt.showing = -1;
-  txt.fully_shown = 0;
-  txt.showlines = 0;
+  loadtextboxportrait(b, textboxstate.portrait);
+  textboxstate.showing = -1;
+  textboxstate.fully_shown = 0;
+  textboxstate.showlines = 0;
   buildtextboxslices();
 }
 
@@ -292,38 +292,38 @@ void closetextbox() {
   updateitemtags();
   loadpartywalkabouts(party);
   updatenpcvisibility();
-  if (txt.sayer >= 0 && txt.sayer < static_cast<int>(npcl.size()) && txt.sayerdir != -1) {
-    NpcInstance& n = npcl[static_cast<size_t>(txt.sayer)];
+  if (textboxstate.sayer >= 0 && textboxstate.sayer < static_cast<int>(npcl.size()) && textboxstate.sayerdir != -1) {
+    NpcInstance& n = npcl[static_cast<size_t>(textboxstate.sayer)];
     const NpcDefinition* def = npcdefof(n);
-    if (def && def->facetype == kFacetypeTurnBack) n.dir = txt.sayerdir;
+    if (def && def->facetype == kFacetypeTurnBack) n.dir = textboxstate.sayerdir;
   }
-  if (txt.box.backdrop > 0) {
+  if (textboxstate.box.backdrop > 0) {
     gen[genTextboxBackdrop] = 0;
     loadbackdrop();
   }
-  unloadspritegraphic(txt.portrait);
-  txt.showing = txt.fully_shown = 0;
-  txt.sayer = -1;
-  txt.id = -1;
-  if (txt.sl) {
-    Slice* old = txt.sl;
+  unloadspritegraphic(textboxstate.portrait);
+  textboxstate.showing = textboxstate.fully_shown = 0;
+  textboxstate.sayer = -1;
+  textboxstate.id = -1;
+  if (textboxstate.sl) {
+    Slice* old = textboxstate.sl;
     DeleteSlice(old);
   }
-  ResetTextBox(txt.box);
+  ResetTextBox(textboxstate.box);
   refreshkeys();
   for (int c = 0; c < kClearedControls && c < static_cast<int>(controls.size()); ++c)
     controls[static_cast<size_t>(c)] = 0;
 }
 
 void cleartextbox() {
-  ResetTextBox(txt.box);
-  txt.id = -1;
-  txt.showing = txt.fully_shown = txt.choicecursor = txt.oldmusic = txt.showlines = 0;
-  txt.sayer = -1;
-  txt.sayerdir = 0;
-  unloadspritegraphic(txt.portrait);
-  if (txt.sl) {
-    Slice* old = txt.sl;
+  ResetTextBox(textboxstate.box);
+  textboxstate.id = -1;
+  textboxstate.showing = textboxstate.fully_shown = textboxstate.choicecursor = textboxstate.oldmusic = textboxstate.showlines = 0;
+  textboxstate.sayer = -1;
+  textboxstate.sayerdir = 0;
+  unloadspritegraphic(textboxstate.portrait);
+  if (textboxstate.sl) {
+    Slice* old = textboxstate.sl;
     DeleteSlice(old);
   }
 }

@@ -35,7 +35,7 @@ int sign(int v) { return (v > 0) - (v < 0); }
 int mountaction(int n) { return n > 0 ? n + 1 : n; }
 
 int climbstep(int z) {
-  const int half = static_cast<int>(std::lrint((vstate.def.elevation - z) / 2.0));
+  const int half = static_cast<int>(std::lrint((vehiclestate.def.elevation - z) / 2.0));
   return std::max(1, std::min(kMaxClimb, half));
 }
 
@@ -77,10 +77,10 @@ void risephase() {
   bool all = true;
   for (int m = 0; m < activeslots; ++m) {
     int& z = trail[static_cast<size_t>(m * membertrailgap)].z;
-    if (z < vstate.def.elevation) z += climbstep(z);
-    if (z < vstate.def.elevation) all = false;
+    if (z < vehiclestate.def.elevation) z += climbstep(z);
+    if (z < vehiclestate.def.elevation) all = false;
   }
-  if (all) vstate.rising = 0;
+  if (all) vehiclestate.rising = 0;
 }
 
 void fallphase() {
@@ -92,51 +92,51 @@ void fallphase() {
   }
   if (!all) return;
   for (TrailPoint& t : trail) t.z = 0;
-  vstate.falling = 0;
-  vstate.dismount = -1;
+  vehiclestate.falling = 0;
+  vehiclestate.dismount = -1;
 }
 
 void dismountphase() {
-  vstate.dismount = 0;
+  vehiclestate.dismount = 0;
   int tx = trail[0].x / kTileSize, ty = trail[0].y / kTileSize;
   if (vehicleflag(vehflagDismountAhead) && vehicleflag(vehflagLandAhead)) {
     offsetposition(tx, ty, trail[0].dir, 1);
     clampmappos(tx, ty, 1);
   }
-  if (vehiclerulematch(vstate.def.dismount_to, passbitsat(tx, ty, 0), -1)) {
+  if (vehiclerulematch(vehiclestate.def.dismount_to, passbitsat(tx, ty, 0), -1)) {
     collapsetrailonleader();
     if (vehicleflag(vehflagDismountAhead)) {
-      vstate.ahead = -1;
+      vehiclestate.ahead = -1;
       vehicletargetx = tx * kTileSize;
       vehicletargety = ty * kTileSize;
     } else {
-      vstate.cleanup = -1;
+      vehiclestate.cleanup = -1;
     }
-  } else if (vstate.def.elevation > 0) {
-    vstate.rising = -1;
+  } else if (vehiclestate.def.elevation > 0) {
+    vehiclestate.rising = -1;
   }
 }
 
 void cleanupphase(int& action) {
-  action = mountaction(vstate.def.on_dismount);
-  if (vstate.def.riding_tag > 1) settag(vstate.def.riding_tag, 0);
+  action = mountaction(vehiclestate.def.on_dismount);
+  if (vehiclestate.def.riding_tag > 1) settag(vehiclestate.def.riding_tag, 0);
   if (aheadonly()) leaderstepahead();
-  walkers[0].speed = vehiclespeed(vstate.old_speed);
-  if (vstate.npc >= 0 && vstate.npc < static_cast<int>(npcl.size())) {
-    npcl[static_cast<size_t>(vstate.npc)].xgo = 0;
-    npcl[static_cast<size_t>(vstate.npc)].ygo = 0;
+  walkers[0].speed = vehiclespeed(vehiclestate.old_speed);
+  if (vehiclestate.npc >= 0 && vehiclestate.npc < static_cast<int>(npcl.size())) {
+    npcl[static_cast<size_t>(vehiclestate.npc)].xgo = 0;
+    npcl[static_cast<size_t>(vehiclestate.npc)].ygo = 0;
   }
-  resetvehiclestate(vstate);
+  resetvehiclestate(vehiclestate);
   collapsetrailonleader();
-  gam.battlecountdown = randvariance(kCountdownBase, kCountdownVariance);
+  gamerecord.battlecountdown = randvariance(kCountdownBase, kCountdownVariance);
 }
 
 bool newpress(int control) { return controls[static_cast<size_t>(control)] > 1; }
 
 void buttonphase(int& action) {
-  if (vstate.active != -1 || vehiclebusy() || txt.showing != 0) return;
+  if (vehiclestate.active != -1 || vehiclebusy() || textboxstate.showing != 0) return;
   if (readbit(std::span<const int>(gen.data(), gen.size()), genSuspendBits, suspendplayer)) return;
-  const std::pair<int, int> buttons[2] = {{ccUse, vstate.def.use_button}, {ccCancel, vstate.def.menu_button}};
+  const std::pair<int, int> buttons[2] = {{ccUse, vehiclestate.def.use_button}, {ccCancel, vehiclestate.def.menu_button}};
   for (const auto& [control, button] : buttons) {
     if (!newpress(control) || walkers[0].stepx != 0 || walkers[0].stepy != 0) continue;
     if (button == -2) continue;
@@ -144,10 +144,10 @@ void buttonphase(int& action) {
       action = 1;
     } else if (button == 0) {
       walkers[0].stepx = walkers[0].stepy = 0;
-      if (vstate.def.elevation > 0)
-        vstate.falling = -1;
+      if (vehiclestate.def.elevation > 0)
+        vehiclestate.falling = -1;
       else
-        vstate.dismount = -1;
+        vehiclestate.dismount = -1;
     } else {
       action = -button;
     }
@@ -168,50 +168,50 @@ void vehiclegather(int& phase, int cleanupflag, int x, int y, int& action) {
   }
   if (!all) return;
   phase = 0;
-  action = mountaction(vstate.def.on_mount);
-  walkers[0].speed = vehiclespeed(vstate.def.speed);
+  action = mountaction(vehiclestate.def.on_mount);
+  walkers[0].speed = vehiclespeed(vehiclestate.def.speed);
   for (Walker& w : walkers) w.stepx = w.stepy = 0;
-  if (cleanupflag) vstate.cleanup = -1;
-  if (vstate.def.elevation > 0) vstate.rising = -1;
+  if (cleanupflag) vehiclestate.cleanup = -1;
+  if (vehiclestate.def.elevation > 0) vehiclestate.rising = -1;
 }
 
 int vehicletick() {
   int action = 0;
-  if (vstate.npc < 0 || vstate.npc > kLastNpc || vstate.npc >= static_cast<int>(npcl.size())) {
+  if (vehiclestate.npc < 0 || vehiclestate.npc > kLastNpc || vehiclestate.npc >= static_cast<int>(npcl.size())) {
     // A vehicle NPC number from a save that names no instance.
-    debug("Vehicle NPC " + std::to_string(vstate.npc) + " is out of range; the party is on foot");
-    resetvehiclestate(vstate);
+    debug("Vehicle NPC " + std::to_string(vehiclestate.npc) + " is out of range; the party is on foot");
+    resetvehiclestate(vehiclestate);
     return 0;
   }
-  const NpcInstance& npc = npcl[static_cast<size_t>(vstate.npc)];
-  if (vstate.mounting && npc.xgo == 0 && npc.ygo == 0) vehiclegather(vstate.mounting, 0, npc.x, npc.y, action);
-  if (vstate.rising) risephase();
-  if (vstate.falling) fallphase();
-  if (vstate.dismount) dismountphase();
-  if (vstate.cleanup) cleanupphase(action);
-  if (vstate.ahead) vehiclegather(vstate.ahead, -1, vehicletargetx, vehicletargety, action);
+  const NpcInstance& npc = npcl[static_cast<size_t>(vehiclestate.npc)];
+  if (vehiclestate.mounting && npc.xgo == 0 && npc.ygo == 0) vehiclegather(vehiclestate.mounting, 0, npc.x, npc.y, action);
+  if (vehiclestate.rising) risephase();
+  if (vehiclestate.falling) fallphase();
+  if (vehiclestate.dismount) dismountphase();
+  if (vehiclestate.cleanup) cleanupphase(action);
+  if (vehiclestate.ahead) vehiclegather(vehiclestate.ahead, -1, vehicletargetx, vehicletargety, action);
   buttonphase(action);
   return action;
 }
 
 void leavevehicle() {
-  if (!vstate.active) return;
+  if (!vehiclestate.active) return;
   if (aheadonly()) leaderstepahead();
-  const int dismount = vstate.def.on_dismount;
+  const int dismount = vehiclestate.def.on_dismount;
   if (dismount > 0) {
     int box = dismount;
     opentextbox(box);
   } else if (dismount < 0) {
     worldstartscript(-dismount, "dismount");
   }
-  if (vstate.def.riding_tag > 1) settag(vstate.def.riding_tag, 0);
-  walkers[0].speed = vehiclespeed(vstate.old_speed);
-  resetvehiclestate(vstate);
+  if (vehiclestate.def.riding_tag > 1) settag(vehiclestate.def.riding_tag, 0);
+  walkers[0].speed = vehiclespeed(vehiclestate.old_speed);
+  resetvehiclestate(vehiclestate);
   for (int s = 1; s < trailsize; ++s) {
     trail[static_cast<size_t>(s)].x = trail[0].x;
     trail[static_cast<size_t>(s)].y = trail[0].y;
   }
   // The party comes down with the vehicle, as a dismount by the button does.
   for (TrailPoint& t : trail) t.z = 0;
-  gam.battlecountdown = randvariance(kCountdownBase, kCountdownVariance);
+  gamerecord.battlecountdown = randvariance(kCountdownBase, kCountdownVariance);
 }

@@ -7,10 +7,10 @@
 
 #include "world/vehiclestate.h"
 
-// The point the party walks to while vstate.ahead is set (pixels).
+// The point the party walks to while vehiclestate.ahead is set (pixels).
 extern int vehicletargetx, vehicletargety;
 
-// One tick of the ridden vehicle (call while vstate.active is set). Result:
+// One tick of the ridden vehicle (call while vehiclestate.active is set). Result:
 // 0 nothing; 1 open the main menu; n >= 2 show text box n - 1; n < 0 start
 // script -n.
 int vehicletick();

@@ -4,7 +4,7 @@
 
 #include "base/debuglog.h"
 
-VehicleState vstate;
+VehicleState vehiclestate;
 
 namespace {
 constexpr int kVehicleBitA = 0x10;
@@ -12,7 +12,7 @@ constexpr int kVehicleBitB = 0x20;
 }  // namespace
 
 int vehiclebusy() {
-  const VehicleState& v = vstate;
+  const VehicleState& v = vehiclestate;
   return v.mounting || v.rising || v.falling || v.dismount || v.ahead || v.cleanup ? -1 : 0;
 }
 
@@ -36,13 +36,13 @@ int vehiclerulematch(int rule, int passbits, int defaultvalue) {
 void resetvehiclestate(VehicleState& state) { state = VehicleState{}; }
 
 bool vehicleflag(int flag) {
-  return flag >= 0 && flag < kVehicleFlags && vstate.def.flags[static_cast<size_t>(flag)] != 0;
+  return flag >= 0 && flag < kVehicleFlags && vehiclestate.def.flags[static_cast<size_t>(flag)] != 0;
 }
 
 int vehiclespeed(int stored) { return stored == kStoredSpeedThree ? kSpeedThreeMeans : stored; }
 
 void dumpvehiclestate() {
-  const VehicleState& v = vstate;
+  const VehicleState& v = vehiclestate;
   debug("active=" + std::to_string(v.active) + " npc=" + std::to_string(v.npc) + " mounting=" +
         std::to_string(v.mounting) + " rising=" + std::to_string(v.rising) + " falling=" + std::to_string(v.falling) +
         " dismount=" + std::to_string(v.dismount) + " cleanup=" + std::to_string(v.cleanup) +

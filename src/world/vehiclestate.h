@@ -28,7 +28,7 @@ struct VehicleState {
   int cleanup = 0;
   int ahead = 0;
 };
-extern VehicleState vstate;
+extern VehicleState vehiclestate;
 
 // A stored speed of 3 means 10.
 constexpr int kStoredSpeedThree = 3, kSpeedThreeMeans = 10;

@@ -71,7 +71,7 @@ void drawmember(int m, int slot, bool alone) {
   drawwalkabout(g, walkaboutframe(trail[s].dir, walkers[static_cast<size_t>(m)].walkframe), sx, sy - trail[s].z);
 }
 
-bool ridingsettled() { return vstate.active && !vstate.mounting && !vstate.cleanup && !vstate.ahead; }
+bool ridingsettled() { return vehiclestate.active && !vehiclestate.mounting && !vehiclestate.cleanup && !vehiclestate.ahead; }
 
 }  // namespace
 
@@ -97,7 +97,7 @@ int mapscreenpos(int x, int y, int& sx, int& sy, int mapwide, int maphigh, int e
 
 void cathero() {
   if (ridingsettled() && !vehicleflag(vehflagDrawLeader) && !vehicleflag(vehflagDrawParty)) return;
-  const bool whole = genbit(genbitcaterpillar) && !(vstate.active && vehicleflag(vehflagDrawLeader));
+  const bool whole = genbit(genbitcaterpillar) && !(vehiclestate.active && vehicleflag(vehflagDrawLeader));
   if (!whole) {
     drawmember(0, 0, true);
     return;
@@ -126,7 +126,7 @@ void drawnpcs() {
     if (!g.sprite) continue;
     int sx = 0, sy = 0;
     screenposof(n.x, n.y, sx, sy);
-    const int h = vstate.active && i == vstate.npc ? trail[0].z : 0;
+    const int h = vehiclestate.active && i == vehiclestate.npc ? trail[0].z : 0;
     if (h != 0 && !vehicleflag(vehflagNoShadow)) {
       rectangle(sx + 6, sy + 13, 8, 5, shadow, drawpage);
       rectangle(sx + 5, sy + 14, 10, 3, shadow, drawpage);

@@ -108,7 +108,7 @@ int stepwallcheck(int tx, int ty, int& xgo, int& ygo, int vehicle) {
   }
   auto blocked = [&](int d, int herebit, int nextbit) {
     const int bits = next[static_cast<size_t>(d)];
-    return (here & herebit) || (bits & nextbit) || (vehicle && vehiclerulematch(vstate.def.blocked_by, bits, 0));
+    return (here & herebit) || (bits & nextbit) || (vehicle && vehiclerulematch(vehiclestate.def.blocked_by, bits, 0));
   };
   bool stopped = false;
   if (ygo > 0 && stepstarting(ygo) && blocked(dirUp, passNorthWall, passSouthWall)) ygo = 0, stopped = true;
@@ -142,12 +142,12 @@ int herostepneedswallcheck(int member) {
   if (member < 0 || member >= activeslots) return 0;
   const size_t m = static_cast<size_t>(member);
   if (!stepstarting(walkers[m].stepx) && !stepstarting(walkers[m].stepy)) return 0;
-  if (gam.nowalls == -1) return 0;
+  if (gamerecord.nowalls == -1) return 0;
   if (vehicleflag(vehflagPassWalls)) return 0;
-  if (!vstate.active) return -1;
+  if (!vehiclestate.active) return -1;
   const size_t slot = m * membertrailgap;
   const int bits = passbitsat(floordiv(trail[slot].x, kTileSize), floordiv(trail[slot].y, kTileSize), 0);
-  return vehiclerulematch(vstate.def.override_walls, bits, 0) ? 0 : -1;
+  return vehiclerulematch(vehiclestate.def.override_walls, bits, 0) ? 0 : -1;
 }
 
 void turnblockednpc(NpcInstance& npc, const NpcDefinition& def) {

@@ -26,7 +26,7 @@ TEST(BattleServices, BattleWithoutEngineIsLost) {
   EXPECT_EQ(runbattle(formation, dead, slots), 0);
   EXPECT_EQ(dead, 0);
   EXPECT_EQ(lastformation, 4);
-  EXPECT_EQ(gam.prebattlemusic, 6);
+  EXPECT_EQ(gamerecord.prebattlemusic, 6);
 }
 
 }  // namespace

@@ -73,14 +73,14 @@ class TickLoop : public ::testing::Test {
     partydead = quitrequest = resetrequest = 0;
     fadeinpending = 0;
     clearpendingrequests();
-    txt = TextBoxStatus{};
-    resetvehiclestate(vstate);
+    textboxstate = TextBoxStatus{};
+    resetvehiclestate(vehiclestate);
     gen[genSuspendBits] = 0;
     walkers[0].stepx = walkers[0].stepy = 0;
     trail[0].dir = kNoDirection;
     activenpc = kSomeNpc;
     debugtagflag = npcoverlayflag = scriptdebugmode = 0;
-    gam.nowalls = 0;
+    gamerecord.nowalls = 0;
   }
   void hold(std::initializer_list<int> codes) {
     for (int code : codes) keystate[code] = 1;
@@ -252,11 +252,11 @@ TEST_F(TickLoop, PlayerCommandsFirstMatchWins) {
     for (int code : c.pressed) keystate[code] = 3;
     switch (c.block) {
       case Block::none: break;
-      case Block::textbox: txt.showing = -1; break;
+      case Block::textbox: textboxstate.showing = -1; break;
       case Block::fade: fadeinpending = 1; break;
       case Block::suspended: gen[genSuspendBits] = 1 << suspendplayer; break;
-      case Block::vehiclebusy: vstate.mounting = -1; break;
-      case Block::riding: vstate.active = -1; break;
+      case Block::vehiclebusy: vehiclestate.mounting = -1; break;
+      case Block::riding: vehiclestate.active = -1; break;
       case Block::midstep: walkers[0].stepx = 5; break;
       case Block::menususpends:
         push_menu(0, 0);
@@ -287,11 +287,11 @@ TEST_F(TickLoop, MenuKeyOpensTheMainMenu) {
   for (const Case& c : cases) {
     calm();
     press({scEsc});
-    if (c.block == Block::textbox) txt.showing = -1;
+    if (c.block == Block::textbox) textboxstate.showing = -1;
     if (c.block == Block::fade) fadeinpending = 1;
     if (c.block == Block::suspended) gen[genSuspendBits] = 1 << suspendplayer;
-    if (c.block == Block::vehiclebusy) vstate.mounting = -1;
-    if (c.block == Block::riding) vstate.active = -1;
+    if (c.block == Block::vehiclebusy) vehiclestate.mounting = -1;
+    if (c.block == Block::riding) vehiclestate.active = -1;
     if (c.block == Block::midstep) walkers[0].stepy = -5;
     EXPECT_TRUE(playtick()) << c.what;
     EXPECT_EQ(topmenuindex, c.opens ? 0 : -1) << c.what;
@@ -347,13 +347,13 @@ TEST_F(TickLoop, ChoiceCursorMovesOnlyInAShownBox) {
   };
   for (const Case& c : cases) {
     calm();
-    txt.showing = c.shown ? -1 : 0;
-    txt.fully_shown = txt.box.choice_enabled = -1;
-    txt.showlines = 7;
-    txt.choicecursor = c.cursor;
+    textboxstate.showing = c.shown ? -1 : 0;
+    textboxstate.fully_shown = textboxstate.box.choice_enabled = -1;
+    textboxstate.showlines = 7;
+    textboxstate.choicecursor = c.cursor;
     keystate[c.key] = 3;
     EXPECT_TRUE(playtick()) << c.what;
-    EXPECT_EQ(txt.choicecursor, c.want) << c.what;
+    EXPECT_EQ(textboxstate.choicecursor, c.want) << c.what;
   }
 }
 
@@ -387,12 +387,12 @@ TEST_F(TickLoop, DebugToggles) {
     debugtagflag = c.start.tagflag;
     scriptdebugmode = c.start.debugmode;
     npcoverlayflag = c.start.overlay;
-    gam.nowalls = c.start.nowalls;
+    gamerecord.nowalls = c.start.nowalls;
     gen[genBits] = c.start.bits;
     for (int code : c.pressed) keystate[code] = 3;
     if (c.ctrl) keystate[scCtrl] = 1;
     debugkeys();
-    const State got{debugtagflag, scriptdebugmode, npcoverlayflag, gam.nowalls, gen[genBits]};
+    const State got{debugtagflag, scriptdebugmode, npcoverlayflag, gamerecord.nowalls, gen[genBits]};
     EXPECT_EQ(got.tagflag, c.want.tagflag) << c.what;
     EXPECT_EQ(got.debugmode, c.want.debugmode) << c.what;
     EXPECT_EQ(got.overlay, c.want.overlay) << c.what;
@@ -402,18 +402,18 @@ TEST_F(TickLoop, DebugToggles) {
   // A held key that is not newly pressed does nothing.
   resetinputstate();
   debugtagflag = 0;
-  gam.nowalls = 0;
+  gamerecord.nowalls = 0;
   hold({scF4, scF11});
   debugkeys();
   EXPECT_EQ(debugtagflag, 0);
-  EXPECT_EQ(gam.nowalls, 0);
+  EXPECT_EQ(gamerecord.nowalls, 0);
   // Within a tick, the debug keys run unless general-data bit 8 turns them off.
   for (const bool off : {true, false}) {
     calm();
     gen[genBits] = off ? 1 << genbitdebugkeysoff : 0;
     press({scF11});
     EXPECT_TRUE(playtick());
-    EXPECT_EQ(gam.nowalls, off ? 0 : -1) << off;
+    EXPECT_EQ(gamerecord.nowalls, off ? 0 : -1) << off;
   }
   gen[genBits] = 0;
 }
@@ -423,7 +423,7 @@ TEST_F(TickLoop, QuickLoadOfASavedSlotFadesInTheSameTick) {
   std::fill(masterpalette.begin(), masterpalette.end(), PaletteColor{30, 20, 10, 0});
   // With a text box shown the quick load key does nothing.
   calm();
-  txt.showing = -1;
+  textboxstate.showing = -1;
   plotstrings[0].s = "still here";
   press({scF3});
   EXPECT_TRUE(playtick());
@@ -463,14 +463,14 @@ TEST_F(TickLoop, DefeatFadesToRedOnlyWithoutAGameOverScript) {
       push_menu(0, 0);
       openmenus[0].allow_gameplay = 0;
     }
-    txt.showing = txt.fully_shown = -1;
+    textboxstate.showing = textboxstate.fully_shown = -1;
     livepalette.fill(before);
     partydead = 1;
     const int shown = visiblepage;
     EXPECT_FALSE(playtick()) << c.what;
     EXPECT_EQ(visiblepage, shown) << c.what << ": the last frame is not shown";
     EXPECT_TRUE(sameas(livepalette, c.red ? PaletteColor{0, 0, 255, 0} : before)) << c.what;
-    EXPECT_EQ(txt.showing, c.menublocks ? -1 : 0) << c.what;
+    EXPECT_EQ(textboxstate.showing, c.menublocks ? -1 : 0) << c.what;
     EXPECT_EQ(partydead, 1) << c.what;
   }
   gen[genGameoverScript] = 0;
@@ -514,13 +514,13 @@ TEST_F(TickLoop, MenuThatStopsGameplayFreezesTheStepsButShowsTheFrame) {
   EXPECT_TRUE(playtick());
   EXPECT_NE(visiblepage, shown);
   EXPECT_EQ(trail[0].dir, kNoDirection);
-  EXPECT_EQ(gam.nowalls, 0);
+  EXPECT_EQ(gamerecord.nowalls, 0);
   EXPECT_EQ(pendingrequest(RequestKind::load), kQuickSaveSlot);
   // Once the menu allows gameplay the same tick does all of it.
   openmenus[0].allow_gameplay = 1;
   EXPECT_TRUE(playtick());
   EXPECT_EQ(trail[0].dir, 3);
-  EXPECT_EQ(gam.nowalls, -1);
+  EXPECT_EQ(gamerecord.nowalls, -1);
   EXPECT_EQ(pendingrequest(RequestKind::load), std::nullopt);
 }
 

@@ -263,20 +263,20 @@ TEST_F(TitleLoop, EachPlaythroughStartsFresh) {
   setgenbit(genbitskiptitle, true);
   setgenbit(genbitskipload, true);
   // Left over from a previous playthrough.
-  gam.mapnum = 3;
-  gam.prebattlemusic = 2;
-  gam.lastbattleresult = 1;
-  gam.mouseused = 1;
-  gam.nowalls = -1;
+  gamerecord.mapnum = 3;
+  gamerecord.prebattlemusic = 2;
+  gamerecord.lastbattleresult = 1;
+  gamerecord.mouseused = 1;
+  gamerecord.nowalls = -1;
   lastformation = 7;
   scriptdebugmode = 2;
   postrequest(RequestKind::door, 2);
   postrequest(RequestKind::battle, 3);
   postrequest(RequestKind::load, 4);
   activenpc = 4;
-  txt.id = 9;
-  txt.showing = txt.fully_shown = -1;
-  txt.choicecursor = 1;
+  textboxstate.id = 9;
+  textboxstate.showing = textboxstate.fully_shown = -1;
+  textboxstate.choicecursor = 1;
   fadeinpending = 0;
   herostepArrival = 0;
   debugtagflag = npcoverlayflag = 1;
@@ -296,10 +296,10 @@ TEST_F(TitleLoop, EachPlaythroughStartsFresh) {
       quitrequest = 1;
       return;
     }
-    seen = {gam.mapnum, gam.prebattlemusic, gam.lastbattleresult, gam.mouseused, gam.nowalls, lastformation,
+    seen = {gamerecord.mapnum, gamerecord.prebattlemusic, gamerecord.lastbattleresult, gamerecord.mouseused, gamerecord.nowalls, lastformation,
             scriptdebugmode, waiting(RequestKind::door), waiting(RequestKind::battle), waiting(RequestKind::load),
-            activenpc, txt.id, txt.showing,
-            txt.fully_shown, txt.choicecursor, fadeinpending, herostepArrival, debugtagflag, npcoverlayflag,
+            activenpc, textboxstate.id, textboxstate.showing,
+            textboxstate.fully_shown, textboxstate.choicecursor, fadeinpending, herostepArrival, debugtagflag, npcoverlayflag,
             menufiles.menufile, menufiles.itemfile,
             fs::exists(tempfolder + "dt1.tmp") && fs::exists(tempfolder + "for.tmp")};
   };

@@ -200,15 +200,15 @@ TEST_F(WorldTick, ADoorLeadsToTheOtherMapAndBack) {
   hut.links = {DoorLink{0, 0, 0, 0, 0}};
   start(worldgame({meadow, hut}, 5, 5), testname());
   press({{scRight, 10}});
-  EXPECT_EQ(gam.mapnum, 1);
+  EXPECT_EQ(gamerecord.mapnum, 1);
   EXPECT_EQ(trail[0].x, 60);
   EXPECT_EQ(trail[0].y, 40);
   EXPECT_EQ(trail[15].x, 60);  // the trail comes along
   // Standing on the destination door does not use it; stepping off and on again does.
   press({{0, 5}});
-  EXPECT_EQ(gam.mapnum, 1);
+  EXPECT_EQ(gamerecord.mapnum, 1);
   press({{scDown, 5}, {0, 5}, {scUp, 5}, {0, 2}});
-  EXPECT_EQ(gam.mapnum, 0);
+  EXPECT_EQ(gamerecord.mapnum, 0);
   EXPECT_EQ(trail[0].x, 140);
   EXPECT_EQ(trail[0].y, 100);
 }
@@ -233,9 +233,9 @@ TEST_F(WorldTick, MapStateIsKeptAcrossADoorAndBack) {
     maplayers[0].data[3] = 9;
     passmap.data[4] = 0x0F;
     press({{scRight, 10}});
-    ASSERT_EQ(gam.mapnum, 1);
+    ASSERT_EQ(gamerecord.mapnum, 1);
     press({{scDown, 5}, {0, 5}, {scUp, 5}, {0, 2}});
-    ASSERT_EQ(gam.mapnum, 0);
+    ASSERT_EQ(gamerecord.mapnum, 0);
     EXPECT_EQ(npcl[0].x, mode == 1 ? 200 : 240) << mode;
     if (mode == 1) {
       EXPECT_EQ(npcl[0].extra[2], 3);
@@ -253,14 +253,14 @@ TEST_F(WorldTick, StepsInAZoneCountDownToARandomBattle) {
   setformationset(game, 0, 100, {0, 0, 0, 0, 0, 0, 8});  // only entry 6: formation 7
   start(game, testname());
   // Off the zone the countdown waits.
-  const int countdown = gam.battlecountdown;
+  const int countdown = gamerecord.battlecountdown;
   press({{scLeft, 5}, {scRight, 5}});
-  EXPECT_EQ(gam.battlecountdown, countdown);
+  EXPECT_EQ(gamerecord.battlecountdown, countdown);
   // One step into the zone takes 100 off it (never below 0); the battle follows at once.
   press({{scRight, 5}});
   EXPECT_EQ(lastformation, 7);
-  EXPECT_GE(gam.battlecountdown, 40);
-  EXPECT_LE(gam.battlecountdown, 159);
+  EXPECT_GE(gamerecord.battlecountdown, 40);
+  EXPECT_LE(gamerecord.battlecountdown, 159);
   EXPECT_EQ(fadeinpending, 1);  // 2 after the battle, one frame shown since
 }
 

@@ -379,15 +379,15 @@ TEST_F(MenuStack, ItemsOpenMenusAndTextBoxes) {
   openmenustates[1].pt = 1;
   input({ccUse});
   // The box is on screen when the item's action returns, not left to the map loop.
-  EXPECT_EQ(txt.showing, -1);
-  EXPECT_EQ(txt.id, 12);
-  EXPECT_EQ(txt.box.lines[0], "Box twelve");
+  EXPECT_EQ(textboxstate.showing, -1);
+  EXPECT_EQ(textboxstate.id, 12);
+  EXPECT_EQ(textboxstate.box.lines[0], "Box twelve");
   EXPECT_EQ(pendingrequest(RequestKind::textbox), std::nullopt);
   cleartextbox();
   openmenustates[1].pt = 2;
   input({ccUse});
-  EXPECT_EQ(txt.showing, 0);  // only boxes above 0 are shown
-  EXPECT_EQ(txt.id, -1);
+  EXPECT_EQ(textboxstate.showing, 0);  // only boxes above 0 are shown
+  EXPECT_EQ(textboxstate.id, -1);
 }
 
 TEST_F(MenuStack, ScriptItemsGetTheirArguments) {
@@ -471,8 +471,8 @@ TEST_F(MenuStack, ItemActionThatClosesItsOwnMenu) {
     input({ccUse});
     EXPECT_FALSE(keys.overran());
   }
-  EXPECT_EQ(txt.showing, -1);
-  EXPECT_EQ(txt.id, 5);
+  EXPECT_EQ(textboxstate.showing, -1);
+  EXPECT_EQ(textboxstate.id, 5);
   EXPECT_EQ(inventoryslots[0].num, 2);
   EXPECT_EQ(menu_slot_by_handle(below), -1);
   EXPECT_EQ(topmenuindex, 0);
@@ -501,13 +501,13 @@ TEST_F(MenuStack, ClosingAnAdvancingMenuFinishesTheBox) {
   money = 10;
   int n = 3;
   opentextbox(n);
-  ASSERT_EQ(txt.showing, -1);
-  txt.fully_shown = -1;
+  ASSERT_EQ(textboxstate.showing, -1);
+  textboxstate.fully_shown = -1;
   push_menu(1, 0);
   int slot = 0;
   remove_menu(slot);
   EXPECT_EQ(topmenuindex, -1);
-  EXPECT_EQ(txt.showing, 0);
+  EXPECT_EQ(textboxstate.showing, 0);
   EXPECT_EQ(money, 60);
 }
 
@@ -547,8 +547,8 @@ TEST_F(MenuStack, AdvancingMenuClosedByTheBoxItAdvances) {
     push_menu(1, 0);
     finished = 0;
     closewhich = c.close;
-    txt.showing = -1;
-    txt.fully_shown = c.fullyshown ? -1 : 0;
+    textboxstate.showing = -1;
+    textboxstate.fully_shown = c.fullyshown ? -1 : 0;
     takelog();
     int slot = 1;
     remove_menu(slot);

@@ -68,7 +68,7 @@ void MenuTest::open() {
   defaultcontrolkeys();
   resetinputstate();
   std::fill(controls.begin(), controls.end(), 0);
-  txt = TextBoxStatus{};
+  textboxstate = TextBoxStatus{};
   clearpendingrequests();
   for (InventoryEntry& e : inventoryslots) e = InventoryEntry{0, 0, 0, std::string(11, ' ')};
   std::fill(tags.begin(), tags.end(), 0);

@@ -29,18 +29,18 @@ class TextBoxReveal : public MenuTest {
     gen[genTextboxLine] = kLineSound + 1;
     for (int i = 0; i < kUiColorCount; ++i) uicolorset[static_cast<size_t>(i)] = 100 + i;
     CreateGameSliceLayers();
-    txt = TextBoxStatus{};
-    txt.showing = -1;
-    txt.sl = NewSliceByType(slContainer, slicelayers.textbox_layer, 0);
-    text = NewTextSlice(txt.sl);
+    textboxstate = TextBoxStatus{};
+    textboxstate.showing = -1;
+    textboxstate.sl = NewSliceByType(slContainer, slicelayers.textbox_layer, 0);
+    text = NewTextSlice(textboxstate.sl);
     text->Lookup = SL_TEXTBOX_TEXT;
     for (int i = 0; i < 2; ++i) {
-      choice[i] = NewTextSlice(txt.sl);
+      choice[i] = NewTextSlice(textboxstate.sl);
       choice[i]->Lookup = i ? SL_TEXTBOX_CHOICE1 : SL_TEXTBOX_CHOICE0;
     }
   }
   void TearDown() override {
-    txt = TextBoxStatus{};
+    textboxstate = TextBoxStatus{};
     DeleteGameSliceLayers(0);
     audioshutdown();
     MenuTest::TearDown();
@@ -71,23 +71,23 @@ TEST_F(TextBoxReveal, OneLineAFrameWithTheLineSound) {
       {"every line", {"a", "b", "c", "d", "e", "f", "g", "h"}, {false, true, true, true, true, true, true, false}},
   };
   for (const auto& c : cases) {
-    std::copy(c.lines.begin(), c.lines.end(), txt.box.lines.begin());
-    txt.showlines = 0;
-    txt.fully_shown = 0;
+    std::copy(c.lines.begin(), c.lines.end(), textboxstate.box.lines.begin());
+    textboxstate.showlines = 0;
+    textboxstate.fully_shown = 0;
     for (int f = 1; f <= 8; ++f) {
       EXPECT_EQ(frame(), c.sounds[static_cast<size_t>(f - 1)]) << c.what << ", frame " << f;
-      EXPECT_EQ(txt.showlines, std::min(f, 7)) << c.what << ", frame " << f;
-      EXPECT_EQ(txt.fully_shown, f >= 7 ? -1 : 0) << c.what << ", frame " << f;
+      EXPECT_EQ(textboxstate.showlines, std::min(f, 7)) << c.what << ", frame " << f;
+      EXPECT_EQ(textboxstate.fully_shown, f >= 7 ? -1 : 0) << c.what << ", frame " << f;
       EXPECT_EQ(limit(), f >= 7 ? 0 : f) << c.what << ", frame " << f;
     }
   }
 }
 
 TEST_F(TextBoxReveal, TheSelectedChoiceBlinks) {
-  txt.box.choice_enabled = -1;
-  txt.choicecursor = 1;
-  txt.showlines = 7;
-  txt.fully_shown = -1;
+  textboxstate.box.choice_enabled = -1;
+  textboxstate.choicecursor = 1;
+  textboxstate.showlines = 7;
+  textboxstate.fully_shown = -1;
   for (int f = 0; f < 4; ++f) {
     frame();
     EXPECT_EQ(GetTextSliceData(choice[0])->col, 101);
@@ -96,7 +96,7 @@ TEST_F(TextBoxReveal, TheSelectedChoiceBlinks) {
   const int blink = textboxblink;
   frame();
   EXPECT_NE(textboxblink, blink);
-  EXPECT_EQ(txt.showlines, 7);
+  EXPECT_EQ(textboxstate.showlines, 7);
 
   // Without one of the choice slices nothing is recoloured.
   GetTextSliceData(choice[0])->col = 55;
@@ -105,11 +105,11 @@ TEST_F(TextBoxReveal, TheSelectedChoiceBlinks) {
   EXPECT_EQ(GetTextSliceData(choice[0])->col, 55);
   // Without the text slice the count still runs.
   DeleteSlice(text, 0);
-  txt.showlines = 0;
-  txt.fully_shown = 0;
-  txt.box.choice_enabled = 0;
+  textboxstate.showlines = 0;
+  textboxstate.fully_shown = 0;
+  textboxstate.box.choice_enabled = 0;
   for (int f = 0; f < 7; ++f) updatetextbox();
-  EXPECT_EQ(txt.fully_shown, -1);
+  EXPECT_EQ(textboxstate.fully_shown, -1);
 }
 
 }  // namespace

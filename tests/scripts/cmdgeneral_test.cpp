@@ -138,10 +138,10 @@ TEST_F(GeneralCommands, WaitsStartOnlyForArgumentsInRange) {
       {"waitforscancode(30)", 244, 30, true, [] {}},
       {"waitforall", 2, 0, true, [] {}},
       {"waitforcamera", 42, 0, true, [] {}},
-      {"waitfortextbox", 59, 0, true, [] { txt.showing = -1; }},
+      {"waitfortextbox", 59, 0, true, [] { textboxstate.showing = -1; }},
       {"waitfortextbox, advance suspended", 59, 0, false,
        [] {
-         txt.showing = -1;
+         textboxstate.showing = -1;
          gen[genSuspendBits] = 1 << suspendboxadvance;
        }},
   };
@@ -149,7 +149,7 @@ TEST_F(GeneralCommands, WaitsStartOnlyForArgumentsInRange) {
     SCOPED_TRACE(c.name);
     usescripts({mainscript({cmd(c.id, {num(c.argument)}), inc(gvar(0), num(1))})});
     globals[0] = 0;
-    txt.showing = 0;
+    textboxstate.showing = 0;
     c.setup();
     ASSERT_EQ(startscript(1, currentscript + 1, 0, "test", 0), 1);
     tickscripts();
@@ -165,7 +165,7 @@ TEST_F(GeneralCommands, WaitsStartOnlyForArgumentsInRange) {
       EXPECT_EQ(g(0), 1);
     }
   }
-  txt.showing = 0;
+  textboxstate.showing = 0;
 }
 
 // ---- Globals, the death script, the play time, noop ----
@@ -579,9 +579,9 @@ TEST_F(GeneralCommands, KeyTriggerStartsOnAnyPress) {
       {"a held key", [] { keystate[scZ] = 1; }, true},
       {"scan code 127", [] { keystate[127] = 1; }, true},
       {"scan code 0 is not looked at", [] { keystate[0] = 1; }, false},
-      {"a click", [] { gam.mouseused = -1; mousestate[3] = 1; }, true},
+      {"a click", [] { gamerecord.mouseused = -1; mousestate[3] = 1; }, true},
       {"a click, mouse not set up", [] { mousestate[3] = 1; }, false},
-      {"a button held but no click", [] { gam.mouseused = -1; mousestate[2] = 1; }, false},
+      {"a button held but no click", [] { gamerecord.mouseused = -1; mousestate[2] = 1; }, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -589,12 +589,12 @@ TEST_F(GeneralCommands, KeyTriggerStartsOnAnyPress) {
     resetinputstate();
     std::fill(controls.begin(), controls.end(), 0);
     std::fill(mousestate.begin(), mousestate.end(), 0);
-    gam.mouseused = 0;
+    gamerecord.mouseused = 0;
     c.setup();
     checkkeytrigger(1);
     EXPECT_EQ(currentscript, c.starts ? 0 : -1);
   }
-  gam.mouseused = 0;
+  gamerecord.mouseused = 0;
 }
 
 TEST_F(GeneralCommands, KeyTriggerLeavesAScriptWaitingForAKey) {

@@ -109,20 +109,20 @@ TEST_F(MainSet, TextBoxRequest) {
   start(0);
   scripttick();
   EXPECT_EQ(g(10), -1) << "the box opens after the tick's scripts";
-  EXPECT_EQ(txt.showing, -1);
-  EXPECT_EQ(txt.id, 1) << "the request names the box itself";
+  EXPECT_EQ(textboxstate.showing, -1);
+  EXPECT_EQ(textboxstate.id, 1) << "the request names the box itself";
   EXPECT_EQ(pendingrequest(RequestKind::textbox), std::nullopt);
   scripttick();
   EXPECT_EQ(g(11), 1);
   closetextbox();
   // Box 0 asks for nothing and does not wait; a stored box number does not
   // count while no box is on screen.
-  txt.id = 2;
+  textboxstate.id = 2;
   start(1);
   scripttick();
   EXPECT_EQ(currentscript, -1);
   EXPECT_EQ(g(12), -1);
-  EXPECT_EQ(txt.showing, 0);
+  EXPECT_EQ(textboxstate.showing, 0);
 }
 
 TEST_F(MainSet, DoorRequest) {
@@ -132,7 +132,7 @@ TEST_F(MainSet, DoorRequest) {
   scripttick();
   EXPECT_EQ(g(10), 0);
   EXPECT_EQ(g(11), kUnset) << "waits one tick";
-  EXPECT_EQ(gam.mapnum, 1) << "the door was used after the tick's scripts";
+  EXPECT_EQ(gamerecord.mapnum, 1) << "the door was used after the tick's scripts";
   EXPECT_EQ(pendingrequest(RequestKind::door), std::nullopt);
   scripttick();
   EXPECT_EQ(g(11), 1);
@@ -140,7 +140,7 @@ TEST_F(MainSet, DoorRequest) {
   start(1);
   scripttick();
   EXPECT_EQ(g(12), kUnset);
-  EXPECT_EQ(gam.mapnum, 1);
+  EXPECT_EQ(gamerecord.mapnum, 1);
   scripttick();
   EXPECT_EQ(g(12), 1);
 }
@@ -154,7 +154,7 @@ TEST_F(MainSet, BattleRequest) {
   EXPECT_EQ(pendingrequest(RequestKind::battle), std::nullopt);
   EXPECT_EQ(lastformation, 2) << "the battle ran after the tick's scripts";
   EXPECT_EQ(fadeinpending, 3);
-  gam.lastbattleresult = 1;  // as a won battle leaves it
+  gamerecord.lastbattleresult = 1;  // as a won battle leaves it
   scripttick();
   EXPECT_EQ(g(10), 1) << "the battle's result";
   EXPECT_EQ(g(11), 1);
@@ -176,7 +176,7 @@ TEST_F(MainSet, MapSetupRequest) {
   start(0);
   interpretonly();
   EXPECT_TRUE(waiting());
-  EXPECT_EQ(gam.mapnum, 1);
+  EXPECT_EQ(gamerecord.mapnum, 1);
   EXPECT_TRUE(pendingrequest(RequestKind::mapsetup));
   for (int i = 0; i < trailsize; ++i) {
     SCOPED_TRACE(i);
@@ -193,7 +193,7 @@ TEST_F(MainSet, MapSetupRequest) {
   // A place beyond the map: the map preparation keeps the party inside it.
   start(1);
   scripttick();
-  EXPECT_EQ(gam.mapnum, 0);
+  EXPECT_EQ(gamerecord.mapnum, 0);
   EXPECT_EQ(trail[0].x, 31 * 20);
   EXPECT_EQ(trail[0].y, 0);
   EXPECT_EQ(trail[15].x, 31 * 20);
@@ -202,7 +202,7 @@ TEST_F(MainSet, MapSetupRequest) {
   start(2);
   scripttick();
   EXPECT_EQ(g(11), 1);
-  EXPECT_EQ(gam.mapnum, 0);
+  EXPECT_EQ(gamerecord.mapnum, 0);
   EXPECT_EQ(pendingrequest(RequestKind::mapsetup), std::nullopt);
 }
 
@@ -459,7 +459,7 @@ TEST_F(MainSet, ValueText) {
   start(3);
   scripttick();
   EXPECT_EQ(valuetext, "");
-  gam.mapnum = 1;
+  gamerecord.mapnum = 1;
   start(4);
   scripttick();
   EXPECT_EQ(g(10), 1);
@@ -490,12 +490,12 @@ TEST_F(MainSet, ResumeRandomEnemies) {
   for (int n = 0; n < 2; ++n)
     for (int round = 0; round < 20; ++round) {
       gen[genSuspendBits] = 0x41;
-      gam.battlecountdown = 0;
+      gamerecord.battlecountdown = 0;
       start(n);
       scripttick();
       EXPECT_EQ(gen[genSuspendBits], 0x01);
-      EXPECT_GE(gam.battlecountdown, 40);
-      EXPECT_LE(gam.battlecountdown, 159);
+      EXPECT_GE(gamerecord.battlecountdown, 40);
+      EXPECT_LE(gamerecord.battlecountdown, 159);
     }
 }
 
@@ -504,10 +504,10 @@ TEST_F(MainSet, AdvanceTextBox) {
         {cmd(kAdvanceTextBox)}});
   start(0);
   scripttick();
-  EXPECT_EQ(txt.showing, -1);
+  EXPECT_EQ(textboxstate.showing, -1);
   scripttick();
   EXPECT_EQ(g(10), -1) << "closed at once";
-  EXPECT_EQ(txt.showing, 0);
+  EXPECT_EQ(textboxstate.showing, 0);
   // With no box on screen there is nothing to advance: the NPC being
   // activated (kept with the text box) stays.
   activenpc = 4;
@@ -527,11 +527,11 @@ TEST_F(MainSet, ScreensAndVehicle) {
   start(1);
   scripttick();
   EXPECT_EQ(fadeinpending, 2) << "no shop beyond general word 97";
-  vstate.active = -1;
+  vehiclestate.active = -1;
   trail[5].x = 0;
   start(2);
   scripttick();
-  EXPECT_EQ(vstate.active, 0);
+  EXPECT_EQ(vehiclestate.active, 0);
   EXPECT_EQ(trail[5].x, trail[0].x) << "the party stands together";
   {
     KeyScript keys({{}, {scSpace}, {}});  // the screen reads the keys once more as it closes

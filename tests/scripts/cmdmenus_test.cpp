@@ -129,7 +129,7 @@ class MenuCommands : public ScriptTest {
       // No map world is left behind for the tests that follow: neither its
       // services nor its doors.
       worldhooks = WorldHooks{};
-      gam = GameRecord{};
+      gamerecord = GameRecord{};
       started_ = false;
     }
     menustartscripthook = nullptr;
@@ -174,7 +174,7 @@ class MenuCommands : public ScriptTest {
     cleartextbox();
     postrequest(RequestKind::textbox, n);
     runmaprequests();
-    const int shown = txt.showing ? txt.id : -1;
+    const int shown = textboxstate.showing ? textboxstate.id : -1;
     cleartextbox();
     tags = savedtags;
     return shown;
@@ -613,9 +613,9 @@ TEST_F(MenuCommands, UsingADisabledTextBoxItem) {
   });
   ASSERT_EQ(g(2), kItemSetsTag);
   EXPECT_EQ(menuofhandle(g(0)).items[0]->disabled, -1);
-  EXPECT_EQ(txt.showing, -1);
-  EXPECT_EQ(txt.id, kMenuBox);
-  EXPECT_EQ(txt.box.lines[0], "A note");
+  EXPECT_EQ(textboxstate.showing, -1);
+  EXPECT_EQ(textboxstate.id, kMenuBox);
+  EXPECT_EQ(textboxstate.box.lines[0], "A note");
   EXPECT_EQ(tagcheck(kItemSetsTag, 0), 0);
   EXPECT_EQ(g(3), 1);
   EXPECT_EQ(errors(), 0) << log();
@@ -638,8 +638,8 @@ TEST_F(MenuCommands, UsingAnItemWhoseActionClosesItsMenu) {
   EXPECT_EQ(g(2), 0);
   EXPECT_EQ(g(3), 0);
   EXPECT_EQ(topmenuindex, -1);
-  EXPECT_EQ(txt.showing, -1);
-  EXPECT_EQ(txt.id, kItemBox);
+  EXPECT_EQ(textboxstate.showing, -1);
+  EXPECT_EQ(textboxstate.id, kItemBox);
   EXPECT_EQ(errors(), 0) << log();
 }
 
@@ -671,7 +671,7 @@ TEST_F(MenuCommands, ItemsMenuRequestsTheBoxAnItemAsksFor) {
       EXPECT_FALSE(keys.overran());
     }
     EXPECT_EQ(pendingrequest(RequestKind::textbox), std::nullopt);
-    EXPECT_EQ(txt.showing ? txt.id : -1, want);
+    EXPECT_EQ(textboxstate.showing ? textboxstate.id : -1, want);
     if (k.request) {
       EXPECT_GE(want, 0);
     }

@@ -114,8 +114,8 @@ TEST_F(Runner, WaitConditions) {
       {"after a battle", 16, 0, [] {}, true},
       {"camera gliding", 42, 0, [] { gen[genCameraMode] = 3; }, false},
       {"no text box", 59, 0, [] {}, true},
-      {"a text box", 59, 0, [] { txt.showing = -1; }, false},
-      {"a text box, advance suspended", 59, 0, [] { txt.showing = -1; gen[genSuspendBits] = 1 << 7; }, true},
+      {"a text box", 59, 0, [] { textboxstate.showing = -1; }, false},
+      {"a text box, advance suspended", 59, 0, [] { textboxstate.showing = -1; gen[genSuspendBits] = 1 << 7; }, true},
       {"game over", 73, 0, [] {}, false},
       {"load menu", 234, 0, [] {}, false},
       {"reset", 438, 0, [] {}, false},
@@ -128,7 +128,7 @@ TEST_F(Runner, WaitConditions) {
     sizegamestate();
     gen.fill(0);
     resetinputstate();
-    txt.showing = 0;
+    textboxstate.showing = 0;
     c.setup();
     s.value = c.id;
     s.waitarg = c.waitarg;
@@ -258,7 +258,7 @@ TEST_F(Runner, RequestsRunInOrderAfterTheTick) {
   for (RequestKind kind : {RequestKind::textbox, RequestKind::door, RequestKind::battle, RequestKind::mapsetup,
                            RequestKind::npcuse})
     EXPECT_EQ(pendingrequest(kind), std::nullopt) << static_cast<int>(kind);
-  EXPECT_EQ(txt.id, 2);
+  EXPECT_EQ(textboxstate.id, 2);
   // NPC 3 was used; with no text box of its own it is let go at once.
   EXPECT_EQ(activenpc, -1);
   EXPECT_EQ(fadeinpending, 3);
@@ -269,15 +269,15 @@ TEST_F(Runner, RequestsRunInOrderAfterTheTick) {
   ASSERT_EQ(startscript(13, 0, 0, "test", 0), 1);
   scripttick();
   EXPECT_EQ(pendingrequest(RequestKind::battle), std::nullopt);
-  EXPECT_GE(gam.battlecountdown, 40);
-  EXPECT_LE(gam.battlecountdown, 159);
-  gam.lastbattleresult = 1;
+  EXPECT_GE(gamerecord.battlecountdown, 40);
+  EXPECT_LE(gamerecord.battlecountdown, 159);
+  gamerecord.lastbattleresult = 1;
   runticks(5);
   EXPECT_EQ(g(6), 1);
   EXPECT_EQ(g(7), -1);  // no formation 5: no battle and no wait
   EXPECT_EQ(pendingrequest(RequestKind::textbox), std::nullopt);
   worldhooks = WorldHooks{};
-  gam = GameRecord{};  // no doors of the demo are left for the tests that follow
+  gamerecord = GameRecord{};  // no doors of the demo are left for the tests that follow
   stopdemomap();
 }
 

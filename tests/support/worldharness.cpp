@@ -63,8 +63,8 @@ void startworld(const GameBuilder& game, const std::string& name, uint32_t seed,
   setclocksource(now ? now : fakeclock, nosleep);
   sizegmap();
   CreateGameSliceLayers();
-  gam = GameRecord{};
-  vstate = VehicleState{};
+  gamerecord = GameRecord{};
+  vehiclestate = VehicleState{};
   camerax = cameray = 0;
   tickms = kDefaultTickMs;
   formationcursor = 0;

@@ -163,18 +163,18 @@ TEST_F(DebugTools, TeleportChoosesMapAndTile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    gam.mapnum = 0;
+    gamerecord.mapnum = 0;
     setupmap(0, 0);
     putleader(c.leaderx, c.leadery);
-    gam.mapnamecountdown = 5;
+    gamerecord.mapnamecountdown = 5;
     openteleport(c.frames);
-    EXPECT_EQ(gam.mapnum, c.mapnum);
+    EXPECT_EQ(gamerecord.mapnum, c.mapnum);
     for (int i = 0; i < trailsize; ++i) {
       EXPECT_EQ(trail[static_cast<size_t>(i)].x, c.tx * 20) << i;
       EXPECT_EQ(trail[static_cast<size_t>(i)].y, c.ty * 20) << i;
     }
     EXPECT_EQ(maptilewidth, c.mapwide);
-    EXPECT_EQ(gam.mapnamecountdown, c.namecountdown);
+    EXPECT_EQ(gamerecord.mapnamecountdown, c.namecountdown);
     EXPECT_LE(framecount, c.frames.size() + 1) << "left when the keys said so";
     for (int i = 0; i < 8; ++i) EXPECT_EQ(controls[static_cast<size_t>(i)], 0) << i;
   }
@@ -184,7 +184,7 @@ TEST_F(DebugTools, DamagedLastMapWordOffersOnlyMapZero) {
   gen[genMaxMap] = -4;
   putleader(5, 3);
   openteleport({press(scUp), press(scLeft), press(scBackspace), press(scEnter), press(scEnter)});
-  EXPECT_EQ(gam.mapnum, 0);
+  EXPECT_EQ(gamerecord.mapnum, 0);
   EXPECT_EQ(maptilewidth, 32);
   EXPECT_EQ(trail[0].x, 100);
 }
@@ -263,7 +263,7 @@ TEST_F(DebugTools, NoTilesAtAllHaveNoSizeToDivide) {
   // The tool opens on it all the same, and its cursor has nowhere to go.
   putleader(5, 3);
   openteleport({press(scEnter), press(scRight), press(scEnter)});
-  EXPECT_EQ(gam.mapnum, 0);
+  EXPECT_EQ(gamerecord.mapnum, 0);
   EXPECT_EQ(trail[0].x, 0);
   EXPECT_EQ(trail[0].y, 0);
 }

@@ -42,7 +42,7 @@ class Doors : public WorldGame {
     trail[0].x = tx * 20;
     trail[0].y = ty * 20;
   }
-  static std::array<int, 3> where() { return {gam.mapnum, trail[0].x, trail[0].y}; }
+  static std::array<int, 3> where() { return {gamerecord.mapnum, trail[0].x, trail[0].y}; }
 };
 
 TEST_F(Doors, TheLinkIsChosenByItsTags) {
@@ -52,13 +52,13 @@ TEST_F(Doors, TheLinkIsChosenByItsTags) {
   EXPECT_EQ(where(), (std::array<int, 3>{1, 80, 120}));  // door 2 of the hut: (4, 7 - 1)
   EXPECT_EQ(fadeinpending, 2);
   EXPECT_EQ(trail[15].x, 80);
-  gam.mapnum = 0;
+  gamerecord.mapnum = 0;
   setupmap(0, 0);
   settag(5, 0);
   trydoor(1);  // door number + 1
   EXPECT_EQ(where(), (std::array<int, 3>{2, 160, 160}));
   // Neither link's tags hold: nothing happens, no fade.
-  gam.mapnum = 0;
+  gamerecord.mapnum = 0;
   setupmap(0, 0);
   settag(6, 1);
   fadeinpending = 0;
@@ -80,30 +80,30 @@ TEST_F(Doors, BadAndMissingDoorsDoNothing) {
     EXPECT_EQ(where(), (std::array<int, 3>{0, 120, 120})) << door;
   }
   trydoor(0);  // no door under the leader
-  EXPECT_EQ(gam.mapnum, 0);
+  EXPECT_EQ(gamerecord.mapnum, 0);
 }
 
 TEST_F(Doors, RidingAVehicle) {
-  vstate.active = -1;
+  vehiclestate.active = -1;
   settag(5, 1);
   leaderat(2, 3);
   trydoor(0);  // doors are not walked into while riding...
-  EXPECT_EQ(gam.mapnum, 0);
+  EXPECT_EQ(gamerecord.mapnum, 0);
   trydoor(1);  // ...but a door given by number still works
-  EXPECT_EQ(gam.mapnum, 1);
+  EXPECT_EQ(gamerecord.mapnum, 1);
 }
 
 TEST_F(Doors, ADoorToTheSameMapKeepsTheVehicleAndItsHeight) {
-  vstate.active = -1;
-  vstate.def.flags[vehflagUseDoors] = -1;
-  vstate.def.elevation = 12;
-  vstate.def.speed = 3;
+  vehiclestate.active = -1;
+  vehiclestate.def.flags[vehflagUseDoors] = -1;
+  vehiclestate.def.elevation = 12;
+  vehiclestate.def.speed = 3;
   leaderat(12, 7);
   trydoor(0);
   EXPECT_EQ(where(), (std::array<int, 3>{0, 40, 60}));
   for (int slot : {0, 5, 10, 15}) EXPECT_EQ(trail[static_cast<size_t>(slot)].z, 12) << slot;
   EXPECT_EQ(walkers[0].speed, 10);  // a stored speed of 3 is 10
-  EXPECT_EQ(gam.keepvehicle, 0);
+  EXPECT_EQ(gamerecord.keepvehicle, 0);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST_F(MapSetup, ArrivingStartsTheMapsScriptAndABattleItsAfterBattleScript) {
   setupmap(0, 0);
   EXPECT_EQ(startedscripts, (std::vector<StartedScript>{{40, "map", {{0, 7}}}}));
   startedscripts.clear();
-  gam.lastbattleresult = 1;
+  gamerecord.lastbattleresult = 1;
   setupmap(-1, 0);
   EXPECT_EQ(startedscripts, (std::vector<StartedScript>{{41, "afterbattle", {{0, 1}}}}));
 }
@@ -55,7 +55,7 @@ TEST_F(MapSetup, NpcsStayWhereTheyWereAfterABattle) {
 TEST_F(MapSetup, LayerWordThirtyOneZeroIsTwo) {
   start(twomaps());
   EXPECT_EQ(gmap[gmapFirstLayerAbove], 2);
-  gam.mapnum = 1;
+  gamerecord.mapnum = 1;
   setupmap(0, 0);
   EXPECT_EQ(gmap[gmapFirstLayerAbove], 3);
 }
@@ -85,7 +85,7 @@ TEST_F(MapSetup, TheTrailAfterALoadAndOnArrival) {
 
 TEST_F(MapSetup, ReloadingASmallerLayerKeepsTheLeaderOnTheMap) {
   start(twomaps());
-  gam.mapnum = 1;
+  gamerecord.mapnum = 1;
   setupmap(0, 0);
   trail[0].x = 23 * 20;
   trail[0].y = 11 * 20;

@@ -73,7 +73,7 @@ TEST_F(MapState, AResetDeletesOnlyMapStateFiles) {
   settag(2040, 1);
   party[3].hbits[4] = 5;
   party[2].learnmask[1] = 6;
-  gam.prevmapnum = 1;
+  gamerecord.prevmapnum = 1;
   resetworldstate(party);
   EXPECT_FALSE(filepresent(tempfolder + "Map12_T.TMP"));
   EXPECT_FALSE(filepresent(tempfolder + "state0_n.tmp"));
@@ -81,7 +81,7 @@ TEST_F(MapState, AResetDeletesOnlyMapStateFiles) {
   EXPECT_EQ(tagcheck(2040, -1), 0) << "tags above the saved words are cleared too";
   EXPECT_EQ(party[3].hbits[4], 0);
   EXPECT_EQ(party[2].learnmask[1], 0);
-  EXPECT_EQ(gam.prevmapnum, -1);
+  EXPECT_EQ(gamerecord.prevmapnum, -1);
 }
 
 }  // namespace

@@ -200,7 +200,7 @@ TEST_F(NpcMove, ATouchNpcActivatesItselfOnReachingTheLeaderUnlessABoxIsShown) {
   EXPECT_TRUE(tagcheck(kOneTimeTagBase + 1, 0));
   EXPECT_EQ(activenpc, -1) << "no box opened, so no NPC is held";
   settag(kOneTimeTagBase + 1, 0);
-  txt.showing = -1;
+  textboxstate.showing = -1;
   putnpc(0, 0, toucher, 8, 5, 1);
   for (int i = 0; i < 5; ++i) updatenpcs();
   EXPECT_FALSE(tagcheck(kOneTimeTagBase + 1, 0));

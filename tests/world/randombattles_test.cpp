@@ -54,11 +54,11 @@ TEST_F(RandomBattles, AMapWithoutAFoemapHasNoZones) {
   bare.foemap = false;
   start(worldgame({zoned, bare}, 1, 1));
   EXPECT_EQ(foemapzone(3, 3), 1);
-  gam.mapnum = 1;
+  gamerecord.mapnum = 1;
   setupmap(0, 0);
   EXPECT_EQ(fatalreports, std::vector<std::string>{"Oh no! Map 1 foemap is missing"});
   EXPECT_EQ(foemapzone(3, 3), 0);  // not the zones of the map before
-  gam.battlecountdown = 0;
+  gamerecord.battlecountdown = 0;
   randombattletest();
   EXPECT_EQ(lastformation, -1);
 }
@@ -103,9 +103,9 @@ TEST_F(RandomBattles, TheCountdownTakesTheZonesStepRate) {
   } cases[] = {{0, 50, 50}, {1, 50, 0}, {2, 50, 43}, {2, 3, 0}, {5, 50, 50}};
   for (const auto& c : cases) {
     leaderat(c.tx, 0);
-    gam.battlecountdown = c.start;
+    gamerecord.battlecountdown = c.start;
     battlecountdownstep();
-    EXPECT_EQ(gam.battlecountdown, c.want) << "tile " << c.tx;
+    EXPECT_EQ(gamerecord.battlecountdown, c.want) << "tile " << c.tx;
   }
 }
 
@@ -121,19 +121,19 @@ TEST_F(RandomBattles, TheTestOfTheTick) {
     lastformation = -1;
     trail[0].x = tx * 20;
     trail[0].y = 0;
-    gam.battlecountdown = 0;
+    gamerecord.battlecountdown = 0;
     randombattletest();
   };
   test(1);  // no zone: nothing, the countdown waits at 0
   EXPECT_EQ(lastformation, -1);
-  EXPECT_EQ(gam.battlecountdown, 0);
+  EXPECT_EQ(gamerecord.battlecountdown, 0);
   test(0);
   EXPECT_EQ(lastformation, 5);
-  EXPECT_GE(gam.battlecountdown, 40);
-  EXPECT_LE(gam.battlecountdown, 159);
+  EXPECT_GE(gamerecord.battlecountdown, 40);
+  EXPECT_LE(gamerecord.battlecountdown, 159);
   test(2);  // an empty set fights nothing, but the countdown starts again
   EXPECT_EQ(lastformation, -1);
-  EXPECT_GT(gam.battlecountdown, 0);
+  EXPECT_GT(gamerecord.battlecountdown, 0);
   gen[genSuspendBits] = 1 << suspendrandomenemies;
   test(0);
   EXPECT_EQ(lastformation, -1);
@@ -154,7 +154,7 @@ TEST_F(RandomBattles, RidingAVehicle) {
   setformationset(game, 2, 10, {4});
   setformationset(game, 254, 10, {8});
   start(game);
-  vstate.active = -1;
+  vehiclestate.active = -1;
   // -1 fights no random battles while riding, but the steps still count
   // on the map's zones; a set above 255 is no set at all.
   const struct {
@@ -162,16 +162,16 @@ TEST_F(RandomBattles, RidingAVehicle) {
   } cases[] = {{3, 4, 3, 20},   {0, 0, 5, 20},    {0, 4, -1, 30},     {-1, 0, -1, 20},
                {255, 4, 7, 20}, {300, 0, -1, 30}, {30000, 4, -1, 30}};
   for (const auto& c : cases) {
-    vstate.def.random_battles = c.random_battles;
+    vehiclestate.def.random_battles = c.random_battles;
     lastformation = -1;
     trail[0].x = c.tx * 20;
     trail[0].y = 0;
-    gam.battlecountdown = 0;
+    gamerecord.battlecountdown = 0;
     randombattletest();
     EXPECT_EQ(lastformation, c.want) << c.random_battles;
-    gam.battlecountdown = 30;
+    gamerecord.battlecountdown = 30;
     battlecountdownstep();
-    EXPECT_EQ(gam.battlecountdown, c.countdown) << c.random_battles;
+    EXPECT_EQ(gamerecord.battlecountdown, c.countdown) << c.random_battles;
   }
 }
 

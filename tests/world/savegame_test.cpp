@@ -45,18 +45,18 @@ struct SavedState {
 
 SavedState gather() {
   SavedState s;
-  s.mapnum = gam.mapnum;
+  s.mapnum = gamerecord.mapnum;
   s.x = trail[0].x;
   s.y = trail[0].y;
   s.dir = trail[0].dir;
-  s.battlecountdown = gam.battlecountdown;
+  s.battlecountdown = gamerecord.battlecountdown;
   s.camx = camerax;
   s.camy = cameray;
   s.money = money;
   for (int w : {44, 50, 54, 58, 60, 70, 76, 85}) s.gen42to85.push_back(gen[static_cast<size_t>(w)]);
   s.tags.assign(tags.begin(), tags.begin() + 127);
   s.globals = globals;
-  s.shopstock = gam.shopstock;
+  s.shopstock = gamerecord.shopstock;
   s.hmask.assign(hmask.begin(), hmask.begin() + 4);
   for (int t : {5, 10, 15}) s.followers.insert(s.followers.end(), {trail[static_cast<size_t>(t)].x, trail[static_cast<size_t>(t)].y, trail[static_cast<size_t>(t)].dir});
   for (const PartySlot& p : party) {
@@ -73,7 +73,7 @@ SavedState gather() {
   s.npcs.assign(npcl.begin(), npcl.begin() + 300);
   for (NpcInstance& n : s.npcs) n.extra = {};  // not saved
   s.inv = inventoryslots;
-  s.veh = vstate;
+  s.veh = vehiclestate;
   s.veh.def.name.clear();  // not saved
   return s;
 }
@@ -84,7 +84,7 @@ void fillstate() {
   trail[0].x = 61;
   trail[0].y = 47;
   trail[0].dir = 3;
-  gam.battlecountdown = 77;
+  gamerecord.battlecountdown = 77;
   camerax = 33;
   cameray = 44;
   money = 1234567;
@@ -114,7 +114,7 @@ void fillstate() {
     e.id = e.used ? s % 250 : -1;
     e.num = e.used ? s % 90 + 1 : 0;
   }
-  for (size_t i = 0; i < gam.shopstock.size(); ++i) gam.shopstock[i] = static_cast<int>(i % 3000) - 7;
+  for (size_t i = 0; i < gamerecord.shopstock.size(); ++i) gamerecord.shopstock[i] = static_cast<int>(i % 3000) - 7;
   for (int i = 0; i < 4; ++i) hmask[static_cast<size_t>(i)] = 9 + i;
   for (int t : {5, 10, 15}) {
     trail[static_cast<size_t>(t)].x = 200 + t;
@@ -122,23 +122,23 @@ void fillstate() {
     trail[static_cast<size_t>(t)].dir = t % 4;
   }
   for (int g = 0; g < globalcount; ++g) globals[static_cast<size_t>(g)] = g * 70001 - 5;
-  vstate.active = -1;
-  vstate.npc = 17;
-  vstate.mounting = vstate.falling = vstate.ahead = -1;
-  vstate.old_speed = 4;
-  vstate.def.speed = 10;
-  vstate.def.flags = {-1, 0, -1, 0, 0, -1, 0, 0, -1};
-  vstate.def.random_battles = 2;
-  vstate.def.use_button = 3;
-  vstate.def.menu_button = 4;
-  vstate.def.riding_tag = 5;
-  vstate.def.on_mount = 6;
-  vstate.def.on_dismount = 7;
-  vstate.def.override_walls = 8;
-  vstate.def.blocked_by = 9;
-  vstate.def.mount_from = 10;
-  vstate.def.dismount_to = 11;
-  vstate.def.elevation = 12;
+  vehiclestate.active = -1;
+  vehiclestate.npc = 17;
+  vehiclestate.mounting = vehiclestate.falling = vehiclestate.ahead = -1;
+  vehiclestate.old_speed = 4;
+  vehiclestate.def.speed = 10;
+  vehiclestate.def.flags = {-1, 0, -1, 0, 0, -1, 0, 0, -1};
+  vehiclestate.def.random_battles = 2;
+  vehiclestate.def.use_button = 3;
+  vehiclestate.def.menu_button = 4;
+  vehiclestate.def.riding_tag = 5;
+  vehiclestate.def.on_mount = 6;
+  vehiclestate.def.on_dismount = 7;
+  vehiclestate.def.override_walls = 8;
+  vehiclestate.def.blocked_by = 9;
+  vehiclestate.def.mount_from = 10;
+  vehiclestate.def.dismount_to = 11;
+  vehiclestate.def.elevation = 12;
 }
 
 class SaveGame : public WorldGame {
@@ -198,7 +198,7 @@ class SaveGame : public WorldGame {
 };
 
 TEST_F(SaveGame, EverySavedFieldSurvivesARoundTripIntoAResetState) {
-  gam.mapnum = 1;
+  gamerecord.mapnum = 1;
   fillstate();
   const SavedState before = gather();
   ASSERT_TRUE(writesaveslot(2, party));
@@ -252,7 +252,7 @@ TEST(SaveFieldTables, EveryFieldOfAPartySlotAndAWalkerRoundTrips) {
 }
 
 TEST_F(SaveGame, FieldsLieAtTheirWordOffsets) {
-  gam.mapnum = 1;
+  gamerecord.mapnum = 1;
   fillstate();
   ASSERT_TRUE(writesaveslot(1, party));
   const Bytes file = readfilebytes(savefilepath);
@@ -389,11 +389,11 @@ TEST_F(SaveGame, DamagedSlotsLoadAsFarAsTheyAreSound) {
   ASSERT_TRUE(writefilebytes(savefilepath, file));
   resetworldstate(party);
   ASSERT_TRUE(loadsaveslot(0, party));
-  EXPECT_EQ(gam.mapnum, 0);
+  EXPECT_EQ(gamerecord.mapnum, 0);
   EXPECT_EQ(party[1].hero, 0);
   EXPECT_EQ(party[2].hero, 2);
   EXPECT_NE(gen[genMaxInventory], 9999);
-  EXPECT_EQ(vstate.active, 0);
+  EXPECT_EQ(vehiclestate.active, 0);
   EXPECT_FALSE(inventoryslots[1].used);
   EXPECT_TRUE(inventoryslots[2].used);
   EXPECT_EQ(money, 0) << "beyond 32 bits";
@@ -403,8 +403,8 @@ TEST_F(SaveGame, DamagedSlotsLoadAsFarAsTheyAreSound) {
   ASSERT_TRUE(writefilebytes(savefilepath, file));
   resetworldstate(party);
   ASSERT_TRUE(loadsaveslot(0, party));
-  EXPECT_EQ(gam.mapnum, 1);
-  EXPECT_EQ(gam.shopstock[7], 0);
+  EXPECT_EQ(gamerecord.mapnum, 1);
+  EXPECT_EQ(gamerecord.shopstock[7], 0);
   EXPECT_EQ(globals[0], 0xFFFF & -5);
   EXPECT_EQ(globals[1], 0);
   EXPECT_FALSE(loadsaveslot(1, party)) << "a slot past the file's end";

@@ -29,7 +29,7 @@ std::vector<std::string> effects;
 // Each stack of the inventory with the result of the last battle.
 void noteitemsafterbattle() {
   for (const InventoryEntry& e : inventoryslots)
-    if (e.used) effects.push_back("item " + std::to_string(e.id + 1) + " result " + std::to_string(gam.lastbattleresult));
+    if (e.used) effects.push_back("item " + std::to_string(e.id + 1) + " result " + std::to_string(gamerecord.lastbattleresult));
 }
 
 TextBox linebox(const std::string& first) {
@@ -123,16 +123,16 @@ TEST_F(TextBoxes, InsteadChains) {
   for (const Case& c : cases) {
     cleartextbox();
     startedscripts.clear();
-    txt.sayer = 0;
+    textboxstate.sayer = 0;
     int n = c.box;
     opentextbox(n);
-    EXPECT_EQ(txt.id, c.wantshown) << c.box;
+    EXPECT_EQ(textboxstate.id, c.wantshown) << c.box;
     EXPECT_EQ(n, c.wantn) << c.box;
-    EXPECT_EQ(txt.showing, c.wantshown >= 0 ? -1 : 0) << c.box;
+    EXPECT_EQ(textboxstate.showing, c.wantshown >= 0 ? -1 : 0) << c.box;
     EXPECT_EQ(!startedscripts.empty(), c.script) << c.box;
     if (c.script) {
       EXPECT_EQ(startedscripts[0], (StartedScript{12, "instead", {}}));
-      EXPECT_EQ(txt.sayer, -1);
+      EXPECT_EQ(textboxstate.sayer, -1);
     }
   }
 }
@@ -140,26 +140,26 @@ TEST_F(TextBoxes, InsteadChains) {
 TEST_F(TextBoxes, AnInsteadScriptReachedFromAShownBoxClosesIt) {
   int n = 1;
   opentextbox(n);
-  ASSERT_EQ(txt.showing, -1);
+  ASSERT_EQ(textboxstate.showing, -1);
   n = 6;
   opentextbox(n);
-  EXPECT_EQ(txt.showing, 0);
-  EXPECT_EQ(txt.id, -1);
-  EXPECT_FALSE(txt.sl);
+  EXPECT_EQ(textboxstate.showing, 0);
+  EXPECT_EQ(textboxstate.id, -1);
+  EXPECT_FALSE(textboxstate.sl);
 }
 
 TEST_F(TextBoxes, LinesAreRevealedOneAFrame) {
   int n = 1;
   opentextbox(n);
-  ASSERT_TRUE(txt.sl);
-  Slice* text = FindSliceByLookupFrom(SL_TEXTBOX_TEXT, txt.sl);
+  ASSERT_TRUE(textboxstate.sl);
+  Slice* text = FindSliceByLookupFrom(SL_TEXTBOX_TEXT, textboxstate.sl);
   ASSERT_TRUE(text);
   EXPECT_EQ(GetTextSliceData(text)->line_limit, -1);
   const int wantlimit[] = {1, 2, 3, 4, 5, 6, 0, 0};
   for (int frame = 0; frame < 8; ++frame) {
     worldtick();
-    EXPECT_EQ(txt.showlines, std::min(frame + 1, 7)) << frame;
-    EXPECT_EQ(txt.fully_shown, frame >= 6 ? -1 : 0) << frame;
+    EXPECT_EQ(textboxstate.showlines, std::min(frame + 1, 7)) << frame;
+    EXPECT_EQ(textboxstate.fully_shown, frame >= 6 ? -1 : 0) << frame;
     EXPECT_EQ(GetTextSliceData(text)->line_limit, wantlimit[frame]) << frame;
   }
 }
@@ -177,19 +177,19 @@ TEST_F(TextBoxes, TheUseKeyTalksToTheNpcInFront) {
   EXPECT_TRUE(tagcheck(kOneTimeTagBase + 2, 0));
   ASSERT_FALSE(startedscripts.empty());
   EXPECT_EQ(startedscripts[0], (StartedScript{9, "NPC", {{0, 77}, {1, -1}}}));
-  EXPECT_EQ(txt.id, 1);
+  EXPECT_EQ(textboxstate.id, 1);
   EXPECT_EQ(activenpc, 0);
   EXPECT_EQ(npcl[0].dir, 2) << "turned to face the leader";
-  EXPECT_EQ(txt.sayerdir, 2);
+  EXPECT_EQ(textboxstate.sayerdir, 2);
 }
 
 TEST_F(TextBoxes, AfterActionsRunInTheirOrder) {
-  TextBox& b = txt.box;
+  TextBox& b = textboxstate.box;
   int n = 1;
   opentextbox(n);
   b.choice_enabled = -1;
   b.choice_tag = {0, 20};
-  txt.choicecursor = 1;
+  textboxstate.choicecursor = 1;
   b.money_tag = b.battle_tag = b.item_tag = b.shop_tag = b.hero_tag = b.door_tag = b.after_tag = -1;
   b.money = 2000000000;
   b.battle = 4;
@@ -219,9 +219,9 @@ TEST_F(TextBoxes, AfterActionsRunInTheirOrder) {
   finishtextbox();
   EXPECT_EQ(effects, (std::vector<std::string>{"battle 4 money 2000000000 tag20 -1", "item 6 result 0", "shop 1",
                                                "script 30 textbox heroes 2 at 8,8"}));
-  EXPECT_EQ(txt.id, -1);
-  EXPECT_EQ(txt.showing, 0);
-  EXPECT_FALSE(txt.sl);
+  EXPECT_EQ(textboxstate.id, -1);
+  EXPECT_EQ(textboxstate.showing, 0);
+  EXPECT_FALSE(textboxstate.sl);
 }
 
 TEST_F(TextBoxes, MoneyIsKeptWithinItsLimits) {
@@ -230,8 +230,8 @@ TEST_F(TextBoxes, MoneyIsKeptWithinItsLimits) {
   for (const Case& c : cases) {
     int n = 1;
     opentextbox(n);
-    txt.box.money_tag = -1;
-    txt.box.money = c.box;
+    textboxstate.box.money_tag = -1;
+    textboxstate.box.money = c.box;
     money = c.have;
     finishtextbox();
     EXPECT_EQ(money, c.want) << c.have << " " << c.box;

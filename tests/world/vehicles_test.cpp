@@ -19,54 +19,54 @@ class Vehicles : public WorldGame {
     meadow.npcs = {{0, 3, 3, 1, 2, 0}};
     meadow.npcdefs = {NpcDefinition{}};
     start(worldgame({meadow}, 3, 3, 1));
-    resetvehiclestate(vstate);
-    vstate.active = -1;
-    vstate.npc = 0;
-    vstate.def.elevation = 20;
+    resetvehiclestate(vehiclestate);
+    vehiclestate.active = -1;
+    vehiclestate.npc = 0;
+    vehiclestate.def.elevation = 20;
   }
 };
 
 TEST_F(Vehicles, RiseAndFallTickByTick) {
   struct Step { int z; int rising, falling, dismount, cleanup; };
-  vstate.rising = -1;
+  vehiclestate.rising = -1;
   const Step rise[] = {{4, -1, 0, 0, 0}, {8, -1, 0, 0, 0}, {12, -1, 0, 0, 0}, {16, -1, 0, 0, 0},
                        {18, -1, 0, 0, 0}, {19, -1, 0, 0, 0}, {20, 0, 0, 0, 0}};
   for (const Step& s : rise) {
     vehicletick();
-    EXPECT_EQ((std::vector<int>{trail[0].z, vstate.rising, vstate.falling, vstate.dismount, vstate.cleanup}),
+    EXPECT_EQ((std::vector<int>{trail[0].z, vehiclestate.rising, vehiclestate.falling, vehiclestate.dismount, vehiclestate.cleanup}),
               (std::vector<int>{s.z, s.rising, s.falling, s.dismount, s.cleanup}));
   }
-  vstate.falling = -1;
+  vehiclestate.falling = -1;
   const Step fall[] = {{19, 0, -1, 0, 0}, {18, 0, -1, 0, 0}, {17, 0, -1, 0, 0}, {15, 0, -1, 0, 0},
                        {13, 0, -1, 0, 0}, {9, 0, -1, 0, 0}, {5, 0, -1, 0, 0}, {1, 0, -1, 0, 0},
                        {0, 0, 0, 0, 0}};  // -3 becomes 0; dismount and cleanup follow in the same tick
   for (const Step& s : fall) {
     vehicletick();
-    EXPECT_EQ((std::vector<int>{trail[0].z, vstate.rising, vstate.falling, vstate.dismount, vstate.cleanup}),
+    EXPECT_EQ((std::vector<int>{trail[0].z, vehiclestate.rising, vehiclestate.falling, vehiclestate.dismount, vehiclestate.cleanup}),
               (std::vector<int>{s.z, s.rising, s.falling, s.dismount, s.cleanup}));
   }
-  EXPECT_EQ(vstate.active, 0) << "the cleanup leaves the party on foot";
+  EXPECT_EQ(vehiclestate.active, 0) << "the cleanup leaves the party on foot";
 }
 
 TEST_F(Vehicles, ARefusedDismountTakesOffAgain) {
-  vstate.def.dismount_to = 1;  // needs vehicle bit A, which the open ground lacks
-  vstate.dismount = -1;
+  vehiclestate.def.dismount_to = 1;  // needs vehicle bit A, which the open ground lacks
+  vehiclestate.dismount = -1;
   vehicletick();
-  EXPECT_EQ(vstate.rising, -1);
-  EXPECT_EQ(vstate.cleanup, 0);
+  EXPECT_EQ(vehiclestate.rising, -1);
+  EXPECT_EQ(vehiclestate.cleanup, 0);
 }
 
 TEST_F(Vehicles, AVehicleNpcBeyondTheInstancesPutsThePartyOnFoot) {
-  vstate.npc = 300;
+  vehiclestate.npc = 300;
   EXPECT_EQ(vehicletick(), 0);
-  EXPECT_EQ(vstate.active, 0);
+  EXPECT_EQ(vehiclestate.active, 0);
 }
 
 TEST_F(Vehicles, LeavingBringsThePartyDown) {
   for (TrailPoint& t : trail) t.z = 20;
-  vstate.def.on_dismount = -7;
+  vehiclestate.def.on_dismount = -7;
   leavevehicle();
-  EXPECT_EQ(vstate.active, 0);
+  EXPECT_EQ(vehiclestate.active, 0);
   for (const TrailPoint& t : trail) EXPECT_EQ(t.z, 0);
   ASSERT_FALSE(startedscripts.empty());
   EXPECT_EQ(startedscripts[0].label, "dismount");

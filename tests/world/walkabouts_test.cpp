@@ -135,14 +135,14 @@ TEST_F(Walkabouts, NpcsAreDrawnWithTheirFrameAndAShadowWhenFlying) {
   npcl[7].id = 5;
   npcl[7].dir = 0;
   npcl[7].wtog = 0;
-  vstate.active = -1;
-  vstate.npc = 7;
+  vehiclestate.active = -1;
+  vehiclestate.npc = 7;
   trail[0].z = 30;
   drawnpcs();
   EXPECT_EQ(pixel(40 + 6, 60 + 13), 77);
   EXPECT_EQ(pixel(45, 60 - 30 + 5), 100);
   fillpage(drawpage, 0);
-  vstate.def.flags[vehflagNoShadow] = -1;
+  vehiclestate.def.flags[vehflagNoShadow] = -1;
   drawnpcs();
   EXPECT_EQ(pixel(40 + 6, 60 + 13), 0);
 }

@@ -165,28 +165,28 @@ TEST_F(Walls, HeroesPassWallsWithNowallsAndVehiclesFollowTheirRules) {
   putleader(5, 5);
   walkers[0].stepx = -20;
   EXPECT_EQ(herostepneedswallcheck(0), -1);
-  gam.nowalls = -1;
+  gamerecord.nowalls = -1;
   EXPECT_EQ(herostepneedswallcheck(0), 0);
-  gam.nowalls = 0;
+  gamerecord.nowalls = 0;
   walkers[0].stepx = -8;
   EXPECT_EQ(herostepneedswallcheck(0), 0);  // not at the start of its step
   walkers[0].stepx = -20;
   // Riding: walls are skipped where the vehicle's override rule holds.
   setmap({"", "", "", "", "", "....."}, edgecrop);
   passmap.data[static_cast<size_t>(5 * 16 + 5)] = 0x10;
-  vstate.active = -1;
-  vstate.def.override_walls = 1;
+  vehiclestate.active = -1;
+  vehiclestate.def.override_walls = 1;
   EXPECT_EQ(herostepneedswallcheck(0), 0);
-  vstate.def.override_walls = 2;
+  vehiclestate.def.override_walls = 2;
   EXPECT_EQ(herostepneedswallcheck(0), -1);
-  vstate.def.flags[vehflagPassWalls] = -1;
+  vehiclestate.def.flags[vehflagPassWalls] = -1;
   EXPECT_EQ(herostepneedswallcheck(0), 0);
 }
 
 TEST_F(Walls, VehicleBlockedByRule) {
   setmap({"", "", "", "", "", "......"}, edgecrop);
   passmap.data[static_cast<size_t>(5 * 16 + 6)] = 0x20;
-  vstate.def.blocked_by = 2;
+  vehiclestate.def.blocked_by = 2;
   int xgo = -20, ygo = 0;
   EXPECT_EQ(stepwallcheck(5, 5, xgo, ygo, 0), 0);  // NPCs and scripts pass no vehicle flag
   xgo = -20;

@@ -21,9 +21,9 @@ class WorldState : public ::testing::Test {
     sizegamestate();
     gen.fill(0);
     gmap.assign(64, 0);
-    gam = GameRecord{};
-    vstate = VehicleState{};
-    txt = TextBoxStatus{};
+    gamerecord = GameRecord{};
+    vehiclestate = VehicleState{};
+    textboxstate = TextBoxStatus{};
     activenpc = -1;
     camerax = cameray = 0;
     partydead = 0;
