@@ -38,14 +38,14 @@ void writeglobal() {
 // started, which moves the current node to the new script.
 int commandargcount() {
   if (!scriptnodeptr || scriptnodeptr[0] != kindCommand) return 0;
-  return std::clamp(scriptnodeptr[2], 0, std::min(kMaxNodeArgs, static_cast<int>(scriptargs.size())));
+  return std::clamp(scriptnodeptr[2], 0, std::min(scriptargcount, static_cast<int>(scriptargs.size())));
 }
 
 // Arguments 1 onwards of the command become the new script's arguments 0, 1, ...
 void runscriptbyid() {
   const int id = arg(0);
   const int count = commandargcount();
-  std::array<int, kMaxNodeArgs> passed{};
+  std::array<int, scriptargcount> passed{};
   std::copy_n(scriptargs.begin(), count, passed.begin());
   if (startscript(id, currentscript + 1, 0, "indirect", 1) != 1) {
     Scripterr("run script by id failed loading " + std::to_string(id), errBadData);

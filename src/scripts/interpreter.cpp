@@ -56,7 +56,7 @@ bool reserve(RunningScript& s, int n) {
 
 // The storage of a variable id, null when it is out of range.
 inline int* varslot(const RunningScript& s, int id) {
-  if (id >= 0) return id < kGlobalCount ? &globals[static_cast<size_t>(id)] : nullptr;
+  if (id >= 0) return id < globalcount ? &globals[static_cast<size_t>(id)] : nullptr;
   const int64_t local = -int64_t{id} - 1;
   return local < s.vars ? &scriptheap[static_cast<size_t>(s.frame + local)] : nullptr;
 }
@@ -155,7 +155,7 @@ int32_t puremath(RunningScript& s, const int32_t* code, int off, int depth) {
     args[0] = a;
     args[1] = b;
   } else {
-    int32_t values[kMaxNodeArgs];
+    int32_t values[scriptargcount];
     for (int i = 0; i < argc; ++i) values[i] = purearg(s, code, node[3 + i], depth + 1, last);
     for (int i = 0; i < argc; ++i) args[i] = values[i];
   }
@@ -226,7 +226,7 @@ void stdoarg(RunningScript& s) {
         push(arg[1]);
         break;
       case kindGlobal:
-        if (arg[1] < 0 || arg[1] >= kGlobalCount) {
+        if (arg[1] < 0 || arg[1] >= globalcount) {
           fail(s, "Illegal global variable id " + num(arg[1]), errScript);
           return;
         }
@@ -523,8 +523,8 @@ void savenode(RunningScript& s) {
 }
 
 bool readystorage() {
-  if (globals.size() < static_cast<size_t>(kGlobalCount)) globals.resize(kGlobalCount, 0);
-  if (scriptargs.size() < static_cast<size_t>(kMaxNodeArgs)) scriptargs.resize(kMaxNodeArgs, 0);
+  if (globals.size() < static_cast<size_t>(globalcount)) globals.resize(globalcount, 0);
+  if (scriptargs.size() < static_cast<size_t>(scriptargcount)) scriptargs.resize(scriptargcount, 0);
   if (scriptheap.size() <= static_cast<size_t>(kScriptHeapTop)) scriptheap.resize(kScriptHeapTop + 1, 0);
   if (!scriptstack.base) valuestack_create(scriptstack);
   if (scriptstack.base) return true;
@@ -537,7 +537,7 @@ bool readystorage() {
 
 int readscriptvar(int id) {
   if (id >= 0) {
-    if (id < kGlobalCount) return globals[static_cast<size_t>(id)];
+    if (id < globalcount) return globals[static_cast<size_t>(id)];
     Scripterr("Cannot read global " + num(id) + ". Out of range", errScript);
     return 0;
   }
@@ -551,7 +551,7 @@ int readscriptvar(int id) {
 
 void writescriptvar(int id, int value) {
   if (id >= 0) {
-    if (id < kGlobalCount)
+    if (id < globalcount)
       globals[static_cast<size_t>(id)] = value;
     else
       Scripterr("Cannot write global " + num(id) + ". Out of range", errScript);

@@ -42,7 +42,7 @@ inline int32_t wrapadd(int32_t a, int32_t b) { return static_cast<int32_t>(stati
 inline int32_t wrapsub(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
 
 inline int* varslot(const RunningScript& s, int id) {
-  if (id >= 0) return id < kGlobalCount ? &globals[static_cast<size_t>(id)] : nullptr;
+  if (id >= 0) return id < globalcount ? &globals[static_cast<size_t>(id)] : nullptr;
   const int64_t local = -int64_t{id} - 1;
   return local < s.vars ? &scriptheap[static_cast<size_t>(s.frame + local)] : nullptr;
 }
@@ -110,7 +110,7 @@ class Compiler {
     }
     // A setvar of a variable named by a number in range stores directly.
     const bool direct = n[1] == mathSetVar && argc == 2 && kinds[0] == kConst &&
-                        ((values[0] >= 0 && values[0] < kGlobalCount) ||
+                        ((values[0] >= 0 && values[0] < globalcount) ||
                          (values[0] < 0 && -int64_t{values[0]} - 1 < sc_.vars));
     if (direct && kinds[1] == kStacked && fusable(values[0])) return true;
     uint8_t opcode = pMath;
