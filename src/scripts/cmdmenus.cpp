@@ -48,7 +48,7 @@ struct ItemRef {
 ItemRef checkeditem(int handle) {
   ItemRef ref;
   ref.index = locate_menu_item_handle(handle, ref.slot);
-  ref.ok = valid_menu_item_handle(ref.slot, ref.index) != 0;
+  ref.ok = valid_menu_item_handle(ref.slot, ref.index);
   return ref;
 }
 

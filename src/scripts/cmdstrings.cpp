@@ -48,8 +48,8 @@ bool validposition(int id, int pos) { return pos >= 1 && pos <= length(id); }
 
 // Both ids are checked, each reporting its own error, before either is used.
 bool bothvalid(int a, int b) {
-  const bool va = valid_plotstr(a) != 0;
-  const bool vb = valid_plotstr(b) != 0;
+  const bool va = valid_plotstr(a);
+  const bool vb = valid_plotstr(b);
   return va && vb;
 }
 
@@ -60,16 +60,16 @@ std::string trimblanks(const std::string& s) {
 }
 
 void getheroname() {
-  const bool vs = valid_plotstr(arg(0)) != 0;
-  const bool vh = valid_hero_party(arg(1)) != 0;
+  const bool vs = valid_plotstr(arg(0));
+  const bool vh = valid_hero_party(arg(1));
   if (!vs || !vh) return;
   setplotstrtext(arg(0), heronames[static_cast<size_t>(arg(1))]);
   scriptresult = 1;
 }
 
 void setheroname() {
-  const bool vs = valid_plotstr(arg(0)) != 0;
-  const bool vh = valid_hero_party(arg(1)) != 0;
+  const bool vs = valid_plotstr(arg(0));
+  const bool vh = valid_hero_party(arg(1));
   if (!vs || !vh) return;
   heronames[static_cast<size_t>(arg(1))] = text(arg(0)).substr(0, kHeroNameChars);
   scriptresult = 1;

@@ -30,7 +30,7 @@ TEST_F(Errors, ValidatorsNameTheRunningCommand) {
   gen[genMaxInventory] = 0;
   currentcommand = 24;  // forceequip
   const struct {
-    int (*check)(int);
+    bool (*check)(int);
     int low, high;
     const char* what;
   } cases[] = {
@@ -46,16 +46,16 @@ TEST_F(Errors, ValidatorsNameTheRunningCommand) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.low <= c.high) {
-      EXPECT_EQ(c.check(c.low), -1);
-      EXPECT_EQ(c.check(c.high), -1);
+      EXPECT_TRUE(c.check(c.low));
+      EXPECT_TRUE(c.check(c.high));
     }
-    EXPECT_EQ(c.check(c.high + 1), 0);
-    EXPECT_EQ(c.check(c.low - 1), 0);
+    EXPECT_FALSE(c.check(c.high + 1));
+    EXPECT_FALSE(c.check(c.low - 1));
     EXPECT_TRUE(logged("Scripterr(4): forceequip: invalid " + std::string(c.what) + " " + std::to_string(c.high + 1)))
         << log();
   }
   // A bad formation is reported once, without the slot.
-  EXPECT_EQ(valid_formation_slot(10, 0), 0);
+  EXPECT_FALSE(valid_formation_slot(10, 0));
   EXPECT_FALSE(logged("invalid formation slot 0"));
   currentcommand = -1;
   EXPECT_EQ(check_arg_bounds(8, 0, 7, "mp level", "getlevelmp", 1), 0);
