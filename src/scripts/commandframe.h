@@ -3,6 +3,7 @@
 #pragma once
 #include <span>
 
+#include "scripts/commandids.h"
 #include "world/gamestate.h"
 
 using CommandFn = void (*)();
@@ -10,9 +11,6 @@ struct CommandEntry {
   int id;
   CommandFn run;
 };
-
-// Command ids the chain can carry out: 0..kCommandIdLimit - 1.
-constexpr int kCommandIdLimit = 451;
 
 // Argument n (0..32) of the command being carried out.
 inline int arg(int n) { return scriptargs[static_cast<size_t>(n)]; }

@@ -12,6 +12,7 @@
 #include "menus/menuservices.h"
 #include "platform/clock.h"
 #include "scripts/commandframe.h"
+#include "scripts/commandids.h"
 #include "scripts/commandnames.h"
 #include "scripts/interpreter.h"
 #include "scripts/scriptservices.h"
@@ -127,7 +128,7 @@ TEST_F(Errors, CommandsBinNamesTheIdsItCovers) {
 }
 
 TEST_F(Errors, ErrorTextAndCallChain) {
-  usescripts({mainscript({call(2)}, 0, 0, 1), mainscript({call(3)}, 0, 0, 2), mainscript({cmd(1, {num(5)})}, 0, 0, 3)},
+  usescripts({mainscript({call(2)}, 0, 0, 1), mainscript({call(3)}, 0, 0, 2), mainscript({cmd(cmdWait, {num(5)})}, 0, 0, 3)},
              [](GameBuilder& game) {
                addscriptnamerecord(game, 1, "alpha");
                addscriptnamerecord(game, 2, "beta");
@@ -230,7 +231,7 @@ TEST_F(ErrorScreen, SuppressionLevelDecidesWhatShows) {
 
 TEST_F(ErrorScreen, IgnoredSourcesStayQuiet) {
   errorsuppresslevel = 3;
-  usescripts({mainscript({cmd(1, {num(5)})}), mainscript({cmd(1, {num(5)})}, 0, 0, 2)});
+  usescripts({mainscript({cmd(cmdWait, {num(5)})}), mainscript({cmd(cmdWait, {num(5)})}, 0, 0, 2)});
   startscript(1, 0, 0, "test", 0);
   tickscripts();
   // "Suppress errors from this source": down three times, then Enter.
