@@ -70,12 +70,20 @@ void seedrandom_() {
   seedrandom(seed != 0 ? static_cast<uint32_t>(seed) : static_cast<uint32_t>(timermicros()));
 }
 
-constexpr CommandEntry commands[] = {
-    {92, playdays},      {93, playhours},      {94, playminutes},    {108, seedrandom_},
-    {200, systemhour},   {201, systemminute},  {202, systemsecond},  {226, systemday},
-    {227, systemmonth},  {228, systemyear},    {273, milliseconds},
+constexpr CommandRow commands[] = {
+    {cmdPlayDays, "cmd92", 0, playdays},
+    {cmdPlayHours, "cmd93", 0, playhours},
+    {cmdPlayMinutes, "cmd94", 0, playminutes},
+    {cmdSeedRandom, "seedrandom", 1, seedrandom_},
+    {cmdSystemHour, "systemhour", 0, systemhour},
+    {cmdSystemMinute, "systemminute", 0, systemminute},
+    {cmdSystemSecond, "systemsecond", 0, systemsecond},
+    {cmdSystemDay, "systemday", 0, systemday},
+    {cmdSystemMonth, "systemmonth", 0, systemmonth},
+    {cmdSystemYear, "systemyear", 0, systemyear},
+    {cmdMilliseconds, "milliseconds", 0, milliseconds},
 };
 
 }  // namespace
 
-std::span<const CommandEntry> clockcommands() { return commands; }
+std::span<const CommandRow> clockcommands() { return commands; }

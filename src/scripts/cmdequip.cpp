@@ -85,11 +85,16 @@ void outsidebattlecure() {
   scriptresult = applyfieldattack(arg(0), target, arg(2), herostats, 0) != 0 ? 1 : 0;
 }
 
-constexpr CommandEntry commands[] = {
-    {23, unequip},      {24, forceequip},   {55, getdefaultweapon},   {56, setdefaultweapon},
-    {287, getlevelmp},  {288, setlevelmp},  {304, outsidebattlecure},
+constexpr CommandRow commands[] = {
+    {cmdUnequip, "unequip", 2, unequip},
+    {cmdForceEquip, "forceequip", 3, forceequip},
+    {cmdGetDefaultWeapon, "getdefaultweapon", 1, getdefaultweapon},
+    {cmdSetDefaultWeapon, "setdefaultweapon", 2, setdefaultweapon},
+    {cmdGetLevelMp, "getlevelmp", 2, getlevelmp},
+    {cmdSetLevelMp, "setlevelmp", 3, setlevelmp},
+    {cmdOutsideBattleCure, "outsidebattlecure", 3, outsidebattlecure},
 };
 
 }  // namespace
 
-std::span<const CommandEntry> equipcommands() { return commands; }
+std::span<const CommandRow> equipcommands() { return commands; }

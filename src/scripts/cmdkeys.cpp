@@ -80,13 +80,13 @@ void joystickaxis() {
   scriptresult = static_cast<int>(std::clamp(scaled, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
 }
 
-constexpr CommandEntry commands[] = {
-    {30, keyval},
-    {235, keyispressed},
-    {242, joystickbutton},
-    {243, joystickaxis},
+constexpr CommandRow commands[] = {
+    {cmdKeyVal, "keyval", 1, keyval},
+    {cmdKeyIsPressed, "keyispressed", 2, keyispressed},
+    {cmdJoystickButton, "joystickbutton", 2, joystickbutton},
+    {cmdJoystickAxis, "joystickaxis", 3, joystickaxis},
 };
 
 }  // namespace
 
-std::span<const CommandEntry> keycommands() { return commands; }
+std::span<const CommandRow> keycommands() { return commands; }

@@ -71,11 +71,16 @@ void resetgame() {
   waitforever();
 }
 
-constexpr CommandEntry commands[] = {
-    {11, showtextbox}, {15, usedoor}, {16, fightformation}, {35, usenpc},
-    {61, teleporttomap}, {73, gameover}, {438, resetgame},
+constexpr CommandRow commands[] = {
+    {cmdShowTextBox, "showtextbox", 1, showtextbox},
+    {cmdUseDoor, "usedoor", 1, usedoor},
+    {cmdFightFormation, "fightformation", 1, fightformation},
+    {cmdUseNpc, "usenpc", 1, usenpc},
+    {cmdTeleportToMap, "teleporttomap", 3, teleporttomap},
+    {cmdGameOver, "gameover", 0, gameover},
+    {cmdResetGame, "cmd438", 0, resetgame},
 };
 
 }  // namespace
 
-std::span<const CommandEntry> maploopcommands() { return commands; }
+std::span<const CommandRow> maploopcommands() { return commands; }

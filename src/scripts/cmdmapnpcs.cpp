@@ -88,12 +88,12 @@ void checknpcwall() {
   scriptresult = wallstopsstep(n.x, n.y, arg(1));
 }
 
-constexpr CommandEntry commands[] = {
-    {78, alternpc},
-    {258, checkherowall},
-    {259, checknpcwall},
+constexpr CommandRow commands[] = {
+    {cmdAlterNpc, "alternpc", 3, alternpc},
+    {cmdCheckHeroWall, "checkherowall", 2, checkherowall},
+    {cmdCheckNpcWall, "checknpcwall", 2, checknpcwall},
 };
 
 }  // namespace
 
-std::span<const CommandEntry> mapnpccommands() { return commands; }
+std::span<const CommandRow> mapnpccommands() { return commands; }

@@ -72,13 +72,22 @@ void showminimap() {
   minimapscreen(trailx[0], traily[0]);
 }
 
-constexpr CommandEntry commands[] = {
-    {32, showbackdrop},  {33, showmap},         {34, dismountvehicle},   {37, useshop},
-    {63, resumerandomenemies},                   {169, resumerandomenemies},
-    {77, showvalue},     {79, shownovalue},     {80, currentmap},        {86, advancetextbox},
-    {151, showminimap},  {210, showstring},     {320, currenttextbox},
+constexpr CommandRow commands[] = {
+    {cmdShowBackdrop, "showbackdrop", 1, showbackdrop},
+    {cmdShowMap, "showmap", 0, showmap},
+    {cmdDismountVehicle, "dismountvehicle", 0, dismountvehicle},
+    {cmdUseShop, "useshop", 1, useshop},
+    {cmdResumeRandomEnemys, "resumerandomenemys", 0, resumerandomenemies},
+    {cmdResumeRandomEnemies, "resumerandomenemies", 0, resumerandomenemies},
+    {cmdShowValue, "showvalue", 1, showvalue},
+    {cmdShowNoValue, "shownovalue", 0, shownovalue},
+    {cmdCurrentMap, "currentmap", 0, currentmap},
+    {cmdAdvanceTextBox, "advancetextbox", 0, advancetextbox},
+    {cmdShowMinimap, "showminimap", 0, showminimap},
+    {cmdShowString, "showstring", 1, showstring},
+    {cmdCurrentTextBox, "currenttextbox", 0, currenttextbox},
 };
 
 }  // namespace
 
-std::span<const CommandEntry> mapviewcommands() { return commands; }
+std::span<const CommandRow> mapviewcommands() { return commands; }

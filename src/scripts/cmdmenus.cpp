@@ -254,20 +254,40 @@ void usemenuitem() {
   perform_menu_item(item, 0);
 }
 
-constexpr CommandEntry commands[] = {
-    {153, itemsmenu},          {267, mainmenu},           {274, openmenu},
-    {275, readmenuint},        {276, writemenuint},       {277, readmenuitemint},
-    {278, writemenuitemint},   {279, createmenu},         {280, closemenu},
-    {281, topmenu},            {282, bringmenuforward},   {283, addmenuitem},
-    {284, deletemenuitem},     {285, getmenuitemcaption}, {286, setmenuitemcaption},
-    {289, bottommenu},         {290, previousmenu},       {291, nextmenu},
-    {292, menuitembyslot},     {293, previousmenuitem},   {294, nextmenuitem},
-    {295, selectedmenuitem},   {296, selectmenuitem},     {297, parentmenu},
-    {298, getmenuid},          {299, swapmenuitems},      {300, findmenuitemcaption},
-    {301, findmenuid},         {302, menuisopen},         {303, menuitemslot},
-    {432, usemenuitem},
+constexpr CommandRow commands[] = {
+    {cmdItemsMenu, "itemsmenu", 0, itemsmenu},
+    {cmdMainMenu, "mainmenu", 0, mainmenu},
+    {cmdOpenMenu, "openmenu", 2, openmenu},
+    {cmdReadMenuInt, "readmenuint", 2, readmenuint},
+    {cmdWriteMenuInt, "writemenuint", 3, writemenuint},
+    {cmdReadMenuItemInt, "readmenuitemint", 2, readmenuitemint},
+    {cmdWriteMenuItemInt, "writemenuitemint", 3, writemenuitemint},
+    {cmdCreateMenu, "createmenu", 0, createmenu},
+    {cmdCloseMenu, "closemenu", 1, closemenu},
+    {cmdTopMenu, "topmenu", 0, topmenu},
+    {cmdBringMenuForward, "bringmenuforward", 1, bringmenuforward},
+    {cmdAddMenuItem, "addmenuitem", 1, addmenuitem},
+    {cmdDeleteMenuItem, "deletemenuitem", 1, deletemenuitem},
+    {cmdGetMenuItemCaption, "getmenuitemcaption", 2, getmenuitemcaption},
+    {cmdSetMenuItemCaption, "setmenuitemcaption", 2, setmenuitemcaption},
+    {cmdBottomMenu, "bottommenu", 0, bottommenu},
+    {cmdPreviousMenu, "previousmenu", 1, previousmenu},
+    {cmdNextMenu, "nextmenu", 1, nextmenu},
+    {cmdMenuItemBySlot, "menuitembyslot", 3, menuitembyslot},
+    {cmdPreviousMenuItem, "previousmenuitem", 2, previousmenuitem},
+    {cmdNextMenuItem, "nextmenuitem", 2, nextmenuitem},
+    {cmdSelectedMenuItem, "selectedmenuitem", 1, selectedmenuitem},
+    {cmdSelectMenuItem, "selectmenuitem", 1, selectmenuitem},
+    {cmdParentMenu, "parentmenu", 1, parentmenu},
+    {cmdGetMenuId, "getmenuid", 1, getmenuid},
+    {cmdSwapMenuItems, "swapmenuitems", 2, swapmenuitems},
+    {cmdFindMenuItemCaption, "findmenuitemcaption", 4, findmenuitemcaption},
+    {cmdFindMenuId, "findmenuid", 1, findmenuid},
+    {cmdMenuIsOpen, "menuisopen", 1, menuisopen},
+    {cmdMenuItemSlot, "menuitemslot", 1, menuitemslot},
+    {cmdUseMenuItem, "usemenuitem", 1, usemenuitem},
 };
 
 }  // namespace
 
-std::span<const CommandEntry> menucommands() { return commands; }
+std::span<const CommandRow> menucommands() { return commands; }

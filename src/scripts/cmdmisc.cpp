@@ -55,14 +55,14 @@ void runscriptbyid() {
   for (int i = 1; i < count; ++i) storescriptarg(i - 1, passed[static_cast<size_t>(i)]);
 }
 
-constexpr CommandEntry commands[] = {
-    {0, noop},
-    {74, setdeathscript},
-    {114, readglobal},
-    {115, writeglobal},
-    {176, runscriptbyid},
+constexpr CommandRow commands[] = {
+    {cmdNoop, "noop", 0, noop},
+    {cmdSetDeathScript, "setdeathscript", 1, setdeathscript},
+    {cmdReadGlobal, "readglobal", 1, readglobal},
+    {cmdWriteGlobal, "writeglobal", 2, writeglobal},
+    {cmdRunScriptById, "runscriptbyid", 1, runscriptbyid, kVariadic},
 };
 
 }  // namespace
 
-std::span<const CommandEntry> misccommands() { return commands; }
+std::span<const CommandRow> misccommands() { return commands; }

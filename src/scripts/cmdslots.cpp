@@ -77,11 +77,16 @@ void settimerpause(int pause) {
 void suspendtimers() { settimerpause(kPaused); }
 void resumetimers() { settimerpause(0); }
 
-constexpr CommandEntry commands[] = {
-    {440, getslotitem},      {441, setslotitem},   {442, getslotcount}, {443, setslotcount},
-    {358, numberfromstring}, {415, suspendtimers}, {416, resumetimers},
+constexpr CommandRow commands[] = {
+    {cmdGetSlotItem, "cmd440", 1, getslotitem},
+    {cmdSetSlotItem, "cmd441", 2, setslotitem},
+    {cmdGetSlotCount, "cmd442", 1, getslotcount},
+    {cmdSetSlotCount, "cmd443", 2, setslotcount},
+    {cmdNumberFromString, "numberfromstring", 2, numberfromstring},
+    {cmdSuspendTimers, "suspendtimers", 0, suspendtimers},
+    {cmdResumeTimers, "resumetimers", 0, resumetimers},
 };
 
 }  // namespace
 
-std::span<const CommandEntry> slotcommands() { return commands; }
+std::span<const CommandRow> slotcommands() { return commands; }

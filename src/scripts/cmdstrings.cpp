@@ -271,19 +271,39 @@ void literalcommand(const char* syntax, bool append) {
 void setstringfromtable() { literalcommand("$# = \"...\"", false); }
 void appendstringfromtable() { literalcommand("$# + \"...\"", true); }
 
-constexpr CommandEntry commands[] = {
-    {204, getheroname},         {205, setheroname},        {206, getitemname},
-    {207, getmapname},          {208, getattackname},      {209, getglobalstring},
-    {211, clearstring},         {212, appendascii},        {213, appendnumber},
-    {214, copystring},          {215, concatenatestrings}, {216, stringlength},
-    {217, deletechar},          {218, replacechar},        {219, asciifromstring},
-    {220, positionstring},      {221, setstringbit},       {222, getstringbit},
-    {223, stringcolor},         {224, stringx},            {225, stringy},
-    {229, stringcompare},       {232, trace},              {233, getsongname},
-    {238, searchstring},        {239, trimstring},         {240, stringfromtextbox},
-    {241, expandstring},        {251, setstringfromtable}, {252, appendstringfromtable},
+constexpr CommandRow commands[] = {
+    {cmdGetHeroName, "getheroname", 2, getheroname},
+    {cmdSetHeroName, "setheroname", 2, setheroname},
+    {cmdGetItemName, "getitemname", 2, getitemname},
+    {cmdGetMapName, "getmapname", 2, getmapname},
+    {cmdGetAttackName, "getattackname", 2, getattackname},
+    {cmdGetGlobalString, "getglobalstring", 2, getglobalstring},
+    {cmdClearString, "clearstring", 1, clearstring},
+    {cmdAppendAscii, "appendascii", 2, appendascii},
+    {cmdAppendNumber, "appendnumber", 2, appendnumber},
+    {cmdCopyString, "copystring", 2, copystring},
+    {cmdConcatenateStrings, "concatenatestrings", 2, concatenatestrings},
+    {cmdStringLength, "stringlength", 1, stringlength},
+    {cmdDeleteChar, "deletechar", 2, deletechar},
+    {cmdReplaceChar, "replacechar", 3, replacechar},
+    {cmdAsciiFromString, "asciifromstring", 2, asciifromstring},
+    {cmdPositionString, "positionstring", 3, positionstring},
+    {cmdSetStringBit, "setstringbit", 3, setstringbit},
+    {cmdGetStringBit, "getstringbit", 2, getstringbit},
+    {cmdStringColor, "stringcolor", 3, stringcolor},
+    {cmdStringX, "stringx", 1, stringx},
+    {cmdStringY, "stringy", 1, stringy},
+    {cmdStringCompare, "stringcompare", 2, stringcompare},
+    {cmdTrace, "trace", 1, trace},
+    {cmdGetSongName, "getsongname", 2, getsongname},
+    {cmdSearchString, "searchstring", 3, searchstring},
+    {cmdTrimString, "trimstring", 3, trimstring},
+    {cmdStringFromTextBox, "stringfromtextbox", 4, stringfromtextbox},
+    {cmdExpandString, "expandstring", 1, expandstring},
+    {cmdSetStringFromTable, "setstringfromtable", 2, setstringfromtable},
+    {cmdAppendStringFromTable, "appendstringfromtable", 2, appendstringfromtable},
 };
 
 }  // namespace
 
-std::span<const CommandEntry> stringcommands() { return commands; }
+std::span<const CommandRow> stringcommands() { return commands; }

@@ -51,12 +51,12 @@ void readtimer() {
   if (const ScriptTimer* t = timerarg(0)) scriptresult = t->count;
 }
 
-constexpr CommandEntry commands[] = {
-    {260, settimer},
-    {261, stoptimer},
-    {262, readtimer},
+constexpr CommandRow commands[] = {
+    {cmdSetTimer, "settimer", 6, settimer},
+    {cmdStopTimer, "stoptimer", 1, stoptimer},
+    {cmdReadTimer, "readtimer", 1, readtimer},
 };
 
 }  // namespace
 
-std::span<const CommandEntry> timercommands() { return commands; }
+std::span<const CommandRow> timercommands() { return commands; }

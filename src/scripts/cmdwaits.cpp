@@ -29,11 +29,17 @@ void waitfortextbox() {
 }
 void waitforscancode() { waitoncommand(arg(0)); }
 
-constexpr CommandEntry commands[] = {
-    {1, wait_},           {2, waitforall},     {3, waitforhero},     {4, waitfornpc},
-    {9, waitforkey},      {42, waitforcamera}, {59, waitfortextbox}, {244, waitforscancode},
+constexpr CommandRow commands[] = {
+    {cmdWait, "wait", 1, wait_},
+    {cmdWaitForAll, "waitforall", 0, waitforall},
+    {cmdWaitForHero, "waitforhero", 1, waitforhero},
+    {cmdWaitForNpc, "waitfornpc", 1, waitfornpc},
+    {cmdWaitForKey, "waitforkey", 1, waitforkey},
+    {cmdWaitForCamera, "waitforcamera", 0, waitforcamera},
+    {cmdWaitForTextBox, "waitfortextbox", 0, waitfortextbox},
+    {cmdWaitForScanCode, "waitforscancode", 1, waitforscancode},
 };
 
 }  // namespace
 
-std::span<const CommandEntry> waitcommands() { return commands; }
+std::span<const CommandRow> waitcommands() { return commands; }
