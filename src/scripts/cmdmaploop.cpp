@@ -21,54 +21,52 @@ int topixels(int tiles) {
   return static_cast<int32_t>(static_cast<uint32_t>(tiles) * static_cast<uint32_t>(kTilePixels));
 }
 
-void showtextbox() { pendingtextbox = arg(0); }
+void showtextbox(const CommandCall& cmd) { pendingtextbox = cmd.arg(0); }
 
-void usedoor() {
-  pendingdoor = plusone(arg(0));
-  waitoncommand(0);
+void usedoor(const CommandCall& cmd) {
+  pendingdoor = plusone(cmd.arg(0));
+  cmd.wait(0);
 }
 
-void fightformation() {
-  if (arg(0) < 0 || arg(0) > gen[genMaxFormation]) {
-    scriptresult = -1;
+void fightformation(const CommandCall& cmd) {
+  if (cmd.arg(0) < 0 || cmd.arg(0) > gen[genMaxFormation]) {
+    cmd.result = -1;
     return;
   }
-  pendingbattle = arg(0) + 1;
-  waitoncommand(0);
+  pendingbattle = cmd.arg(0) + 1;
+  cmd.wait(0);
 }
 
-void usenpc() {
-  const int npc = resolvenpcref(arg(0), 0);
+void usenpc(const CommandCall& cmd) {
+  const int npc = resolvenpcref(cmd.arg(0), 0);
   if (npc < 0) return;
   pendingnpcuse = npc + 1;
-  waitoncommand(0);
+  cmd.wait(0);
 }
 
-void teleporttomap() {
-  if (arg(0) < 0 || arg(0) > gen[genMaxMap]) return;
-  gam.mapnum = arg(0);
+void teleporttomap(const CommandCall& cmd) {
+  if (cmd.arg(0) < 0 || cmd.arg(0) > gen[genMaxMap]) return;
+  gam.mapnum = cmd.arg(0);
   for (int i = 0; i < kPartyWalkers && i < static_cast<int>(trailx.size()); ++i) {
-    trailx[static_cast<size_t>(i)] = topixels(arg(1));
-    traily[static_cast<size_t>(i)] = topixels(arg(2));
+    trailx[static_cast<size_t>(i)] = topixels(cmd.arg(1));
+    traily[static_cast<size_t>(i)] = topixels(cmd.arg(2));
   }
   pendingmapsetup = 1;
-  waitoncommand(0);
+  cmd.wait(0);
 }
 
 // A wait the runner never ends: the tick loop stops first. The wait
 // argument is left as it was.
-void waitforever() {
-  if (currentscript >= 0) topscript().state = stWait;
-}
+void waitforever(const CommandCall& cmd) { cmd.script.state = stWait; }
 
-void gameover() {
+void gameover(const CommandCall& cmd) {
   quitrequest = 1;
-  waitforever();
+  waitforever(cmd);
 }
 
-void resetgame() {
+void resetgame(const CommandCall& cmd) {
   resetrequest = -1;
-  waitforever();
+  waitforever(cmd);
 }
 
 constexpr CommandRow commands[] = {

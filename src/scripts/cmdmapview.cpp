@@ -23,51 +23,51 @@
 
 namespace {
 
-void showbackdrop() {
+void showbackdrop(const CommandCall& cmd) {
   // Backdrop + 1, so a negative backdrop stores 0: none.
   const int64_t last = std::max(gen[genNumBackdrops], 0);
-  gen[genScrBackdrop] = static_cast<int>(std::clamp<int64_t>(int64_t{arg(0)} + 1, 0, last));
+  gen[genScrBackdrop] = static_cast<int>(std::clamp<int64_t>(int64_t{cmd.arg(0)} + 1, 0, last));
   loadbackdrop();
 }
 
-void showmap() {
+void showmap(const CommandCall&) {
   gen[genScrBackdrop] = 0;
   loadbackdrop();
 }
 
-void dismountvehicle() { leavevehicle(traildir); }
+void dismountvehicle(const CommandCall&) { leavevehicle(traildir); }
 
-void useshop() {
-  if (arg(0) < 0 || arg(0) > gen[genMaxShop]) return;
-  shopmenu(arg(0), fadeinpending, herostats);
+void useshop(const CommandCall& cmd) {
+  if (cmd.arg(0) < 0 || cmd.arg(0) > gen[genMaxShop]) return;
+  shopmenu(cmd.arg(0), fadeinpending, herostats);
   // The shop may have changed the party: its walkabouts and the NPCs' are loaded again.
   reloadwalkabouts(herostats);
 }
 
-void resumerandomenemies() {
+void resumerandomenemies(const CommandCall&) {
   setbit(std::span<int>(gen.data(), gen.size()), genSuspendBits, suspendrandomenemies, 0);
   gam.battlecountdown = newbattlecountdown();
 }
 
-void showvalue() { valuetext = std::to_string(arg(0)); }
-void shownovalue() { valuetext.clear(); }
+void showvalue(const CommandCall& cmd) { valuetext = std::to_string(cmd.arg(0)); }
+void shownovalue(const CommandCall&) { valuetext.clear(); }
 
-void showstring() {
-  if (plotstrexists(arg(0))) valuetext = plotstr(arg(0)).s;
+void showstring(const CommandCall& cmd) {
+  if (plotstrexists(cmd.arg(0))) valuetext = plotstr(cmd.arg(0)).s;
 }
 
-void currentmap() { scriptresult = gam.mapnum; }
+void currentmap(const CommandCall& cmd) { cmd.result = gam.mapnum; }
 
-void advancetextbox() {
+void advancetextbox(const CommandCall&) {
   // Only a box on screen: finishing none would still reset the text box
   // state, and with it the NPC being activated.
   if (txt.showing == -1) finishtextbox();
 }
 
 // The box number, though only while a box is on screen.
-void currenttextbox() { scriptresult = txt.showing == -1 ? txt.id : -1; }
+void currenttextbox(const CommandCall& cmd) { cmd.result = txt.showing == -1 ? txt.id : -1; }
 
-void showminimap() {
+void showminimap(const CommandCall&) {
   if (trailx.empty() || traily.empty()) return;
   minimapscreen(trailx[0], traily[0]);
 }

@@ -10,14 +10,14 @@
 namespace {
 
 template <int Bit, int Value>
-void setsuspendbit() {
+void setsuspendbit(const CommandCall&) {
   setbit(std::span<int>(gen.data(), gen.size()), genSuspendBits, Bit, Value);
 }
 
 // The followers follow again: their trail points are laid anew between the
 // heroes, who stay where they stand.
-void resumecaterpillar() {
-  setsuspendbit<suspendcaterpillar, 0>();
+void resumecaterpillar(const CommandCall& cmd) {
+  setsuspendbit<suspendcaterpillar, 0>(cmd);
   interpolatecaterpillar();
 }
 

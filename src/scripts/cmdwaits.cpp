@@ -12,22 +12,22 @@ namespace {
 constexpr int kPartyWalkers = 4;
 constexpr int kLowestNpcRef = -300, kHighestNpcRef = 99;
 
-void wait_() {
-  if (arg(0) >= 1) waitoncommand(arg(0));
+void wait_(const CommandCall& cmd) {
+  if (cmd.arg(0) >= 1) cmd.wait(cmd.arg(0));
 }
-void waitforall() { waitoncommand(0); }
-void waitforhero() {
-  if (arg(0) >= 0 && arg(0) < kPartyWalkers) waitoncommand(arg(0));
+void waitforall(const CommandCall& cmd) { cmd.wait(0); }
+void waitforhero(const CommandCall& cmd) {
+  if (cmd.arg(0) >= 0 && cmd.arg(0) < kPartyWalkers) cmd.wait(cmd.arg(0));
 }
-void waitfornpc() {
-  if (arg(0) >= kLowestNpcRef && arg(0) <= kHighestNpcRef) waitoncommand(arg(0));
+void waitfornpc(const CommandCall& cmd) {
+  if (cmd.arg(0) >= kLowestNpcRef && cmd.arg(0) <= kHighestNpcRef) cmd.wait(cmd.arg(0));
 }
-void waitforkey() { waitoncommand(arg(0)); }
-void waitforcamera() { waitoncommand(0); }
-void waitfortextbox() {
-  if (!readbit(std::span<const int>(gen.data(), gen.size()), genSuspendBits, suspendboxadvance)) waitoncommand(0);
+void waitforkey(const CommandCall& cmd) { cmd.wait(cmd.arg(0)); }
+void waitforcamera(const CommandCall& cmd) { cmd.wait(0); }
+void waitfortextbox(const CommandCall& cmd) {
+  if (!readbit(std::span<const int>(gen.data(), gen.size()), genSuspendBits, suspendboxadvance)) cmd.wait(0);
 }
-void waitforscancode() { waitoncommand(arg(0)); }
+void waitforscancode(const CommandCall& cmd) { cmd.wait(cmd.arg(0)); }
 
 constexpr CommandRow commands[] = {
     {cmdWait, "wait", 1, wait_},

@@ -1,9 +1,11 @@
 #include "scripts/commandframe.h"
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 
 #include "scripts/scriptslots.h"
+#include "world/gamestate.h"
 
 int currentcommand = -1;
 
@@ -106,19 +108,18 @@ std::vector<const CommandRow*> commandrows() {
   return rows;
 }
 
-void runcommand(int id) {
+void runcommand(int id, int argc, RunningScript& script) {
   scriptresult = 0;
   const CommandRow* row = commandrow(id);
   if (!row || !row->run) return;
   const int outer = currentcommand;
   currentcommand = id;
-  row->run();
+  const CommandCall call{scriptargs, std::clamp(argc, 0, static_cast<int>(scriptargs.size())), scriptresult, script};
+  row->run(call);
   currentcommand = outer;
 }
 
-void waitoncommand(int waitarg) {
-  if (currentscript < 0) return;
-  RunningScript& s = topscript();
-  s.state = stWait;
-  s.waitarg = waitarg;
+void CommandCall::wait(int waitarg) const {
+  script.state = stWait;
+  script.waitarg = waitarg;
 }

@@ -1,13 +1,32 @@
 // The frame around built-in commands: the chain of command sets a command
-// node's id is handed to, and what a command may do with its instance.
+// node's id is handed to, and what a command is carried out with.
 #pragma once
+#include <cstddef>
 #include <span>
 #include <vector>
 
 #include "scripts/commandids.h"
-#include "world/gamestate.h"
 
-using CommandFn = void (*)();
+struct RunningScript;
+
+// What a command is carried out with: the argument storage (the node's
+// arguments first; the entries after them keep older values), how many
+// arguments the node carries, the command's result (0 when it starts) and
+// the instance running it.
+struct CommandCall {
+  std::span<int> args;
+  int argc;
+  int& result;
+  RunningScript& script;
+
+  // Argument n (0..32).
+  int arg(int n) const { return args[static_cast<size_t>(n)]; }
+  // Puts the instance into the wait state with that wait argument; the
+  // runner then tests the condition that belongs to the command's id.
+  void wait(int waitarg) const;
+};
+
+using CommandFn = void (*)(const CommandCall&);
 
 // One built-in command: its id, its name in the built-in name table ("cmd" +
 // id where the table has none), the arguments its node carries (with
@@ -22,24 +41,19 @@ struct CommandRow {
 };
 constexpr bool kVariadic = true;
 
-// Argument n (0..32) of the command being carried out.
-inline int arg(int n) { return scriptargs[static_cast<size_t>(n)]; }
-
 // The command being carried out, -1 outside a command.
 extern int currentcommand;
 
-// The command chain: scriptresult = 0, then the set that owns the id runs
+// The command chain, for a command node of `script` whose `argc` arguments
+// are in scriptargs: scriptresult = 0, then the set that owns the id runs
 // it; an id no set owns does nothing.
-void runcommand(int id);
+void runcommand(int id, int argc, RunningScript& script);
 // The row the chain carries out the id with, null when no set owns the id.
 const CommandRow* commandrow(int id);
 // True when the id's command is built.
 bool commandexists(int id);
 // Every row of every set, in the order the chain consults them.
 std::vector<const CommandRow*> commandrows();
-// Puts the top instance into the wait state with that wait argument; the
-// runner tests the condition of the command being carried out.
-void waitoncommand(int waitarg);
 
 // Command groups, one per file, gathered into the sets of the chain.
 std::span<const CommandRow> maploopcommands();  // main set: requests to the map loop

@@ -446,7 +446,7 @@ void stnext(RunningScript& s) {
     case kindCommand:
       popargs(node[2]);
       s.state = stReturn;
-      runcommand(node[1]);
+      runcommand(node[1], node[2], s);
       return;
     case kindFlow:
       return finishflow(s, node);

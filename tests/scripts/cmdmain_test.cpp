@@ -674,9 +674,10 @@ TEST_F(MainSet, EveryCommandStartsAtResultZero) {
                  cmdCurrentMap, cmdAdvanceTextBox, cmdShowMinimap, cmdShowString, cmdCheckHeroWall, cmdCheckNpcWall,
                  cmdGetLevelMp, cmdSetLevelMp, cmdOutsideBattleCure, cmdCurrentTextBox})
     EXPECT_TRUE(commandexists(id)) << id;
+  RunningScript script;
   for (int id : {14, 36, 149, 156, 451, -1}) {
     scriptresult = 9;
-    runcommand(id);
+    runcommand(id, 0, script);
     EXPECT_EQ(scriptresult, 0) << id;
   }
 }
