@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <iterator>
 
+#include "base/debuglog.h"
+#include "scripts/commandnames.h"
 #include "scripts/scriptslots.h"
 #include "world/gamestate.h"
 
@@ -84,6 +87,15 @@ CommandTable buildtable() {
   return table;
 }
 
+// An id whose command is still to be built says so once per run, so that an
+// author sees why a script did nothing there.
+void reportnotbuilt(int id) {
+  static std::bitset<kCommandIdLimit> reported;
+  if (reported.test(static_cast<size_t>(id))) return;
+  reported.set(static_cast<size_t>(id));
+  debug(getcommandname(id) + ": not built yet");
+}
+
 const CommandTable& commandtable() {
   static const CommandTable table = buildtable();
   return table;
@@ -111,7 +123,11 @@ std::vector<const CommandRow*> commandrows() {
 void runcommand(int id, int argc, RunningScript& script) {
   scriptresult = 0;
   const CommandRow* row = commandrow(id);
-  if (!row || !row->run) return;
+  if (!row) return;
+  if (!row->run) {
+    reportnotbuilt(id);
+    return;
+  }
   const int outer = currentcommand;
   currentcommand = id;
   const CommandCall call{scriptargs, std::clamp(argc, 0, static_cast<int>(scriptargs.size())), scriptresult, script};

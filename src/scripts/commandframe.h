@@ -46,7 +46,8 @@ extern int currentcommand;
 
 // The command chain, for a command node of `script` whose `argc` arguments
 // are in scriptargs: scriptresult = 0, then the set that owns the id runs
-// it; an id no set owns does nothing.
+// it. An id no set owns does nothing; one whose command is still to be built
+// does nothing either, and logs "<name>: not built yet" once per run.
 void runcommand(int id, int argc, RunningScript& script);
 // The row the chain carries out the id with, null when no set owns the id.
 const CommandRow* commandrow(int id);
