@@ -29,7 +29,7 @@ TEST_F(Errors, ValidatorsNameTheRunningCommand) {
   gen[genMaxItem] = 5;
   gen[genMaxFormation] = 9;
   gen[genMaxInventory] = 0;
-  currentcommand = 24;  // forceequip
+  currentcommand = cmdForceEquip;
   const struct {
     bool (*check)(int);
     int low, high;
@@ -69,7 +69,7 @@ TEST_F(Errors, SliceErrorsOutsideScriptsAreOnlyLogged) {
   script_cmd_error("no command", 5);
   insideinterpreter = -1;
   script_cmd_error("inside no command", 5);
-  currentcommand = 350;
+  currentcommand = cmdSetSliceX;
   script_cmd_error("bad slice", 5);
   currentcommand = -1;
   insideinterpreter = 0;

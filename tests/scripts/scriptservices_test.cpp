@@ -11,6 +11,7 @@
 #include "gamebuilder.h"
 #include "gamedata/general.h"
 #include "scripts/commandframe.h"
+#include "scripts/commandids.h"
 #include "base/commandline.h"
 #include "scripts/scriptservices.h"
 #include "slices/slice.h"
@@ -38,7 +39,7 @@ TEST(ScriptServices, SliceErrorsBecomeScriptErrors) {
   auto* const before = slice_scripterror_hook;
   init_script_services();
   const int outsidecommand = currentcommand;
-  currentcommand = 365;  // setparent
+  currentcommand = cmdSetParent;
   insideinterpreter = -1;
   errorsuppresslevel = 99;
   OwnedSlice top = NewTopSlice();
