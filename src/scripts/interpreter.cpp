@@ -441,7 +441,7 @@ void stnext(RunningScript& s) {
     case kindMath:
       popargs(node[2]);
       s.state = stReturn;
-      scriptmath(node[1]);
+      if (!quickmath(s, node[1], scriptargs[0], scriptargs[1], scriptresult)) scriptmath(node[1]);
       return;
     case kindCommand:
       popargs(node[2]);
