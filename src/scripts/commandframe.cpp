@@ -1,6 +1,5 @@
 #include "scripts/commandframe.h"
 
-#include <algorithm>
 #include <array>
 #include <bitset>
 #include <iterator>
@@ -96,15 +95,13 @@ void reportnotbuilt(int id) {
   debug(getcommandname(id) + ": not built yet");
 }
 
-const CommandTable& commandtable() {
-  static const CommandTable table = buildtable();
-  return table;
-}
+// Built before main: the groups' rows are constants, there before any code runs.
+const CommandTable commandtable = buildtable();
 
 }  // namespace
 
 const CommandRow* commandrow(int id) {
-  return id >= 0 && id < kCommandIdLimit ? commandtable()[static_cast<size_t>(id)] : nullptr;
+  return id >= 0 && id < kCommandIdLimit ? commandtable[static_cast<size_t>(id)] : nullptr;
 }
 
 bool commandexists(int id) {
@@ -130,8 +127,7 @@ void runcommand(int id, int argc, RunningScript& script) {
   }
   const int outer = currentcommand;
   currentcommand = id;
-  const CommandCall call{scriptargs, std::clamp(argc, 0, static_cast<int>(scriptargs.size())), scriptresult, script};
-  row->run(call);
+  row->run(CommandCall{scriptargs, argc, scriptresult, script});
   currentcommand = outer;
 }
 

@@ -45,7 +45,7 @@ constexpr bool kVariadic = true;
 extern int currentcommand;
 
 // The command chain, for a command node of `script` whose `argc` arguments
-// are in scriptargs: scriptresult = 0, then the set that owns the id runs
+// (0..33, as the loader lets through) are in scriptargs: scriptresult = 0, then the set that owns the id runs
 // it. An id no set owns does nothing; one whose command is still to be built
 // does nothing either, and logs "<name>: not built yet" once per run.
 void runcommand(int id, int argc, RunningScript& script);
