@@ -41,41 +41,49 @@ int textpart(const std::string& text, size_t first, size_t count) {
   return first <= text.size() ? texttoint(text.substr(first - 1, count), 0) : 0;
 }
 
-void systemhour() { scriptresult = textpart(clocktime(), 1, 2); }
-void systemminute() { scriptresult = textpart(clocktime(), 4, 2); }
-void systemsecond() { scriptresult = textpart(clocktime(), 7, 2); }
-void systemday() { scriptresult = textpart(clockdate(), 4, 2); }
-void systemmonth() { scriptresult = textpart(clockdate(), 1, 2); }
-void systemyear() { scriptresult = textpart(clockdate(), 7, 4); }
+void systemhour(const CommandCall& cmd) { cmd.result = textpart(clocktime(), 1, 2); }
+void systemminute(const CommandCall& cmd) { cmd.result = textpart(clocktime(), 4, 2); }
+void systemsecond(const CommandCall& cmd) { cmd.result = textpart(clocktime(), 7, 2); }
+void systemday(const CommandCall& cmd) { cmd.result = textpart(clockdate(), 4, 2); }
+void systemmonth(const CommandCall& cmd) { cmd.result = textpart(clockdate(), 1, 2); }
+void systemyear(const CommandCall& cmd) { cmd.result = textpart(clockdate(), 7, 4); }
 
-void playdays() { scriptresult = gen[genDays]; }
-void playhours() { scriptresult = gen[genHours]; }
-void playminutes() { scriptresult = gen[genMinutes]; }
+void playdays(const CommandCall& cmd) { cmd.result = gen[genDays]; }
+void playhours(const CommandCall& cmd) { cmd.result = gen[genHours]; }
+void playminutes(const CommandCall& cmd) { cmd.result = gen[genMinutes]; }
 
 constexpr double kWrap = 4294967296.0, kHalfWrap = 2147483648.0;
 
 // The clock in milliseconds, wrapped into the signed 32-bit range.
-void milliseconds() {
+void milliseconds(const CommandCall& cmd) {
   const double shifted = timer() * 1000.0 + kHalfWrap;
   const double wrapped = shifted - std::floor(shifted / kWrap) * kWrap - kHalfWrap;
   // Rounding just below the top of the range reaches 2^31, which wraps too.
   int64_t ms = static_cast<int64_t>(std::nearbyint(wrapped));
   if (ms >= static_cast<int64_t>(kHalfWrap)) ms -= static_cast<int64_t>(kWrap);
-  scriptresult = static_cast<int>(ms);
+  cmd.result = static_cast<int>(ms);
 }
 
 // Seed 0 takes the clock: its seconds value at full resolution, in microseconds.
-void seedrandom_() {
-  const int seed = arg(0);
+void seedrandom_(const CommandCall& cmd) {
+  const int seed = cmd.arg(0);
   seedrandom(seed != 0 ? static_cast<uint32_t>(seed) : static_cast<uint32_t>(timermicros()));
 }
 
-constexpr CommandEntry commands[] = {
-    {92, playdays},      {93, playhours},      {94, playminutes},    {108, seedrandom_},
-    {200, systemhour},   {201, systemminute},  {202, systemsecond},  {226, systemday},
-    {227, systemmonth},  {228, systemyear},    {273, milliseconds},
+constexpr CommandRow commands[] = {
+    {cmdPlayDays, "cmd92", 0, playdays},
+    {cmdPlayHours, "cmd93", 0, playhours},
+    {cmdPlayMinutes, "cmd94", 0, playminutes},
+    {cmdSeedRandom, "seedrandom", 1, seedrandom_},
+    {cmdSystemHour, "systemhour", 0, systemhour},
+    {cmdSystemMinute, "systemminute", 0, systemminute},
+    {cmdSystemSecond, "systemsecond", 0, systemsecond},
+    {cmdSystemDay, "systemday", 0, systemday},
+    {cmdSystemMonth, "systemmonth", 0, systemmonth},
+    {cmdSystemYear, "systemyear", 0, systemyear},
+    {cmdMilliseconds, "milliseconds", 0, milliseconds},
 };
 
 }  // namespace
 
-std::span<const CommandEntry> clockcommands() { return commands; }
+std::span<const CommandRow> clockcommands() { return commands; }

@@ -24,35 +24,38 @@ bool partyslotok(int slot) { return slot >= 0 && slot < partyslots; }
 int& defaultweaponof(int slot) { return party[static_cast<size_t>(slot)].stats[0][statDefaultWeapon]; }
 
 // An equipment slot argument 1..5 as the slot 0..4, clamped into range.
-int equipslotarg(int n) { return static_cast<int>(std::clamp<int64_t>(int64_t{arg(n)} - 1, 0, kEquipSlots - 1)); }
+int equipslotarg(const CommandCall& cmd, int n) {
+  return static_cast<int>(std::clamp<int64_t>(int64_t{cmd.arg(n)} - 1, 0, kEquipSlots - 1));
+}
 
-void unequip() {
-  const int slot = arg(0);
-  if (partyslotok(slot)) removeequipment(slot, equipslotarg(1), defaultweaponof(slot), party, true);
+void unequip(const CommandCall& cmd) {
+  const int slot = cmd.arg(0);
+  if (partyslotok(slot)) removeequipment(slot, equipslotarg(cmd, 1), defaultweaponof(slot), party, true);
   updateitemtags();
 }
 
-void forceequip() {
-  const int slot = arg(0);
-  if (valid_hero_party(slot) && valid_item(arg(2)) && partyslotok(slot)) {
-    const int where = equipslotarg(1);
+void forceequip(const CommandCall& cmd) {
+  const int slot = cmd.arg(0);
+  if (valid_hero_party(slot) && valid_item(cmd.arg(2)) && partyslotok(slot)) {
+    const int where = equipslotarg(cmd, 1);
     removeequipment(slot, where, defaultweaponof(slot), party, false);
-    equipitem(arg(2) + 1, slot, where, defaultweaponof(slot), party);
+    equipitem(cmd.arg(2) + 1, slot, where, defaultweaponof(slot), party);
   }
   updateitemtags();
 }
 
-void getdefaultweapon() {
+void getdefaultweapon(const CommandCall& cmd) {
   // The word minus 1, kept inside the 32-bit range whatever the word holds.
-  if (partyslotok(arg(0))) scriptresult = static_cast<int>(std::max<int64_t>(int64_t{defaultweaponof(arg(0))} - 1, INT_MIN));
+  if (partyslotok(cmd.arg(0)))
+    cmd.result = static_cast<int>(std::max<int64_t>(int64_t{defaultweaponof(cmd.arg(0))} - 1, INT_MIN));
 }
 
 // The weapon slot keeps what it held unless that was the old default, which
 // is replaced by the new one; neither default passes through the inventory.
-void setdefaultweapon() {
-  const int slot = arg(0);
-  if (!valid_hero_party(slot) || !valid_item(arg(1)) || !partyslotok(slot)) return;
-  const int newdefault = arg(1) + 1;
+void setdefaultweapon(const CommandCall& cmd) {
+  const int slot = cmd.arg(0);
+  if (!valid_hero_party(slot) || !valid_item(cmd.arg(1)) || !partyslotok(slot)) return;
+  const int newdefault = cmd.arg(1) + 1;
   const int olddefault = defaultweaponof(slot);
   const int weapon = party[static_cast<size_t>(slot)].eqstuff[kWeaponSlot];
   defaultweaponof(slot) = newdefault;
@@ -64,32 +67,37 @@ void setdefaultweapon() {
             party);
 }
 
-bool levelmpargsok() {
-  return valid_hero_party(arg(0)) && check_arg_bounds(arg(1), 0, kLastMpLevel, "mp level", "", 1) &&
-         arg(0) < partyslots;
+bool levelmpargsok(const CommandCall& cmd) {
+  return valid_hero_party(cmd.arg(0)) && check_arg_bounds(cmd.arg(1), 0, kLastMpLevel, "mp level", "", 1) &&
+         cmd.arg(0) < partyslots;
 }
 
-void getlevelmp() {
-  if (levelmpargsok()) scriptresult = party[static_cast<size_t>(arg(0))].lmp[static_cast<size_t>(arg(1))];
+void getlevelmp(const CommandCall& cmd) {
+  if (levelmpargsok(cmd)) cmd.result = party[static_cast<size_t>(cmd.arg(0))].lmp[static_cast<size_t>(cmd.arg(1))];
 }
 
-void setlevelmp() {
-  if (levelmpargsok()) party[static_cast<size_t>(arg(0))].lmp[static_cast<size_t>(arg(1))] = arg(2);
+void setlevelmp(const CommandCall& cmd) {
+  if (levelmpargsok(cmd)) party[static_cast<size_t>(cmd.arg(0))].lmp[static_cast<size_t>(cmd.arg(1))] = cmd.arg(2);
 }
 
-void outsidebattlecure() {
-  if (!check_arg_bounds(arg(0), 0, gen[genMaxAttack], "attack ID", "", 1) || !valid_hero_party(arg(1)) ||
-      !valid_hero_party(arg(2), kNoAttacker))
+void outsidebattlecure(const CommandCall& cmd) {
+  if (!check_arg_bounds(cmd.arg(0), 0, gen[genMaxAttack], "attack ID", "", 1) || !valid_hero_party(cmd.arg(1)) ||
+      !valid_hero_party(cmd.arg(2), kNoAttacker))
     return;
-  int target = arg(1);
-  scriptresult = applyfieldattack(arg(0), target, arg(2), party, 0) != 0 ? 1 : 0;
+  int target = cmd.arg(1);
+  cmd.result = applyfieldattack(cmd.arg(0), target, cmd.arg(2), party, 0) != 0 ? 1 : 0;
 }
 
-constexpr CommandEntry commands[] = {
-    {23, unequip},      {24, forceequip},   {55, getdefaultweapon},   {56, setdefaultweapon},
-    {287, getlevelmp},  {288, setlevelmp},  {304, outsidebattlecure},
+constexpr CommandRow commands[] = {
+    {cmdUnequip, "unequip", 2, unequip},
+    {cmdForceEquip, "forceequip", 3, forceequip},
+    {cmdGetDefaultWeapon, "getdefaultweapon", 1, getdefaultweapon},
+    {cmdSetDefaultWeapon, "setdefaultweapon", 2, setdefaultweapon},
+    {cmdGetLevelMp, "getlevelmp", 2, getlevelmp},
+    {cmdSetLevelMp, "setlevelmp", 3, setlevelmp},
+    {cmdOutsideBattleCure, "outsidebattlecure", 3, outsidebattlecure},
 };
 
 }  // namespace
 
-std::span<const CommandEntry> equipcommands() { return commands; }
+std::span<const CommandRow> equipcommands() { return commands; }

@@ -37,13 +37,13 @@ JoyReading readjoy(int joystick) {
   return r;
 }
 
-void keyval() {
-  const int code = arg(0);
+void keyval(const CommandCall& cmd) {
+  const int code = cmd.arg(0);
   if (code < 0 || code > kLastKeyvalCode) {
     Scripterr("invalid scancode keyval(" + std::to_string(code) + ")", errBadArgument);
     return;
   }
-  scriptresult = keystatus(code, 0, 0) & kKeyHeldOrPressed;
+  cmd.result = keystatus(code, 0, 0) & kKeyHeldOrPressed;
 }
 
 int joypressed(int code, const JoyReading& joy) {
@@ -57,36 +57,36 @@ int joypressed(int code, const JoyReading& joy) {
   }
 }
 
-void keyispressed() {
-  const int code = arg(0);
+void keyispressed(const CommandCall& cmd) {
+  const int code = cmd.arg(0);
   if (code >= 1 && code <= kLastKeyCode)
-    scriptresult = keystatus(code, 0, 0) != 0 ? 1 : 0;
+    cmd.result = keystatus(code, 0, 0) != 0 ? 1 : 0;
   else if (code >= kFirstJoyButtonCode && code <= kJoyDownCode)
-    scriptresult = joypressed(code, readjoy(arg(1)));
+    cmd.result = joypressed(code, readjoy(cmd.arg(1)));
 }
 
-void joystickbutton() {
-  const int button = clampint(arg(0), 1, kJoyButtons);
-  const JoyReading joy = readjoy(arg(1));
-  if (joy.read) scriptresult = (joy.buttons >> (button - 1)) & 1;
+void joystickbutton(const CommandCall& cmd) {
+  const int button = clampint(cmd.arg(0), 1, kJoyButtons);
+  const JoyReading joy = readjoy(cmd.arg(1));
+  if (joy.read) cmd.result = (joy.buttons >> (button - 1)) & 1;
 }
 
-void joystickaxis() {
-  const int axis = clampint(arg(0), 0, 1);
-  const JoyReading joy = readjoy(arg(2));
+void joystickaxis(const CommandCall& cmd) {
+  const int axis = clampint(cmd.arg(0), 0, 1);
+  const JoyReading joy = readjoy(cmd.arg(2));
   if (!joy.read) return;
-  const double scaled = std::floor((axis == 0 ? joy.x : joy.y) / kJoyAxisRange * arg(1));
+  const double scaled = std::floor((axis == 0 ? joy.x : joy.y) / kJoyAxisRange * cmd.arg(1));
   // A large multiplier is kept inside the 32-bit range.
-  scriptresult = static_cast<int>(std::clamp(scaled, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+  cmd.result = static_cast<int>(std::clamp(scaled, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
 }
 
-constexpr CommandEntry commands[] = {
-    {30, keyval},
-    {235, keyispressed},
-    {242, joystickbutton},
-    {243, joystickaxis},
+constexpr CommandRow commands[] = {
+    {cmdKeyVal, "keyval", 1, keyval},
+    {cmdKeyIsPressed, "keyispressed", 2, keyispressed},
+    {cmdJoystickButton, "joystickbutton", 2, joystickbutton},
+    {cmdJoystickAxis, "joystickaxis", 3, joystickaxis},
 };
 
 }  // namespace
 
-std::span<const CommandEntry> keycommands() { return commands; }
+std::span<const CommandRow> keycommands() { return commands; }

@@ -17,61 +17,64 @@ int topixels(int tiles) {
   return static_cast<int32_t>(static_cast<uint32_t>(tiles) * static_cast<uint32_t>(kTileSize));
 }
 
-void showtextbox() { postrequest(RequestKind::textbox, arg(0)); }
+void showtextbox(const CommandCall& cmd) { postrequest(RequestKind::textbox, cmd.arg(0)); }
 
-void usedoor() {
-  postrequest(RequestKind::door, arg(0));
-  waitoncommand(0);
+void usedoor(const CommandCall& cmd) {
+  postrequest(RequestKind::door, cmd.arg(0));
+  cmd.wait(0);
 }
 
-void fightformation() {
-  if (arg(0) < 0 || arg(0) > gen[genMaxFormation]) {
-    scriptresult = -1;
+void fightformation(const CommandCall& cmd) {
+  if (cmd.arg(0) < 0 || cmd.arg(0) > gen[genMaxFormation]) {
+    cmd.result = -1;
     return;
   }
-  postrequest(RequestKind::battle, arg(0));
-  waitoncommand(0);
+  postrequest(RequestKind::battle, cmd.arg(0));
+  cmd.wait(0);
 }
 
-void usenpc() {
-  const int npc = resolvenpcref(arg(0), 0);
+void usenpc(const CommandCall& cmd) {
+  const int npc = resolvenpcref(cmd.arg(0), 0);
   if (npc < 0) return;
   postrequest(RequestKind::npcuse, npc);
-  waitoncommand(0);
+  cmd.wait(0);
 }
 
-void teleporttomap() {
-  if (arg(0) < 0 || arg(0) > gen[genMaxMap]) return;
-  gamerecord.mapnum = arg(0);
+void teleporttomap(const CommandCall& cmd) {
+  if (cmd.arg(0) < 0 || cmd.arg(0) > gen[genMaxMap]) return;
+  gamerecord.mapnum = cmd.arg(0);
   for (int i = 0; i < activeslots; ++i) {
-    trail[static_cast<size_t>(i)].x = topixels(arg(1));
-    trail[static_cast<size_t>(i)].y = topixels(arg(2));
+    trail[static_cast<size_t>(i)].x = topixels(cmd.arg(1));
+    trail[static_cast<size_t>(i)].y = topixels(cmd.arg(2));
   }
   postrequest(RequestKind::mapsetup);
-  waitoncommand(0);
+  cmd.wait(0);
 }
 
 // A wait the runner never ends: the tick loop stops first. The wait
 // argument is left as it was.
-void waitforever() {
-  if (currentscript >= 0) topscript().state = stWait;
-}
+void waitforever(const CommandCall& cmd) { cmd.script.state = stWait; }
 
-void gameover() {
+void gameover(const CommandCall& cmd) {
   quitrequest = 1;
-  waitforever();
+  waitforever(cmd);
 }
 
-void resetgame() {
+void resetgame(const CommandCall& cmd) {
   resetrequest = -1;
-  waitforever();
+  waitforever(cmd);
 }
 
-constexpr CommandEntry commands[] = {
-    {11, showtextbox}, {15, usedoor}, {16, fightformation}, {35, usenpc},
-    {61, teleporttomap}, {73, gameover}, {438, resetgame},
+constexpr CommandRow commands[] = {
+    {cmdShowTextBox, "showtextbox", 1, showtextbox},
+    {cmdUseDoor, "usedoor", 1, usedoor},
+    {cmdFightFormation, "fightformation", 1, fightformation},
+    {cmdUseNpc, "usenpc", 1, usenpc},
+    {cmdTeleportToMap, "teleporttomap", 3, teleporttomap},
+    {cmdGameOver, "gameover", 0, gameover},
+    {cmdResetGame, "cmd438", 0, resetgame},
 };
 
 }  // namespace
 
-std::span<const CommandEntry> maploopcommands() { return commands; }
+std::span<const CommandRow> maploopcommands() { return commands; }

@@ -29,10 +29,10 @@ int npcdefinitionarg(int npc) {
   return static_cast<int>(std::llabs(npcl[static_cast<size_t>(instance)].id)) - 1;
 }
 
-void alternpc() {
-  const int field = arg(1), value = arg(2);
+void alternpc(const CommandCall& cmd) {
+  const int field = cmd.arg(1), value = cmd.arg(2);
   if (field < 0 || field >= kNpcDefFields) return;
-  const int def = npcdefinitionarg(arg(0));
+  const int def = npcdefinitionarg(cmd.arg(0));
   if (def < 0 || def >= kNpcDefCount || def >= static_cast<int>(npcdefs.size())) return;
   const size_t d = static_cast<size_t>(def);
   WalkaboutGraphics* cached = d < npcwalkgraphics.size() ? &npcwalkgraphics[d] : nullptr;
@@ -72,26 +72,26 @@ int wallstopsstep(int x, int y, int direction) {
   return stepwallcheck(x / kTileSize, y / kTileSize, xgo, ygo, 0);
 }
 
-void checkherowall() {
-  const int member = arg(0);
+void checkherowall(const CommandCall& cmd) {
+  const int member = cmd.arg(0);
   if (member < 0 || member >= activeslots) return;
   const size_t at = static_cast<size_t>(member * membertrailgap);
-  scriptresult = wallstopsstep(trail[at].x, trail[at].y, arg(1));
+  cmd.result = wallstopsstep(trail[at].x, trail[at].y, cmd.arg(1));
 }
 
-void checknpcwall() {
-  const int npc = resolvenpcref(arg(0), 0);
+void checknpcwall(const CommandCall& cmd) {
+  const int npc = resolvenpcref(cmd.arg(0), 0);
   if (npc < 0) return;
   const NpcInstance& n = npcl[static_cast<size_t>(npc)];
-  scriptresult = wallstopsstep(n.x, n.y, arg(1));
+  cmd.result = wallstopsstep(n.x, n.y, cmd.arg(1));
 }
 
-constexpr CommandEntry commands[] = {
-    {78, alternpc},
-    {258, checkherowall},
-    {259, checknpcwall},
+constexpr CommandRow commands[] = {
+    {cmdAlterNpc, "alternpc", 3, alternpc},
+    {cmdCheckHeroWall, "checkherowall", 2, checkherowall},
+    {cmdCheckNpcWall, "checknpcwall", 2, checknpcwall},
 };
 
 }  // namespace
 
-std::span<const CommandEntry> mapnpccommands() { return commands; }
+std::span<const CommandRow> mapnpccommands() { return commands; }

@@ -23,61 +23,70 @@
 
 namespace {
 
-void showbackdrop() {
+void showbackdrop(const CommandCall& cmd) {
   // Backdrop + 1, so a negative backdrop stores 0: none.
   const int64_t last = std::max(gen[genNumBackdrops], 0);
-  gen[genScrBackdrop] = static_cast<int>(std::clamp<int64_t>(int64_t{arg(0)} + 1, 0, last));
+  gen[genScrBackdrop] = static_cast<int>(std::clamp<int64_t>(int64_t{cmd.arg(0)} + 1, 0, last));
   loadbackdrop();
 }
 
-void showmap() {
+void showmap(const CommandCall&) {
   gen[genScrBackdrop] = 0;
   loadbackdrop();
 }
 
-void dismountvehicle() { leavevehicle(); }
+void dismountvehicle(const CommandCall&) { leavevehicle(); }
 
-void useshop() {
-  if (arg(0) < 0 || arg(0) > gen[genMaxShop]) return;
-  shopmenu(arg(0), fadeinpending, party);
+void useshop(const CommandCall& cmd) {
+  if (cmd.arg(0) < 0 || cmd.arg(0) > gen[genMaxShop]) return;
+  shopmenu(cmd.arg(0), fadeinpending, party);
   // The shop may have changed the party: its walkabouts and the NPCs' are loaded again.
   reloadwalkabouts(party);
 }
 
-void resumerandomenemies() {
+void resumerandomenemies(const CommandCall&) {
   setbit(std::span<int>(gen.data(), gen.size()), genSuspendBits, suspendrandomenemies, 0);
   gamerecord.battlecountdown = newbattlecountdown();
 }
 
-void showvalue() { valuetext = std::to_string(arg(0)); }
-void shownovalue() { valuetext.clear(); }
+void showvalue(const CommandCall& cmd) { valuetext = std::to_string(cmd.arg(0)); }
+void shownovalue(const CommandCall&) { valuetext.clear(); }
 
-void showstring() {
-  if (plotstrexists(arg(0))) valuetext = plotstr(arg(0)).s;
+void showstring(const CommandCall& cmd) {
+  if (plotstrexists(cmd.arg(0))) valuetext = plotstr(cmd.arg(0)).s;
 }
 
-void currentmap() { scriptresult = gamerecord.mapnum; }
+void currentmap(const CommandCall& cmd) { cmd.result = gamerecord.mapnum; }
 
-void advancetextbox() {
+void advancetextbox(const CommandCall&) {
   // Only a box on screen: finishing none would still reset the text box
   // state, and with it the NPC being activated.
   if (textboxstate.showing == -1) finishtextbox();
 }
 
 // The box number, though only while a box is on screen.
-void currenttextbox() { scriptresult = textboxstate.showing == -1 ? textboxstate.id : -1; }
+void currenttextbox(const CommandCall& cmd) { cmd.result = textboxstate.showing == -1 ? textboxstate.id : -1; }
 
-void showminimap() {
+void showminimap(const CommandCall&) {
   minimapscreen(trail[0].x, trail[0].y);
 }
 
-constexpr CommandEntry commands[] = {
-    {32, showbackdrop},  {33, showmap},         {34, dismountvehicle},   {37, useshop},
-    {63, resumerandomenemies},                   {169, resumerandomenemies},
-    {77, showvalue},     {79, shownovalue},     {80, currentmap},        {86, advancetextbox},
-    {151, showminimap},  {210, showstring},     {320, currenttextbox},
+constexpr CommandRow commands[] = {
+    {cmdShowBackdrop, "showbackdrop", 1, showbackdrop},
+    {cmdShowMap, "showmap", 0, showmap},
+    {cmdDismountVehicle, "dismountvehicle", 0, dismountvehicle},
+    {cmdUseShop, "useshop", 1, useshop},
+    {cmdResumeRandomEnemys, "resumerandomenemys", 0, resumerandomenemies},
+    {cmdResumeRandomEnemies, "resumerandomenemies", 0, resumerandomenemies},
+    {cmdShowValue, "showvalue", 1, showvalue},
+    {cmdShowNoValue, "shownovalue", 0, shownovalue},
+    {cmdCurrentMap, "currentmap", 0, currentmap},
+    {cmdAdvanceTextBox, "advancetextbox", 0, advancetextbox},
+    {cmdShowMinimap, "showminimap", 0, showminimap},
+    {cmdShowString, "showstring", 1, showstring},
+    {cmdCurrentTextBox, "currenttextbox", 0, currenttextbox},
 };
 
 }  // namespace
 
-std::span<const CommandEntry> mapviewcommands() { return commands; }
+std::span<const CommandRow> mapviewcommands() { return commands; }

@@ -49,7 +49,7 @@ struct ItemRef {
 ItemRef checkeditem(int handle) {
   ItemRef ref;
   ref.index = locate_menu_item_handle(handle, ref.slot);
-  ref.ok = valid_menu_item_handle(ref.slot, ref.index) != 0;
+  ref.ok = valid_menu_item_handle(ref.slot, ref.index);
   return ref;
 }
 
@@ -59,194 +59,194 @@ void relayout(int slot) { stateat(slot).need_update = -1; }
 
 int handleofslot(int slot) { return slot >= 0 && slot <= topmenuindex ? menuat(slot).handle : kNoHandle; }
 
-void itemsmenu() {
+void itemsmenu(const CommandCall&) {
   // Only a box the screen asks for is requested: a request made earlier in
   // this tick (showtextbox) is kept when the screen asks for none.
   const int box = inventoryscreen();
   if (box > 0) postrequest(RequestKind::textbox, box);
 }
 
-void mainmenu() { push_menu(kMainMenuId, 0); }
+void mainmenu(const CommandCall&) { push_menu(kMainMenuId, 0); }
 
-void openmenu() {
-  if (!checkedmenuid(arg(0))) return;
-  scriptresult = push_menu(arg(0), flag(arg(1)));
+void openmenu(const CommandCall& cmd) {
+  if (!checkedmenuid(cmd.arg(0))) return;
+  cmd.result = push_menu(cmd.arg(0), flag(cmd.arg(1)));
 }
 
-void readmenuint() {
-  const int slot = checkedmenu(arg(0));
+void readmenuint(const CommandCall& cmd) {
+  const int slot = checkedmenu(cmd.arg(0));
   if (slot < 0) return;
-  scriptresult = read_menu_int(menuat(slot), arg(1));
+  cmd.result = read_menu_int(menuat(slot), cmd.arg(1));
 }
 
-void writemenuint() {
-  const int slot = checkedmenu(arg(0));
+void writemenuint(const CommandCall& cmd) {
+  const int slot = checkedmenu(cmd.arg(0));
   if (slot < 0) return;
-  write_menu_int(menuat(slot), arg(1), arg(2));
+  write_menu_int(menuat(slot), cmd.arg(1), cmd.arg(2));
 }
 
-void readmenuitemint() {
-  const ItemRef ref = checkeditem(arg(0));
+void readmenuitemint(const CommandCall& cmd) {
+  const ItemRef ref = checkeditem(cmd.arg(0));
   if (!ref.ok) return;
-  scriptresult = read_menu_item_int(ref.item(), arg(1));
+  cmd.result = read_menu_item_int(ref.item(), cmd.arg(1));
 }
 
-void writemenuitemint() {
-  const ItemRef ref = checkeditem(arg(0));
+void writemenuitemint(const CommandCall& cmd) {
+  const ItemRef ref = checkeditem(cmd.arg(0));
   if (!ref.ok) return;
-  write_menu_item_int(ref.item(), arg(1), arg(2));
+  write_menu_item_int(ref.item(), cmd.arg(1), cmd.arg(2));
 }
 
-void createmenu() {
-  scriptresult = push_menu(kEmptyMenuId, 0);
+void createmenu(const CommandCall& cmd) {
+  cmd.result = push_menu(kEmptyMenuId, 0);
   // The map keeps running under a menu a script made.
   menuat(topmenuindex).allow_gameplay = -1;
 }
 
-void closemenu() {
-  int slot = checkedmenu(arg(0));
+void closemenu(const CommandCall& cmd) {
+  int slot = checkedmenu(cmd.arg(0));
   if (slot < 0) return;
   remove_menu(slot);
 }
 
-void topmenu() { scriptresult = handleofslot(topmenuindex); }
+void topmenu(const CommandCall& cmd) { cmd.result = handleofslot(topmenuindex); }
 
-void bringmenuforward() {
-  const int slot = checkedmenu(arg(0));
+void bringmenuforward(const CommandCall& cmd) {
+  const int slot = checkedmenu(cmd.arg(0));
   if (slot < 0) return;
   bring_menu_forward(slot);
 }
 
-void addmenuitem() {
-  const int slot = checkedmenu(arg(0));
+void addmenuitem(const CommandCall& cmd) {
+  const int slot = checkedmenu(cmd.arg(0));
   if (slot < 0) return;
   MenuDefinition& menu = menuat(slot);
   const int index = new_menu_item(menu, "", 0, 0);
-  scriptresult = next_menu_item_handle(menu.items[at(index)]->handle);
+  cmd.result = next_menu_item_handle(menu.items[at(index)]->handle);
   relayout(slot);
 }
 
-void deletemenuitem() {
-  const ItemRef ref = checkeditem(arg(0));
+void deletemenuitem(const CommandCall& cmd) {
+  const ItemRef ref = checkeditem(cmd.arg(0));
   if (!ref.ok) return;
   delete_menu_item_at(ref.menu(), ref.index);
   relayout(ref.slot);
 }
 
-void getmenuitemcaption() {
-  const ItemRef ref = checkeditem(arg(0));
-  if (!ref.ok || !valid_plotstr(arg(1))) return;
+void getmenuitemcaption(const CommandCall& cmd) {
+  const ItemRef ref = checkeditem(cmd.arg(0));
+  if (!ref.ok || !valid_plotstr(cmd.arg(1))) return;
   // The shown caption expands its text codes without limit; as every plot
   // string, the copy is held to the bound.
-  setplotstrtext(arg(1), menu_item_label(ref.item(), ref.menu()));
+  setplotstrtext(cmd.arg(1), menu_item_label(ref.item(), ref.menu()));
 }
 
-void setmenuitemcaption() {
-  const ItemRef ref = checkeditem(arg(0));
-  if (!ref.ok || !valid_plotstr(arg(1))) return;
-  ref.item().caption = plotstr(arg(1)).s;
+void setmenuitemcaption(const CommandCall& cmd) {
+  const ItemRef ref = checkeditem(cmd.arg(0));
+  if (!ref.ok || !valid_plotstr(cmd.arg(1))) return;
+  ref.item().caption = plotstr(cmd.arg(1)).s;
 }
 
-void bottommenu() { scriptresult = handleofslot(0); }
+void bottommenu(const CommandCall& cmd) { cmd.result = handleofslot(0); }
 
-void previousmenu() {
-  const int slot = checkedmenu(arg(0));
+void previousmenu(const CommandCall& cmd) {
+  const int slot = checkedmenu(cmd.arg(0));
   if (slot < 0) return;
-  scriptresult = handleofslot(slot - 1);
+  cmd.result = handleofslot(slot - 1);
 }
 
-void nextmenu() {
-  const int slot = checkedmenu(arg(0));
+void nextmenu(const CommandCall& cmd) {
+  const int slot = checkedmenu(cmd.arg(0));
   if (slot < 0) return;
-  scriptresult = handleofslot(slot + 1);
+  cmd.result = handleofslot(slot + 1);
 }
 
-void menuitembyslot() {
-  const int slot = checkedmenu(arg(0));
+void menuitembyslot(const CommandCall& cmd) {
+  const int slot = checkedmenu(cmd.arg(0));
   if (slot < 0) return;
-  scriptresult = menu_item_handle_at(slot, arg(1), flag(arg(2)));
+  cmd.result = menu_item_handle_at(slot, cmd.arg(1), flag(cmd.arg(2)));
 }
 
 // The item `step` places from the given one in its menu, 0 past either end.
-void steppeditem(int step) {
-  const ItemRef ref = checkeditem(arg(0));
+void steppeditem(const CommandCall& cmd, int step) {
+  const ItemRef ref = checkeditem(cmd.arg(0));
   if (!ref.ok) return;
-  scriptresult = menu_item_handle_at(ref.slot, ref.index + step, flag(arg(1)));
+  cmd.result = menu_item_handle_at(ref.slot, ref.index + step, flag(cmd.arg(1)));
 }
 
-void previousmenuitem() { steppeditem(-1); }
-void nextmenuitem() { steppeditem(1); }
+void previousmenuitem(const CommandCall& cmd) { steppeditem(cmd, -1); }
+void nextmenuitem(const CommandCall& cmd) { steppeditem(cmd, 1); }
 
-void selectedmenuitem() {
+void selectedmenuitem(const CommandCall& cmd) {
   int slot = topmenuindex;
-  if (arg(0) != kTopMenuArg) {
-    slot = checkedmenu(arg(0));
+  if (cmd.arg(0) != kTopMenuArg) {
+    slot = checkedmenu(cmd.arg(0));
     if (slot < 0) return;
   }
   if (slot < 0) return;  // -1 with no menu open
-  scriptresult = menu_item_handle_at(slot, stateat(slot).pt, -1);
+  cmd.result = menu_item_handle_at(slot, stateat(slot).pt, -1);
 }
 
-void selectmenuitem() {
-  const ItemRef ref = checkeditem(arg(0));
+void selectmenuitem(const CommandCall& cmd) {
+  const ItemRef ref = checkeditem(cmd.arg(0));
   if (!ref.ok) return;
   stateat(ref.slot).pt = ref.index;
   relayout(ref.slot);
 }
 
-void parentmenu() {
-  const ItemRef ref = checkeditem(arg(0));
+void parentmenu(const CommandCall& cmd) {
+  const ItemRef ref = checkeditem(cmd.arg(0));
   if (!ref.ok) return;
-  scriptresult = ref.menu().handle;
+  cmd.result = ref.menu().handle;
 }
 
-void getmenuid() {
-  const int slot = checkedmenu(arg(0));
+void getmenuid(const CommandCall& cmd) {
+  const int slot = checkedmenu(cmd.arg(0));
   if (slot < 0) return;
-  scriptresult = menuat(slot).record;
+  cmd.result = menuat(slot).record;
 }
 
-void swapmenuitems() {
+void swapmenuitems(const CommandCall& cmd) {
   // Both are checked, each reporting its own failure.
-  const ItemRef a = checkeditem(arg(0));
-  const ItemRef b = checkeditem(arg(1));
+  const ItemRef a = checkeditem(cmd.arg(0));
+  const ItemRef b = checkeditem(cmd.arg(1));
   if (!a.ok || !b.ok) return;
   exchange_menu_items(a.menu(), a.index, b.menu(), b.index);
   relayout(a.slot);
   relayout(b.slot);
 }
 
-void findmenuitemcaption() {
-  if (!valid_plotstr(arg(1))) return;
-  const int slot = menu_slot_by_handle(arg(0));
+void findmenuitemcaption(const CommandCall& cmd) {
+  if (!valid_plotstr(cmd.arg(1))) return;
+  const int slot = menu_slot_by_handle(cmd.arg(0));
   // After the item named by argument 3 in this menu; from the start when it
   // is 0 or names no item of the menu.
-  const int after = arg(3) == 0 ? -1 : menu_item_index_by_handle(arg(3), slot);
+  const int after = cmd.arg(3) == 0 ? -1 : menu_item_index_by_handle(cmd.arg(3), slot);
   if (!valid_menu_handle(slot)) return;
   // A search that starts after the last item has nothing left to find.
   const int count = static_cast<int>(menuat(slot).items.size());
   if (after >= 0 && after == count - 1) return;
   const int start = after + 1;
   if (!valid_menu_item_handle(slot, start)) return;
-  const int index = menu_item_index_by_caption(slot, plotstr(arg(1)).s, start, flag(arg(2)));
-  if (index >= 0) scriptresult = menu_item_handle_at(slot, index, 0);
+  const int index = menu_item_index_by_caption(slot, plotstr(cmd.arg(1)).s, start, flag(cmd.arg(2)));
+  if (index >= 0) cmd.result = menu_item_handle_at(slot, index, 0);
 }
 
-void findmenuid() {
-  if (!checkedmenuid(arg(0))) return;
-  scriptresult = handleofslot(menu_slot_by_id(arg(0)));
+void findmenuid(const CommandCall& cmd) {
+  if (!checkedmenuid(cmd.arg(0))) return;
+  cmd.result = handleofslot(menu_slot_by_id(cmd.arg(0)));
 }
 
-void menuisopen() { scriptresult = menu_slot_by_handle(arg(0)) >= 0 ? 1 : 0; }
+void menuisopen(const CommandCall& cmd) { cmd.result = menu_slot_by_handle(cmd.arg(0)) >= 0 ? 1 : 0; }
 
-void menuitemslot() {
-  const ItemRef ref = checkeditem(arg(0));
+void menuitemslot(const CommandCall& cmd) {
+  const ItemRef ref = checkeditem(cmd.arg(0));
   if (!ref.ok) return;
-  scriptresult = ref.index;
+  cmd.result = ref.index;
 }
 
-void usemenuitem() {
-  const ItemRef ref = checkeditem(arg(0));
+void usemenuitem(const CommandCall& cmd) {
+  const ItemRef ref = checkeditem(cmd.arg(0));
   if (!ref.ok) return;
   // A copy: the item's action may close its menu and free the item. As a
   // script's use it acts also when disabled, and neither sets its tags nor
@@ -255,20 +255,40 @@ void usemenuitem() {
   perform_menu_item(item, 0);
 }
 
-constexpr CommandEntry commands[] = {
-    {153, itemsmenu},          {267, mainmenu},           {274, openmenu},
-    {275, readmenuint},        {276, writemenuint},       {277, readmenuitemint},
-    {278, writemenuitemint},   {279, createmenu},         {280, closemenu},
-    {281, topmenu},            {282, bringmenuforward},   {283, addmenuitem},
-    {284, deletemenuitem},     {285, getmenuitemcaption}, {286, setmenuitemcaption},
-    {289, bottommenu},         {290, previousmenu},       {291, nextmenu},
-    {292, menuitembyslot},     {293, previousmenuitem},   {294, nextmenuitem},
-    {295, selectedmenuitem},   {296, selectmenuitem},     {297, parentmenu},
-    {298, getmenuid},          {299, swapmenuitems},      {300, findmenuitemcaption},
-    {301, findmenuid},         {302, menuisopen},         {303, menuitemslot},
-    {432, usemenuitem},
+constexpr CommandRow commands[] = {
+    {cmdItemsMenu, "itemsmenu", 0, itemsmenu},
+    {cmdMainMenu, "mainmenu", 0, mainmenu},
+    {cmdOpenMenu, "openmenu", 2, openmenu},
+    {cmdReadMenuInt, "readmenuint", 2, readmenuint},
+    {cmdWriteMenuInt, "writemenuint", 3, writemenuint},
+    {cmdReadMenuItemInt, "readmenuitemint", 2, readmenuitemint},
+    {cmdWriteMenuItemInt, "writemenuitemint", 3, writemenuitemint},
+    {cmdCreateMenu, "createmenu", 0, createmenu},
+    {cmdCloseMenu, "closemenu", 1, closemenu},
+    {cmdTopMenu, "topmenu", 0, topmenu},
+    {cmdBringMenuForward, "bringmenuforward", 1, bringmenuforward},
+    {cmdAddMenuItem, "addmenuitem", 1, addmenuitem},
+    {cmdDeleteMenuItem, "deletemenuitem", 1, deletemenuitem},
+    {cmdGetMenuItemCaption, "getmenuitemcaption", 2, getmenuitemcaption},
+    {cmdSetMenuItemCaption, "setmenuitemcaption", 2, setmenuitemcaption},
+    {cmdBottomMenu, "bottommenu", 0, bottommenu},
+    {cmdPreviousMenu, "previousmenu", 1, previousmenu},
+    {cmdNextMenu, "nextmenu", 1, nextmenu},
+    {cmdMenuItemBySlot, "menuitembyslot", 3, menuitembyslot},
+    {cmdPreviousMenuItem, "previousmenuitem", 2, previousmenuitem},
+    {cmdNextMenuItem, "nextmenuitem", 2, nextmenuitem},
+    {cmdSelectedMenuItem, "selectedmenuitem", 1, selectedmenuitem},
+    {cmdSelectMenuItem, "selectmenuitem", 1, selectmenuitem},
+    {cmdParentMenu, "parentmenu", 1, parentmenu},
+    {cmdGetMenuId, "getmenuid", 1, getmenuid},
+    {cmdSwapMenuItems, "swapmenuitems", 2, swapmenuitems},
+    {cmdFindMenuItemCaption, "findmenuitemcaption", 4, findmenuitemcaption},
+    {cmdFindMenuId, "findmenuid", 1, findmenuid},
+    {cmdMenuIsOpen, "menuisopen", 1, menuisopen},
+    {cmdMenuItemSlot, "menuitemslot", 1, menuitemslot},
+    {cmdUseMenuItem, "usemenuitem", 1, usemenuitem},
 };
 
 }  // namespace
 
-std::span<const CommandEntry> menucommands() { return commands; }
+std::span<const CommandRow> menucommands() { return commands; }

@@ -7,7 +7,6 @@
 
 #include "gamedata/general.h"
 #include "scripts/commandframe.h"
-#include "scripts/interpreter.h"
 #include "scripts/scripterrors.h"
 #include "scripts/scriptslots.h"
 #include "world/gamestate.h"
@@ -22,47 +21,40 @@ bool checkedglobal(int id, const char* command, const char* verb) {
   return false;
 }
 
-void noop() { Scripterr("encountered clean noop", errDiagnostic); }
+void noop(const CommandCall&) { Scripterr("encountered clean noop", errDiagnostic); }
 
-void setdeathscript() { gen[genGameoverScript] = std::max(arg(0), 0); }
+void setdeathscript(const CommandCall& cmd) { gen[genGameoverScript] = std::max(cmd.arg(0), 0); }
 
-void readglobal() {
-  if (checkedglobal(arg(0), "readglobal", "read")) scriptresult = globals[static_cast<size_t>(arg(0))];
+void readglobal(const CommandCall& cmd) {
+  if (checkedglobal(cmd.arg(0), "readglobal", "read")) cmd.result = globals[static_cast<size_t>(cmd.arg(0))];
 }
 
-void writeglobal() {
-  if (checkedglobal(arg(0), "writeglobal", "write")) globals[static_cast<size_t>(arg(0))] = arg(1);
-}
-
-// The arguments the command node carries; read before a new instance is
-// started, which moves the current node to the new script.
-int commandargcount() {
-  if (!scriptnodeptr || scriptnodeptr[0] != kindCommand) return 0;
-  return std::clamp(scriptnodeptr[2], 0, std::min(kMaxNodeArgs, static_cast<int>(scriptargs.size())));
+void writeglobal(const CommandCall& cmd) {
+  if (checkedglobal(cmd.arg(0), "writeglobal", "write")) globals[static_cast<size_t>(cmd.arg(0))] = cmd.arg(1);
 }
 
 // Arguments 1 onwards of the command become the new script's arguments 0, 1, ...
-void runscriptbyid() {
-  const int id = arg(0);
-  const int count = commandargcount();
-  std::array<int, kMaxNodeArgs> passed{};
-  std::copy_n(scriptargs.begin(), count, passed.begin());
+void runscriptbyid(const CommandCall& cmd) {
+  const int id = cmd.arg(0);
+  const int count = std::min(cmd.argc, scriptargcount);
+  std::array<int, scriptargcount> passed{};
+  std::copy_n(cmd.args.begin(), count, passed.begin());
   if (startscript(id, currentscript + 1, 0, "indirect", 1) != 1) {
     Scripterr("run script by id failed loading " + std::to_string(id), errBadData);
-    scriptresult = -1;
+    cmd.result = -1;
     return;
   }
   for (int i = 1; i < count; ++i) storescriptarg(i - 1, passed[static_cast<size_t>(i)]);
 }
 
-constexpr CommandEntry commands[] = {
-    {0, noop},
-    {74, setdeathscript},
-    {114, readglobal},
-    {115, writeglobal},
-    {176, runscriptbyid},
+constexpr CommandRow commands[] = {
+    {cmdNoop, "noop", 0, noop},
+    {cmdSetDeathScript, "setdeathscript", 1, setdeathscript},
+    {cmdReadGlobal, "readglobal", 1, readglobal},
+    {cmdWriteGlobal, "writeglobal", 2, writeglobal},
+    {cmdRunScriptById, "runscriptbyid", 1, runscriptbyid, kVariadic},
 };
 
 }  // namespace
 
-std::span<const CommandEntry> misccommands() { return commands; }
+std::span<const CommandRow> misccommands() { return commands; }

@@ -28,60 +28,65 @@ void refreshslot(int n) {
   updateitemtags();
 }
 
-void getslotitem() {
-  if (!valid_item_slot(arg(0))) return;
-  const InventoryEntry& e = slot(arg(0));
-  scriptresult = e.used ? e.id : kEmptySlotItem;
+void getslotitem(const CommandCall& cmd) {
+  if (!valid_item_slot(cmd.arg(0))) return;
+  const InventoryEntry& e = slot(cmd.arg(0));
+  cmd.result = e.used ? e.id : kEmptySlotItem;
 }
 
-void setslotitem() {
-  if (!valid_item_slot(arg(0))) return;
-  InventoryEntry& e = slot(arg(0));
-  if (arg(1) == kEmptySlotItem) {
+void setslotitem(const CommandCall& cmd) {
+  if (!valid_item_slot(cmd.arg(0))) return;
+  InventoryEntry& e = slot(cmd.arg(0));
+  if (cmd.arg(1) == kEmptySlotItem) {
     emptyslot(e);
-  } else if (valid_item(arg(1))) {
-    e.id = arg(1);
+  } else if (valid_item(cmd.arg(1))) {
+    e.id = cmd.arg(1);
     if (e.num < 1) e.num = 1;
     e.used = -1;
   }
-  refreshslot(arg(0));
+  refreshslot(cmd.arg(0));
 }
 
-void getslotcount() {
-  if (!valid_item_slot(arg(0))) return;
-  const InventoryEntry& e = slot(arg(0));
-  scriptresult = e.used ? e.num : 0;
+void getslotcount(const CommandCall& cmd) {
+  if (!valid_item_slot(cmd.arg(0))) return;
+  const InventoryEntry& e = slot(cmd.arg(0));
+  cmd.result = e.used ? e.num : 0;
 }
 
-void setslotcount() {
-  if (!valid_item_slot(arg(0))) return;
-  InventoryEntry& e = slot(arg(0));
-  if (arg(1) == 0) {
+void setslotcount(const CommandCall& cmd) {
+  if (!valid_item_slot(cmd.arg(0))) return;
+  InventoryEntry& e = slot(cmd.arg(0));
+  if (cmd.arg(1) == 0) {
     emptyslot(e);
-  } else if (check_arg_bounds(arg(1), 1, kMaxStack, "count", "", 1)) {
+  } else if (check_arg_bounds(cmd.arg(1), 1, kMaxStack, "count", "", 1)) {
     if (e.used)
-      e.num = arg(1);
+      e.num = cmd.arg(1);
     else
-      Scripterr("set item count in slot: can't set count for empty slot " + std::to_string(arg(0)), errBadArgument);
+      Scripterr("set item count in slot: can't set count for empty slot " + std::to_string(cmd.arg(0)), errBadArgument);
   }
-  refreshslot(arg(0));
+  refreshslot(cmd.arg(0));
 }
 
-void numberfromstring() {
-  if (valid_plotstr(arg(0))) scriptresult = texttoint(plotstr(arg(0)).s, arg(1));
+void numberfromstring(const CommandCall& cmd) {
+  if (valid_plotstr(cmd.arg(0))) cmd.result = texttoint(plotstr(cmd.arg(0)).s, cmd.arg(1));
 }
 
 void settimerpause(int pause) {
   for (ScriptTimer& t : scripttimers) t.pause = pause;
 }
-void suspendtimers() { settimerpause(kPaused); }
-void resumetimers() { settimerpause(0); }
+void suspendtimers(const CommandCall&) { settimerpause(kPaused); }
+void resumetimers(const CommandCall&) { settimerpause(0); }
 
-constexpr CommandEntry commands[] = {
-    {440, getslotitem},      {441, setslotitem},   {442, getslotcount}, {443, setslotcount},
-    {358, numberfromstring}, {415, suspendtimers}, {416, resumetimers},
+constexpr CommandRow commands[] = {
+    {cmdGetSlotItem, "cmd440", 1, getslotitem},
+    {cmdSetSlotItem, "cmd441", 2, setslotitem},
+    {cmdGetSlotCount, "cmd442", 1, getslotcount},
+    {cmdSetSlotCount, "cmd443", 2, setslotcount},
+    {cmdNumberFromString, "numberfromstring", 2, numberfromstring},
+    {cmdSuspendTimers, "suspendtimers", 0, suspendtimers},
+    {cmdResumeTimers, "resumetimers", 0, resumetimers},
 };
 
 }  // namespace
 
-std::span<const CommandEntry> slotcommands() { return commands; }
+std::span<const CommandRow> slotcommands() { return commands; }

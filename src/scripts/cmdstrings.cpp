@@ -48,8 +48,8 @@ bool validposition(int id, int pos) { return pos >= 1 && pos <= length(id); }
 
 // Both ids are checked, each reporting its own error, before either is used.
 bool bothvalid(int a, int b) {
-  const bool va = valid_plotstr(a) != 0;
-  const bool vb = valid_plotstr(b) != 0;
+  const bool va = valid_plotstr(a);
+  const bool vb = valid_plotstr(b);
   return va && vb;
 }
 
@@ -59,148 +59,153 @@ std::string trimblanks(const std::string& s) {
   return s.substr(first, s.find_last_not_of(kBlank) - first + 1);
 }
 
-void getheroname() {
-  const bool vs = valid_plotstr(arg(0)) != 0;
-  const bool vh = valid_hero_party(arg(1)) != 0;
+void getheroname(const CommandCall& cmd) {
+  const bool vs = valid_plotstr(cmd.arg(0));
+  const bool vh = valid_hero_party(cmd.arg(1));
   if (!vs || !vh) return;
-  setplotstrtext(arg(0), party[static_cast<size_t>(arg(1))].name);
-  scriptresult = 1;
+  setplotstrtext(cmd.arg(0), party[static_cast<size_t>(cmd.arg(1))].name);
+  cmd.result = 1;
 }
 
-void setheroname() {
-  const bool vs = valid_plotstr(arg(0)) != 0;
-  const bool vh = valid_hero_party(arg(1)) != 0;
+void setheroname(const CommandCall& cmd) {
+  const bool vs = valid_plotstr(cmd.arg(0));
+  const bool vh = valid_hero_party(cmd.arg(1));
   if (!vs || !vh) return;
-  party[static_cast<size_t>(arg(1))].name = text(arg(0)).substr(0, kHeroNameChars);
-  scriptresult = 1;
+  party[static_cast<size_t>(cmd.arg(1))].name = text(cmd.arg(0)).substr(0, kHeroNameChars);
+  cmd.result = 1;
 }
 
-void getitemname() {
-  if (!valid_plotstr(arg(0)) || !valid_item(arg(1))) return;
-  setplotstrtext(arg(0), loaditemname(arg(1)));
-  scriptresult = 1;
+void getitemname(const CommandCall& cmd) {
+  if (!valid_plotstr(cmd.arg(0)) || !valid_item(cmd.arg(1))) return;
+  setplotstrtext(cmd.arg(0), loaditemname(cmd.arg(1)));
+  cmd.result = 1;
 }
 
-// Fills the string with the name of record arg(1), 0..last, and gives 1;
+// Fills the string with the name of record argument 1, 0..last, and gives 1;
 // nothing when either is out of range (the record without a report).
 template <typename NameFn>
-void fillname(int last, NameFn name) {
-  if (!valid_plotstr(arg(0))) return;
-  if (arg(1) < 0 || arg(1) > last) return;
-  setplotstrtext(arg(0), name(arg(1)));
-  scriptresult = 1;
+void fillname(const CommandCall& cmd, int last, NameFn name) {
+  if (!valid_plotstr(cmd.arg(0))) return;
+  if (cmd.arg(1) < 0 || cmd.arg(1) > last) return;
+  setplotstrtext(cmd.arg(0), name(cmd.arg(1)));
+  cmd.result = 1;
 }
 
-void getmapname() { fillname(gen[genMaxMap], loadmapname); }
+void getmapname(const CommandCall& cmd) { fillname(cmd, gen[genMaxMap], loadmapname); }
 // Attack n's name is in attack record n + 1.
-void getattackname() { fillname(gen[genMaxAttack], [](int n) { return loadattackname(n + 1); }); }
-void getglobalstring() {
-  fillname(kLastGlobalText, [](int n) { return getglobaltext(n, "", kGlobalStringChars); });
+void getattackname(const CommandCall& cmd) {
+  fillname(cmd, gen[genMaxAttack], [](int n) { return loadattackname(n + 1); });
+}
+void getglobalstring(const CommandCall& cmd) {
+  fillname(cmd, kLastGlobalText, [](int n) { return getglobaltext(n, "", kGlobalStringChars); });
 }
 
-void clearstring() {
-  if (valid_plotstr(arg(0))) text(arg(0)).clear();
+void clearstring(const CommandCall& cmd) {
+  if (valid_plotstr(cmd.arg(0))) text(cmd.arg(0)).clear();
 }
 
-void appendascii() {
-  if (!valid_plotstr(arg(0))) return;
-  if (validchar(arg(1))) appendplotstrtext(arg(0), std::string(1, static_cast<char>(arg(1))));
-  scriptresult = length(arg(0));
+void appendascii(const CommandCall& cmd) {
+  if (!valid_plotstr(cmd.arg(0))) return;
+  if (validchar(cmd.arg(1))) appendplotstrtext(cmd.arg(0), std::string(1, static_cast<char>(cmd.arg(1))));
+  cmd.result = length(cmd.arg(0));
 }
 
-void appendnumber() {
-  if (valid_plotstr(arg(0))) scriptresult = appendplotstrtext(arg(0), std::to_string(arg(1)));
+void appendnumber(const CommandCall& cmd) {
+  if (valid_plotstr(cmd.arg(0))) cmd.result = appendplotstrtext(cmd.arg(0), std::to_string(cmd.arg(1)));
 }
 
-void copystring() {
-  if (bothvalid(arg(0), arg(1))) setplotstrtext(arg(0), text(arg(1)));
+void copystring(const CommandCall& cmd) {
+  if (bothvalid(cmd.arg(0), cmd.arg(1))) setplotstrtext(cmd.arg(0), text(cmd.arg(1)));
 }
 
-void concatenatestrings() {
-  if (!bothvalid(arg(0), arg(1))) return;
-  const std::string source = text(arg(1));  // a copy: the two may be one string
-  scriptresult = appendplotstrtext(arg(0), source);
+void concatenatestrings(const CommandCall& cmd) {
+  if (!bothvalid(cmd.arg(0), cmd.arg(1))) return;
+  const std::string source = text(cmd.arg(1));  // a copy: the two may be one string
+  cmd.result = appendplotstrtext(cmd.arg(0), source);
 }
 
-void stringlength() {
-  if (valid_plotstr(arg(0))) scriptresult = length(arg(0));
+void stringlength(const CommandCall& cmd) {
+  if (valid_plotstr(cmd.arg(0))) cmd.result = length(cmd.arg(0));
 }
 
-void deletechar() {
-  if (valid_plotstr(arg(0)) && validposition(arg(0), arg(1))) text(arg(0)).erase(static_cast<size_t>(arg(1) - 1), 1);
+void deletechar(const CommandCall& cmd) {
+  if (valid_plotstr(cmd.arg(0)) && validposition(cmd.arg(0), cmd.arg(1)))
+    text(cmd.arg(0)).erase(static_cast<size_t>(cmd.arg(1) - 1), 1);
 }
 
-void replacechar() {
-  if (!valid_plotstr(arg(0))) return;
-  if (validchar(arg(2)) && validposition(arg(0), arg(1)))
-    text(arg(0))[static_cast<size_t>(arg(1) - 1)] = static_cast<char>(arg(2));
+void replacechar(const CommandCall& cmd) {
+  if (!valid_plotstr(cmd.arg(0))) return;
+  if (validchar(cmd.arg(2)) && validposition(cmd.arg(0), cmd.arg(1)))
+    text(cmd.arg(0))[static_cast<size_t>(cmd.arg(1) - 1)] = static_cast<char>(cmd.arg(2));
 }
 
-void asciifromstring() {
-  if (valid_plotstr(arg(0)) && validposition(arg(0), arg(1)))
-    scriptresult = static_cast<unsigned char>(text(arg(0))[static_cast<size_t>(arg(1) - 1)]);
+void asciifromstring(const CommandCall& cmd) {
+  if (valid_plotstr(cmd.arg(0)) && validposition(cmd.arg(0), cmd.arg(1)))
+    cmd.result = static_cast<unsigned char>(text(cmd.arg(0))[static_cast<size_t>(cmd.arg(1) - 1)]);
 }
 
-void positionstring() {
-  if (!valid_plotstr(arg(0))) return;
-  plotstr(arg(0)).x = arg(1);
-  plotstr(arg(0)).y = arg(2);
+void positionstring(const CommandCall& cmd) {
+  if (!valid_plotstr(cmd.arg(0))) return;
+  plotstr(cmd.arg(0)).x = cmd.arg(1);
+  plotstr(cmd.arg(0)).y = cmd.arg(2);
 }
 
-bool stringbitargsok() { return valid_plotstr(arg(0)) && arg(1) >= 0 && arg(1) <= kLastUserBit; }
-std::span<int> stringbits() { return {&plotstr(arg(0)).bits, 1}; }
+bool stringbitargsok(const CommandCall& cmd) {
+  return valid_plotstr(cmd.arg(0)) && cmd.arg(1) >= 0 && cmd.arg(1) <= kLastUserBit;
+}
+std::span<int> stringbits(const CommandCall& cmd) { return {&plotstr(cmd.arg(0)).bits, 1}; }
 
-void setstringbit() {
-  if (stringbitargsok()) setbit(stringbits(), 0, arg(1), arg(2));
+void setstringbit(const CommandCall& cmd) {
+  if (stringbitargsok(cmd)) setbit(stringbits(cmd), 0, cmd.arg(1), cmd.arg(2));
 }
 
-void getstringbit() {
-  if (stringbitargsok()) scriptresult = readbit(stringbits(), 0, arg(1));
+void getstringbit(const CommandCall& cmd) {
+  if (stringbitargsok(cmd)) cmd.result = readbit(stringbits(cmd), 0, cmd.arg(1));
 }
 
-void stringcolor() {
-  if (!valid_plotstr(arg(0))) return;
-  plotstr(arg(0)).col = std::clamp(arg(1), 0, kLastColour);
-  plotstr(arg(0)).bgcol = std::clamp(arg(2), 0, kLastColour);
+void stringcolor(const CommandCall& cmd) {
+  if (!valid_plotstr(cmd.arg(0))) return;
+  plotstr(cmd.arg(0)).col = std::clamp(cmd.arg(1), 0, kLastColour);
+  plotstr(cmd.arg(0)).bgcol = std::clamp(cmd.arg(2), 0, kLastColour);
 }
 
-void stringx() {
-  if (valid_plotstr(arg(0))) scriptresult = plotstr(arg(0)).x;
+void stringx(const CommandCall& cmd) {
+  if (valid_plotstr(cmd.arg(0))) cmd.result = plotstr(cmd.arg(0)).x;
 }
 
-void stringy() {
-  if (valid_plotstr(arg(0))) scriptresult = plotstr(arg(0)).y;
+void stringy(const CommandCall& cmd) {
+  if (valid_plotstr(cmd.arg(0))) cmd.result = plotstr(cmd.arg(0)).y;
 }
 
-void stringcompare() {
-  if (bothvalid(arg(0), arg(1)) && text(arg(0)) == text(arg(1))) scriptresult = -1;
+void stringcompare(const CommandCall& cmd) {
+  if (bothvalid(cmd.arg(0), cmd.arg(1)) && text(cmd.arg(0)) == text(cmd.arg(1))) cmd.result = -1;
 }
 
-void trace() {
-  if (valid_plotstr(arg(0))) debug("TRACE: " + text(arg(0)));
+void trace(const CommandCall& cmd) {
+  if (valid_plotstr(cmd.arg(0))) debug("TRACE: " + text(cmd.arg(0)));
 }
 
-void getsongname() {
-  if (valid_plotstr(arg(0)) && arg(1) >= 0) setplotstrtext(arg(0), loadsongname(arg(1), 0));
+void getsongname(const CommandCall& cmd) {
+  if (valid_plotstr(cmd.arg(0)) && cmd.arg(1) >= 0) setplotstrtext(cmd.arg(0), loadsongname(cmd.arg(1), 0));
 }
 
 // The position (from 1) of b in a at or after start, 0 when not found.
-void searchstring() {
-  if (!bothvalid(arg(0), arg(1))) return;
-  const std::string& a = text(arg(0));
+void searchstring(const CommandCall& cmd) {
+  if (!bothvalid(cmd.arg(0), cmd.arg(1))) return;
+  const std::string& a = text(cmd.arg(0));
   if (a.empty()) return;
-  const int start = std::clamp(arg(2), 1, static_cast<int>(a.size()));
-  const size_t at = a.find(text(arg(1)), static_cast<size_t>(start - 1));
-  if (at != std::string::npos) scriptresult = static_cast<int>(at) + 1;
+  const int start = std::clamp(cmd.arg(2), 1, static_cast<int>(a.size()));
+  const size_t at = a.find(text(cmd.arg(1)), static_cast<size_t>(start - 1));
+  if (at != std::string::npos) cmd.result = static_cast<int>(at) + 1;
 }
 
-void trimstring() {
-  if (!valid_plotstr(arg(0))) return;
-  std::string& s = text(arg(0));
-  const int start = arg(1), count = arg(2);
+void trimstring(const CommandCall& cmd) {
+  if (!valid_plotstr(cmd.arg(0))) return;
+  std::string& s = text(cmd.arg(0));
+  const int start = cmd.arg(1), count = cmd.arg(2);
   if (start == kTrimBlanks) {
     s = trimblanks(s);
-  } else if (length(arg(0)) < start || count < 1) {
+  } else if (length(cmd.arg(0)) < start || count < 1) {
     s.clear();
   } else {
     s = s.substr(static_cast<size_t>(std::max(start, 1) - 1), static_cast<size_t>(count));
@@ -209,26 +214,26 @@ void trimstring() {
 
 // Clamps the box and line and writes them back into the arguments; the line
 // is expanded unless the flag is -1, and trimmed of blanks either way.
-void stringfromtextbox() {
-  if (!valid_plotstr(arg(0))) return;
-  const int box = std::max(0, std::min(arg(1), gen[genMaxTextbox]));
-  const int line = std::clamp(arg(2), 0, kLastTextBoxLine);
-  scriptargs[1] = box;
-  scriptargs[2] = line;
+void stringfromtextbox(const CommandCall& cmd) {
+  if (!valid_plotstr(cmd.arg(0))) return;
+  const int box = std::max(0, std::min(cmd.arg(1), gen[genMaxTextbox]));
+  const int line = std::clamp(cmd.arg(2), 0, kLastTextBoxLine);
+  cmd.args[1] = box;
+  cmd.args[2] = line;
   TextBox scratch;
   LoadTextBox(scratch, box);
   std::string s = scratch.lines[static_cast<size_t>(line)];
-  if (arg(3) != kNoExpand) expandtextcodes(s, kPlotStringMaxBytes);
-  setplotstrtext(arg(0), trimblanks(s));
+  if (cmd.arg(3) != kNoExpand) expandtextcodes(s, kPlotStringMaxBytes);
+  setplotstrtext(cmd.arg(0), trimblanks(s));
 }
 
 // Expands a copy, so that a code naming this same string inserts its text
 // as it was before the command.
-void expandstring() {
-  if (!valid_plotstr(arg(0))) return;
-  std::string s = text(arg(0));
+void expandstring(const CommandCall& cmd) {
+  if (!valid_plotstr(cmd.arg(0))) return;
+  std::string s = text(cmd.arg(0));
   expandtextcodes(s, kPlotStringMaxBytes);
-  text(arg(0)) = std::move(s);
+  text(cmd.arg(0)) = std::move(s);
 }
 
 // Reads the literal at `offset` words after the start of the running
@@ -236,9 +241,8 @@ void expandstring() {
 // characters four to a word, low byte first. Every word must lie inside the
 // script. A script without a table has no literals, and one of format 0 holds
 // 16-bit code words, which cannot carry four characters each: both refuse.
-bool readliteral(int offset, std::string& out) {
-  if (currentscript < 0) return false;
-  const LoadedScript* sc = topscript().scr;
+bool readliteral(const RunningScript& script, int offset, std::string& out) {
+  const LoadedScript* sc = script.scr;
   if (!sc || sc->strtable <= 0 || sc->wordbytes != kLiteralWordBytes) return false;
   const int64_t words = static_cast<int64_t>(sc->code.size());
   const int64_t at = int64_t{sc->strtable} + offset;
@@ -255,35 +259,55 @@ bool readliteral(int offset, std::string& out) {
 }
 
 // The commands string literals compile into: `$id = "..."` and `$id + "..."`.
-void literalcommand(const char* syntax, bool append) {
-  if (!check_arg_bounds(arg(0), 0, plotstringcount - 1, "string ID", syntax, 1)) return;
+void literalcommand(const CommandCall& cmd, const char* syntax, bool append) {
+  if (!check_arg_bounds(cmd.arg(0), 0, plotstringcount - 1, "string ID", syntax, 1)) return;
   std::string literal;
-  if (!readliteral(arg(1), literal)) {
+  if (!readliteral(cmd.script, cmd.arg(1), literal)) {
     Scripterr("script corrupt: illegal string offset", errBadData);
     return;
   }
   if (append)
-    appendplotstrtext(arg(0), literal);
+    appendplotstrtext(cmd.arg(0), literal);
   else
-    setplotstrtext(arg(0), literal);
+    setplotstrtext(cmd.arg(0), literal);
 }
 
-void setstringfromtable() { literalcommand("$# = \"...\"", false); }
-void appendstringfromtable() { literalcommand("$# + \"...\"", true); }
+void setstringfromtable(const CommandCall& cmd) { literalcommand(cmd, "$# = \"...\"", false); }
+void appendstringfromtable(const CommandCall& cmd) { literalcommand(cmd, "$# + \"...\"", true); }
 
-constexpr CommandEntry commands[] = {
-    {204, getheroname},         {205, setheroname},        {206, getitemname},
-    {207, getmapname},          {208, getattackname},      {209, getglobalstring},
-    {211, clearstring},         {212, appendascii},        {213, appendnumber},
-    {214, copystring},          {215, concatenatestrings}, {216, stringlength},
-    {217, deletechar},          {218, replacechar},        {219, asciifromstring},
-    {220, positionstring},      {221, setstringbit},       {222, getstringbit},
-    {223, stringcolor},         {224, stringx},            {225, stringy},
-    {229, stringcompare},       {232, trace},              {233, getsongname},
-    {238, searchstring},        {239, trimstring},         {240, stringfromtextbox},
-    {241, expandstring},        {251, setstringfromtable}, {252, appendstringfromtable},
+constexpr CommandRow commands[] = {
+    {cmdGetHeroName, "getheroname", 2, getheroname},
+    {cmdSetHeroName, "setheroname", 2, setheroname},
+    {cmdGetItemName, "getitemname", 2, getitemname},
+    {cmdGetMapName, "getmapname", 2, getmapname},
+    {cmdGetAttackName, "getattackname", 2, getattackname},
+    {cmdGetGlobalString, "getglobalstring", 2, getglobalstring},
+    {cmdClearString, "clearstring", 1, clearstring},
+    {cmdAppendAscii, "appendascii", 2, appendascii},
+    {cmdAppendNumber, "appendnumber", 2, appendnumber},
+    {cmdCopyString, "copystring", 2, copystring},
+    {cmdConcatenateStrings, "concatenatestrings", 2, concatenatestrings},
+    {cmdStringLength, "stringlength", 1, stringlength},
+    {cmdDeleteChar, "deletechar", 2, deletechar},
+    {cmdReplaceChar, "replacechar", 3, replacechar},
+    {cmdAsciiFromString, "asciifromstring", 2, asciifromstring},
+    {cmdPositionString, "positionstring", 3, positionstring},
+    {cmdSetStringBit, "setstringbit", 3, setstringbit},
+    {cmdGetStringBit, "getstringbit", 2, getstringbit},
+    {cmdStringColor, "stringcolor", 3, stringcolor},
+    {cmdStringX, "stringx", 1, stringx},
+    {cmdStringY, "stringy", 1, stringy},
+    {cmdStringCompare, "stringcompare", 2, stringcompare},
+    {cmdTrace, "trace", 1, trace},
+    {cmdGetSongName, "getsongname", 2, getsongname},
+    {cmdSearchString, "searchstring", 3, searchstring},
+    {cmdTrimString, "trimstring", 3, trimstring},
+    {cmdStringFromTextBox, "stringfromtextbox", 4, stringfromtextbox},
+    {cmdExpandString, "expandstring", 1, expandstring},
+    {cmdSetStringFromTable, "setstringfromtable", 2, setstringfromtable},
+    {cmdAppendStringFromTable, "appendstringfromtable", 2, appendstringfromtable},
 };
 
 }  // namespace
 
-std::span<const CommandEntry> stringcommands() { return commands; }
+std::span<const CommandRow> stringcommands() { return commands; }

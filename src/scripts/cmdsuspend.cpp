@@ -10,43 +10,43 @@
 namespace {
 
 template <int Bit, int Value>
-void setsuspendbit() {
+void setsuspendbit(const CommandCall&) {
   setbit(std::span<int>(gen.data(), gen.size()), genSuspendBits, Bit, Value);
 }
 
 // The followers follow again: their trail points are laid anew between the
 // heroes, who stay where they stand.
-void resumecaterpillar() {
-  setsuspendbit<suspendcaterpillar, 0>();
+void resumecaterpillar(const CommandCall& cmd) {
+  setsuspendbit<suspendcaterpillar, 0>(cmd);
   interpolatecaterpillar();
 }
 
-constexpr CommandEntry commands[] = {
-    {5, setsuspendbit<suspendnpcs, 1>},
-    {7, setsuspendbit<suspendnpcs, 0>},
-    {6, setsuspendbit<suspendplayer, 1>},
-    {8, setsuspendbit<suspendplayer, 0>},
-    {47, setsuspendbit<suspendobstruction, 1>},
-    {48, setsuspendbit<suspendobstruction, 0>},
-    {49, setsuspendbit<suspendherowalls, 1>},
-    {51, setsuspendbit<suspendherowalls, 0>},
-    {50, setsuspendbit<suspendnpcwalls, 1>},
-    {95, setsuspendbit<suspendnpcwalls, 0>},
-    {57, setsuspendbit<suspendcaterpillar, 1>},
-    {118, setsuspendbit<suspendcaterpillar, 1>},
-    {58, resumecaterpillar},
-    {119, resumecaterpillar},
+constexpr CommandRow commands[] = {
+    {cmdSuspendNpcs, "suspendnpcs", 0, setsuspendbit<suspendnpcs, 1>},
+    {cmdResumeNpcs, "resumenpcs", 0, setsuspendbit<suspendnpcs, 0>},
+    {cmdSuspendPlayer, "suspendplayer", 0, setsuspendbit<suspendplayer, 1>},
+    {cmdResumePlayer, "resumeplayer", 0, setsuspendbit<suspendplayer, 0>},
+    {cmdSuspendObstruction, "suspendobstruction", 0, setsuspendbit<suspendobstruction, 1>},
+    {cmdResumeObstruction, "resumeobstruction", 0, setsuspendbit<suspendobstruction, 0>},
+    {cmdSuspendHeroWalls, "suspendherowalls", 0, setsuspendbit<suspendherowalls, 1>},
+    {cmdResumeHeroWalls, "resumeherowalls", 0, setsuspendbit<suspendherowalls, 0>},
+    {cmdSuspendNpcWalls, "suspendnpcwalls", 0, setsuspendbit<suspendnpcwalls, 1>},
+    {cmdResumeNpcWalls, "resumenpcwalls", 0, setsuspendbit<suspendnpcwalls, 0>},
+    {cmdSuspendCatapillar, "suspendcatapillar", 0, setsuspendbit<suspendcaterpillar, 1>},
+    {cmdSuspendCaterpillar, "suspendcaterpillar", 0, setsuspendbit<suspendcaterpillar, 1>},
+    {cmdResumeCatapillar, "resumecatapillar", 0, resumecaterpillar},
+    {cmdResumeCaterpillar, "resumecaterpillar", 0, resumecaterpillar},
     // Resuming random battles (63, 169) belongs to the main set.
-    {62, setsuspendbit<suspendrandomenemies, 1>},
-    {168, setsuspendbit<suspendrandomenemies, 1>},
-    {84, setsuspendbit<suspendboxadvance, 1>},
-    {85, setsuspendbit<suspendboxadvance, 0>},
-    {27, setsuspendbit<suspendoverlay, 1>},
-    {65, setsuspendbit<suspendoverlay, 0>},
-    {256, setsuspendbit<suspendambientmusic, 1>},
-    {257, setsuspendbit<suspendambientmusic, 0>},
+    {cmdSuspendRandomEnemys, "suspendrandomenemys", 0, setsuspendbit<suspendrandomenemies, 1>},
+    {cmdSuspendRandomEnemies, "suspendrandomenemies", 0, setsuspendbit<suspendrandomenemies, 1>},
+    {cmdSuspendBoxAdvance, "suspendboxadvance", 0, setsuspendbit<suspendboxadvance, 1>},
+    {cmdResumeBoxAdvance, "resumeboxadvance", 0, setsuspendbit<suspendboxadvance, 0>},
+    {cmdSuspendOverlay, "suspendoverlay", 0, setsuspendbit<suspendoverlay, 1>},
+    {cmdResumeOverlay, "resumeoverlay", 0, setsuspendbit<suspendoverlay, 0>},
+    {cmdSuspendMapMusic, "suspendmapmusic", 0, setsuspendbit<suspendambientmusic, 1>},
+    {cmdResumeMapMusic, "resumemapmusic", 0, setsuspendbit<suspendambientmusic, 0>},
 };
 
 }  // namespace
 
-std::span<const CommandEntry> suspendcommands() { return commands; }
+std::span<const CommandRow> suspendcommands() { return commands; }

@@ -14,16 +14,16 @@ namespace {
 constexpr int kUnchanged = -1;     // an argument that leaves its field alone
 constexpr int kDefaultSpeed = 18;  // ticks per count step of a timer given no speed
 
-ScriptTimer* timerarg(int n) {
-  const int t = arg(n);
+ScriptTimer* timerarg(const CommandCall& cmd, int n) {
+  const int t = cmd.arg(n);
   if (t < 0 || t >= scripttimercount || t >= static_cast<int>(scripttimers.size())) return nullptr;
   return &scripttimers[static_cast<size_t>(t)];
 }
 
-void settimer() {
-  ScriptTimer* t = timerarg(0);
+void settimer(const CommandCall& cmd) {
+  ScriptTimer* t = timerarg(cmd, 0);
   if (!t) return;
-  const int count = arg(1), speed = arg(2), trigger = arg(3), string = arg(4), flags = arg(5);
+  const int count = cmd.arg(1), speed = cmd.arg(2), trigger = cmd.arg(3), string = cmd.arg(4), flags = cmd.arg(5);
   if (count >= 0) {
     t->count = count;
     t->ticks = 0;
@@ -43,20 +43,20 @@ void settimer() {
   if (t->speed < -1) t->speed = -(t->speed + 1);
 }
 
-void stoptimer() {
-  if (ScriptTimer* t = timerarg(0)) t->speed = 0;
+void stoptimer(const CommandCall& cmd) {
+  if (ScriptTimer* t = timerarg(cmd, 0)) t->speed = 0;
 }
 
-void readtimer() {
-  if (const ScriptTimer* t = timerarg(0)) scriptresult = t->count;
+void readtimer(const CommandCall& cmd) {
+  if (const ScriptTimer* t = timerarg(cmd, 0)) cmd.result = t->count;
 }
 
-constexpr CommandEntry commands[] = {
-    {260, settimer},
-    {261, stoptimer},
-    {262, readtimer},
+constexpr CommandRow commands[] = {
+    {cmdSetTimer, "settimer", 6, settimer},
+    {cmdStopTimer, "stoptimer", 1, stoptimer},
+    {cmdReadTimer, "readtimer", 1, readtimer},
 };
 
 }  // namespace
 
-std::span<const CommandEntry> timercommands() { return commands; }
+std::span<const CommandRow> timercommands() { return commands; }

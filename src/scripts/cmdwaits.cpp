@@ -11,28 +11,34 @@ namespace {
 
 constexpr int kLowestNpcRef = -300, kHighestNpcRef = 99;
 
-void wait_() {
-  if (arg(0) >= 1) waitoncommand(arg(0));
+void wait_(const CommandCall& cmd) {
+  if (cmd.arg(0) >= 1) cmd.wait(cmd.arg(0));
 }
-void waitforall() { waitoncommand(0); }
-void waitforhero() {
-  if (arg(0) >= 0 && arg(0) < activeslots) waitoncommand(arg(0));
+void waitforall(const CommandCall& cmd) { cmd.wait(0); }
+void waitforhero(const CommandCall& cmd) {
+  if (cmd.arg(0) >= 0 && cmd.arg(0) < activeslots) cmd.wait(cmd.arg(0));
 }
-void waitfornpc() {
-  if (arg(0) >= kLowestNpcRef && arg(0) <= kHighestNpcRef) waitoncommand(arg(0));
+void waitfornpc(const CommandCall& cmd) {
+  if (cmd.arg(0) >= kLowestNpcRef && cmd.arg(0) <= kHighestNpcRef) cmd.wait(cmd.arg(0));
 }
-void waitforkey() { waitoncommand(arg(0)); }
-void waitforcamera() { waitoncommand(0); }
-void waitfortextbox() {
-  if (!readbit(std::span<const int>(gen.data(), gen.size()), genSuspendBits, suspendboxadvance)) waitoncommand(0);
+void waitforkey(const CommandCall& cmd) { cmd.wait(cmd.arg(0)); }
+void waitforcamera(const CommandCall& cmd) { cmd.wait(0); }
+void waitfortextbox(const CommandCall& cmd) {
+  if (!readbit(std::span<const int>(gen.data(), gen.size()), genSuspendBits, suspendboxadvance)) cmd.wait(0);
 }
-void waitforscancode() { waitoncommand(arg(0)); }
+void waitforscancode(const CommandCall& cmd) { cmd.wait(cmd.arg(0)); }
 
-constexpr CommandEntry commands[] = {
-    {1, wait_},           {2, waitforall},     {3, waitforhero},     {4, waitfornpc},
-    {9, waitforkey},      {42, waitforcamera}, {59, waitfortextbox}, {244, waitforscancode},
+constexpr CommandRow commands[] = {
+    {cmdWait, "wait", 1, wait_},
+    {cmdWaitForAll, "waitforall", 0, waitforall},
+    {cmdWaitForHero, "waitforhero", 1, waitforhero},
+    {cmdWaitForNpc, "waitfornpc", 1, waitfornpc},
+    {cmdWaitForKey, "waitforkey", 1, waitforkey},
+    {cmdWaitForCamera, "waitforcamera", 0, waitforcamera},
+    {cmdWaitForTextBox, "waitfortextbox", 0, waitfortextbox},
+    {cmdWaitForScanCode, "waitforscancode", 1, waitforscancode},
 };
 
 }  // namespace
 
-std::span<const CommandEntry> waitcommands() { return commands; }
+std::span<const CommandRow> waitcommands() { return commands; }

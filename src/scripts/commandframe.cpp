@@ -1,9 +1,13 @@
 #include "scripts/commandframe.h"
 
 #include <array>
+#include <bitset>
 #include <iterator>
 
+#include "base/debuglog.h"
+#include "scripts/commandnames.h"
 #include "scripts/scriptslots.h"
+#include "world/gamestate.h"
 
 int currentcommand = -1;
 
@@ -13,7 +17,7 @@ namespace {
 // the ids it may own (an entry outside them is left to the sets after it).
 struct CommandSet {
   const char* name;
-  std::span<const CommandEntry> (*const* groups)();
+  std::span<const CommandRow> (*const* groups)();
   int groupcount;
   int firstid = 0, lastid = kCommandIdLimit - 1;
 };
@@ -23,14 +27,18 @@ constexpr int kMainSetFirstId = 11, kMainSetLastId = 438;
 
 // The sets in the order the chain consults them. Each acts only on its own
 // ids; the groups of every set are filled in as their commands are built.
-constexpr std::span<const CommandEntry> (*mainsetgroups[])() = {
+constexpr std::span<const CommandRow> (*mainsetgroups[])() = {
     maploopcommands,
     menucommands,
     equipcommands,
     mapviewcommands,
     mapnpccommands,
+    plannedmaincommands,
 };
-constexpr std::span<const CommandEntry> (*generalsetgroups[])() = {
+constexpr std::span<const CommandRow> (*npcsetgroups[])() = {
+    plannednpccommands,
+};
+constexpr std::span<const CommandRow> (*generalsetgroups[])() = {
     waitcommands,
     stringcommands,
     slotcommands,
@@ -39,13 +47,20 @@ constexpr std::span<const CommandEntry> (*generalsetgroups[])() = {
     clockcommands,
     keycommands,
     misccommands,
+    plannedgeneralcommands,
+};
+constexpr std::span<const CommandRow> (*positionsetgroups[])() = {
+    plannedpositioncommands,
+};
+constexpr std::span<const CommandRow> (*herosetgroups[])() = {
+    plannedherocommands,
 };
 constexpr CommandSet commandchain[] = {
     {"main", mainsetgroups, static_cast<int>(std::size(mainsetgroups)), kMainSetFirstId, kMainSetLastId},
-    {"npc", nullptr, 0},
+    {"npc", npcsetgroups, static_cast<int>(std::size(npcsetgroups))},
     {"general", generalsetgroups, static_cast<int>(std::size(generalsetgroups))},
-    {"positions", nullptr, 0},
-    {"hero", nullptr, 0},
+    {"positions", positionsetgroups, static_cast<int>(std::size(positionsetgroups))},
+    {"hero", herosetgroups, static_cast<int>(std::size(herosetgroups))},
 };
 
 // Every set owns ids the table can hold, so an id a set owns needs no
@@ -59,42 +74,65 @@ static_assert(setboundsintable());
 
 bool owns(const CommandSet& set, int id) { return id >= set.firstid && id <= set.lastid; }
 
-using CommandTable = std::array<CommandFn, kCommandIdLimit>;
+using CommandTable = std::array<const CommandRow*, kCommandIdLimit>;
 
-// One entry per id: the command of the first set in the chain that owns it.
+// One entry per id: the row of the first set in the chain that owns it.
 CommandTable buildtable() {
   CommandTable table{};
   for (const CommandSet& set : commandchain)
     for (int g = 0; g < set.groupcount; ++g)
-      for (const CommandEntry& e : set.groups[g]())
-        if (owns(set, e.id) && !table[static_cast<size_t>(e.id)]) table[static_cast<size_t>(e.id)] = e.run;
+      for (const CommandRow& row : set.groups[g]())
+        if (owns(set, row.id) && !table[static_cast<size_t>(row.id)]) table[static_cast<size_t>(row.id)] = &row;
   return table;
 }
 
-const CommandTable& commandtable() {
-  static const CommandTable table = buildtable();
-  return table;
+// An id whose command is still to be built says so once per run, so that an
+// author sees why a script did nothing there.
+void reportnotbuilt(int id) {
+  static std::bitset<kCommandIdLimit> reported;
+  if (reported.test(static_cast<size_t>(id))) return;
+  reported.set(static_cast<size_t>(id));
+  debug(getcommandname(id) + ": not built yet");
 }
+
+// Built before main: the groups' rows are constants, there before any code runs.
+const CommandTable commandtable = buildtable();
 
 }  // namespace
 
-bool commandexists(int id) { return id >= 0 && id < kCommandIdLimit && commandtable()[static_cast<size_t>(id)]; }
+const CommandRow* commandrow(int id) {
+  return id >= 0 && id < kCommandIdLimit ? commandtable[static_cast<size_t>(id)] : nullptr;
+}
 
-void runcommand(int id) {
+bool commandexists(int id) {
+  const CommandRow* row = commandrow(id);
+  return row && row->run;
+}
+
+std::vector<const CommandRow*> commandrows() {
+  std::vector<const CommandRow*> rows;
+  for (const CommandSet& set : commandchain)
+    for (int g = 0; g < set.groupcount; ++g)
+      for (const CommandRow& row : set.groups[g]()) rows.push_back(&row);
+  return rows;
+}
+
+void runcommand(int id, int argc, RunningScript& script) {
   scriptresult = 0;
-  if (id < 0 || id >= kCommandIdLimit) return;
-  const CommandFn run = commandtable()[static_cast<size_t>(id)];
-  // Stand-in: a command not built yet does nothing and gives 0 until the rest of the script commands are built
-  if (!run) return;
+  const CommandRow* row = commandrow(id);
+  if (!row) return;
+  if (!row->run) {
+    // Stand-in: a command not built yet does nothing, gives 0 and logs once until the rest of the script commands are built
+    reportnotbuilt(id);
+    return;
+  }
   const int outer = currentcommand;
   currentcommand = id;
-  run();
+  row->run(CommandCall{scriptargs, argc, scriptresult, script});
   currentcommand = outer;
 }
 
-void waitoncommand(int waitarg) {
-  if (currentscript < 0) return;
-  RunningScript& s = topscript();
-  s.state = stWait;
-  s.waitarg = waitarg;
+void CommandCall::wait(int waitarg) const {
+  script.state = stWait;
+  script.waitarg = waitarg;
 }

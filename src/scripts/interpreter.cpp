@@ -10,6 +10,7 @@
 #include "scripts/plaincode.h"
 #include "scripts/scriptcache.h"
 #include "scripts/scripterrors.h"
+#include "scripts/scriptmath.h"
 #include "scripts/scriptslots.h"
 #include "scripts/valuestack.h"
 #include "world/gamestate.h"
@@ -31,9 +32,6 @@ inline int32_t pop() { return *--scriptstack.top; }
 inline void drop(int n) { scriptstack.top -= n; }
 inline int32_t& fromtop(int k) { return scriptstack.top[-k]; }  // 1 = the top value
 
-inline int32_t wrapadd(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
-inline int32_t wrapsub(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
-
 inline bool isleaf(int kind) { return kind == kindNumber || kind == kindGlobal || kind == kindLocal; }
 
 void fail(RunningScript& s, const std::string& message, int level) {
@@ -54,49 +52,6 @@ bool reserve(RunningScript& s, int n) {
 // what they leave (variables, scriptresult, scriptargs, error reports with
 // their node's position) is what stepping through them would leave.
 
-// The storage of a variable id, null when it is out of range.
-inline int* varslot(const RunningScript& s, int id) {
-  if (id >= 0) return id < kGlobalCount ? &globals[static_cast<size_t>(id)] : nullptr;
-  const int64_t local = -int64_t{id} - 1;
-  return local < s.vars ? &scriptheap[static_cast<size_t>(s.frame + local)] : nullptr;
-}
-
-// The math functions that can neither fail nor report; false for the rest.
-inline bool quickmath(const RunningScript& s, int id, int a, int b) {
-  int& r = scriptresult;
-  switch (id) {
-    case mathAdd: r = wrapadd(a, b); return true;
-    case mathSubtract: r = wrapsub(a, b); return true;
-    case mathMultiply: r = static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); return true;
-    case mathXor: r = a ^ b; return true;
-    case mathOr: r = a | b; return true;
-    case mathAnd: r = a & b; return true;
-    case mathEqual: r = a == b; return true;
-    case mathNotEqual: r = a != b; return true;
-    case mathLess: r = a < b; return true;
-    case mathGreater: r = a > b; return true;
-    case mathLessEqual: r = a <= b; return true;
-    case mathGreaterEqual: r = a >= b; return true;
-    case mathNot: r = a == 0; return true;
-    case mathXor2: r = (a != 0) != (b != 0); return true;
-    case mathSetVar:
-      if (int* v = varslot(s, a)) {
-        *v = b;
-        r = b;
-        return true;
-      }
-      return false;
-    case mathInc:
-    case mathDec:
-      if (int* v = varslot(s, a)) {
-        *v = id == mathInc ? wrapadd(*v, b) : wrapsub(*v, b);
-        return true;
-      }
-      return false;
-    default: return false;
-  }
-}
-
 // The value of a leaf the loader found sound: a number, a local, a global in range.
 inline int32_t leafvalue(const int32_t* leaf, const int* locals) {
   if (leaf[0] == kindNumber) return leaf[1];
@@ -107,16 +62,7 @@ inline int32_t leafvalue(const int32_t* leaf, const int* locals) {
 // Carries out math node `off` with its arguments in scriptargs, as if it
 // were current at `depth`, so that an error it reports names the node.
 inline void mathat(RunningScript& s, const int32_t* code, int off, int depth) {
-  const int id = code[off + 1];
-  if (quickmath(s, id, scriptargs[0], scriptargs[1])) return;
-  const int ptr = s.ptr, olddepth = s.depth;
-  s.ptr = off;
-  s.depth = depth;
-  scriptnodeptr = code + off;
-  scriptmath(id);
-  s.ptr = ptr;
-  s.depth = olddepth;
-  scriptnodeptr = code + ptr;
+  if (!quickmath(s, code[off + 1], scriptargs[0], scriptargs[1], scriptresult)) mathatnode(s, code, off, depth);
 }
 
 // A math node whose arguments are all leaves.
@@ -155,7 +101,7 @@ int32_t puremath(RunningScript& s, const int32_t* code, int off, int depth) {
     args[0] = a;
     args[1] = b;
   } else {
-    int32_t values[kMaxNodeArgs];
+    int32_t values[scriptargcount];
     for (int i = 0; i < argc; ++i) values[i] = purearg(s, code, node[3 + i], depth + 1, last);
     for (int i = 0; i < argc; ++i) args[i] = values[i];
   }
@@ -226,7 +172,7 @@ void stdoarg(RunningScript& s) {
         push(arg[1]);
         break;
       case kindGlobal:
-        if (arg[1] < 0 || arg[1] >= kGlobalCount) {
+        if (arg[1] < 0 || arg[1] >= globalcount) {
           fail(s, "Illegal global variable id " + num(arg[1]), errScript);
           return;
         }
@@ -495,12 +441,12 @@ void stnext(RunningScript& s) {
     case kindMath:
       popargs(node[2]);
       s.state = stReturn;
-      scriptmath(node[1]);
+      if (!quickmath(s, node[1], scriptargs[0], scriptargs[1], scriptresult)) scriptmath(node[1]);
       return;
     case kindCommand:
       popargs(node[2]);
       s.state = stReturn;
-      runcommand(node[1]);
+      runcommand(node[1], node[2], s);
       return;
     case kindFlow:
       return finishflow(s, node);
@@ -523,8 +469,8 @@ void savenode(RunningScript& s) {
 }
 
 bool readystorage() {
-  if (globals.size() < static_cast<size_t>(kGlobalCount)) globals.resize(kGlobalCount, 0);
-  if (scriptargs.size() < static_cast<size_t>(kMaxNodeArgs)) scriptargs.resize(kMaxNodeArgs, 0);
+  if (globals.size() < static_cast<size_t>(globalcount)) globals.resize(globalcount, 0);
+  if (scriptargs.size() < static_cast<size_t>(scriptargcount)) scriptargs.resize(scriptargcount, 0);
   if (scriptheap.size() <= static_cast<size_t>(kScriptHeapTop)) scriptheap.resize(kScriptHeapTop + 1, 0);
   if (!scriptstack.base) valuestack_create(scriptstack);
   if (scriptstack.base) return true;
@@ -537,7 +483,7 @@ bool readystorage() {
 
 int readscriptvar(int id) {
   if (id >= 0) {
-    if (id < kGlobalCount) return globals[static_cast<size_t>(id)];
+    if (id < globalcount) return globals[static_cast<size_t>(id)];
     Scripterr("Cannot read global " + num(id) + ". Out of range", errScript);
     return 0;
   }
@@ -551,7 +497,7 @@ int readscriptvar(int id) {
 
 void writescriptvar(int id, int value) {
   if (id >= 0) {
-    if (id < kGlobalCount)
+    if (id < globalcount)
       globals[static_cast<size_t>(id)] = value;
     else
       Scripterr("Cannot write global " + num(id) + ". Out of range", errScript);
@@ -568,6 +514,7 @@ void writescriptvar(int id, int value) {
 void scriptmath(int id) {
   const int a = scriptargs[0], b = scriptargs[1];
   int& r = scriptresult;
+  if (valuemath(id, a, b, r)) return;
   switch (id) {
     case mathRandom: {
       // In 64 bits: the width of a..b may not fit 32.
@@ -595,30 +542,12 @@ void scriptmath(int id) {
       else
         r = id == mathDivide ? a / b : a % b;
       return;
-    case mathMultiply:
-      r = static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
-      return;
-    case mathSubtract: r = wrapsub(a, b); return;
-    case mathAdd: r = wrapadd(a, b); return;
-    case mathXor: r = a ^ b; return;
-    case mathOr: r = a | b; return;
-    case mathAnd: r = a & b; return;
-    case mathEqual: r = a == b; return;
-    case mathNotEqual: r = a != b; return;
-    case mathLess: r = a < b; return;
-    case mathGreater: r = a > b; return;
-    case mathLessEqual: r = a <= b; return;
-    case mathGreaterEqual: r = a >= b; return;
     case mathSetVar:
       writescriptvar(a, b);
       r = b;
       return;
     case mathInc: writescriptvar(a, wrapadd(readscriptvar(a), b)); return;
     case mathDec: writescriptvar(a, wrapsub(readscriptvar(a), b)); return;
-    case mathNot: r = a == 0; return;
-    case mathAnd2:
-    case mathOr2: r = b != 0; return;
-    case mathXor2: r = (a != 0) != (b != 0); return;
     default:
       Scripterr("unsupported math function id " + num(id), errBadData);
       return;

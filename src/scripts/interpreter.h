@@ -57,8 +57,6 @@ enum MathId {
   mathXor2 = 22,  // ^^
 };
 
-constexpr int kGlobalCount = 4096;
-constexpr int kMaxNodeArgs = 33;  // of a math or command node
 // Debug mode bits that ask for break checks.
 constexpr int kDebugBreakOnNext = 8;
 constexpr int kDebugBreakOnFor = 64;

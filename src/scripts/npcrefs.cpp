@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "gamedata/npcs.h"
 #include "world/gamestate.h"
 
 namespace {
 constexpr int kNpcInstances = 300;
-constexpr int kNpcDefinitions = 100;
 }  // namespace
 
 int resolvenpcref(int reference, int copy) {
@@ -15,7 +15,7 @@ int resolvenpcref(int reference, int copy) {
     const int index = -1 - reference;
     return index < count ? index : -1;
   }
-  if (reference < 0 || reference >= kNpcDefinitions) return -1;
+  if (reference < 0 || reference >= kNpcDefCount) return -1;
   int seen = 0;
   for (int i = 0; i < count; ++i) {
     if (npcl[static_cast<size_t>(i)].id != reference + 1) continue;

@@ -4,6 +4,7 @@
 
 #include "scripts/interpreter.h"
 #include "scripts/scriptcache.h"
+#include "scripts/scriptmath.h"
 #include "scripts/scriptslots.h"
 #include "world/gamestate.h"
 
@@ -37,15 +38,6 @@ enum : uint8_t { thenPush, thenDrop, thenJumpZero, thenGoto };
 enum : uint8_t { kConst, kLocal, kGlobal, kStacked };
 
 constexpr int kPlainStack = 16;
-
-inline int32_t wrapadd(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
-inline int32_t wrapsub(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
-
-inline int* varslot(const RunningScript& s, int id) {
-  if (id >= 0) return id < kGlobalCount ? &globals[static_cast<size_t>(id)] : nullptr;
-  const int64_t local = -int64_t{id} - 1;
-  return local < s.vars ? &scriptheap[static_cast<size_t>(s.frame + local)] : nullptr;
-}
 
 class Compiler {
  public:
@@ -110,7 +102,7 @@ class Compiler {
     }
     // A setvar of a variable named by a number in range stores directly.
     const bool direct = n[1] == mathSetVar && argc == 2 && kinds[0] == kConst &&
-                        ((values[0] >= 0 && values[0] < kGlobalCount) ||
+                        ((values[0] >= 0 && values[0] < globalcount) ||
                          (values[0] < 0 && -int64_t{values[0]} - 1 < sc_.vars));
     if (direct && kinds[1] == kStacked && fusable(values[0])) return true;
     uint8_t opcode = pMath;
@@ -273,57 +265,36 @@ bool runplain(RunningScript& s, LoadedScript& sc, int off, int depth, int32_t& v
         const int32_t a = o->ka == kStacked ? stack[--sp] : operand(o->ka, o->a, locals, g);
         args[0] = a;
         args[1] = b;
-        int32_t r;
-        switch (o->math) {
-          case mathAdd: r = wrapadd(a, b); break;
-          case mathSubtract: r = wrapsub(a, b); break;
-          case mathMultiply: r = static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); break;
-          case mathXor: r = a ^ b; break;
-          case mathOr: r = a | b; break;
-          case mathAnd: r = a & b; break;
-          case mathEqual: r = a == b; break;
-          case mathNotEqual: r = a != b; break;
-          case mathLess: r = a < b; break;
-          case mathGreater: r = a > b; break;
-          case mathLessEqual: r = a <= b; break;
-          case mathGreaterEqual: r = a >= b; break;
-          case mathNot: r = a == 0; break;
-          case mathXor2: r = (a != 0) != (b != 0); break;
-          default: {
-            int* var = (o->math == mathSetVar || o->math == mathInc || o->math == mathDec) ? varslot(s, a) : nullptr;
-            // Functions that set no result leave the last nested value.
-            const int32_t unset = o->lastnested < 0 ? 0 : o->lastnested == 0 ? a : b;
-            if (var && o->math == mathSetVar) {
-              *var = r = b;
-            } else if (var) {
-              *var = o->math == mathInc ? wrapadd(*var, b) : wrapsub(*var, b);
-              r = unset;
-            } else {
-              // Random, exponent, division and bad variable ids take the full way.
-              scriptresult = unset;
-              mathatnode(s, sc.code.data(), o->node, depth + o->depth);
-              r = scriptresult;
-            }
-          }
+        // Functions that set no result leave the last nested value.
+        int32_t r = o->lastnested < 0 ? 0 : o->lastnested == 0 ? a : b;
+        if (!quickmath(s, o->math, a, b, r)) {
+          // Random, exponent, division and bad variable ids take the full way.
+          scriptresult = r;
+          mathatnode(s, sc.code.data(), o->node, depth + o->depth);
+          r = scriptresult;
         }
         scriptresult = r;
         o = afterstep(o, ops, r, stack, sp);
         break;
       }
-#define VELD_QUICK(id, expr)                                          \
+// One case per value function: with the id a constant, valuemath reduces
+// to the function's own expression.
+#define VELD_QUICK(id)                                                \
   case pQuick + id: {                                                 \
     const int32_t b = o->kb == kStacked ? stack[--sp] : operand(o->kb, o->b, locals, g); \
     const int32_t a = o->ka == kStacked ? stack[--sp] : operand(o->ka, o->a, locals, g); \
     args[0] = a;                                                      \
     args[1] = b;                                                      \
-    const int32_t r = (expr);                                         \
+    int32_t r = 0;                                                    \
+    valuemath(id, a, b, r);                                           \
     scriptresult = r;                                                 \
     o = afterstep(o, ops, r, stack, sp);                              \
     break;                                                            \
   }                                                                   \
   case pSetQuick + id: {                                              \
     const int32_t a = operand(o->ka, o->a, locals, g), b = operand(o->kb, o->b, locals, g); \
-    const int32_t r = (expr);                                         \
+    int32_t r = 0;                                                    \
+    valuemath(id, a, b, r);                                           \
     (o->vk == kLocal ? locals : g)[o->vi] = r;                        \
     args[0] = o->varid;                                               \
     args[1] = r;                                                      \
@@ -331,19 +302,19 @@ bool runplain(RunningScript& s, LoadedScript& sc, int off, int depth, int32_t& v
     o = afterstep(o, ops, r, stack, sp);                              \
     break;                                                            \
   }
-      VELD_QUICK(mathMultiply, static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)))
-      VELD_QUICK(mathSubtract, wrapsub(a, b))
-      VELD_QUICK(mathAdd, wrapadd(a, b))
-      VELD_QUICK(mathXor, a ^ b)
-      VELD_QUICK(mathOr, a | b)
-      VELD_QUICK(mathAnd, a & b)
-      VELD_QUICK(mathEqual, a == b)
-      VELD_QUICK(mathNotEqual, a != b)
-      VELD_QUICK(mathLess, a < b)
-      VELD_QUICK(mathGreater, a > b)
-      VELD_QUICK(mathLessEqual, a <= b)
-      VELD_QUICK(mathGreaterEqual, a >= b)
-      VELD_QUICK(mathXor2, (a != 0) != (b != 0))
+      VELD_QUICK(mathMultiply)
+      VELD_QUICK(mathSubtract)
+      VELD_QUICK(mathAdd)
+      VELD_QUICK(mathXor)
+      VELD_QUICK(mathOr)
+      VELD_QUICK(mathAnd)
+      VELD_QUICK(mathEqual)
+      VELD_QUICK(mathNotEqual)
+      VELD_QUICK(mathLess)
+      VELD_QUICK(mathGreater)
+      VELD_QUICK(mathLessEqual)
+      VELD_QUICK(mathGreaterEqual)
+      VELD_QUICK(mathXor2)
 #undef VELD_QUICK
       case pSet: {
         const int32_t b = o->kb == kStacked ? stack[--sp] : operand(o->kb, o->b, locals, g);

@@ -9,6 +9,7 @@
 #include "gamedata/binsize.h"
 #include "scripts/interpreter.h"
 #include "scripts/scripterrors.h"
+#include "world/gamestate.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ std::string nodeproblem(const LoadedScript& sc, int off) {
   if (off + 2 >= sc.size) return "argument count outside the code";
   const int argc = code[off + 2];
   if (argc < 0 || int64_t{off} + 3 + argc > sc.size) return "argument count " + num(argc) + " runs past the code";
-  if ((kind == kindMath || kind == kindCommand) && argc > kMaxNodeArgs) return num(argc) + " arguments";
+  if ((kind == kindMath || kind == kindCommand) && argc > scriptargcount) return num(argc) + " arguments";
   if (kind == kindFlow) {
     const int id = code[off + 1];
     const int want = flowshape(id);
@@ -64,7 +65,7 @@ bool isleafvalue(const LoadedScript& sc, int off) {
   const int kind = sc.code[static_cast<size_t>(off)];
   if (kind == kindNumber || kind == kindLocal) return true;
   const int id = sc.code[static_cast<size_t>(off) + 1];
-  return kind == kindGlobal && id >= 0 && id < kGlobalCount;
+  return kind == kindGlobal && id >= 0 && id < globalcount;
 }
 
 // Math nodes the interpreter may evaluate in one go: no short-circuit.
@@ -81,7 +82,7 @@ bool blockid(int id) { return id == flowDo || id == 1 || id == 2 || id == flowTh
 bool isvariable(const LoadedScript& sc, int off) {
   if (sc.code[static_cast<size_t>(off)] != kindNumber) return false;
   const int64_t id = sc.code[static_cast<size_t>(off) + 1];
-  return (id >= 0 && id < kGlobalCount) || (id < 0 && -id - 1 < sc.vars);
+  return (id >= 0 && id < globalcount) || (id < 0 && -id - 1 < sc.vars);
 }
 
 void flagflow(LoadedScript& sc, int off) {

@@ -13,8 +13,8 @@ namespace {
 constexpr int kLastPartySlot = 40;
 constexpr int kLastFormationSlot = 7;
 
-int check(int value, int minimum, int maximum, const char* what) {
-  return check_arg_bounds(value, minimum, maximum, what, "", 1);
+bool check(int value, int minimum, int maximum, const char* what) {
+  return check_arg_bounds(value, minimum, maximum, what, "", 1) != 0;
 }
 }  // namespace
 
@@ -31,21 +31,21 @@ int check_arg_bounds(int value, int minimum, int maximum, const std::string& wha
   return 0;
 }
 
-int valid_item_slot(int slot) { return check(slot, 0, maxinventoryslot(), "item slot"); }
-int valid_item(int item) { return check(item, 0, gen[genMaxItem], "item ID"); }
-int valid_hero_party(int slot, int minimum) { return check(slot, minimum, kLastPartySlot, "hero party slot"); }
-int valid_menu_handle(int menu) { return check(menu, 0, topmenuindex, "menu handle"); }
+bool valid_item_slot(int slot) { return check(slot, 0, maxinventoryslot(), "item slot"); }
+bool valid_item(int item) { return check(item, 0, gen[genMaxItem], "item ID"); }
+bool valid_hero_party(int slot, int minimum) { return check(slot, minimum, kLastPartySlot, "hero party slot"); }
+bool valid_menu_handle(int menu) { return check(menu, 0, topmenuindex, "menu handle"); }
 
-int valid_menu_item_handle(int menu, int item) {
-  if (!valid_menu_handle(menu)) return 0;
+bool valid_menu_item_handle(int menu, int item) {
+  if (!valid_menu_handle(menu)) return false;
   const int items = static_cast<int>(openmenus[static_cast<size_t>(menu)].itemlist.size());
   return check(item, 0, items - 1, "menu item handle");
 }
 
-int valid_plotstr(int id) { return check(id, 0, plotstringcount - 1, "string ID"); }
-int valid_formation(int formation) { return check(formation, 0, gen[genMaxFormation], "formation ID"); }
+bool valid_plotstr(int id) { return check(id, 0, plotstringcount - 1, "string ID"); }
+bool valid_formation(int formation) { return check(formation, 0, gen[genMaxFormation], "formation ID"); }
 
-int valid_formation_slot(int formation, int slot) {
-  if (!valid_formation(formation)) return 0;
+bool valid_formation_slot(int formation, int slot) {
+  if (!valid_formation(formation)) return false;
   return check(slot, 0, kLastFormationSlot, "formation slot");
 }

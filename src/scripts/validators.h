@@ -1,5 +1,6 @@
-// Argument checks of the built-in commands. Each gives -1 when the value is
-// valid, else 0 after a level-4 report "<command>: invalid <what> <value>".
+// Argument checks of the built-in commands. Each valid_* check gives true
+// when the value is valid, else false after a level-4 report
+// "<command>: invalid <what> <value>".
 #pragma once
 #include <string>
 
@@ -10,11 +11,11 @@
 int check_arg_bounds(int value, int minimum, int maximum, const std::string& what,
                      const std::string& context, int scripterror);
 
-int valid_item_slot(int slot);
-int valid_item(int item);
-int valid_hero_party(int slot, int minimum = 0);
-int valid_menu_handle(int menu);
-int valid_menu_item_handle(int menu, int item);
-int valid_plotstr(int id);
-int valid_formation(int formation);
-int valid_formation_slot(int formation, int slot);
+bool valid_item_slot(int slot);
+bool valid_item(int item);
+bool valid_hero_party(int slot, int minimum = 0);
+bool valid_menu_handle(int menu);
+bool valid_menu_item_handle(int menu, int item);
+bool valid_plotstr(int id);
+bool valid_formation(int formation);
+bool valid_formation_slot(int formation, int slot);

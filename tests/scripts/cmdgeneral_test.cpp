@@ -14,6 +14,7 @@
 #include "graphics/backends/backend.h"
 #include "graphics/input.h"
 #include "platform/clock.h"
+#include "scripts/commandids.h"
 #include "scripts/scriptservices.h"
 #include "scripttest.h"
 #include "world/controls.h"
@@ -61,10 +62,14 @@ TEST_F(GeneralCommands, EachSuspensionCommandSetsOrClearsItsBit) {
     int id, bit;
     bool set;
   } cases[] = {
-      {5, 0, true},   {7, 0, false},   {6, 1, true},   {8, 1, false},    {47, 2, true},   {48, 2, false},
-      {49, 3, true},  {51, 3, false},  {50, 4, true},  {95, 4, false},   {57, 5, true},   {118, 5, true},
-      {58, 5, false}, {119, 5, false}, {62, 6, true},  {168, 6, true},   {84, 7, true},   {85, 7, false},
-      {27, 8, true},  {65, 8, false},  {256, 9, true}, {257, 9, false},
+      {cmdSuspendNpcs, 0, true}, {cmdResumeNpcs, 0, false}, {cmdSuspendPlayer, 1, true},
+      {cmdResumePlayer, 1, false}, {cmdSuspendObstruction, 2, true}, {cmdResumeObstruction, 2, false},
+      {cmdSuspendHeroWalls, 3, true}, {cmdResumeHeroWalls, 3, false}, {cmdSuspendNpcWalls, 4, true},
+      {cmdResumeNpcWalls, 4, false}, {cmdSuspendCatapillar, 5, true}, {cmdSuspendCaterpillar, 5, true},
+      {cmdResumeCatapillar, 5, false}, {cmdResumeCaterpillar, 5, false}, {cmdSuspendRandomEnemys, 6, true},
+      {cmdSuspendRandomEnemies, 6, true}, {cmdSuspendBoxAdvance, 7, true}, {cmdResumeBoxAdvance, 7, false},
+      {cmdSuspendOverlay, 8, true}, {cmdResumeOverlay, 8, false}, {cmdSuspendMapMusic, 9, true},
+      {cmdResumeMapMusic, 9, false},
   };
   constexpr int kAllTen = 0x3FF;
   for (const auto& c : cases) {
@@ -77,7 +82,7 @@ TEST_F(GeneralCommands, EachSuspensionCommandSetsOrClearsItsBit) {
 }
 
 TEST_F(GeneralCommands, ResumingTheCaterpillarLaysTheTrailAnew) {
-  for (int id : {58, 119}) {
+  for (int id : {cmdResumeCatapillar, cmdResumeCaterpillar}) {
     SCOPED_TRACE(id);
     usecommand(id, 0);
     for (int i = 0; i < trailsize; ++i) {
@@ -109,7 +114,7 @@ TEST_F(GeneralCommands, ResumingTheCaterpillarLaysTheTrailAnew) {
     }
   }
   // Suspending touches no trail point.
-  usecommand(118, 0);
+  usecommand(cmdSuspendCaterpillar, 0);
   trail[2].x = 7;
   run({});
   EXPECT_EQ(trail[2].x, 7);
@@ -124,22 +129,22 @@ TEST_F(GeneralCommands, WaitsStartOnlyForArgumentsInRange) {
     bool waits;
     void (*setup)();
   } cases[] = {
-      {"wait(0)", 1, 0, false, [] {}},
-      {"wait(1)", 1, 1, true, [] {}},
-      {"wait(-3)", 1, -3, false, [] {}},
-      {"waitforhero(3)", 3, 3, true, [] {}},
-      {"waitforhero(4)", 3, 4, false, [] {}},
-      {"waitforhero(-1)", 3, -1, false, [] {}},
-      {"waitfornpc(99)", 4, 99, true, [] {}},
-      {"waitfornpc(100)", 4, 100, false, [] {}},
-      {"waitfornpc(-300)", 4, -300, true, [] {}},
-      {"waitfornpc(-301)", 4, -301, false, [] {}},
-      {"waitforkey(5)", 9, 5, true, [] {}},
-      {"waitforscancode(30)", 244, 30, true, [] {}},
-      {"waitforall", 2, 0, true, [] {}},
-      {"waitforcamera", 42, 0, true, [] {}},
-      {"waitfortextbox", 59, 0, true, [] { textboxstate.showing = -1; }},
-      {"waitfortextbox, advance suspended", 59, 0, false,
+      {"wait(0)", cmdWait, 0, false, [] {}},
+      {"wait(1)", cmdWait, 1, true, [] {}},
+      {"wait(-3)", cmdWait, -3, false, [] {}},
+      {"waitforhero(3)", cmdWaitForHero, 3, true, [] {}},
+      {"waitforhero(4)", cmdWaitForHero, 4, false, [] {}},
+      {"waitforhero(-1)", cmdWaitForHero, -1, false, [] {}},
+      {"waitfornpc(99)", cmdWaitForNpc, 99, true, [] {}},
+      {"waitfornpc(100)", cmdWaitForNpc, 100, false, [] {}},
+      {"waitfornpc(-300)", cmdWaitForNpc, -300, true, [] {}},
+      {"waitfornpc(-301)", cmdWaitForNpc, -301, false, [] {}},
+      {"waitforkey(5)", cmdWaitForKey, 5, true, [] {}},
+      {"waitforscancode(30)", cmdWaitForScanCode, 30, true, [] {}},
+      {"waitforall", cmdWaitForAll, 0, true, [] {}},
+      {"waitforcamera", cmdWaitForCamera, 0, true, [] {}},
+      {"waitfortextbox", cmdWaitForTextBox, 0, true, [] { textboxstate.showing = -1; }},
+      {"waitfortextbox, advance suspended", cmdWaitForTextBox, 0, false,
        [] {
          textboxstate.showing = -1;
          gen[genSuspendBits] = 1 << suspendboxadvance;
@@ -171,7 +176,7 @@ TEST_F(GeneralCommands, WaitsStartOnlyForArgumentsInRange) {
 // ---- Globals, the death script, the play time, noop ----
 
 TEST_F(GeneralCommands, ReadAndWriteGlobals) {
-  usecommand(115, 2);
+  usecommand(cmdWriteGlobal, 2);
   EXPECT_EQ(run({4095, -77}), 0);
   EXPECT_EQ(g(4095), -77);
   EXPECT_EQ(run({3, 8}), 0);
@@ -182,7 +187,7 @@ TEST_F(GeneralCommands, ReadAndWriteGlobals) {
     EXPECT_TRUE(logged("Scripterr(5): writeglobal: Cannot write global " + std::to_string(id) + ". Out of range"))
         << log();
   }
-  usecommand(114, 1);
+  usecommand(cmdReadGlobal, 1);
   globals[4095] = 31;
   EXPECT_EQ(run({4095}), 31);
   EXPECT_EQ(run({0}), 12345) << "global 0 holds what the test put there";
@@ -193,7 +198,7 @@ TEST_F(GeneralCommands, ReadAndWriteGlobals) {
 }
 
 TEST_F(GeneralCommands, DeathScriptIsAtLeastZero) {
-  usecommand(74, 1);
+  usecommand(cmdSetDeathScript, 1);
   const struct {
     int given, want;
   } cases[] = {{12, 12}, {0, 0}, {-5, 0}, {INT_MIN, 0}};
@@ -207,7 +212,7 @@ TEST_F(GeneralCommands, DeathScriptIsAtLeastZero) {
 TEST_F(GeneralCommands, PlayTimeAndNoop) {
   const struct {
     int id, want;
-  } cases[] = {{92, 3}, {93, 14}, {94, 59}};
+  } cases[] = {{cmdPlayDays, 3}, {cmdPlayHours, 14}, {cmdPlayMinutes, 59}};
   for (const auto& c : cases) {
     usecommand(c.id, 0);
     gen[genDays] = 3;
@@ -215,7 +220,7 @@ TEST_F(GeneralCommands, PlayTimeAndNoop) {
     gen[genMinutes] = 59;
     EXPECT_EQ(run({}), c.want) << c.id;
   }
-  usecommand(0, 0);
+  usecommand(cmdNoop, 0);
   EXPECT_EQ(run({}), 0);
   EXPECT_TRUE(logged("Scripterr(1): encountered clean noop")) << log();
 }
@@ -240,7 +245,7 @@ TEST_F(GeneralCommands, SetTimer) {
       {"the longest run-out speed", {.speed = INT_MIN}, {4, -1, -1, -1, -1, -1}, {.speed = INT_MAX}},
       {"trigger -2 ends the game", {}, {5, 1, 2, -2, -1, -1}, {.count = 1, .speed = 2, .trigger = -2}},
   };
-  usecommand(260, 6);
+  usecommand(cmdSetTimer, 6);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const size_t t = static_cast<size_t>(c.args[0]);
@@ -258,7 +263,7 @@ TEST_F(GeneralCommands, SetTimer) {
 }
 
 TEST_F(GeneralCommands, SetTimerShowsItsCountInAPlotString) {
-  usecommand(260, 6);
+  usecommand(cmdSetTimer, 6);
   run({1, 75, 10, -1, 4, -1});
   EXPECT_EQ(scripttimers[1].st, 5);
   EXPECT_EQ(plotstrings[4].s, " 1: 15");
@@ -277,7 +282,7 @@ TEST_F(GeneralCommands, SetTimerShowsItsCountInAPlotString) {
 }
 
 TEST_F(GeneralCommands, TimersOutOfRangeAreLeftAlone) {
-  usecommand(260, 6);
+  usecommand(cmdSetTimer, 6);
   for (int t : {16, -1}) run({t, 30, 5, 5, 0, 1});
   for (const ScriptTimer& t : scripttimers) EXPECT_EQ(t.speed, 0);
   EXPECT_EQ(plotstrings[0].s, "");
@@ -286,13 +291,13 @@ TEST_F(GeneralCommands, TimersOutOfRangeAreLeftAlone) {
 
 TEST_F(GeneralCommands, StopAndReadTimer) {
   scripttimers[2] = {.count = 9, .speed = 5, .ticks = 2};
-  usecommand(261, 1);
+  usecommand(cmdStopTimer, 1);
   EXPECT_EQ(run({2}), 0);
   EXPECT_EQ(scripttimers[2].speed, 0);
   EXPECT_EQ(scripttimers[2].count, 9);
   run({16});
   run({-1});
-  usecommand(262, 1);
+  usecommand(cmdReadTimer, 1);
   EXPECT_EQ(run({2}), 9);
   EXPECT_EQ(run({16}), 0);
   EXPECT_EQ(run({-1}), 0);
@@ -352,7 +357,7 @@ int64_t fixedclock() { return fixedmicros; }
 
 TEST_F(GeneralCommands, MillisecondsWrapIntoSigned32Bits) {
   setclocksource(fixedclock, nullptr);
-  usecommand(273, 0);
+  usecommand(cmdMilliseconds, 0);
   const struct {
     int64_t micros;
     int want;
@@ -377,7 +382,8 @@ TEST_F(GeneralCommands, ClockCommandsReadTheLocalTime) {
   setlocaltimesource(fixedlocal);
   const struct {
     int id, want;
-  } cases[] = {{200, 21}, {201, 5}, {202, 9}, {226, 7}, {227, 3}, {228, 2024}};
+  } cases[] = {{cmdSystemHour, 21}, {cmdSystemMinute, 5}, {cmdSystemSecond, 9},
+               {cmdSystemDay, 7},   {cmdSystemMonth, 3},   {cmdSystemYear, 2024}};
   for (const auto& c : cases) {
     usecommand(c.id, 0);
     EXPECT_EQ(run({}), c.want) << c.id;
@@ -385,7 +391,7 @@ TEST_F(GeneralCommands, ClockCommandsReadTheLocalTime) {
 }
 
 TEST_F(GeneralCommands, SeedRandomRepeatsItsSequence) {
-  usescripts({mainscript({cmd(108, {global(10)}), setvar(gvar(0), random(num(0), num(1000000))),
+  usescripts({mainscript({cmd(cmdSeedRandom, {global(10)}), setvar(gvar(0), random(num(0), num(1000000))),
                           setvar(gvar(1), random(num(0), num(1000000))), setvar(gvar(2), random(num(0), num(1000000)))})});
   auto sequence = [this](int seed) {
     globals[10] = seed;
@@ -420,7 +426,7 @@ int fakereadjoy(int joy, int32_t* buttons, int32_t* x, int32_t* y) {
 }
 
 TEST_F(GeneralCommands, KeyvalKeepsHeldAndPressedBits) {
-  usecommand(30, 1);
+  usecommand(cmdKeyVal, 1);
   resetinputstate();
   keystate[scA] = 7;
   keystate[scB] = 4;
@@ -439,7 +445,7 @@ TEST_F(GeneralCommands, KeyvalKeepsHeldAndPressedBits) {
 
 TEST_F(GeneralCommands, KeyIsPressed) {
   gfxfuncs.io_readjoysane = fakereadjoy;
-  usecommand(235, 2);
+  usecommand(cmdKeyIsPressed, 2);
   const struct {
     const char* name;
     int code, joystick;
@@ -479,7 +485,7 @@ TEST_F(GeneralCommands, KeyIsPressed) {
 
 TEST_F(GeneralCommands, JoystickAxisAndButtons) {
   gfxfuncs.io_readjoysane = fakereadjoy;
-  usecommand(243, 3);
+  usecommand(cmdJoystickAxis, 3);
   const struct {
     std::vector<int> args;  // axis, multiplier, joystick
     FakeJoy joy;
@@ -500,7 +506,7 @@ TEST_F(GeneralCommands, JoystickAxisAndButtons) {
     EXPECT_EQ(run(c.args), c.want);
     EXPECT_EQ(fakejoy.asked, c.asked);
   }
-  usecommand(242, 2);
+  usecommand(cmdJoystickButton, 2);
   const struct {
     int button, joystick;
     FakeJoy joy;
@@ -518,11 +524,11 @@ TEST_F(GeneralCommands, JoystickAxisAndButtons) {
 
 TEST_F(GeneralCommands, JoystickWithoutABackendCannotBeRead) {
   gfxfuncs.io_readjoysane = nullptr;
-  usecommand(243, 3);
+  usecommand(cmdJoystickAxis, 3);
   EXPECT_EQ(run({0, 10, 0}), 0);
-  usecommand(242, 2);
+  usecommand(cmdJoystickButton, 2);
   EXPECT_EQ(run({1, 0}), 0);
-  usecommand(235, 2);
+  usecommand(cmdKeyIsPressed, 2);
   EXPECT_EQ(run({128, 0}), 0);
 }
 
@@ -533,7 +539,7 @@ TEST_F(GeneralCommands, RunScriptByIdPassesTheRestAsArguments) {
   ScriptDef two = mainscript({setvar(gvar(20), local(0)), setvar(gvar(21), local(1)), setvar(gvar(22), local(2)),
                               return_(add(local(0), local(1)))},
                              3, 3, 2);
-  usescripts({mainscript({setvar(gvar(0), cmd(176, {num(2), num(7), num(8)})), setvar(gvar(1), num(1))}), two});
+  usescripts({mainscript({setvar(gvar(0), cmd(cmdRunScriptById, {num(2), num(7), num(8)})), setvar(gvar(1), num(1))}), two});
   runscript(1);
   EXPECT_EQ(currentscript, -1);
   EXPECT_EQ(g(20), 7);
@@ -548,14 +554,14 @@ void triggers(GameBuilder& game) { settriggerrecord(game, 1, 16384, 2, "two"); }
 
 TEST_F(GeneralCommands, RunScriptByIdTakesTriggersAndMoreArgumentsThanTheScriptHas) {
   ScriptDef two = mainscript({setvar(gvar(20), local(0)), setvar(gvar(21), local(1))}, 2, 1, 2);
-  usescripts({mainscript({cmd(176, {num(16384), num(4), num(5), num(6)})}), two}, triggers);
+  usescripts({mainscript({cmd(cmdRunScriptById, {num(16384), num(4), num(5), num(6)})}), two}, triggers);
   runscript(1);
   EXPECT_EQ(g(20), 4);
   EXPECT_EQ(g(21), 0) << "only the script's own arguments are set";
 }
 
 TEST_F(GeneralCommands, RunScriptByIdReportsAFailedStart) {
-  usecommand(176, 1);
+  usecommand(cmdRunScriptById, 1);
   for (int id : {0, 99}) {
     EXPECT_EQ(run({id}), -1) << id;
     EXPECT_TRUE(logged("Scripterr(6): run script by id failed loading " + std::to_string(id))) << log();
@@ -566,7 +572,7 @@ TEST_F(GeneralCommands, RunScriptByIdReportsAFailedStart) {
 // ---- The key-press trigger ----
 
 TEST_F(GeneralCommands, KeyTriggerStartsOnAnyPress) {
-  usescripts({mainscript({cmd(1, {num(3)})}, 0, 0, 1), mainscript({cmd(9, {num(99)})}, 0, 0, 2)});
+  usescripts({mainscript({cmd(cmdWait, {num(3)})}, 0, 0, 1), mainscript({cmd(cmdWaitForKey, {num(99)})}, 0, 0, 2)});
   const struct {
     const char* name;
     void (*setup)();
@@ -598,8 +604,8 @@ TEST_F(GeneralCommands, KeyTriggerStartsOnAnyPress) {
 }
 
 TEST_F(GeneralCommands, KeyTriggerLeavesAScriptWaitingForAKey) {
-  usescripts({mainscript({cmd(1, {num(3)})}, 0, 0, 1), mainscript({cmd(9, {num(99)})}, 0, 0, 2),
-              mainscript({cmd(1, {num(3)})}, 0, 0, 3)});
+  usescripts({mainscript({cmd(cmdWait, {num(3)})}, 0, 0, 1), mainscript({cmd(cmdWaitForKey, {num(99)})}, 0, 0, 2),
+              mainscript({cmd(cmdWait, {num(3)})}, 0, 0, 3)});
   resetinputstate();
   keystate[scZ] = 1;
   ASSERT_EQ(startscript(2, 0, 0, "test", 0), 1);

@@ -16,6 +16,7 @@
 #include "main/tickloop.h"
 #include "platform/clock.h"
 #include "scripts/commandframe.h"
+#include "scripts/commandids.h"
 #include "scripts/interpreter.h"
 #include "scripts/npcrefs.h"
 #include "scripts/scripterrors.h"
@@ -37,16 +38,6 @@
 namespace {
 
 using namespace sc;
-
-enum Cmd {
-  kWait = 1, kWaitForAll = 2, kShowTextBox = 11, kUseDoor = 15, kFightFormation = 16, kUnequip = 23, kForceEquip = 24,
-  kShowBackdrop = 32, kShowMap = 33, kDismountVehicle = 34, kUseNpc = 35, kUseShop = 37,
-  kGetDefaultWeapon = 55, kSetDefaultWeapon = 56, kTeleportToMap = 61, kResumeRandomEnemys = 63,
-  kGameOver = 73, kShowValue = 77, kAlterNpc = 78, kShowNoValue = 79, kCurrentMap = 80,
-  kAdvanceTextBox = 86, kShowMiniMap = 151, kResumeRandomEnemies = 169, kShowString = 210,
-  kCheckHeroWall = 258, kCheckNpcWall = 259, kGetLevelMp = 287, kSetLevelMp = 288,
-  kOutsideBattleCure = 304, kCurrentTextBox = 320, kResetGame = 438,
-};
 
 constexpr int kUnset = -99;
 constexpr int kFirstScript = 20;  // the demo's own scripts are 1 and 2
@@ -103,9 +94,9 @@ class MainSet : public ScriptTest {
 // ---- Requests to the map loop ----
 
 TEST_F(MainSet, TextBoxRequest) {
-  demo({{cmd(kShowTextBox, {num(1)}), store(10, cmd(kCurrentTextBox)), cmd(kWait, {num(1)}),
-         store(11, cmd(kCurrentTextBox))},
-        {cmd(kShowTextBox, {num(0)}), store(12, cmd(kCurrentTextBox))}});
+  demo({{cmd(cmdShowTextBox, {num(1)}), store(10, cmd(cmdCurrentTextBox)), cmd(cmdWait, {num(1)}),
+         store(11, cmd(cmdCurrentTextBox))},
+        {cmd(cmdShowTextBox, {num(0)}), store(12, cmd(cmdCurrentTextBox))}});
   start(0);
   scripttick();
   EXPECT_EQ(g(10), -1) << "the box opens after the tick's scripts";
@@ -126,8 +117,8 @@ TEST_F(MainSet, TextBoxRequest) {
 }
 
 TEST_F(MainSet, DoorRequest) {
-  demo({{store(10, cmd(kCurrentMap)), cmd(kUseDoor, {num(0)}), store(11, cmd(kCurrentMap))},
-        {cmd(kUseDoor, {num(-5)}), mark(12)}});
+  demo({{store(10, cmd(cmdCurrentMap)), cmd(cmdUseDoor, {num(0)}), store(11, cmd(cmdCurrentMap))},
+        {cmd(cmdUseDoor, {num(-5)}), mark(12)}});
   start(0);
   scripttick();
   EXPECT_EQ(g(10), 0);
@@ -146,8 +137,8 @@ TEST_F(MainSet, DoorRequest) {
 }
 
 TEST_F(MainSet, BattleRequest) {
-  demo({{store(10, cmd(kFightFormation, {num(2)})), mark(11)},
-        {store(12, cmd(kFightFormation, {num(3)})), store(13, cmd(kFightFormation, {num(-1)})), mark(14)}});
+  demo({{store(10, cmd(cmdFightFormation, {num(2)})), mark(11)},
+        {store(12, cmd(cmdFightFormation, {num(3)})), store(13, cmd(cmdFightFormation, {num(-1)})), mark(14)}});
   start(0);
   scripttick();
   EXPECT_EQ(g(11), kUnset);
@@ -169,9 +160,9 @@ TEST_F(MainSet, BattleRequest) {
 }
 
 TEST_F(MainSet, MapSetupRequest) {
-  demo({{cmd(kTeleportToMap, {num(1), num(5), num(6)}), store(10, cmd(kCurrentMap))},
-        {cmd(kTeleportToMap, {num(0), num(500), num(-7)})},
-        {cmd(kTeleportToMap, {num(2), num(1), num(1)}), cmd(kTeleportToMap, {num(-1), num(1), num(1)}), mark(11)}});
+  demo({{cmd(cmdTeleportToMap, {num(1), num(5), num(6)}), store(10, cmd(cmdCurrentMap))},
+        {cmd(cmdTeleportToMap, {num(0), num(500), num(-7)})},
+        {cmd(cmdTeleportToMap, {num(2), num(1), num(1)}), cmd(cmdTeleportToMap, {num(-1), num(1), num(1)}), mark(11)}});
   for (int i = 0; i < trailsize; ++i) trail[static_cast<size_t>(i)].x = trail[static_cast<size_t>(i)].y = 1000 + i;
   start(0);
   interpretonly();
@@ -207,7 +198,7 @@ TEST_F(MainSet, MapSetupRequest) {
 }
 
 TEST_F(MainSet, NpcUseRequest) {
-  demo({{cmd(kUseNpc, {num(3)}), mark(10)}, {cmd(kUseNpc, {num(99)}), cmd(kUseNpc, {num(-301)}), mark(11)}});
+  demo({{cmd(cmdUseNpc, {num(3)}), mark(10)}, {cmd(cmdUseNpc, {num(99)}), cmd(cmdUseNpc, {num(-301)}), mark(11)}});
   npcdefs[3].usetag = 7;
   ASSERT_GE(resolvenpcref(3, 0), 0);
   start(0);
@@ -231,11 +222,11 @@ TEST_F(MainSet, OneTickRequestsAndWaitsGiveZero) {
     const char* what;
     ScriptNode request;
   } cases[] = {
-      {"usedoor", cmd(kUseDoor, {num(0)})},
-      {"usenpc", cmd(kUseNpc, {num(3)})},
-      {"teleporttomap", cmd(kTeleportToMap, {num(1), num(5), num(6)})},
-      {"wait", cmd(kWait, {num(1)})},
-      {"waitforall", cmd(kWaitForAll)},
+      {"usedoor", cmd(cmdUseDoor, {num(0)})},
+      {"usenpc", cmd(cmdUseNpc, {num(3)})},
+      {"teleporttomap", cmd(cmdTeleportToMap, {num(1), num(5), num(6)})},
+      {"wait", cmd(cmdWait, {num(1)})},
+      {"waitforall", cmd(cmdWaitForAll)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -255,7 +246,7 @@ TEST_F(MainSet, GameOverAndResetNeverContinue) {
     int id;
     int* flag;
     int want;
-  } cases[] = {{kGameOver, &quitrequest, 1}, {kResetGame, &resetrequest, -1}};
+  } cases[] = {{cmdGameOver, &quitrequest, 1}, {cmdResetGame, &resetrequest, -1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
     demo({{cmd(c.id), mark(10)}});
@@ -323,12 +314,12 @@ class MainSetParty : public MainSet {
 };
 
 TEST_F(MainSetParty, UnequipAndForceEquip) {
-  withparty({{cmd(kUnequip, {num(0), num(2)})},
-         {cmd(kUnequip, {num(0), num(1)}), cmd(kUnequip, {num(0), num(-6)}), cmd(kUnequip, {num(0), num(99)})},
-         {cmd(kForceEquip, {num(0), num(1), num(kSword)})},
-         {cmd(kUnequip, {num(41), num(1)}), cmd(kUnequip, {num(-1), num(1)})},
-         {cmd(kForceEquip, {num(41), num(1), num(kAxe)}), cmd(kForceEquip, {num(0), num(1), num(10)})},
-         {cmd(kForceEquip, {num(0), num(INT_MIN), num(kMail)})}});
+  withparty({{cmd(cmdUnequip, {num(0), num(2)})},
+         {cmd(cmdUnequip, {num(0), num(1)}), cmd(cmdUnequip, {num(0), num(-6)}), cmd(cmdUnequip, {num(0), num(99)})},
+         {cmd(cmdForceEquip, {num(0), num(1), num(kSword)})},
+         {cmd(cmdUnequip, {num(41), num(1)}), cmd(cmdUnequip, {num(-1), num(1)})},
+         {cmd(cmdForceEquip, {num(41), num(1), num(kAxe)}), cmd(cmdForceEquip, {num(0), num(1), num(10)})},
+         {cmd(cmdForceEquip, {num(0), num(INT_MIN), num(kMail)})}});
   put(0, kSword, 1);
   itemtagbindings[kMail] = {0, 0, 50, 0};  // tag 50: the mail is worn
   run(0);
@@ -365,12 +356,12 @@ TEST_F(MainSetParty, UnequipAndForceEquip) {
 }
 
 TEST_F(MainSetParty, DefaultWeapons) {
-  withparty({{store(10, cmd(kGetDefaultWeapon, {num(0)})), store(11, cmd(kGetDefaultWeapon, {num(2)})),
-          store(12, cmd(kGetDefaultWeapon, {num(41)})), store(13, cmd(kGetDefaultWeapon, {num(-1)})),
-          store(14, cmd(kGetDefaultWeapon, {num(3)}))},
-         {cmd(kSetDefaultWeapon, {num(0), num(kSword)}), cmd(kSetDefaultWeapon, {num(1), num(kSword)})},
-         {cmd(kSetDefaultWeapon, {num(41), num(kAxe)}), cmd(kSetDefaultWeapon, {num(0), num(-1)})},
-         {cmd(kSetDefaultWeapon, {num(1), num(kAxe)})}});
+  withparty({{store(10, cmd(cmdGetDefaultWeapon, {num(0)})), store(11, cmd(cmdGetDefaultWeapon, {num(2)})),
+          store(12, cmd(cmdGetDefaultWeapon, {num(41)})), store(13, cmd(cmdGetDefaultWeapon, {num(-1)})),
+          store(14, cmd(cmdGetDefaultWeapon, {num(3)}))},
+         {cmd(cmdSetDefaultWeapon, {num(0), num(kSword)}), cmd(cmdSetDefaultWeapon, {num(1), num(kSword)})},
+         {cmd(cmdSetDefaultWeapon, {num(41), num(kAxe)}), cmd(cmdSetDefaultWeapon, {num(0), num(-1)})},
+         {cmd(cmdSetDefaultWeapon, {num(1), num(kAxe)})}});
   party[2].stats[0][statDefaultWeapon] = 0;
   party[3].stats[0][statDefaultWeapon] = INT_MIN;
   put(0, kSword, 1);
@@ -406,9 +397,9 @@ TEST_F(MainSetParty, DefaultWeapons) {
 }
 
 TEST_F(MainSetParty, LevelMp) {
-  withparty({{cmd(kSetLevelMp, {num(2), num(7), num(-5)}), store(10, cmd(kGetLevelMp, {num(2), num(7)}))},
-         {store(11, cmd(kGetLevelMp, {num(2), num(8)})), cmd(kSetLevelMp, {num(41), num(0), num(3)}),
-          store(12, cmd(kGetLevelMp, {num(-1), num(9)}))}});
+  withparty({{cmd(cmdSetLevelMp, {num(2), num(7), num(-5)}), store(10, cmd(cmdGetLevelMp, {num(2), num(7)}))},
+         {store(11, cmd(cmdGetLevelMp, {num(2), num(8)})), cmd(cmdSetLevelMp, {num(41), num(0), num(3)}),
+          store(12, cmd(cmdGetLevelMp, {num(-1), num(9)}))}});
   run(0);
   EXPECT_EQ(g(10), -5) << "no bound on the value";
   run(1);
@@ -421,10 +412,10 @@ TEST_F(MainSetParty, LevelMp) {
 }
 
 TEST_F(MainSetParty, OutsideBattleCure) {
-  withparty({{store(10, cmd(kOutsideBattleCure, {num(3), num(0), num(-1)})),
-          store(11, cmd(kOutsideBattleCure, {num(4), num(0), num(0)})),
-          store(12, cmd(kOutsideBattleCure, {num(0), num(-1), num(0)})),
-          store(13, cmd(kOutsideBattleCure, {num(0), num(0), num(-2)}))}});
+  withparty({{store(10, cmd(cmdOutsideBattleCure, {num(3), num(0), num(-1)})),
+          store(11, cmd(cmdOutsideBattleCure, {num(4), num(0), num(0)})),
+          store(12, cmd(cmdOutsideBattleCure, {num(0), num(-1), num(0)})),
+          store(13, cmd(cmdOutsideBattleCure, {num(0), num(0), num(-2)}))}});
   const std::vector<HeroStats> before = allstats();
   run(0);
   EXPECT_EQ(g(10), 0) << "nobody affected while field attacks wait for the battle's attack resolution";
@@ -441,11 +432,11 @@ TEST_F(MainSetParty, OutsideBattleCure) {
 // ---- The map screen ----
 
 TEST_F(MainSet, ValueText) {
-  demo({{cmd(kShowValue, {num(-42)})},
-        {cmd(kShowString, {num(3)})},
-        {cmd(kShowString, {num(32)}), cmd(kShowString, {num(-1)})},
-        {cmd(kShowNoValue)},
-        {store(10, cmd(kCurrentMap))}});
+  demo({{cmd(cmdShowValue, {num(-42)})},
+        {cmd(cmdShowString, {num(3)})},
+        {cmd(cmdShowString, {num(32)}), cmd(cmdShowString, {num(-1)})},
+        {cmd(cmdShowNoValue)},
+        {store(10, cmd(cmdCurrentMap))}});
   plotstrings[3].s = "Hello";
   start(0);
   scripttick();
@@ -470,8 +461,8 @@ TEST_F(MainSet, Backdrops) {
     int backdrop, want;
   } cases[] = {{2, 3}, {-3, 0}, {4, 5}, {9, 5}, {INT_MAX, 5}, {INT_MIN, 0}};
   std::vector<std::vector<ScriptNode>> bodies;
-  for (const auto& c : cases) bodies.push_back({cmd(kShowBackdrop, {num(c.backdrop)})});
-  bodies.push_back({cmd(kShowMap)});
+  for (const auto& c : cases) bodies.push_back({cmd(cmdShowBackdrop, {num(c.backdrop)})});
+  bodies.push_back({cmd(cmdShowMap)});
   demo(bodies);
   gen[genNumBackdrops] = 5;
   for (size_t i = 0; i < std::size(cases); ++i) {
@@ -486,7 +477,7 @@ TEST_F(MainSet, Backdrops) {
 }
 
 TEST_F(MainSet, ResumeRandomEnemies) {
-  demo({{cmd(kResumeRandomEnemys)}, {cmd(kResumeRandomEnemies)}});
+  demo({{cmd(cmdResumeRandomEnemys)}, {cmd(cmdResumeRandomEnemies)}});
   for (int n = 0; n < 2; ++n)
     for (int round = 0; round < 20; ++round) {
       gen[genSuspendBits] = 0x41;
@@ -500,8 +491,8 @@ TEST_F(MainSet, ResumeRandomEnemies) {
 }
 
 TEST_F(MainSet, AdvanceTextBox) {
-  demo({{cmd(kShowTextBox, {num(2)}), cmd(kWait, {num(1)}), cmd(kAdvanceTextBox), store(10, cmd(kCurrentTextBox))},
-        {cmd(kAdvanceTextBox)}});
+  demo({{cmd(cmdShowTextBox, {num(2)}), cmd(cmdWait, {num(1)}), cmd(cmdAdvanceTextBox), store(10, cmd(cmdCurrentTextBox))},
+        {cmd(cmdAdvanceTextBox)}});
   start(0);
   scripttick();
   EXPECT_EQ(textboxstate.showing, -1);
@@ -517,8 +508,8 @@ TEST_F(MainSet, AdvanceTextBox) {
 }
 
 TEST_F(MainSet, ScreensAndVehicle) {
-  demo({{cmd(kUseShop, {num(0)})}, {cmd(kUseShop, {num(1)}), cmd(kUseShop, {num(-1)})},
-        {cmd(kDismountVehicle)}, {cmd(kShowMiniMap), mark(10)}});
+  demo({{cmd(cmdUseShop, {num(0)})}, {cmd(cmdUseShop, {num(1)}), cmd(cmdUseShop, {num(-1)})},
+        {cmd(cmdDismountVehicle)}, {cmd(cmdShowMinimap), mark(10)}});
   fadeinpending = 2;
   start(0);
   scripttick();
@@ -570,7 +561,7 @@ TEST_F(MainSet, AlterNpc) {
       {"instance beyond 299", -301, 2, 4, false},
   };
   std::vector<std::vector<ScriptNode>> bodies;
-  for (const auto& c : cases) bodies.push_back({cmd(kAlterNpc, {num(c.npc), num(c.field), num(c.value)})});
+  for (const auto& c : cases) bodies.push_back({cmd(cmdAlterNpc, {num(c.npc), num(c.field), num(c.value)})});
   demo(bodies);
   ASSERT_EQ(gen[genMaxNPCPic], lastpic);
   ASSERT_EQ(gen[genMaxPal], lastpal);
@@ -619,9 +610,9 @@ TEST_F(MainSet, WallTests) {
       {"no member 4", 4, 2, 5, 0, 0},        {"no member -1", -1, 2, 5, 0, 0},
   };
   std::vector<std::vector<ScriptNode>> bodies;
-  for (const auto& c : cases) bodies.push_back({store(10, cmd(kCheckHeroWall, {num(c.member), num(c.dir)}))});
-  for (const auto& c : cases) bodies.push_back({store(10, cmd(kCheckNpcWall, {num(-1), num(c.dir)}))});
-  bodies.push_back({store(10, cmd(kCheckNpcWall, {num(-301), num(0)})), store(11, cmd(kCheckNpcWall, {num(99), num(0)}))});
+  for (const auto& c : cases) bodies.push_back({store(10, cmd(cmdCheckHeroWall, {num(c.member), num(c.dir)}))});
+  for (const auto& c : cases) bodies.push_back({store(10, cmd(cmdCheckNpcWall, {num(-1), num(c.dir)}))});
+  bodies.push_back({store(10, cmd(cmdCheckNpcWall, {num(-301), num(0)})), store(11, cmd(cmdCheckNpcWall, {num(99), num(0)}))});
   demo(bodies);
   for (size_t i = 0; i < std::size(cases); ++i) {
     const auto& c = cases[i];
@@ -656,10 +647,10 @@ TEST_F(MainSet, ExtremeArgumentsAreSafe) {
   // Every command of the set with the lowest and highest values in every
   // argument; then NPC definitions with extreme values in every field while
   // the map loop ticks: nothing may read or write outside its data.
-  const int ids[] = {kShowTextBox, kUseDoor, kFightFormation, kUnequip, kForceEquip, kShowBackdrop,
-                     kUseNpc, kUseShop, kGetDefaultWeapon, kSetDefaultWeapon, kTeleportToMap,
-                     kShowValue, kAlterNpc, kShowString, kCheckHeroWall, kCheckNpcWall, kGetLevelMp,
-                     kSetLevelMp, kOutsideBattleCure};
+  const int ids[] = {cmdShowTextBox, cmdUseDoor, cmdFightFormation, cmdUnequip, cmdForceEquip, cmdShowBackdrop,
+                     cmdUseNpc, cmdUseShop, cmdGetDefaultWeapon, cmdSetDefaultWeapon, cmdTeleportToMap,
+                     cmdShowValue, cmdAlterNpc, cmdShowString, cmdCheckHeroWall, cmdCheckNpcWall, cmdGetLevelMp,
+                     cmdSetLevelMp, cmdOutsideBattleCure};
   const int extremes[] = {INT_MIN, INT_MAX, -1};
   std::vector<std::vector<ScriptNode>> bodies;
   for (int id : ids)
@@ -668,7 +659,7 @@ TEST_F(MainSet, ExtremeArgumentsAreSafe) {
   for (int value : extremes) {
     std::vector<ScriptNode> body;
     for (int def = 0; def < 8; ++def)
-      for (int field = 2; field < 15; ++field) body.push_back(cmd(kAlterNpc, {num(def), num(field), num(value)}));
+      for (int field = 2; field < 15; ++field) body.push_back(cmd(cmdAlterNpc, {num(def), num(field), num(value)}));
     bodies.push_back(body);
   }
   demo(bodies);
@@ -686,14 +677,15 @@ TEST_F(MainSet, ExtremeArgumentsAreSafe) {
 // ---- The dispatcher ----
 
 TEST_F(MainSet, EveryCommandStartsAtResultZero) {
-  for (int id : {kUnequip, kForceEquip, kShowBackdrop, kShowMap, kDismountVehicle, kUseShop, kGetDefaultWeapon,
-                 kSetDefaultWeapon, kResumeRandomEnemys, kResumeRandomEnemies, kShowValue, kAlterNpc, kShowNoValue,
-                 kCurrentMap, kAdvanceTextBox, kShowMiniMap, kShowString, kCheckHeroWall, kCheckNpcWall,
-                 kGetLevelMp, kSetLevelMp, kOutsideBattleCure, kCurrentTextBox})
+  for (int id : {cmdUnequip, cmdForceEquip, cmdShowBackdrop, cmdShowMap, cmdDismountVehicle, cmdUseShop, cmdGetDefaultWeapon,
+                 cmdSetDefaultWeapon, cmdResumeRandomEnemys, cmdResumeRandomEnemies, cmdShowValue, cmdAlterNpc, cmdShowNoValue,
+                 cmdCurrentMap, cmdAdvanceTextBox, cmdShowMinimap, cmdShowString, cmdCheckHeroWall, cmdCheckNpcWall,
+                 cmdGetLevelMp, cmdSetLevelMp, cmdOutsideBattleCure, cmdCurrentTextBox})
     EXPECT_TRUE(commandexists(id)) << id;
+  RunningScript script;
   for (int id : {14, 36, 149, 156, 451, -1}) {
     scriptresult = 9;
-    runcommand(id);
+    runcommand(id, 0, script);
     EXPECT_EQ(scriptresult, 0) << id;
   }
 }

@@ -13,6 +13,7 @@
 #include "graphics/input.h"
 #include "keyscript.h"
 #include "menus/menustack.h"
+#include "scripts/commandids.h"
 #include "scripts/plotstrings.h"
 #include "scripts/scripterrors.h"
 #include "scripts/scriptrunner.h"
@@ -28,41 +29,6 @@
 namespace {
 
 using namespace sc;
-
-enum Cmd {
-  kShowTextBox = 11,
-  kItemsMenu = 153,
-  kMainMenu = 267,
-  kOpenMenu = 274,
-  kReadMenuInt = 275,
-  kWriteMenuInt = 276,
-  kReadMenuItemInt = 277,
-  kWriteMenuItemInt = 278,
-  kCreateMenu = 279,
-  kCloseMenu = 280,
-  kTopMenu = 281,
-  kBringMenuForward = 282,
-  kAddMenuItem = 283,
-  kDeleteMenuItem = 284,
-  kGetMenuItemCaption = 285,
-  kSetMenuItemCaption = 286,
-  kBottomMenu = 289,
-  kPreviousMenu = 290,
-  kNextMenu = 291,
-  kMenuItemBySlot = 292,
-  kPreviousMenuItem = 293,
-  kNextMenuItem = 294,
-  kSelectedMenuItem = 295,
-  kSelectMenuItem = 296,
-  kParentMenu = 297,
-  kGetMenuId = 298,
-  kSwapMenuItems = 299,
-  kFindMenuItemCaption = 300,
-  kFindMenuId = 301,
-  kMenuIsOpen = 302,
-  kMenuItemSlot = 303,
-  kUseMenuItem = 432,
-};
 
 // The test game's menus (the demo's main menu is menu 0) and its boxes.
 constexpr int kShop = 1, kPick = 2, kPair = 3, kLastMenu = 3;
@@ -192,17 +158,17 @@ MenuDefinition& menuofhandle(int handle) { return openmenus[static_cast<size_t>(
 
 TEST_F(MenuCommands, OpeningWithoutAndWithDuplicates) {
   run({
-      set(0, c(kOpenMenu, {num(0), num(0)})),
-      set(1, c(kOpenMenu, {num(kShop), num(0)})),
-      set(2, c(kOpenMenu, {num(0), num(0)})),  // the open main menu comes to the top
-      set(3, c(kTopMenu)),
-      set(4, c(kOpenMenu, {num(0), num(1)})),  // a second copy
-      set(5, c(kTopMenu)),
-      set(6, c(kFindMenuId, {num(0)})),  // the topmost copy
-      set(7, c(kFindMenuId, {num(kPair)})),
-      c(kMainMenu),  // brings the top copy forward: nothing moves
-      set(8, c(kTopMenu)),
-      set(9, c(kGetMenuId, {g_(1)})),
+      set(0, c(cmdOpenMenu, {num(0), num(0)})),
+      set(1, c(cmdOpenMenu, {num(kShop), num(0)})),
+      set(2, c(cmdOpenMenu, {num(0), num(0)})),  // the open main menu comes to the top
+      set(3, c(cmdTopMenu)),
+      set(4, c(cmdOpenMenu, {num(0), num(1)})),  // a second copy
+      set(5, c(cmdTopMenu)),
+      set(6, c(cmdFindMenuId, {num(0)})),  // the topmost copy
+      set(7, c(cmdFindMenuId, {num(kPair)})),
+      c(cmdMainMenu),  // brings the top copy forward: nothing moves
+      set(8, c(cmdTopMenu)),
+      set(9, c(cmdGetMenuId, {g_(1)})),
   });
   EXPECT_EQ(g(2), g(0));
   EXPECT_EQ(g(3), g(0));
@@ -221,10 +187,10 @@ TEST_F(MenuCommands, OpeningWithoutAndWithDuplicates) {
 TEST_F(MenuCommands, MenuIdsOutsideTheGameAreRefused) {
   run({
       set(0, num(77)),
-      set(0, c(kOpenMenu, {num(-1), num(0)})),
-      set(1, c(kOpenMenu, {num(kLastMenu + 1), num(1)})),
-      set(2, c(kOpenMenu, {num(kLastMenu), num(0)})),
-      set(3, c(kFindMenuId, {num(kLastMenu + 1)})),
+      set(0, c(cmdOpenMenu, {num(-1), num(0)})),
+      set(1, c(cmdOpenMenu, {num(kLastMenu + 1), num(1)})),
+      set(2, c(cmdOpenMenu, {num(kLastMenu), num(0)})),
+      set(3, c(cmdFindMenuId, {num(kLastMenu + 1)})),
   });
   EXPECT_EQ(g(0), 0);
   EXPECT_EQ(g(1), 0);
@@ -245,35 +211,35 @@ TEST_F(MenuCommands, HandlesOfClosedMenusAndItemsAreRefused) {
     bool itemhandle;
     std::vector<ScriptNode> more;
   } cases[] = {
-      {kCloseMenu, "closemenu", false, {}},
-      {kReadMenuInt, "readmenuint", false, {num(kMaxRowsField)}},
-      {kWriteMenuInt, "writemenuint", false, {num(kMaxRowsField), num(4)}},
-      {kBringMenuForward, "bringmenuforward", false, {}},
-      {kAddMenuItem, "addmenuitem", false, {}},
-      {kPreviousMenu, "previousmenu", false, {}},
-      {kGetMenuId, "getmenuid", false, {}},
-      {kSelectedMenuItem, "selectedmenuitem", false, {}},
-      {kMenuItemBySlot, "menuitembyslot", false, {num(0), num(0)}},
-      {kDeleteMenuItem, "deletemenuitem", true, {}},
-      {kReadMenuItemInt, "readmenuitemint", true, {num(kKindField)}},
-      {kWriteMenuItemInt, "writemenuitemint", true, {num(kKindField), num(4)}},
-      {kGetMenuItemCaption, "getmenuitemcaption", true, {num(0)}},
-      {kSetMenuItemCaption, "setmenuitemcaption", true, {num(0)}},
-      {kNextMenuItem, "nextmenuitem", true, {num(0)}},
-      {kSelectMenuItem, "selectmenuitem", true, {}},
-      {kParentMenu, "parentmenu", true, {}},
-      {kMenuItemSlot, "menuitemslot", true, {}},
-      {kUseMenuItem, "usemenuitem", true, {}},
+      {cmdCloseMenu, "closemenu", false, {}},
+      {cmdReadMenuInt, "readmenuint", false, {num(kMaxRowsField)}},
+      {cmdWriteMenuInt, "writemenuint", false, {num(kMaxRowsField), num(4)}},
+      {cmdBringMenuForward, "bringmenuforward", false, {}},
+      {cmdAddMenuItem, "addmenuitem", false, {}},
+      {cmdPreviousMenu, "previousmenu", false, {}},
+      {cmdGetMenuId, "getmenuid", false, {}},
+      {cmdSelectedMenuItem, "selectedmenuitem", false, {}},
+      {cmdMenuItemBySlot, "menuitembyslot", false, {num(0), num(0)}},
+      {cmdDeleteMenuItem, "deletemenuitem", true, {}},
+      {cmdReadMenuItemInt, "readmenuitemint", true, {num(kKindField)}},
+      {cmdWriteMenuItemInt, "writemenuitemint", true, {num(kKindField), num(4)}},
+      {cmdGetMenuItemCaption, "getmenuitemcaption", true, {num(0)}},
+      {cmdSetMenuItemCaption, "setmenuitemcaption", true, {num(0)}},
+      {cmdNextMenuItem, "nextmenuitem", true, {num(0)}},
+      {cmdSelectMenuItem, "selectmenuitem", true, {}},
+      {cmdParentMenu, "parentmenu", true, {}},
+      {cmdMenuItemSlot, "menuitemslot", true, {}},
+      {cmdUseMenuItem, "usemenuitem", true, {}},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
     std::vector<ScriptNode> args = {g_(k.itemhandle ? 1 : 0)};
     args.insert(args.end(), k.more.begin(), k.more.end());
     run({
-        set(0, c(kOpenMenu, {num(kShop), num(0)})),
-        set(1, c(kMenuItemBySlot, {g_(0), num(0), num(0)})),
-        c(kCloseMenu, {g_(0)}),
-        set(2, c(kOpenMenu, {num(kPair), num(0)})),  // another menu stays open
+        set(0, c(cmdOpenMenu, {num(kShop), num(0)})),
+        set(1, c(cmdMenuItemBySlot, {g_(0), num(0), num(0)})),
+        c(cmdCloseMenu, {g_(0)}),
+        set(2, c(cmdOpenMenu, {num(kPair), num(0)})),  // another menu stays open
         set(3, num(55)),
         set(3, c(k.id, args)),
     });
@@ -292,25 +258,25 @@ TEST_F(MenuCommands, HandlesOfClosedMenusAndItemsAreRefused) {
 
 TEST_F(MenuCommands, WalkingTheStack) {
   run({
-      set(0, c(kTopMenu)),
-      set(1, c(kBottomMenu)),
-      set(2, c(kSelectedMenuItem, {num(-1)})),  // no menu open: 0 without a report
-      set(10, c(kOpenMenu, {num(kShop), num(0)})),
-      set(11, c(kOpenMenu, {num(kPick), num(0)})),
-      set(12, c(kCreateMenu)),
-      set(3, c(kBottomMenu)),
-      set(4, c(kPreviousMenu, {g_(10)})),
-      set(5, c(kNextMenu, {g_(10)})),
-      set(6, c(kNextMenu, {g_(12)})),
-      set(7, c(kPreviousMenu, {g_(12)})),
-      set(8, c(kMenuIsOpen, {g_(11)})),
-      set(9, c(kGetMenuId, {g_(12)})),
-      c(kBringMenuForward, {g_(10)}),
-      set(13, c(kTopMenu)),
-      set(14, c(kBottomMenu)),
-      c(kCloseMenu, {g_(11)}),
-      set(15, c(kMenuIsOpen, {g_(11)})),
-      set(16, c(kMenuIsOpen, {num(0)})),
+      set(0, c(cmdTopMenu)),
+      set(1, c(cmdBottomMenu)),
+      set(2, c(cmdSelectedMenuItem, {num(-1)})),  // no menu open: 0 without a report
+      set(10, c(cmdOpenMenu, {num(kShop), num(0)})),
+      set(11, c(cmdOpenMenu, {num(kPick), num(0)})),
+      set(12, c(cmdCreateMenu)),
+      set(3, c(cmdBottomMenu)),
+      set(4, c(cmdPreviousMenu, {g_(10)})),
+      set(5, c(cmdNextMenu, {g_(10)})),
+      set(6, c(cmdNextMenu, {g_(12)})),
+      set(7, c(cmdPreviousMenu, {g_(12)})),
+      set(8, c(cmdMenuIsOpen, {g_(11)})),
+      set(9, c(cmdGetMenuId, {g_(12)})),
+      c(cmdBringMenuForward, {g_(10)}),
+      set(13, c(cmdTopMenu)),
+      set(14, c(cmdBottomMenu)),
+      c(cmdCloseMenu, {g_(11)}),
+      set(15, c(cmdMenuIsOpen, {g_(11)})),
+      set(16, c(cmdMenuIsOpen, {num(0)})),
   });
   EXPECT_EQ(g(0), 0);
   EXPECT_EQ(g(1), 0);
@@ -338,25 +304,25 @@ TEST_F(MenuCommands, WalkingTheItems) {
   // Menu 2's items: the text box item, the items screen, "Last", then the
   // hidden one.
   run({
-      set(0, c(kOpenMenu, {num(kPick), num(0)})),
-      set(1, c(kMenuItemBySlot, {g_(0), num(0), num(1)})),
-      set(2, c(kMenuItemBySlot, {g_(0), num(2), num(1)})),
-      set(3, c(kMenuItemBySlot, {g_(0), num(3), num(1)})),  // hidden
-      set(4, c(kMenuItemBySlot, {g_(0), num(3), num(0)})),
-      set(5, c(kMenuItemBySlot, {g_(0), num(4), num(0)})),
-      set(6, c(kMenuItemBySlot, {g_(0), num(-1), num(0)})),
-      set(7, c(kPreviousMenuItem, {g_(1), num(0)})),
-      set(8, c(kNextMenuItem, {g_(2), num(1)})),
-      set(9, c(kNextMenuItem, {g_(2), num(0)})),
-      set(10, c(kNextMenuItem, {g_(4), num(0)})),
-      set(11, c(kPreviousMenuItem, {g_(4), num(1)})),
-      set(12, c(kMenuItemSlot, {g_(4)})),
-      set(13, c(kParentMenu, {g_(4)})),
-      set(14, c(kSelectedMenuItem, {num(-1)})),
-      c(kSelectMenuItem, {g_(2)}),
-      set(15, c(kSelectedMenuItem, {g_(0)})),
-      c(kSelectMenuItem, {g_(4)}),
-      set(16, c(kSelectedMenuItem, {g_(0)})),  // the cursor on a hidden item
+      set(0, c(cmdOpenMenu, {num(kPick), num(0)})),
+      set(1, c(cmdMenuItemBySlot, {g_(0), num(0), num(1)})),
+      set(2, c(cmdMenuItemBySlot, {g_(0), num(2), num(1)})),
+      set(3, c(cmdMenuItemBySlot, {g_(0), num(3), num(1)})),  // hidden
+      set(4, c(cmdMenuItemBySlot, {g_(0), num(3), num(0)})),
+      set(5, c(cmdMenuItemBySlot, {g_(0), num(4), num(0)})),
+      set(6, c(cmdMenuItemBySlot, {g_(0), num(-1), num(0)})),
+      set(7, c(cmdPreviousMenuItem, {g_(1), num(0)})),
+      set(8, c(cmdNextMenuItem, {g_(2), num(1)})),
+      set(9, c(cmdNextMenuItem, {g_(2), num(0)})),
+      set(10, c(cmdNextMenuItem, {g_(4), num(0)})),
+      set(11, c(cmdPreviousMenuItem, {g_(4), num(1)})),
+      set(12, c(cmdMenuItemSlot, {g_(4)})),
+      set(13, c(cmdParentMenu, {g_(4)})),
+      set(14, c(cmdSelectedMenuItem, {num(-1)})),
+      c(cmdSelectMenuItem, {g_(2)}),
+      set(15, c(cmdSelectedMenuItem, {g_(0)})),
+      c(cmdSelectMenuItem, {g_(4)}),
+      set(16, c(cmdSelectedMenuItem, {g_(0)})),  // the cursor on a hidden item
   });
   EXPECT_GT(g(1), 0);
   EXPECT_GT(g(2), 0);
@@ -382,14 +348,14 @@ TEST_F(MenuCommands, WalkingTheItems) {
 
 TEST_F(MenuCommands, AddedItemsGetHandlesAboveAllEarlierOnes) {
   run({
-      set(0, c(kOpenMenu, {num(kShop), num(0)})),
-      set(1, c(kOpenMenu, {num(kPick), num(0)})),
-      set(2, c(kAddMenuItem, {g_(0)})),
-      set(3, c(kAddMenuItem, {g_(1)})),
-      set(4, c(kMenuItemSlot, {g_(2)})),
-      set(5, c(kParentMenu, {g_(3)})),
-      set(6, c(kMenuItemSlot, {g_(3)})),
-      set(7, c(kReadMenuItemInt, {g_(2), num(kKindField)})),
+      set(0, c(cmdOpenMenu, {num(kShop), num(0)})),
+      set(1, c(cmdOpenMenu, {num(kPick), num(0)})),
+      set(2, c(cmdAddMenuItem, {g_(0)})),
+      set(3, c(cmdAddMenuItem, {g_(1)})),
+      set(4, c(cmdMenuItemSlot, {g_(2)})),
+      set(5, c(cmdParentMenu, {g_(3)})),
+      set(6, c(cmdMenuItemSlot, {g_(3)})),
+      set(7, c(cmdReadMenuItemInt, {g_(2), num(kKindField)})),
   });
   int highest = 0;
   for (int slot = 0; slot <= topmenuindex; ++slot)
@@ -413,13 +379,13 @@ TEST_F(MenuCommands, AddedItemsGetHandlesAboveAllEarlierOnes) {
 
 TEST_F(MenuCommands, DeletingItems) {
   run({
-      set(0, c(kOpenMenu, {num(kShop), num(0)})),
-      set(1, c(kMenuItemBySlot, {g_(0), num(1), num(0)})),
-      set(2, c(kMenuItemBySlot, {g_(0), num(2), num(0)})),
-      c(kDeleteMenuItem, {g_(1)}),
-      set(3, c(kMenuItemSlot, {g_(2)})),
-      c(kDeleteMenuItem, {g_(1)}),  // gone: no open menu holds it
-      set(4, c(kMenuItemSlot, {g_(1)})),
+      set(0, c(cmdOpenMenu, {num(kShop), num(0)})),
+      set(1, c(cmdMenuItemBySlot, {g_(0), num(1), num(0)})),
+      set(2, c(cmdMenuItemBySlot, {g_(0), num(2), num(0)})),
+      c(cmdDeleteMenuItem, {g_(1)}),
+      set(3, c(cmdMenuItemSlot, {g_(2)})),
+      c(cmdDeleteMenuItem, {g_(1)}),  // gone: no open menu holds it
+      set(4, c(cmdMenuItemSlot, {g_(1)})),
   });
   EXPECT_EQ(g(3), 1);
   EXPECT_EQ(g(4), 0);
@@ -435,17 +401,17 @@ TEST_F(MenuCommands, DeletingItems) {
 
 TEST_F(MenuCommands, FieldsByNumber) {
   run({
-      set(0, c(kOpenMenu, {num(kShop), num(0)})),
-      set(1, c(kMenuItemBySlot, {g_(0), num(0), num(0)})),
-      c(kWriteMenuInt, {g_(0), num(kMaxRowsField), num(2)}),
-      c(kWriteMenuInt, {g_(0), num(kFlagsField), num(5)}),
-      set(2, c(kReadMenuInt, {g_(0), num(kMaxRowsField)})),
-      set(3, c(kReadMenuInt, {g_(0), num(kFlagsField)})),
+      set(0, c(cmdOpenMenu, {num(kShop), num(0)})),
+      set(1, c(cmdMenuItemBySlot, {g_(0), num(0), num(0)})),
+      c(cmdWriteMenuInt, {g_(0), num(kMaxRowsField), num(2)}),
+      c(cmdWriteMenuInt, {g_(0), num(kFlagsField), num(5)}),
+      set(2, c(cmdReadMenuInt, {g_(0), num(kMaxRowsField)})),
+      set(3, c(cmdReadMenuInt, {g_(0), num(kFlagsField)})),
       set(4, num(9)),
-      set(4, c(kReadMenuInt, {g_(0), num(99)})),
-      c(kWriteMenuItemInt, {g_(1), num(kSetTagField), num(-12)}),
-      set(5, c(kReadMenuItemInt, {g_(1), num(kSetTagField)})),
-      c(kWriteMenuItemInt, {g_(1), num(7), num(3)}),
+      set(4, c(cmdReadMenuInt, {g_(0), num(99)})),
+      c(cmdWriteMenuItemInt, {g_(1), num(kSetTagField), num(-12)}),
+      set(5, c(cmdReadMenuItemInt, {g_(1), num(kSetTagField)})),
+      c(cmdWriteMenuItemInt, {g_(1), num(7), num(3)}),
   });
   EXPECT_EQ(g(2), 2);
   EXPECT_EQ(g(3), 5);
@@ -462,17 +428,17 @@ TEST_F(MenuCommands, FieldsByNumber) {
 TEST_F(MenuCommands, CaptionsThroughPlotStrings) {
   const std::string longtext = "A caption much longer than the thirty-eight characters";
   start({testscript({
-      set(0, c(kOpenMenu, {num(kShop), num(0)})),
-      set(1, c(kMenuItemBySlot, {g_(0), num(0), num(0)})),
-      set(2, c(kOpenMenu, {num(kPick), num(0)})),
-      set(3, c(kMenuItemBySlot, {g_(2), num(0), num(0)})),
-      c(kGetMenuItemCaption, {g_(3), num(1)}),  // a caption by kind
-      c(kSetMenuItemCaption, {g_(1), num(2)}),
-      c(kGetMenuItemCaption, {g_(1), num(3)}),
-      c(kWriteMenuInt, {g_(0), num(kMaxCharsField), num(6)}),
-      c(kGetMenuItemCaption, {g_(1), num(4)}),  // cut to the menu's width
-      c(kGetMenuItemCaption, {g_(1), num(32)}),
-      c(kSetMenuItemCaption, {g_(1), num(-1)}),
+      set(0, c(cmdOpenMenu, {num(kShop), num(0)})),
+      set(1, c(cmdMenuItemBySlot, {g_(0), num(0), num(0)})),
+      set(2, c(cmdOpenMenu, {num(kPick), num(0)})),
+      set(3, c(cmdMenuItemBySlot, {g_(2), num(0), num(0)})),
+      c(cmdGetMenuItemCaption, {g_(3), num(1)}),  // a caption by kind
+      c(cmdSetMenuItemCaption, {g_(1), num(2)}),
+      c(cmdGetMenuItemCaption, {g_(1), num(3)}),
+      c(cmdWriteMenuInt, {g_(0), num(kMaxCharsField), num(6)}),
+      c(cmdGetMenuItemCaption, {g_(1), num(4)}),  // cut to the menu's width
+      c(cmdGetMenuItemCaption, {g_(1), num(32)}),
+      c(cmdSetMenuItemCaption, {g_(1), num(-1)}),
   })});
   plotstrings[2].s = longtext;
   plotstrings[31].s = "kept";
@@ -489,12 +455,12 @@ TEST_F(MenuCommands, CaptionsThroughPlotStrings) {
 
 TEST_F(MenuCommands, CaptionsShowTheirTextCodesExpanded) {
   start({testscript({
-      set(0, c(kOpenMenu, {num(kShop), num(0)})),
-      set(1, c(kMenuItemBySlot, {g_(0), num(0), num(0)})),
-      c(kSetMenuItemCaption, {g_(1), num(0)}),
+      set(0, c(cmdOpenMenu, {num(kShop), num(0)})),
+      set(1, c(cmdMenuItemBySlot, {g_(0), num(0), num(0)})),
+      c(cmdSetMenuItemCaption, {g_(1), num(0)}),
       set(20, num(4711)),
-      c(kGetMenuItemCaption, {g_(1), num(1)}),
-      set(2, c(kFindMenuItemCaption, {g_(0), num(1), num(0), num(0)})),
+      c(cmdGetMenuItemCaption, {g_(1), num(1)}),
+      set(2, c(cmdFindMenuItemCaption, {g_(0), num(1), num(0), num(0)})),
   })});
   plotstrings[0].s = "Gold ${V20}";
   runscript(kTestScript);
@@ -507,10 +473,10 @@ TEST_F(MenuCommands, CaptionsShowTheirTextCodesExpanded) {
 // bound that every plot string keeps.
 TEST_F(MenuCommands, ShownCaptionsFitAPlotString) {
   start({testscript({
-      set(0, c(kOpenMenu, {num(kShop), num(0)})),
-      set(1, c(kMenuItemBySlot, {g_(0), num(0), num(0)})),
-      c(kSetMenuItemCaption, {g_(1), num(0)}),
-      c(kGetMenuItemCaption, {g_(1), num(2)}),
+      set(0, c(cmdOpenMenu, {num(kShop), num(0)})),
+      set(1, c(cmdMenuItemBySlot, {g_(0), num(0), num(0)})),
+      c(cmdSetMenuItemCaption, {g_(1), num(0)}),
+      c(cmdGetMenuItemCaption, {g_(1), num(2)}),
   })});
   plotstrings[0].s = "${S1}${S1}";
   plotstrings[1].s = std::string(kPlotStringMaxBytes - 5, 'x');
@@ -521,21 +487,21 @@ TEST_F(MenuCommands, ShownCaptionsFitAPlotString) {
 
 TEST_F(MenuCommands, FindingItemsByCaption) {
   start({testscript({
-      set(0, c(kOpenMenu, {num(kShop), num(0)})),
-      set(1, c(kMenuItemBySlot, {g_(0), num(0), num(0)})),
-      set(2, c(kMenuItemBySlot, {g_(0), num(1), num(0)})),
-      set(3, c(kMenuItemBySlot, {g_(0), num(2), num(0)})),
-      set(4, c(kOpenMenu, {num(kPick), num(0)})),
-      set(5, c(kMenuItemBySlot, {g_(4), num(3), num(0)})),
-      set(10, c(kFindMenuItemCaption, {g_(0), num(0), num(0), num(0)})),
-      set(11, c(kFindMenuItemCaption, {g_(0), num(0), num(0), g_(1)})),
-      set(12, c(kFindMenuItemCaption, {g_(0), num(0), num(0), g_(2)})),  // after "Sell": none
+      set(0, c(cmdOpenMenu, {num(kShop), num(0)})),
+      set(1, c(cmdMenuItemBySlot, {g_(0), num(0), num(0)})),
+      set(2, c(cmdMenuItemBySlot, {g_(0), num(1), num(0)})),
+      set(3, c(cmdMenuItemBySlot, {g_(0), num(2), num(0)})),
+      set(4, c(cmdOpenMenu, {num(kPick), num(0)})),
+      set(5, c(cmdMenuItemBySlot, {g_(4), num(3), num(0)})),
+      set(10, c(cmdFindMenuItemCaption, {g_(0), num(0), num(0), num(0)})),
+      set(11, c(cmdFindMenuItemCaption, {g_(0), num(0), num(0), g_(1)})),
+      set(12, c(cmdFindMenuItemCaption, {g_(0), num(0), num(0), g_(2)})),  // after "Sell": none
       set(13, num(99)),
-      set(13, c(kFindMenuItemCaption, {g_(0), num(1), num(0), g_(3)})),  // after the last item
-      set(14, c(kFindMenuItemCaption, {g_(0), num(1), num(0), g_(5)})),  // another menu's item: from 0
-      set(15, c(kFindMenuItemCaption, {g_(4), num(2), num(0), num(0)})),
-      set(16, c(kFindMenuItemCaption, {g_(4), num(2), num(1), num(0)})),  // visible only
-      set(17, c(kFindMenuItemCaption, {g_(0), num(32), num(0), num(0)})),
+      set(13, c(cmdFindMenuItemCaption, {g_(0), num(1), num(0), g_(3)})),  // after the last item
+      set(14, c(cmdFindMenuItemCaption, {g_(0), num(1), num(0), g_(5)})),  // another menu's item: from 0
+      set(15, c(cmdFindMenuItemCaption, {g_(4), num(2), num(0), num(0)})),
+      set(16, c(cmdFindMenuItemCaption, {g_(4), num(2), num(1), num(0)})),  // visible only
+      set(17, c(cmdFindMenuItemCaption, {g_(0), num(32), num(0), num(0)})),
   })});
   plotstrings[0].s = "Sell";
   plotstrings[1].s = "Buy";
@@ -555,11 +521,11 @@ TEST_F(MenuCommands, FindingItemsByCaption) {
 
 TEST_F(MenuCommands, FindingInAClosedOrEmptyMenu) {
   run({
-      set(0, c(kOpenMenu, {num(kShop), num(0)})),
-      c(kCloseMenu, {g_(0)}),
-      set(1, c(kFindMenuItemCaption, {g_(0), num(0), num(0), num(0)})),
-      set(2, c(kCreateMenu)),
-      set(3, c(kFindMenuItemCaption, {g_(2), num(0), num(0), num(0)})),
+      set(0, c(cmdOpenMenu, {num(kShop), num(0)})),
+      c(cmdCloseMenu, {g_(0)}),
+      set(1, c(cmdFindMenuItemCaption, {g_(0), num(0), num(0), num(0)})),
+      set(2, c(cmdCreateMenu)),
+      set(3, c(cmdFindMenuItemCaption, {g_(2), num(0), num(0), num(0)})),
   });
   EXPECT_EQ(g(1), 0);
   EXPECT_EQ(g(3), 0);
@@ -571,18 +537,18 @@ TEST_F(MenuCommands, FindingInAClosedOrEmptyMenu) {
 
 TEST_F(MenuCommands, SwappingItemsWithinAndAcrossMenus) {
   run({
-      set(0, c(kOpenMenu, {num(kShop), num(0)})),
-      set(1, c(kMenuItemBySlot, {g_(0), num(0), num(0)})),  // Buy
-      set(2, c(kMenuItemBySlot, {g_(0), num(2), num(0)})),  // Leave
-      set(3, c(kOpenMenu, {num(kPair), num(0)})),
-      set(4, c(kMenuItemBySlot, {g_(3), num(1), num(0)})),  // Y
-      c(kSwapMenuItems, {g_(1), g_(2)}),
-      c(kSwapMenuItems, {g_(1), g_(4)}),
-      set(5, c(kParentMenu, {g_(1)})),
-      set(6, c(kMenuItemSlot, {g_(1)})),
-      set(7, c(kParentMenu, {g_(4)})),
-      set(8, c(kMenuItemSlot, {g_(4)})),
-      c(kSwapMenuItems, {g_(1), num(0)}),
+      set(0, c(cmdOpenMenu, {num(kShop), num(0)})),
+      set(1, c(cmdMenuItemBySlot, {g_(0), num(0), num(0)})),  // Buy
+      set(2, c(cmdMenuItemBySlot, {g_(0), num(2), num(0)})),  // Leave
+      set(3, c(cmdOpenMenu, {num(kPair), num(0)})),
+      set(4, c(cmdMenuItemBySlot, {g_(3), num(1), num(0)})),  // Y
+      c(cmdSwapMenuItems, {g_(1), g_(2)}),
+      c(cmdSwapMenuItems, {g_(1), g_(4)}),
+      set(5, c(cmdParentMenu, {g_(1)})),
+      set(6, c(cmdMenuItemSlot, {g_(1)})),
+      set(7, c(cmdParentMenu, {g_(4)})),
+      set(8, c(cmdMenuItemSlot, {g_(4)})),
+      c(cmdSwapMenuItems, {g_(1), num(0)}),
   });
   auto captions = [](const MenuDefinition& m) {
     std::vector<std::string> out;
@@ -605,11 +571,11 @@ TEST_F(MenuCommands, SwappingItemsWithinAndAcrossMenus) {
 // item's tags and its menu alone; the box is on screen when the call returns.
 TEST_F(MenuCommands, UsingADisabledTextBoxItem) {
   run({
-      set(0, c(kOpenMenu, {num(kPick), num(0)})),
-      set(1, c(kMenuItemBySlot, {g_(0), num(0), num(0)})),
-      set(2, c(kReadMenuItemInt, {g_(1), num(kSetTagField)})),
-      c(kUseMenuItem, {g_(1)}),
-      set(3, c(kMenuIsOpen, {g_(0)})),
+      set(0, c(cmdOpenMenu, {num(kPick), num(0)})),
+      set(1, c(cmdMenuItemBySlot, {g_(0), num(0), num(0)})),
+      set(2, c(cmdReadMenuItemInt, {g_(1), num(kSetTagField)})),
+      c(cmdUseMenuItem, {g_(1)}),
+      set(3, c(cmdMenuIsOpen, {g_(0)})),
   });
   ASSERT_EQ(g(2), kItemSetsTag);
   EXPECT_EQ(menuofhandle(g(0)).items[0]->disabled, -1);
@@ -625,11 +591,11 @@ TEST_F(MenuCommands, UsingADisabledTextBoxItem) {
 // own) when an item asks for a box: nothing of the closed menu is used after.
 TEST_F(MenuCommands, UsingAnItemWhoseActionClosesItsMenu) {
   start({testscript({
-      set(0, c(kOpenMenu, {num(kPick), num(0)})),
-      set(1, c(kMenuItemBySlot, {g_(0), num(1), num(0)})),
-      c(kUseMenuItem, {g_(1)}),
-      set(2, c(kMenuIsOpen, {g_(0)})),
-      set(3, c(kTopMenu)),
+      set(0, c(cmdOpenMenu, {num(kPick), num(0)})),
+      set(1, c(cmdMenuItemBySlot, {g_(0), num(1), num(0)})),
+      c(cmdUseMenuItem, {g_(1)}),
+      set(2, c(cmdMenuIsOpen, {g_(0)})),
+      set(3, c(cmdTopMenu)),
   })});
   inventoryslots[0] = InventoryEntry{-1, 0, 1, ""};
   KeyScript keys({{}, {scDown}, {scSpace}, {scSpace}});
@@ -660,8 +626,8 @@ TEST_F(MenuCommands, ItemsMenuRequestsTheBoxAnItemAsksFor) {
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);
     std::vector<ScriptNode> body;
-    if (k.requestbefore) body.push_back(c(kShowTextBox, {num(earlier)}));
-    body.push_back(c(kItemsMenu));
+    if (k.requestbefore) body.push_back(c(cmdShowTextBox, {num(earlier)}));
+    body.push_back(c(cmdItemsMenu));
     start({testscript(std::move(body))});
     const int want = k.request ? boxshownfor(k.request) : -1;
     inventoryslots[0] = InventoryEntry{-1, 0, 1, ""};

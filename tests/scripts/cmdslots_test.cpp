@@ -6,6 +6,7 @@
 
 #include "builder_general.h"
 #include "gamedata/general.h"
+#include "scripts/commandids.h"
 #include "scripts/commandnames.h"
 #include "scripttest.h"
 #include "world/gamestate.h"
@@ -16,8 +17,6 @@ namespace {
 
 using namespace sc;
 
-constexpr int kNumberFromString = 358, kSuspendTimers = 415, kResumeTimers = 416;
-constexpr int kSlotItem = 440, kSetSlotItem = 441, kSlotCount = 442, kSetSlotCount = 443;
 constexpr int kPotion = 2, kEther = 4, kHaveTag = 10, kEtherTag = 11;
 
 void itemsgame(GameBuilder& game) {
@@ -50,8 +49,8 @@ class SlotCommands : public ScriptTest {
 TEST_F(SlotCommands, EmptyingASlot) {
   put(3, kPotion, 5);
   settag(kHaveTag, 1);
-  run({cmd(kSetSlotItem, {num(3), num(-1)}), setvar(gvar(0), cmd(kSlotItem, {num(3)})),
-       setvar(gvar(1), cmd(kSlotCount, {num(3)}))});
+  run({cmd(cmdSetSlotItem, {num(3), num(-1)}), setvar(gvar(0), cmd(cmdGetSlotItem, {num(3)})),
+       setvar(gvar(1), cmd(cmdGetSlotCount, {num(3)}))});
   EXPECT_EQ(slot(3), (InventoryEntry{0, 0, 0, std::string(kStackTextChars, ' ')}));
   EXPECT_EQ(g(0), -1);
   EXPECT_EQ(g(1), 0);
@@ -61,9 +60,9 @@ TEST_F(SlotCommands, EmptyingASlot) {
 TEST_F(SlotCommands, GivingAnItemToASlot) {
   put(1, kPotion, 7);
   put(2, kPotion, 0);  // a used slot without a count
-  run({cmd(kSetSlotItem, {num(0), num(kEther)}), cmd(kSetSlotItem, {num(1), num(kEther)}),
-       cmd(kSetSlotItem, {num(2), num(kEther)}), setvar(gvar(0), cmd(kSlotItem, {num(0)})),
-       setvar(gvar(1), cmd(kSlotCount, {num(0)})), setvar(gvar(2), cmd(kSlotCount, {num(1)}))});
+  run({cmd(cmdSetSlotItem, {num(0), num(kEther)}), cmd(cmdSetSlotItem, {num(1), num(kEther)}),
+       cmd(cmdSetSlotItem, {num(2), num(kEther)}), setvar(gvar(0), cmd(cmdGetSlotItem, {num(0)})),
+       setvar(gvar(1), cmd(cmdGetSlotCount, {num(0)})), setvar(gvar(2), cmd(cmdGetSlotCount, {num(1)}))});
   EXPECT_EQ(slot(0), (InventoryEntry{-1, kEther, 1, "Ether   \x01 1"}));
   EXPECT_EQ(slot(1), (InventoryEntry{-1, kEther, 7, "Ether   \x01 7"}));
   EXPECT_EQ(slot(2).num, 1);
@@ -76,9 +75,9 @@ TEST_F(SlotCommands, GivingAnItemToASlot) {
 
 TEST_F(SlotCommands, ABadItemStillRefreshesTheSlot) {
   put(4, kPotion, 3);
-  run({cmd(kSetSlotItem, {num(4), num(5)}), cmd(kSetSlotItem, {num(4), num(-2)})});
-  EXPECT_TRUE(logged(err4(kSetSlotItem, "item ID", 5)));
-  EXPECT_TRUE(logged(err4(kSetSlotItem, "item ID", -2)));
+  run({cmd(cmdSetSlotItem, {num(4), num(5)}), cmd(cmdSetSlotItem, {num(4), num(-2)})});
+  EXPECT_TRUE(logged(err4(cmdSetSlotItem, "item ID", 5)));
+  EXPECT_TRUE(logged(err4(cmdSetSlotItem, "item ID", -2)));
   EXPECT_EQ(slot(4), (InventoryEntry{-1, kPotion, 3, "Potion  \x01 3"}));
   EXPECT_EQ(tagcheck(kHaveTag, 0), -1);
 }
@@ -87,23 +86,23 @@ TEST_F(SlotCommands, SettingCounts) {
   put(0, kPotion, 5);
   put(1, kPotion, 5);
   put(2, kPotion, 5);
-  run({cmd(kSetSlotCount, {num(0), num(99)}), cmd(kSetSlotCount, {num(1), num(100)}),
-       cmd(kSetSlotCount, {num(2), num(0)}), cmd(kSetSlotCount, {num(5), num(3)}),
-       cmd(kSetSlotCount, {num(6), num(-1)})});
+  run({cmd(cmdSetSlotCount, {num(0), num(99)}), cmd(cmdSetSlotCount, {num(1), num(100)}),
+       cmd(cmdSetSlotCount, {num(2), num(0)}), cmd(cmdSetSlotCount, {num(5), num(3)}),
+       cmd(cmdSetSlotCount, {num(6), num(-1)})});
   EXPECT_EQ(slot(0), (InventoryEntry{-1, kPotion, 99, "Potion  \x01" "99"}));
-  EXPECT_TRUE(logged(err4(kSetSlotCount, "count", 100)));
+  EXPECT_TRUE(logged(err4(cmdSetSlotCount, "count", 100)));
   EXPECT_EQ(slot(1), (InventoryEntry{-1, kPotion, 5, "Potion  \x01 5"}));
   EXPECT_EQ(slot(2), (InventoryEntry{0, 0, 0, std::string(kStackTextChars, ' ')}));
   EXPECT_TRUE(logged("Scripterr(4): set item count in slot: can't set count for empty slot 5"));
   EXPECT_EQ(slot(5).used, 0);
   EXPECT_EQ(slot(5).text, std::string(kStackTextChars, ' '));
-  EXPECT_TRUE(logged(err4(kSetSlotCount, "count", -1)));
+  EXPECT_TRUE(logged(err4(cmdSetSlotCount, "count", -1)));
   EXPECT_FALSE(logged("empty slot 6"));
 }
 
 TEST_F(SlotCommands, SlotsOutsideTheInventoryAreReported) {
   put(599, kPotion, 2);
-  for (int id : {kSlotItem, kSetSlotItem, kSlotCount, kSetSlotCount}) {
+  for (int id : {cmdGetSlotItem, cmdSetSlotItem, cmdGetSlotCount, cmdSetSlotCount}) {
     for (int bad : {600, -1}) {
       run({setvar(gvar(0), cmd(id, {num(bad), num(kEther)}))});
       EXPECT_EQ(g(0), 0) << id;
@@ -111,7 +110,7 @@ TEST_F(SlotCommands, SlotsOutsideTheInventoryAreReported) {
     }
   }
   EXPECT_EQ(slot(599), (InventoryEntry{-1, kPotion, 2, "stale"}));
-  run({setvar(gvar(0), cmd(kSlotItem, {num(599)})), setvar(gvar(1), cmd(kSlotCount, {num(599)}))});
+  run({setvar(gvar(0), cmd(cmdGetSlotItem, {num(599)})), setvar(gvar(1), cmd(cmdGetSlotCount, {num(599)}))});
   EXPECT_EQ(g(0), kPotion);
   EXPECT_EQ(g(1), 2);
 }
@@ -120,16 +119,16 @@ TEST_F(SlotCommands, ExtremeArgumentsAreReported) {
   put(0, kPotion, 5);
   std::vector<ScriptNode> statements;
   for (int v : {INT_MIN, INT_MAX}) {
-    for (int id : {kSlotItem, kSetSlotItem, kSlotCount, kSetSlotCount, kNumberFromString}) {
+    for (int id : {cmdGetSlotItem, cmdSetSlotItem, cmdGetSlotCount, cmdSetSlotCount, cmdNumberFromString}) {
       statements.push_back(cmd(id, {num(v), num(v)}));
       statements.push_back(cmd(id, {num(0), num(v)}));
     }
   }
-  statements.push_back(setvar(gvar(0), cmd(kSlotCount, {num(0)})));
+  statements.push_back(setvar(gvar(0), cmd(cmdGetSlotCount, {num(0)})));
   run(statements);
   EXPECT_EQ(g(0), 5);
-  EXPECT_TRUE(logged(err4(kSetSlotCount, "count", INT_MIN)));
-  EXPECT_TRUE(logged(err4(kSetSlotItem, "item slot", INT_MAX)));
+  EXPECT_TRUE(logged(err4(cmdSetSlotCount, "count", INT_MIN)));
+  EXPECT_TRUE(logged(err4(cmdSetSlotItem, "item slot", INT_MAX)));
 }
 
 TEST_F(SlotCommands, NumberFromString) {
@@ -143,21 +142,21 @@ TEST_F(SlotCommands, NumberFromString) {
   };
   for (const auto& c : cases) {
     plotstrings[6].s = c.text;
-    run({setvar(gvar(0), cmd(kNumberFromString, {num(6), num(99)}))});
+    run({setvar(gvar(0), cmd(cmdNumberFromString, {num(6), num(99)}))});
     EXPECT_EQ(g(0), c.want) << '"' << c.text << '"';
   }
-  run({setvar(gvar(0), cmd(kNumberFromString, {num(32), num(99)}))});
+  run({setvar(gvar(0), cmd(cmdNumberFromString, {num(32), num(99)}))});
   EXPECT_EQ(g(0), 0);
-  EXPECT_TRUE(logged(err4(kNumberFromString, "string ID", 32)));
+  EXPECT_TRUE(logged(err4(cmdNumberFromString, "string ID", 32)));
 }
 
 TEST_F(SlotCommands, SuspendAndResumeEveryTimer) {
   for (size_t t = 0; t < scripttimers.size(); ++t)
     scripttimers[t] = ScriptTimer{3, static_cast<int>(t % 3) - 1, 0, -1, 0, 0, 0};
-  run({cmd(kSuspendTimers)});
+  run({cmd(cmdSuspendTimers)});
   ASSERT_EQ(scripttimers.size(), 16u);
   for (const ScriptTimer& t : scripttimers) EXPECT_EQ(t.pause, -1);
-  run({cmd(kResumeTimers)});
+  run({cmd(cmdResumeTimers)});
   for (const ScriptTimer& t : scripttimers) {
     EXPECT_EQ(t.pause, 0);
     EXPECT_EQ(t.count, 3);

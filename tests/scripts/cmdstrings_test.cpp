@@ -9,6 +9,7 @@
 #include "builder_textboxes.h"
 #include "gamedata/general.h"
 #include "gamedata/texts.h"
+#include "scripts/commandids.h"
 #include "scripts/commandnames.h"
 #include "scripts/plotstrings.h"
 #include "scripttest.h"
@@ -17,14 +18,6 @@
 namespace {
 
 using namespace sc;
-
-enum : int {
-  kGetHeroName = 204, kSetHeroName, kGetItemName, kGetMapName, kGetAttackName, kGetGlobalString,
-  kClearString = 211, kAppendAscii, kAppendNumber, kCopyString, kConcatenate, kStringLength, kDeleteChar,
-  kReplaceChar, kAsciiFromString, kPositionString, kSetStringBit, kGetStringBit, kStringColor, kStringX,
-  kStringY, kStringCompare = 229, kTrace = 232, kGetSongName, kSearchString = 238, kTrimString,
-  kStringFromTextBox, kExpandString, kSetFromTable = 251, kAppendFromTable,
-};
 
 std::string& text(int id) { return plotstrings[static_cast<size_t>(id)].s; }
 
@@ -49,47 +42,47 @@ TEST_F(StringCommands, EditsGiveTheirTextsAndValues) {
     const char* want;
     int result;
   } cases[] = {
-      {"x", "", cmd(kAppendNumber, {num(0), num(-12)}), "x-12", 4},
-      {"x", "", cmd(kAppendNumber, {num(0), num(0)}), "x0", 2},
-      {"x", "", cmd(kAppendAscii, {num(0), num(65)}), "xA", 2},
-      {"x", "", cmd(kAppendAscii, {num(0), num(255)}), "x\xff", 2},
-      {"x", "", cmd(kAppendAscii, {num(0), num(256)}), "x", 1},
-      {"x", "", cmd(kAppendAscii, {num(0), num(-1)}), "x", 1},
-      {"abc", "", cmd(kDeleteChar, {num(0), num(1)}), "bc", 0},
-      {"abc", "", cmd(kDeleteChar, {num(0), num(3)}), "ab", 0},
-      {"abc", "", cmd(kDeleteChar, {num(0), num(4)}), "abc", 0},
-      {"abc", "", cmd(kDeleteChar, {num(0), num(0)}), "abc", 0},
-      {"abc", "", cmd(kReplaceChar, {num(0), num(2), num(65)}), "aAc", 0},
-      {"abc", "", cmd(kReplaceChar, {num(0), num(2), num(256)}), "abc", 0},
-      {"abc", "", cmd(kReplaceChar, {num(0), num(4), num(65)}), "abc", 0},
-      {"abc", "", cmd(kAsciiFromString, {num(0), num(3)}), "abc", 99},
-      {"abc", "", cmd(kAsciiFromString, {num(0), num(0)}), "abc", 0},
-      {"abc", "", cmd(kAsciiFromString, {num(0), num(4)}), "abc", 0},
-      {"\xe9", "", cmd(kAsciiFromString, {num(0), num(1)}), "\xe9", 233},
-      {"abc", "", cmd(kStringLength, {num(0)}), "abc", 3},
-      {"abc", "", cmd(kClearString, {num(0)}), "", 0},
-      {"abc", "xy", cmd(kCopyString, {num(0), num(1)}), "xy", 0},
-      {"abc", "xy", cmd(kConcatenate, {num(0), num(1)}), "abcxy", 5},
-      {"ab", "", cmd(kConcatenate, {num(0), num(0)}), "abab", 4},
-      {"  ab  ", "", cmd(kTrimString, {num(0), num(-1), num(0)}), "ab", 0},
-      {" a b ", "", cmd(kTrimString, {num(0), num(-1), num(5)}), "a b", 0},
-      {"abc", "", cmd(kTrimString, {num(0), num(0), num(2)}), "ab", 0},
-      {"abc", "", cmd(kTrimString, {num(0), num(-5), num(2)}), "ab", 0},
-      {"abc", "", cmd(kTrimString, {num(0), num(2), num(99)}), "bc", 0},
-      {"abc", "", cmd(kTrimString, {num(0), num(3), num(1)}), "c", 0},
-      {"abc", "", cmd(kTrimString, {num(0), num(4), num(1)}), "", 0},
-      {"abc", "", cmd(kTrimString, {num(0), num(1), num(0)}), "", 0},
-      {"abcabc", "bc", cmd(kSearchString, {num(0), num(1), num(3)}), "abcabc", 5},
-      {"abcabc", "bc", cmd(kSearchString, {num(0), num(1), num(1)}), "abcabc", 2},
-      {"abcabc", "bc", cmd(kSearchString, {num(0), num(1), num(-4)}), "abcabc", 2},
-      {"abcabc", "bc", cmd(kSearchString, {num(0), num(1), num(99)}), "abcabc", 0},
-      {"abcabc", "bd", cmd(kSearchString, {num(0), num(1), num(1)}), "abcabc", 0},
-      {"abcabc", "BC", cmd(kSearchString, {num(0), num(1), num(1)}), "abcabc", 0},
-      {"", "", cmd(kSearchString, {num(0), num(1), num(1)}), "", 0},
-      {"", "", cmd(kStringCompare, {num(0), num(1)}), "", -1},
-      {"ab", "ab", cmd(kStringCompare, {num(0), num(1)}), "ab", -1},
-      {"ab", "abc", cmd(kStringCompare, {num(0), num(1)}), "ab", 0},
-      {"ab", "aB", cmd(kStringCompare, {num(0), num(1)}), "ab", 0},
+      {"x", "", cmd(cmdAppendNumber, {num(0), num(-12)}), "x-12", 4},
+      {"x", "", cmd(cmdAppendNumber, {num(0), num(0)}), "x0", 2},
+      {"x", "", cmd(cmdAppendAscii, {num(0), num(65)}), "xA", 2},
+      {"x", "", cmd(cmdAppendAscii, {num(0), num(255)}), "x\xff", 2},
+      {"x", "", cmd(cmdAppendAscii, {num(0), num(256)}), "x", 1},
+      {"x", "", cmd(cmdAppendAscii, {num(0), num(-1)}), "x", 1},
+      {"abc", "", cmd(cmdDeleteChar, {num(0), num(1)}), "bc", 0},
+      {"abc", "", cmd(cmdDeleteChar, {num(0), num(3)}), "ab", 0},
+      {"abc", "", cmd(cmdDeleteChar, {num(0), num(4)}), "abc", 0},
+      {"abc", "", cmd(cmdDeleteChar, {num(0), num(0)}), "abc", 0},
+      {"abc", "", cmd(cmdReplaceChar, {num(0), num(2), num(65)}), "aAc", 0},
+      {"abc", "", cmd(cmdReplaceChar, {num(0), num(2), num(256)}), "abc", 0},
+      {"abc", "", cmd(cmdReplaceChar, {num(0), num(4), num(65)}), "abc", 0},
+      {"abc", "", cmd(cmdAsciiFromString, {num(0), num(3)}), "abc", 99},
+      {"abc", "", cmd(cmdAsciiFromString, {num(0), num(0)}), "abc", 0},
+      {"abc", "", cmd(cmdAsciiFromString, {num(0), num(4)}), "abc", 0},
+      {"\xe9", "", cmd(cmdAsciiFromString, {num(0), num(1)}), "\xe9", 233},
+      {"abc", "", cmd(cmdStringLength, {num(0)}), "abc", 3},
+      {"abc", "", cmd(cmdClearString, {num(0)}), "", 0},
+      {"abc", "xy", cmd(cmdCopyString, {num(0), num(1)}), "xy", 0},
+      {"abc", "xy", cmd(cmdConcatenateStrings, {num(0), num(1)}), "abcxy", 5},
+      {"ab", "", cmd(cmdConcatenateStrings, {num(0), num(0)}), "abab", 4},
+      {"  ab  ", "", cmd(cmdTrimString, {num(0), num(-1), num(0)}), "ab", 0},
+      {" a b ", "", cmd(cmdTrimString, {num(0), num(-1), num(5)}), "a b", 0},
+      {"abc", "", cmd(cmdTrimString, {num(0), num(0), num(2)}), "ab", 0},
+      {"abc", "", cmd(cmdTrimString, {num(0), num(-5), num(2)}), "ab", 0},
+      {"abc", "", cmd(cmdTrimString, {num(0), num(2), num(99)}), "bc", 0},
+      {"abc", "", cmd(cmdTrimString, {num(0), num(3), num(1)}), "c", 0},
+      {"abc", "", cmd(cmdTrimString, {num(0), num(4), num(1)}), "", 0},
+      {"abc", "", cmd(cmdTrimString, {num(0), num(1), num(0)}), "", 0},
+      {"abcabc", "bc", cmd(cmdSearchString, {num(0), num(1), num(3)}), "abcabc", 5},
+      {"abcabc", "bc", cmd(cmdSearchString, {num(0), num(1), num(1)}), "abcabc", 2},
+      {"abcabc", "bc", cmd(cmdSearchString, {num(0), num(1), num(-4)}), "abcabc", 2},
+      {"abcabc", "bc", cmd(cmdSearchString, {num(0), num(1), num(99)}), "abcabc", 0},
+      {"abcabc", "bd", cmd(cmdSearchString, {num(0), num(1), num(1)}), "abcabc", 0},
+      {"abcabc", "BC", cmd(cmdSearchString, {num(0), num(1), num(1)}), "abcabc", 0},
+      {"", "", cmd(cmdSearchString, {num(0), num(1), num(1)}), "", 0},
+      {"", "", cmd(cmdStringCompare, {num(0), num(1)}), "", -1},
+      {"ab", "ab", cmd(cmdStringCompare, {num(0), num(1)}), "ab", -1},
+      {"ab", "abc", cmd(cmdStringCompare, {num(0), num(1)}), "ab", 0},
+      {"ab", "aB", cmd(cmdStringCompare, {num(0), num(1)}), "ab", 0},
   };
   for (const auto& c : cases) {
     text(0) = c.a;
@@ -102,19 +95,19 @@ TEST_F(StringCommands, EditsGiveTheirTextsAndValues) {
 
 TEST_F(StringCommands, BitsPositionAndColour) {
   usescripts({mainscript({
-      cmd(kSetStringBit, {num(2), num(16), num(1)}),
-      cmd(kSetStringBit, {num(2), num(-1), num(1)}),
-      setvar(gvar(0), cmd(kGetStringBit, {num(2), num(3)})),
-      cmd(kSetStringBit, {num(2), num(3), num(7)}),
-      cmd(kSetStringBit, {num(2), num(0), num(1)}),
-      setvar(gvar(1), cmd(kGetStringBit, {num(2), num(3)})),
-      cmd(kSetStringBit, {num(2), num(0), num(0)}),
-      setvar(gvar(2), cmd(kGetStringBit, {num(2), num(16)})),
-      cmd(kPositionString, {num(2), num(-7), num(300)}),
-      setvar(gvar(3), cmd(kStringX, {num(2)})),
-      setvar(gvar(4), cmd(kStringY, {num(2)})),
-      cmd(kStringColor, {num(2), num(-5), num(300)}),
-      cmd(kStringColor, {num(3), num(17), num(4)}),
+      cmd(cmdSetStringBit, {num(2), num(16), num(1)}),
+      cmd(cmdSetStringBit, {num(2), num(-1), num(1)}),
+      setvar(gvar(0), cmd(cmdGetStringBit, {num(2), num(3)})),
+      cmd(cmdSetStringBit, {num(2), num(3), num(7)}),
+      cmd(cmdSetStringBit, {num(2), num(0), num(1)}),
+      setvar(gvar(1), cmd(cmdGetStringBit, {num(2), num(3)})),
+      cmd(cmdSetStringBit, {num(2), num(0), num(0)}),
+      setvar(gvar(2), cmd(cmdGetStringBit, {num(2), num(16)})),
+      cmd(cmdPositionString, {num(2), num(-7), num(300)}),
+      setvar(gvar(3), cmd(cmdStringX, {num(2)})),
+      setvar(gvar(4), cmd(cmdStringY, {num(2)})),
+      cmd(cmdStringColor, {num(2), num(-5), num(300)}),
+      cmd(cmdStringColor, {num(3), num(17), num(4)}),
   })});
   plotstrings[2].bits = 1 << 20;  // bits above 15 are kept
   runscript(1);
@@ -135,22 +128,22 @@ TEST_F(StringCommands, StringId32IsReportedAndChangesNothing) {
     int id;
     std::vector<ScriptNode> args;
   } cases[] = {
-      {kGetHeroName, {num(32), num(0)}},    {kSetHeroName, {num(32), num(0)}},
-      {kGetItemName, {num(32), num(0)}},    {kGetMapName, {num(32), num(0)}},
-      {kGetAttackName, {num(32), num(0)}},  {kGetGlobalString, {num(32), num(0)}},
-      {kClearString, {num(32)}},            {kAppendAscii, {num(32), num(65)}},
-      {kAppendNumber, {num(32), num(1)}},   {kCopyString, {num(32), num(0)}},
-      {kCopyString, {num(0), num(32)}},     {kConcatenate, {num(32), num(0)}},
-      {kConcatenate, {num(0), num(32)}},    {kStringLength, {num(32)}},
-      {kDeleteChar, {num(32), num(1)}},     {kReplaceChar, {num(32), num(1), num(65)}},
-      {kAsciiFromString, {num(32), num(1)}}, {kPositionString, {num(32), num(1), num(1)}},
-      {kSetStringBit, {num(32), num(0), num(1)}}, {kGetStringBit, {num(32), num(0)}},
-      {kStringColor, {num(32), num(1), num(1)}}, {kStringX, {num(32)}},
-      {kStringY, {num(32)}},                {kStringCompare, {num(32), num(0)}},
-      {kStringCompare, {num(0), num(32)}},  {kTrace, {num(32)}},
-      {kGetSongName, {num(32), num(0)}},    {kSearchString, {num(32), num(0), num(1)}},
-      {kSearchString, {num(0), num(32), num(1)}}, {kTrimString, {num(32), num(1), num(1)}},
-      {kStringFromTextBox, {num(32), num(0), num(0), num(0)}}, {kExpandString, {num(32)}},
+      {cmdGetHeroName, {num(32), num(0)}},    {cmdSetHeroName, {num(32), num(0)}},
+      {cmdGetItemName, {num(32), num(0)}},    {cmdGetMapName, {num(32), num(0)}},
+      {cmdGetAttackName, {num(32), num(0)}},  {cmdGetGlobalString, {num(32), num(0)}},
+      {cmdClearString, {num(32)}},            {cmdAppendAscii, {num(32), num(65)}},
+      {cmdAppendNumber, {num(32), num(1)}},   {cmdCopyString, {num(32), num(0)}},
+      {cmdCopyString, {num(0), num(32)}},     {cmdConcatenateStrings, {num(32), num(0)}},
+      {cmdConcatenateStrings, {num(0), num(32)}},    {cmdStringLength, {num(32)}},
+      {cmdDeleteChar, {num(32), num(1)}},     {cmdReplaceChar, {num(32), num(1), num(65)}},
+      {cmdAsciiFromString, {num(32), num(1)}}, {cmdPositionString, {num(32), num(1), num(1)}},
+      {cmdSetStringBit, {num(32), num(0), num(1)}}, {cmdGetStringBit, {num(32), num(0)}},
+      {cmdStringColor, {num(32), num(1), num(1)}}, {cmdStringX, {num(32)}},
+      {cmdStringY, {num(32)}},                {cmdStringCompare, {num(32), num(0)}},
+      {cmdStringCompare, {num(0), num(32)}},  {cmdTrace, {num(32)}},
+      {cmdGetSongName, {num(32), num(0)}},    {cmdSearchString, {num(32), num(0), num(1)}},
+      {cmdSearchString, {num(0), num(32), num(1)}}, {cmdTrimString, {num(32), num(1), num(1)}},
+      {cmdStringFromTextBox, {num(32), num(0), num(0), num(0)}}, {cmdExpandString, {num(32)}},
   };
   for (const auto& c : cases) {
     for (PlotString& p : plotstrings) p = PlotString{"a", 1, 2, 3, 4, 5};
@@ -169,14 +162,14 @@ TEST_F(StringCommands, StringId32IsReportedAndChangesNothing) {
 }
 
 TEST_F(StringCommands, TwoStringIdsAreEachReported) {
-  for (int id : {kCopyString, kConcatenate, kStringCompare}) {
+  for (int id : {cmdCopyString, cmdConcatenateStrings, cmdStringCompare}) {
     run1(cmd(id, {num(-1), num(40)}));
     EXPECT_TRUE(logged(err4(id, "string ID", -1))) << id;
     EXPECT_TRUE(logged(err4(id, "string ID", 40))) << id;
   }
-  run1(cmd(kSearchString, {num(33), num(34), num(1)}));
-  EXPECT_TRUE(logged(err4(kSearchString, "string ID", 33)));
-  EXPECT_TRUE(logged(err4(kSearchString, "string ID", 34)));
+  run1(cmd(cmdSearchString, {num(33), num(34), num(1)}));
+  EXPECT_TRUE(logged(err4(cmdSearchString, "string ID", 33)));
+  EXPECT_TRUE(logged(err4(cmdSearchString, "string ID", 34)));
 }
 
 void namesgame(GameBuilder& game) {
@@ -198,20 +191,20 @@ TEST_F(StringCommands, NamesOfTheGame) {
     const char* want;
     int result;
   } cases[] = {
-      {cmd(kGetMapName, {num(0), num(2)}), "Cave", 1},
-      {cmd(kGetMapName, {num(0), num(3)}), "old", 0},
-      {cmd(kGetMapName, {num(0), num(-1)}), "old", 0},
-      {cmd(kGetAttackName, {num(0), num(0)}), "Fire", 1},
-      {cmd(kGetAttackName, {num(0), num(3)}), "Last", 1},
-      {cmd(kGetAttackName, {num(0), num(4)}), "old", 0},
-      {cmd(kGetAttackName, {num(0), num(-1)}), "old", 0},
-      {cmd(kGetItemName, {num(0), num(4)}), "Potion", 1},
-      {cmd(kGetItemName, {num(0), num(5)}), "old", 0},
-      {cmd(kGetGlobalString, {num(0), num(160)}), "Quit", 1},
-      {cmd(kGetGlobalString, {num(0), num(161)}), "old", 0},
-      {cmd(kGetGlobalString, {num(0), num(-1)}), "old", 0},
-      {cmd(kGetSongName, {num(0), num(2)}), "Theme", 0},
-      {cmd(kGetSongName, {num(0), num(-1)}), "old", 0},
+      {cmd(cmdGetMapName, {num(0), num(2)}), "Cave", 1},
+      {cmd(cmdGetMapName, {num(0), num(3)}), "old", 0},
+      {cmd(cmdGetMapName, {num(0), num(-1)}), "old", 0},
+      {cmd(cmdGetAttackName, {num(0), num(0)}), "Fire", 1},
+      {cmd(cmdGetAttackName, {num(0), num(3)}), "Last", 1},
+      {cmd(cmdGetAttackName, {num(0), num(4)}), "old", 0},
+      {cmd(cmdGetAttackName, {num(0), num(-1)}), "old", 0},
+      {cmd(cmdGetItemName, {num(0), num(4)}), "Potion", 1},
+      {cmd(cmdGetItemName, {num(0), num(5)}), "old", 0},
+      {cmd(cmdGetGlobalString, {num(0), num(160)}), "Quit", 1},
+      {cmd(cmdGetGlobalString, {num(0), num(161)}), "old", 0},
+      {cmd(cmdGetGlobalString, {num(0), num(-1)}), "old", 0},
+      {cmd(cmdGetSongName, {num(0), num(2)}), "Theme", 0},
+      {cmd(cmdGetSongName, {num(0), num(-1)}), "old", 0},
   };
   for (const auto& c : cases) {
     text(0) = "old";
@@ -221,20 +214,20 @@ TEST_F(StringCommands, NamesOfTheGame) {
     EXPECT_EQ(g(0), c.result) << c.command.id << " " << c.command.args[1].id;
     EXPECT_EQ(text(0), c.want) << c.command.id << " " << c.command.args[1].id;
   }
-  EXPECT_TRUE(logged(err4(kGetItemName, "item ID", 5)));
+  EXPECT_TRUE(logged(err4(cmdGetItemName, "item ID", 5)));
   // The item is checked only when the string id was valid.
-  run1(cmd(kGetItemName, {num(32), num(99)}), namesgame);
-  EXPECT_FALSE(logged(err4(kGetItemName, "item ID", 99)));
+  run1(cmd(cmdGetItemName, {num(32), num(99)}), namesgame);
+  EXPECT_FALSE(logged(err4(cmdGetItemName, "item ID", 99)));
 }
 
 TEST_F(StringCommands, HeroNames) {
   party[40].name = "Bob";
   text(1) = "A name far longer than sixteen";
   usescripts({mainscript({
-      setvar(gvar(0), cmd(kGetHeroName, {num(0), num(40)})),
-      setvar(gvar(1), cmd(kSetHeroName, {num(1), num(3)})),
-      setvar(gvar(2), cmd(kGetHeroName, {num(2), num(41)})),
-      setvar(gvar(3), cmd(kSetHeroName, {num(33), num(-1)})),
+      setvar(gvar(0), cmd(cmdGetHeroName, {num(0), num(40)})),
+      setvar(gvar(1), cmd(cmdSetHeroName, {num(1), num(3)})),
+      setvar(gvar(2), cmd(cmdGetHeroName, {num(2), num(41)})),
+      setvar(gvar(3), cmd(cmdSetHeroName, {num(33), num(-1)})),
   })});
   runscript(1);
   EXPECT_EQ(g(0), 1);
@@ -243,10 +236,10 @@ TEST_F(StringCommands, HeroNames) {
   EXPECT_EQ(party[3].name, "A name far longe");
   EXPECT_EQ(g(2), 0);
   EXPECT_EQ(text(2), "");
-  EXPECT_TRUE(logged(err4(kGetHeroName, "hero party slot", 41)));
+  EXPECT_TRUE(logged(err4(cmdGetHeroName, "hero party slot", 41)));
   EXPECT_EQ(g(3), 0);
-  EXPECT_TRUE(logged(err4(kSetHeroName, "string ID", 33)));
-  EXPECT_TRUE(logged(err4(kSetHeroName, "hero party slot", -1)));
+  EXPECT_TRUE(logged(err4(cmdSetHeroName, "string ID", 33)));
+  EXPECT_TRUE(logged(err4(cmdSetHeroName, "hero party slot", -1)));
 }
 
 void textboxgame(GameBuilder& game) {
@@ -267,14 +260,14 @@ TEST_F(StringCommands, ExtremeArgumentsAreHandled) {
   const struct {
     int id, args;
   } commands[] = {
-      {kGetHeroName, 2},   {kSetHeroName, 2},     {kGetItemName, 2},       {kGetMapName, 2},
-      {kGetAttackName, 2}, {kGetGlobalString, 2}, {kClearString, 1},       {kAppendAscii, 2},
-      {kAppendNumber, 2},  {kCopyString, 2},      {kConcatenate, 2},       {kStringLength, 1},
-      {kDeleteChar, 2},    {kReplaceChar, 3},     {kAsciiFromString, 2},   {kPositionString, 3},
-      {kSetStringBit, 3},  {kGetStringBit, 2},    {kStringColor, 3},       {kStringX, 1},
-      {kStringY, 1},       {kStringCompare, 2},   {kTrace, 1},             {kGetSongName, 2},
-      {kSearchString, 3},  {kTrimString, 3},      {kStringFromTextBox, 4}, {kExpandString, 1},
-      {kSetFromTable, 2},  {kAppendFromTable, 2},
+      {cmdGetHeroName, 2},   {cmdSetHeroName, 2},     {cmdGetItemName, 2},       {cmdGetMapName, 2},
+      {cmdGetAttackName, 2}, {cmdGetGlobalString, 2}, {cmdClearString, 1},       {cmdAppendAscii, 2},
+      {cmdAppendNumber, 2},  {cmdCopyString, 2},      {cmdConcatenateStrings, 2},       {cmdStringLength, 1},
+      {cmdDeleteChar, 2},    {cmdReplaceChar, 3},     {cmdAsciiFromString, 2},   {cmdPositionString, 3},
+      {cmdSetStringBit, 3},  {cmdGetStringBit, 2},    {cmdStringColor, 3},       {cmdStringX, 1},
+      {cmdStringY, 1},       {cmdStringCompare, 2},   {cmdTrace, 1},             {cmdGetSongName, 2},
+      {cmdSearchString, 3},  {cmdTrimString, 3},      {cmdStringFromTextBox, 4}, {cmdExpandString, 1},
+      {cmdSetStringFromTable, 2},  {cmdAppendStringFromTable, 2},
   };
   std::vector<ScriptNode> statements;
   for (const auto& c : commands) {
@@ -282,7 +275,7 @@ TEST_F(StringCommands, ExtremeArgumentsAreHandled) {
       std::vector<ScriptNode> some{num(0)}, all;
       for (int a = 1; a < c.args; ++a) some.push_back(num(v));
       for (int a = 0; a < c.args; ++a) all.push_back(num(v));
-      statements.push_back(cmd(kCopyString, {num(0), num(1)}));
+      statements.push_back(cmd(cmdCopyString, {num(0), num(1)}));
       statements.push_back(cmd(c.id, some));
       statements.push_back(cmd(c.id, all));
     }
@@ -314,7 +307,7 @@ TEST_F(StringCommands, StringFromTextBoxClampsExpandsAndTrims) {
   for (const auto& c : cases) {
     text(1) = "hi";
     // The command is the script's last node, so that nothing reuses the arguments after it.
-    usescripts({mainscript({cmd(kStringFromTextBox, {num(0), num(c.box), num(c.line), num(c.expand)})})},
+    usescripts({mainscript({cmd(cmdStringFromTextBox, {num(0), num(c.box), num(c.line), num(c.expand)})})},
                textboxgame);
     runscript(1);
     EXPECT_EQ(text(0), c.want) << c.box << " " << c.line;
@@ -326,29 +319,29 @@ TEST_F(StringCommands, StringFromTextBoxClampsExpandsAndTrims) {
 TEST_F(StringCommands, ExpandStringUsesTheTextAsItWas) {
   text(0) = "<${S1}|${S0}>";
   text(1) = "one";
-  run1(cmd(kExpandString, {num(0)}));
+  run1(cmd(cmdExpandString, {num(0)}));
   EXPECT_EQ(text(0), "<one|<${S1}|${S0}>>");
 }
 
 TEST_F(StringCommands, TraceWritesTheText) {
   text(4) = "hello there";
-  run1(cmd(kTrace, {num(4)}));
+  run1(cmd(cmdTrace, {num(4)}));
   EXPECT_TRUE(logged("TRACE: hello there\n") || logged("TRACE: hello there\r\n")) << log();
 }
 
 TEST_F(StringCommands, TextsStopAtTheCap) {
   ScriptDef def = mainscript({
-      cmd(kSetFromTable, {num(0), str(0)}),
-      for_(lvar(0), num(1), num(17), num(1), {setvar(gvar(0), cmd(kConcatenate, {num(0), num(0)}))}),
-      setvar(gvar(1), cmd(kAppendAscii, {num(0), num(65)})),
-      setvar(gvar(2), cmd(kAppendNumber, {num(0), num(7)})),
-      cmd(kAppendFromTable, {num(0), str(0)}),
-      setvar(gvar(3), cmd(kStringLength, {num(0)})),
-      cmd(kSetFromTable, {num(1), str(1)}),
-      for_(lvar(0), num(1), num(14), num(1), {cmd(kConcatenate, {num(1), num(1)})}),
-      cmd(kExpandString, {num(1)}),
-      setvar(gvar(4), cmd(kStringLength, {num(1)})),
-      setvar(gvar(5), cmd(kAsciiFromString, {num(0), num(65535)})),
+      cmd(cmdSetStringFromTable, {num(0), str(0)}),
+      for_(lvar(0), num(1), num(17), num(1), {setvar(gvar(0), cmd(cmdConcatenateStrings, {num(0), num(0)}))}),
+      setvar(gvar(1), cmd(cmdAppendAscii, {num(0), num(65)})),
+      setvar(gvar(2), cmd(cmdAppendNumber, {num(0), num(7)})),
+      cmd(cmdAppendStringFromTable, {num(0), str(0)}),
+      setvar(gvar(3), cmd(cmdStringLength, {num(0)})),
+      cmd(cmdSetStringFromTable, {num(1), str(1)}),
+      for_(lvar(0), num(1), num(14), num(1), {cmd(cmdConcatenateStrings, {num(1), num(1)})}),
+      cmd(cmdExpandString, {num(1)}),
+      setvar(gvar(4), cmd(cmdStringLength, {num(1)})),
+      setvar(gvar(5), cmd(cmdAsciiFromString, {num(0), num(65535)})),
   }, 1);
   def.strings = {"ab", "${S1}"};
   usescripts({def});
@@ -364,11 +357,11 @@ TEST_F(StringCommands, TextsStopAtTheCap) {
 
 TEST_F(StringCommands, LiteralsSetAndAppend) {
   ScriptDef def = mainscript({
-      cmd(kSetFromTable, {num(0), str(0)}),
-      cmd(kAppendFromTable, {num(0), str(1)}),
-      cmd(kSetFromTable, {num(1), str(3)}),
-      cmd(kSetFromTable, {num(2), str(2)}),
-      cmd(kAppendFromTable, {num(3), str(3)}),
+      cmd(cmdSetStringFromTable, {num(0), str(0)}),
+      cmd(cmdAppendStringFromTable, {num(0), str(1)}),
+      cmd(cmdSetStringFromTable, {num(1), str(3)}),
+      cmd(cmdSetStringFromTable, {num(2), str(2)}),
+      cmd(cmdAppendStringFromTable, {num(3), str(3)}),
   });
   def.strings = {"hello", " world!", "\xe9\x01z", ""};
   text(1) = "gone";
@@ -398,7 +391,7 @@ TEST_F(StringCommands, IllegalLiteralOffsetsChangeNothing) {
   };
   for (const auto& c : cases) {
     for (int append = 0; append < 2; ++append) {
-      ScriptDef def = mainscript({cmd(append ? kAppendFromTable : kSetFromTable, {num(0), c.offset})});
+      ScriptDef def = mainscript({cmd(append ? cmdAppendStringFromTable : cmdSetStringFromTable, {num(0), c.offset})});
       def.strings = c.strings;
       def.version = c.version;
       def.headerbytes = c.headerbytes;
@@ -413,8 +406,8 @@ TEST_F(StringCommands, IllegalLiteralOffsetsChangeNothing) {
 
 TEST_F(StringCommands, LiteralStringIdsNameTheSyntax) {
   ScriptDef def = mainscript({
-      cmd(kSetFromTable, {num(32), str(0)}),
-      cmd(kAppendFromTable, {num(-1), str(0)}),
+      cmd(cmdSetStringFromTable, {num(32), str(0)}),
+      cmd(cmdAppendStringFromTable, {num(-1), str(0)}),
   });
   def.strings = {"x"};
   usescripts({def});

@@ -12,6 +12,7 @@
 #include "menus/menuservices.h"
 #include "platform/clock.h"
 #include "scripts/commandframe.h"
+#include "scripts/commandids.h"
 #include "scripts/commandnames.h"
 #include "scripts/interpreter.h"
 #include "scripts/scriptservices.h"
@@ -28,9 +29,9 @@ TEST_F(Errors, ValidatorsNameTheRunningCommand) {
   gen[genMaxItem] = 5;
   gen[genMaxFormation] = 9;
   gen[genMaxInventory] = 0;
-  currentcommand = 24;  // forceequip
+  currentcommand = cmdForceEquip;
   const struct {
-    int (*check)(int);
+    bool (*check)(int);
     int low, high;
     const char* what;
   } cases[] = {
@@ -46,16 +47,16 @@ TEST_F(Errors, ValidatorsNameTheRunningCommand) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.low <= c.high) {
-      EXPECT_EQ(c.check(c.low), -1);
-      EXPECT_EQ(c.check(c.high), -1);
+      EXPECT_TRUE(c.check(c.low));
+      EXPECT_TRUE(c.check(c.high));
     }
-    EXPECT_EQ(c.check(c.high + 1), 0);
-    EXPECT_EQ(c.check(c.low - 1), 0);
+    EXPECT_FALSE(c.check(c.high + 1));
+    EXPECT_FALSE(c.check(c.low - 1));
     EXPECT_TRUE(logged("Scripterr(4): forceequip: invalid " + std::string(c.what) + " " + std::to_string(c.high + 1)))
         << log();
   }
   // A bad formation is reported once, without the slot.
-  EXPECT_EQ(valid_formation_slot(10, 0), 0);
+  EXPECT_FALSE(valid_formation_slot(10, 0));
   EXPECT_FALSE(logged("invalid formation slot 0"));
   currentcommand = -1;
   EXPECT_EQ(check_arg_bounds(8, 0, 7, "mp level", "getlevelmp", 1), 0);
@@ -68,7 +69,7 @@ TEST_F(Errors, SliceErrorsOutsideScriptsAreOnlyLogged) {
   script_cmd_error("no command", 5);
   insideinterpreter = -1;
   script_cmd_error("inside no command", 5);
-  currentcommand = 350;
+  currentcommand = cmdSetSliceX;
   script_cmd_error("bad slice", 5);
   currentcommand = -1;
   insideinterpreter = 0;
@@ -127,7 +128,7 @@ TEST_F(Errors, CommandsBinNamesTheIdsItCovers) {
 }
 
 TEST_F(Errors, ErrorTextAndCallChain) {
-  usescripts({mainscript({call(2)}, 0, 0, 1), mainscript({call(3)}, 0, 0, 2), mainscript({cmd(1, {num(5)})}, 0, 0, 3)},
+  usescripts({mainscript({call(2)}, 0, 0, 1), mainscript({call(3)}, 0, 0, 2), mainscript({cmd(cmdWait, {num(5)})}, 0, 0, 3)},
              [](GameBuilder& game) {
                addscriptnamerecord(game, 1, "alpha");
                addscriptnamerecord(game, 2, "beta");
@@ -230,7 +231,7 @@ TEST_F(ErrorScreen, SuppressionLevelDecidesWhatShows) {
 
 TEST_F(ErrorScreen, IgnoredSourcesStayQuiet) {
   errorsuppresslevel = 3;
-  usescripts({mainscript({cmd(1, {num(5)})}), mainscript({cmd(1, {num(5)})}, 0, 0, 2)});
+  usescripts({mainscript({cmd(cmdWait, {num(5)})}), mainscript({cmd(cmdWait, {num(5)})}, 0, 0, 2)});
   startscript(1, 0, 0, "test", 0);
   tickscripts();
   // "Suppress errors from this source": down three times, then Enter.

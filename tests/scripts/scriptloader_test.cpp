@@ -1,6 +1,7 @@
 // Compiled-script lumps: header forms, every refused shape of bad data, and
 // the cache's eviction and reloading, also under running scripts.
 #include "base/files.h"
+#include "scripts/commandids.h"
 #include "scripts/scriptservices.h"
 #include "scripttest.h"
 #include "world/gamestate.h"
@@ -181,7 +182,7 @@ TEST_F(Loader, RunningScriptsSurviveEviction) {
     return mainscript(all, 1, 0, id);
   };
   ScriptDef one = padded(1, {setvar(lvar(0), num(4)), setvar(gvar(1), add(call(2), local(0)))});
-  ScriptDef two = padded(2, {setvar(lvar(0), num(30)), cmd(1, {num(1)}), return_(add(call(3), local(0)))});
+  ScriptDef two = padded(2, {setvar(lvar(0), num(30)), cmd(cmdWait, {num(1)}), return_(add(call(3), local(0)))});
   ScriptDef three = sized(3, 60003);
   three.root.args.push_back(return_(num(500)));
   usescripts({one, two, three});
@@ -200,7 +201,7 @@ TEST_F(Loader, RunningScriptsSurviveEviction) {
 }
 
 TEST_F(Loader, AFailedReloadStopsAllScripts) {
-  usescripts({mainscript({cmd(1, {num(1)}), setvar(gvar(0), num(1))})});
+  usescripts({mainscript({cmd(cmdWait, {num(1)}), setvar(gvar(0), num(1))})});
   startscript(1, 0, 0, "test", 0);
   tickscripts();
   evictscripts(0);

@@ -9,6 +9,7 @@
 #include "graphics/input.h"
 #include "main/startup.h"
 #include "platform/clock.h"
+#include "scripts/commandids.h"
 #include "scripts/scriptservices.h"
 #include "scripttest.h"
 #include "world/controls.h"
@@ -22,7 +23,6 @@ namespace {
 
 using namespace sc;
 
-constexpr int kWait = 1, kWaitForKey = 9, kShowTextBox = 11, kFightFormation = 16, kUseNpc = 35;
 
 class Runner : public ScriptTest {};
 
@@ -52,7 +52,7 @@ TEST_F(Runner, WaitsCountTicks) {
   } cases[] = {{0, 0}, {1, 1}, {3, 3}, {-5, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.ticks);
-    usescripts({mainscript({cmd(kWait, {num(c.ticks)}), ginc(0)})});
+    usescripts({mainscript({cmd(cmdWait, {num(c.ticks)}), ginc(0)})});
     globals[0] = 0;
     ASSERT_EQ(startscript(1, currentscript + 1, 0, "test", 0), 1);
     int tick = 0;
@@ -68,7 +68,7 @@ TEST_F(Runner, WaitForAnyKeyGivesTheLastPress) {
     int want;
   } cases[] = {{true, true, scZ}, {true, false, scSpace}, {false, true, scZ}};
   for (const auto& c : cases) {
-    usescripts({mainscript({setvar(gvar(0), cmd(kWaitForKey, {num(99)}))})});
+    usescripts({mainscript({setvar(gvar(0), cmd(cmdWaitForKey, {num(99)}))})});
     startscript(1, 0, 0, "test", 0);
     resetinputstate();
     std::fill(controls.begin(), controls.end(), 0);
@@ -86,7 +86,7 @@ TEST_F(Runner, WaitForAnyKeyGivesTheLastPress) {
 
 // The wait conditions by the waiting command's id, on one waiting instance.
 TEST_F(Runner, WaitConditions) {
-  usescripts({mainscript({cmd(kWait, {num(100)})})});
+  usescripts({mainscript({cmd(cmdWait, {num(100)})})});
   startscript(1, 0, 0, "test", 0);
   tickscripts();
   RunningScript& s = topscript();
@@ -140,7 +140,7 @@ TEST_F(Runner, WaitConditions) {
 }
 
 TEST_F(Runner, TriggeredScriptsRunOncePerStackUnlessAllowed) {
-  usescripts({mainscript({cmd(kWait, {num(5)})}), mainscript({cmd(kWait, {num(5)})}, 0, 0, 2)});
+  usescripts({mainscript({cmd(cmdWait, {num(5)})}), mainscript({cmd(cmdWait, {num(5)})}, 0, 0, 2)});
   const struct {
     int triggered, allowbit, want;
   } cases[] = {{-1, 0, 2}, {-1, 1, 1}, {0, 0, 1}};
@@ -156,7 +156,7 @@ TEST_F(Runner, TriggeredScriptsRunOncePerStackUnlessAllowed) {
 }
 
 TEST_F(Runner, SuspendedScriptResumesWhereItWas) {
-  usescripts({mainscript({cmd(kWait, {num(2)}), ginc(0)}), mainscript({ginc(1)}, 0, 0, 2)});
+  usescripts({mainscript({cmd(cmdWait, {num(2)}), ginc(0)}), mainscript({ginc(1)}, 0, 0, 2)});
   startscript(1, 0, 0, "test", 0);
   tickscripts();  // script 1 waits, one of two ticks counted
   ASSERT_EQ(startscript(2, currentscript + 1, -1, "NPC", 0), 1);
@@ -213,7 +213,7 @@ TEST_F(Runner, TriggersDecodeThroughTheirTable) {
 }
 
 TEST_F(Runner, InconsistentTopInstanceIsReported) {
-  usescripts({mainscript({cmd(kWait, {num(3)})})});
+  usescripts({mainscript({cmd(cmdWait, {num(3)})})});
   startscript(1, 0, 0, "test", 0);
   tickscripts();
   topscript().state = -stWait;
@@ -238,8 +238,8 @@ TEST_F(Runner, RequestsRunInOrderAfterTheTick) {
   ScriptDef afterbattle = order(1), arrival = order(2);
   afterbattle.id = 11;
   arrival.id = 12;
-  ScriptDef fight = mainscript({setvar(gvar(6), cmd(kFightFormation, {num(0)})),
-                                setvar(gvar(7), cmd(kFightFormation, {num(5)})), cmd(kShowTextBox, {num(4)})},
+  ScriptDef fight = mainscript({setvar(gvar(6), cmd(cmdFightFormation, {num(0)})),
+                                setvar(gvar(7), cmd(cmdFightFormation, {num(5)})), cmd(cmdShowTextBox, {num(4)})},
                                0, 0, 13);
   addscripts(game, {afterbattle, arrival, fight});
   Bytes& map = game.lump(game.lumpname(".map"));

@@ -7,6 +7,7 @@
 
 #include "base/debuglog.h"
 #include "scripts/commandframe.h"
+#include "scripts/commandids.h"
 #include "base/commandline.h"
 #include "scripts/scriptservices.h"
 #include "slices/slice.h"
@@ -34,7 +35,7 @@ TEST(ScriptServices, SliceErrorsBecomeScriptErrors) {
   auto* const before = slice_scripterror_hook;
   init_script_services();
   const int outsidecommand = currentcommand;
-  currentcommand = 365;  // setparent
+  currentcommand = cmdSetParent;
   insideinterpreter = -1;
   errorsuppresslevel = 99;
   OwnedSlice top = NewTopSlice();

@@ -21,6 +21,7 @@
 #include "graphics/fonts.h"
 #include "graphics/pages.h"
 #include "menus/menuservices.h"
+#include "scripts/commandids.h"
 #include "slices/slice.h"
 #include "world/controls.h"
 #include "world/currentmap.h"
@@ -360,7 +361,7 @@ void adddemoscripts(GameBuilder& game) {
   arrival.id = kDemoArrivalScript;
   arrival.name = "arrival";
   arrival.vars = arrival.args = 1;
-  arrival.root = do_({inc(gvar(1), num(1)), setvar(gvar(2), local(0)), cmd(1, {num(1)})});
+  arrival.root = do_({inc(gvar(1), num(1)), setvar(gvar(2), local(0)), cmd(cmdWait, {num(1)})});
   addscripts(game, {newgame, arrival, timeup});
   settriggerrecord(game, 1, kDemoNewGameTrigger, kDemoNewGameScript, "newgame");
   setgeneralword(game, genNewGameScript, kDemoNewGameTrigger);

@@ -1,0 +1,96 @@
+// The command rows the chain is built from: one per command id, each named
+// as the built-in name table names its id, each built command reached once;
+// and what the chain does with an id no set has and with one whose command
+// is still to be built.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "scripts/commandframe.h"
+#include "scripts/commandids.h"
+#include "scripts/commandnames.h"
+#include "scripttest.h"
+#include "world/gamestate.h"
+
+namespace {
+
+using namespace sc;
+
+// The ids no command set has.
+bool unowned(int id) { return id == 14 || id == 36 || id == 149 || id == 156; }
+
+TEST(CommandRows, MatchTheNameTableAndGiveEachIdOneCommand) {
+  std::array<int, kCommandIdLimit> rows{}, built{};
+  for (const CommandRow* row : commandrows()) {
+    ASSERT_GE(row->id, 0);
+    ASSERT_LT(row->id, kCommandIdLimit);
+    SCOPED_TRACE(row->id);
+    const std::string table = builtincommandname(row->id);
+    EXPECT_EQ(row->name, table.empty() ? "cmd" + std::to_string(row->id) : table);
+    EXPECT_GE(row->argc, 0);
+    EXPECT_LE(row->argc, scriptargcount);
+    // The row's set owns its id, so the chain carries the id out with it.
+    EXPECT_EQ(commandrow(row->id), row) << "the chain carries out another row, or none";
+    ++rows[static_cast<size_t>(row->id)];
+    if (row->run) ++built[static_cast<size_t>(row->id)];
+  }
+  for (int id = 0; id < kCommandIdLimit; ++id) {
+    EXPECT_LE(built[static_cast<size_t>(id)], 1) << "id " << id << " has two commands";
+    EXPECT_EQ(rows[static_cast<size_t>(id)], unowned(id) ? 0 : 1) << "rows of id " << id;
+  }
+}
+
+// The first `n` ids whose command is still to be built.
+std::vector<int> unbuiltids(size_t n) {
+  std::vector<int> ids;
+  for (const CommandRow* row : commandrows())
+    if (!row->run && ids.size() < n) ids.push_back(row->id);
+  return ids;
+}
+
+size_t occurrences(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+class CommandChain : public ScriptTest {};
+
+TEST_F(CommandChain, AnIdNoSetHasDoesNothingAndGivesZero) {
+  const std::vector<int> ids = {14, 36, 149, 156, kCommandIdLimit, 100000, -1};
+  std::vector<ScriptNode> body;
+  for (size_t i = 0; i < ids.size(); ++i)
+    body.push_back(setvar(gvar(static_cast<int>(i)), cmd(ids[i], {num(7), num(8)})));
+  body.push_back(setvar(gvar(20), num(1)));
+  usescripts({mainscript(body)});
+  for (size_t i = 0; i < ids.size(); ++i) globals[i] = 99;
+  runscript(1);
+  for (size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(g(static_cast<int>(i)), 0) << ids[i];
+  EXPECT_EQ(g(20), 1) << "the script goes on";
+  EXPECT_FALSE(logged("not built yet")) << log();
+  EXPECT_FALSE(logged("Scripterr")) << log();
+}
+
+TEST_F(CommandChain, AnUnbuiltCommandGivesZeroAndSaysSoOncePerRun) {
+  const std::vector<int> ids = unbuiltids(2);
+  ASSERT_EQ(ids.size(), 2u);
+  const int a = ids[0], b = ids[1];
+  usescripts({mainscript({setvar(gvar(0), cmd(a, {num(1), num(2)})), setvar(gvar(1), cmd(a)),
+                          setvar(gvar(2), cmd(b, {num(3)})), setvar(gvar(3), num(1))})});
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    for (int i = 0; i < 4; ++i) globals[static_cast<size_t>(i)] = 99;
+    runscript(1);
+    EXPECT_EQ(g(0), 0);
+    EXPECT_EQ(g(1), 0);
+    EXPECT_EQ(g(2), 0);
+    EXPECT_EQ(g(3), 1) << "the script goes on";
+  }
+  EXPECT_EQ(occurrences(log(), getcommandname(a) + ": not built yet"), 1u) << log();
+  EXPECT_EQ(occurrences(log(), getcommandname(b) + ": not built yet"), 1u) << log();
+  EXPECT_FALSE(logged("Scripterr")) << log();
+}
+
+}  // namespace
