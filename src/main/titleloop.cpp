@@ -21,6 +21,7 @@
 #include "scripts/scriptservices.h"
 #include "slices/slice.h"
 #include "world/controls.h"
+#include "world/battles.h"
 #include "world/currentmap.h"
 #include "world/gamestate.h"
 #include "world/heromove.h"

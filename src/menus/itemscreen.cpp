@@ -277,7 +277,7 @@ int inventoryscreen() {
   int blink = 0;
   ModalScreen screen;
   screen.playclock = true;
-  screen.controls = true;
+  screen.controls = readcontrols;
   screen.step = [&] {
     blink ^= 1;
     inventoryscreeninput(state, usable, nodiscard);

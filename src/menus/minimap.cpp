@@ -59,7 +59,7 @@ void minimapscreen(int leaderx, int leadery) {
   const int marky = y0 + nearest(leadery / static_cast<double>(kTileSize) * zoom);
   ModalScreen screen;
   screen.playclock = true;
-  screen.controls = true;
+  screen.controls = readcontrols;
   screen.step = [&] {
     blink ^= 1;
     return closingpress();

@@ -14,6 +14,7 @@
 #include "scripts/plotstrings.h"
 #include "scripts/scriptslots.h"
 #include "world/gamestate.h"
+#include "world/battles.h"
 #include "world/mapparts.h"
 #include "world/playstate.h"
 #include "world/randombattles.h"

@@ -122,7 +122,7 @@ void runcommand(int id, int argc, RunningScript& script) {
   const CommandRow* row = commandrow(id);
   if (!row) return;
   if (!row->run) {
-    // Stand-in: a command not built yet does nothing, gives 0 and logs once until the rest of the script commands are built
+    // A row without a handler gives 0; the log says why the script saw nothing happen.
     reportnotbuilt(id);
     return;
   }

@@ -2,11 +2,11 @@
 
 #include <array>
 
+#include "base/utils.h"
 #include "graphics/input.h"
 #include "world/gamestate.h"
 #include "world/mapsetup.h"
 #include "world/playstate.h"
-#include "world/randombattles.h"
 #include "world/worldhooks.h"
 
 namespace {
@@ -38,3 +38,5 @@ void fightbattle(int formation, BattleCaller caller) {
   fadeinpending = after.fadeinticks;
   if (after.refreshkeys) refreshkeys();
 }
+
+int newbattlecountdown() { return randvariance(100, 60); }

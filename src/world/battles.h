@@ -16,3 +16,6 @@ enum class BattleCaller {
 // the result in the game record's lastbattleresult; partydead is 1 afterwards
 // when the party died.
 void fightbattle(int formation, BattleCaller caller);
+
+// A new random-battle countdown, 40..159 steps.
+int newbattlecountdown();

@@ -213,7 +213,7 @@ int teleporttool() {
   restartsfx(gen[genAcceptSFX]);
 
   ModalScreen screen;
-  screen.controls = true;
+  screen.controls = readcontrols;
   screen.show = ScreenShow::drawpage;
   // The preview is rebuilt before the controls are read: reading them may
   // open the joystick calibration, which swaps the pages.

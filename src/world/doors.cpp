@@ -5,6 +5,7 @@
 #include "gamedata/doors.h"
 #include "gamedata/general.h"
 #include "graphics/palette.h"
+#include "world/battles.h"
 #include "world/gamestate.h"
 #include "world/mapsetup.h"
 #include "world/playstate.h"

@@ -35,8 +35,6 @@ int ridingzone(int tilezone) {
 
 }  // namespace
 
-int newbattlecountdown() { return randvariance(100, 60); }
-
 int pickformation(int set) {
   if (set < 0 || set >= kFormationSets) return -1;
   std::array<int, kFormationSetWords> rec{};

@@ -8,8 +8,6 @@
 // run of the program.
 extern int formationcursor;
 
-// A new random-battle countdown, 40..159 steps.
-int newbattlecountdown();
 // A formation of set `set` (0-based), or -1 when the set has none.
 int pickformation(int set);
 // The countdown decrement of the leader's arrival on a tile.

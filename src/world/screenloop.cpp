@@ -5,7 +5,6 @@
 #include "graphics/input.h"
 #include "graphics/pages.h"
 #include "graphics/timing.h"
-#include "world/controls.h"
 #include "world/playstate.h"
 #include "world/playtime.h"
 
@@ -30,7 +29,7 @@ void runscreen(const ModalScreen& screen) {
     refreshkeys();
     if (screen.afterkeys) screen.afterkeys();
     if (screen.playclock) tickplayclock();
-    if (screen.controls) readcontrols();
+    if (screen.controls) screen.controls();
     if (screen.step && screen.step()) return;
     if (screen.draw) screen.draw();
     showframe(screen.show);

@@ -21,7 +21,9 @@ enum class ScreenShow {
 struct ModalScreen {
   int framems = 0;                      // length of a frame; 0 is the tick length (tickms)
   bool playclock = false;               // the play time counts while the screen is open
-  bool controls = false;                // readcontrols fills the game controls each frame
+  // Fills the game controls each frame (the screens that count them pass
+  // readcontrols; the loop sits below the controls, whose calibration screen runs in it).
+  void (*controls)() = nullptr;
   ScreenShow show = ScreenShow::visiblepage;
   std::function<void()> afterkeys;      // right after the keys are read, before the clock and controls
   std::function<bool()> step;           // the frame's input; true ends the screen before it draws
