@@ -121,14 +121,11 @@ int parsegeneralarg(const std::string& name, const std::string& value) {
   if (name == "log") {
     std::string folder = absolutepath(value, 1);
     if (folderpresent(folder) && canwritefolder(folder)) {
-      if (folder != logfolder) {
-        // The log moves. What the old folder holds is kept only when worth
-        // keeping (the start-up lines alone are not), and a log an earlier
-        // run left in the new folder is folded into its archive first.
-        closedebuglog();
-        logfolder = folder;
-        archivedebuglog();
-      }
+      // Later lines go to the new folder; what was logged before the
+      // command line was read stays where it was written.
+      const std::string from = debuglogplace();
+      logfolder = folder;
+      debuglogmoved(from);
       return 2;
     }
     showtextandexit("log dir \"" + folder + "\" is not valid." + kCrLf +

@@ -126,6 +126,20 @@ void closedebuglog() {
   keeplog = false;
 }
 
+std::string debuglogplace() {
+  if (!logfolder.empty()) return logfolder;
+  std::error_code ec;
+  const std::filesystem::path here = std::filesystem::current_path(ec);
+  return ec ? std::string() : here.string();
+}
+
+void debuglogmoved(const std::string& from) {
+  std::error_code ec;
+  if (!from.empty() && std::filesystem::equivalent(from, debuglogplace(), ec)) return;
+  keeplog = false;
+  archivedebuglog();
+}
+
 void debugcolorcodes(const std::array<int, 256>& table) {
   std::string line = "int colorcodes[256] = {";
   for (size_t i = 0; i < table.size(); ++i) {

@@ -24,5 +24,14 @@ void appenddebugline(const std::string& message);
 void archivedebuglog();
 // Deletes the log unless a debug() call marked it; then clears the mark.
 void closedebuglog();
+// The folder the log lies in now: the log folder, else the current folder.
+std::string debuglogplace();
+// Called after the log's place changed (a new log folder, or a new current
+// folder while the log folder is empty), with the place it had before. The
+// log at the old place stays as it is, lines written there so far included;
+// a log an earlier run left at the new place is folded into its archive, so
+// it is never mixed with this run's lines; and the keep mark, which belonged
+// to the old log, is cleared. Nothing happens when both places are one folder.
+void debuglogmoved(const std::string& from);
 // Writes a colour table to the log as source text of a table `colorcodes`.
 void debugcolorcodes(const std::array<int, 256>& table);

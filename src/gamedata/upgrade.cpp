@@ -45,16 +45,10 @@ void flushtextboxes() {
   upgrade_message("Ancient Pre-1999 format (1)");
   gen[genVersion] = 1;
   upgrade_message("Flushing New Text Data...");
-  const std::string say = prefixlump(".say");
-  if (!isfile(say)) return;
-  // Every box the lump holds whole is flushed: the count that the box
-  // routines check is raised to cover them first, as the next step would
-  // have it (it sets the last box to 999).
-  const int size = std::max(getbinsize(binsay), 1);
-  const int64_t whole = std::max<int64_t>(filelengthof(say), 0) / size;
-  const int last = static_cast<int>(std::min<int64_t>(kOldTextBoxes - 1, std::max<int64_t>(gen[genMaxTextbox], whole - 1)));
-  if (gen[genMaxTextbox] < last) gen[genMaxTextbox] = last;
-  for (int n = 0; n <= last; ++n) {
+  if (!isfile(prefixlump(".say"))) return;
+  // Boxes past the last box the general data counts are refused by the box
+  // routines (each logs the number) and stay as they were.
+  for (int n = 0; n < kOldTextBoxes; ++n) {
     TextBox box;
     LoadTextBox(box, n);
     cleartextboxextras(box);
@@ -110,23 +104,27 @@ void oldtileanimations() {
   for (int t = 0; t < kOldTilesets; ++t) savetilepatterns(t, patterns);
 }
 
-// Moves the old animated tile of a one-layer map. A map that is missing or
-// not exactly what its header says is left alone rather than rewritten from
-// a clamped or padded reading.
+// The size words a tile-map file stores, as the reader takes them before
+// any clamp.
+bool storedsizeis(const std::string& path, int wide, int high) {
+  const std::vector<uint8_t> words = readfileregion(path, 7, 4);
+  return words.size() == 4 && wordat(words, 0) == wide && wordat(words, 1) == high;
+}
+
+// Moves the old animated tile in the first layer of a map. A map of another
+// length is changed too (the writer keeps the tail of a longer file); one
+// whose stored size had to be clamped, or is refused as too large, is left
+// alone rather than rewritten at a size it never had.
 void movemaptiles(int map) {
   const std::string path = maplumppath(map, 't');
   if (path.empty() || !isfile(path)) return;
   TileMap tiles;
-  if (!readtilemap(tiles, path)) {
-    debug("upgrade: tile map " + path + " does not match its header; its tiles are not changed");
+  if (!readtilemap(tiles, path) && !storedsizeis(path, tiles.wide, tiles.high)) {
+    debug("upgrade: tile map " + path + " stores no usable size; its tiles are not changed");
     return;
   }
   std::replace(tiles.data.begin(), tiles.data.end(), static_cast<uint8_t>(kOldTileFrom), static_cast<uint8_t>(kOldTileTo));
-  std::vector<uint8_t> bytes = readfileregion(path, 0, kTileMapHeaderBytes);
-  putwordat(std::span(bytes).subspan(7), 0, tiles.wide);
-  putwordat(std::span(bytes).subspan(7), 1, tiles.high);
-  bytes.insert(bytes.end(), tiles.data.begin(), tiles.data.end());
-  replacefile(path, bytes);
+  writetilemap(tiles, path);
 }
 
 void june1999format(std::span<int> font) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 #include "base/binfile.h"
@@ -322,7 +321,7 @@ void fix_record_count(int& count, int size, const std::string& lump, const std::
     const int64_t difference = length - expected * size;
     debug("fix_record_count mismatch for " + label + " lump, " + std::to_string(length) +
           " is not evenly divisible by " + std::to_string(size) + " (" +
-          (difference < 0 ? "file short by " : "file long by ") + std::to_string(std::llabs(difference)) +
+          (difference < 0 ? "file short by " : "file long by ") + std::to_string(difference) +
           " bytes" + ")");
     const std::vector<uint8_t> zeros(static_cast<size_t>(size - partial), 0);
     FileHandle f = openforappend(lump);

@@ -168,6 +168,8 @@ void fullscreenscrollbar(const MenuCursorState& state, int style, int page) {
 
 void scrollbarbycount(const MenuCursorState& state, const RectType& rect, int count, int style, int page) {
   if (count <= 0 || !(state.top > state.first || count > state.size + 1)) return;
+  // A style outside the 15 has no edge colour; as its box, the bar is not drawn.
+  if (style < 0 || style >= BOXSTYLECOUNT) return;
   // A track needs at least one row inside the 2-pixel margins.
   if (rect.high < 5) return;
   const double unit = (rect.high - 4) / static_cast<double>(count);

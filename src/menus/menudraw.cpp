@@ -82,10 +82,10 @@ int menu_row_colour(const MenuDefinition& menu, const MenuCursorState& state, in
 
 void render_menu(MenuDefinition& menu, MenuCursorState& state, int page) {
   calc_menu_layout(menu, page);
-  // The style comes from the file: one outside the 15 styles draws as the
-  // nearest one rather than logging every frame.
-  const int style = clampint(menu.boxstyle, 0, BOXSTYLECOUNT - 1);
-  if (!menu.no_box) edgeboxstyle(menu.x, menu.y, menu.wide, menu.high, style, page, menu.translucent != 0, false);
+  // A style outside the 15 styles is reported by the box, which draws nothing;
+  // its scroll bar and volume bar draw nothing either.
+  if (!menu.no_box)
+    edgeboxstyle(menu.x, menu.y, menu.wide, menu.high, menu.boxstyle, page, menu.translucent != 0, false);
   if (!menu.no_scrollbar) menuscrollbar(state, menu, page);
   state.tog ^= 1;
   const int count = static_cast<int>(menu.items.size());
@@ -101,7 +101,7 @@ void render_menu(MenuDefinition& menu, MenuCursorState& state, int page) {
     MenuPosition pos;
     menu_item_position(menu, caption, r, pos);
     if (isvolumeitem(item))
-      edgeboxstyle(pos.x, pos.y, kVolumeBarStep * musicvolume, kMenuRowHeight, style, page, false, true);
+      edgeboxstyle(pos.x, pos.y, kVolumeBarStep * musicvolume, kMenuRowHeight, menu.boxstyle, page, false, true);
     printoutlined(caption, pos.x, pos.y, col, page);
   }
 }

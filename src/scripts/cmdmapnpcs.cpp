@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kWalkaboutSpriteType = 4;
 constexpr int kFieldPicture = 0, kFieldPalette = 1;
-constexpr int kDefaultPalette = -1;  // the sprite's own palette
 constexpr int kFirstInstanceRef = -300, kLastInstanceRef = -1;
 
 // An NPC argument as a definition number: -300..-1 name an instance (-1 is
@@ -43,8 +42,7 @@ void alternpc(const CommandCall& cmd) {
       cached->sprite = frame_fetch(kWalkaboutSpriteType, value);
     }
   } else if (field == kFieldPalette) {
-    // Only a palette the game has, or the sprite's own.
-    if (value < kDefaultPalette || value > gen[genMaxPal]) return;
+    // Any value is stored; the fetch gives no palette for one the game lacks.
     if (cached) {
       spritepal_release(cached->pal);
       cached->pal = spritepal_fetch(value, kWalkaboutSpriteType, npcdefs[d].pic);

@@ -60,10 +60,9 @@ void relayout(int slot) { stateat(slot).need_update = -1; }
 int handleofslot(int slot) { return slot >= 0 && slot <= topmenuindex ? menuat(slot).handle : kNoHandle; }
 
 void itemsmenu(const CommandCall&) {
-  // Only a box the screen asks for is requested: a request made earlier in
-  // this tick (showtextbox) is kept when the screen asks for none.
-  const int box = inventoryscreen();
-  if (box > 0) postrequest(RequestKind::textbox, box);
+  // The screen's answer replaces any text box request of this tick: leaving
+  // it without a box (0) drops a box that showtextbox asked for before.
+  postrequest(RequestKind::textbox, inventoryscreen());
 }
 
 void mainmenu(const CommandCall&) { push_menu(kMainMenuId, 0); }
@@ -223,9 +222,7 @@ void findmenuitemcaption(const CommandCall& cmd) {
   // is 0 or names no item of the menu.
   const int after = cmd.arg(3) == 0 ? -1 : menu_item_index_by_handle(cmd.arg(3), slot);
   if (!valid_menu_handle(slot)) return;
-  // A search that starts after the last item has nothing left to find.
-  const int count = static_cast<int>(menuat(slot).items.size());
-  if (after >= 0 && after == count - 1) return;
+  // A search that starts after the last item fails the item check.
   const int start = after + 1;
   if (!valid_menu_item_handle(slot, start)) return;
   const int index = menu_item_index_by_caption(slot, plotstr(cmd.arg(1)).s, start, flag(cmd.arg(2)));

@@ -44,11 +44,17 @@ int64_t destkey(const NpcInstance& n) {
   return tilekey(destinationtile(n.x, n.xgo), destinationtile(n.y, n.ygo));
 }
 
-// The destination of every NPC while updatenpcs runs. An NPC changes only
+// The destination of every NPC while updatenpcs runs. An NPC moves only
 // while it is visited, so its entry is refreshed after each visit and the
-// obstruction test compares numbers instead of working out 300 tiles.
+// obstruction test compares numbers instead of working out 300 tiles. An
+// activation can hide or show any NPC through the tags, so after one every
+// entry is worked out again.
 std::array<int64_t, kNpcSlotCount> desttiles{};
 bool desttilesvalid = false;
+
+void filldesttiles() {
+  for (int k = 0; k < kNpcSlotCount; ++k) desttiles[static_cast<size_t>(k)] = destkey(npcl[static_cast<size_t>(k)]);
+}
 
 // True when another present NPC heads for the tile NPC j heads for.
 bool npcinway(int j) {
@@ -179,11 +185,12 @@ void stepnpc(int j) {
       withintouchdistance(n.x, n.y, trail[0].x, trail[0].y, kTileSize)) {
     activenpc = j;
     usenpc(npcuseTouch, n.x, n.y);
+    if (desttilesvalid) filldesttiles();
   }
 }
 
 void updatenpcs() {
-  for (int k = 0; k < kNpcSlotCount; ++k) desttiles[static_cast<size_t>(k)] = destkey(npcl[static_cast<size_t>(k)]);
+  filldesttiles();
   desttilesvalid = true;
   for (int j = 0; j < kNpcSlotCount; ++j) {
     NpcInstance& n = npcl[static_cast<size_t>(j)];

@@ -107,10 +107,12 @@ void usenpc(int mode, int x, int y) {
     // The definition's own field: after an instead chain it names the box shown.
     int& box = npcdefs[static_cast<size_t>(n.id - 1)].textbox;
     opentextbox(box);
-  } else {
+  } else if (def.textbox == 0) {
     // No box opens, so the NPC is not held as the one being talked to.
     activenpc = -1;
   }
+  // A negative box shows nothing, and the NPC stays the one being talked to
+  // until the next activation.
   updateherotags(party);
   updateitemtags();
   if (textboxstate.id == -1) updatenpcvisibility();

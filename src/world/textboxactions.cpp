@@ -157,7 +157,8 @@ void finishtextbox() {
   if (tagcheck(b.door_tag, 0)) boxdoor(b);
   if (tagcheck(b.after_tag, 0)) {
     if (b.after >= 0) {
-      // The next box replaces this one (an instead script in its chain closes it).
+      // The next box replaces this one; an instead script in its chain shows
+      // no box, and this one stays until the next use press.
       int next = b.after;
       opentextbox(next);
       return;

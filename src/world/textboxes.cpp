@@ -238,22 +238,16 @@ void opentextbox(int& n) {
   for (;;) {
     gen[genTextboxBackdrop] = 0;
     textboxstate.choicecursor = 0;
-    if (n < 0 || n > gen[genMaxTextbox]) {
-      // LoadTextBox reports the number and shows box 0; the state names that box.
-      LoadTextBox(textboxstate.box, n);
-      n = 0;
-    } else {
-      LoadTextBox(textboxstate.box, n);
-    }
+    // A number outside the boxes is reported by LoadTextBox, which loads box
+    // 0; n keeps the number asked for, so the caller asks again next time.
+    LoadTextBox(textboxstate.box, n);
     for (std::string& line : textboxstate.box.lines) expandtextcodes(line, kTextBoxLineBytes);
     if (!tagcheck(textboxstate.box.instead_tag, 0)) break;
     if (textboxstate.box.instead < 0) {
-      const int script = -textboxstate.box.instead;
-      // A box on screen has already lost its record to this one: it closes
-      // rather than run the wrong after-actions at the next use press.
-      if (textboxstate.showing) closetextbox();
+      // No box opens: a box on screen stays, with its number and slices (its
+      // record is now this box's, whose after-actions its close runs).
       textboxstate.sayer = -1;
-      worldstartscript(script, "instead");
+      worldstartscript(-textboxstate.box.instead, "instead");
       return;
     }
     if (textboxstate.box.instead == n) break;
@@ -264,7 +258,8 @@ void opentextbox(int& n) {
     }
     n = textboxstate.box.instead;
   }
-  textboxstate.id = n;
+  // A number before the first box never reads as "no box".
+  textboxstate.id = std::max(n, 0);
   const TextBox& b = textboxstate.box;
   if (tagcheck(b.settag_tag, 0)) {
     boxtag(b.settag1);

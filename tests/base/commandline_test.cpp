@@ -130,16 +130,17 @@ std::string readlog(const fs::path& p) {
   return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
-// Moving the log keeps the old folder's log only when it is worth keeping,
-// and archives a log an earlier run left in the new folder.
-TEST_F(CommandLine, LogMoveFollowsTheKeepRule) {
+// Moving the log leaves what was written so far in the old folder, worth
+// keeping or not, and archives a log an earlier run left in the new folder.
+TEST_F(CommandLine, LogMoveLeavesTheOldLogWhereItIs) {
   const fs::path old = start / "startlog";
-  fs::create_directories(old);
   struct Case {
     const char* what;
     bool worthkeeping;
+    const char* oldlog;
   };
-  for (const Case c : {Case{"start-up lines only", false}, Case{"a debug line", true}}) {
+  for (const Case c : {Case{"start-up lines only", false, "start-up line\r\n"},
+                       Case{"a debug line", true, "start-up line\r\nworth keeping\r\n"}}) {
     SetUp();
     fs::create_directories(old);
     std::ofstream(start / "logs" / "g_debug.txt", std::ios::binary) << "earlier run\r\n";
@@ -147,7 +148,8 @@ TEST_F(CommandLine, LogMoveFollowsTheKeepRule) {
     appenddebugline("start-up line");
     if (c.worthkeeping) debug("worth keeping");
     scan({"-log", "logs"});
-    EXPECT_EQ(fs::exists(old / "g_debug.txt"), c.worthkeeping) << c.what;
+    EXPECT_EQ(readlog(old / "g_debug.txt"), c.oldlog) << c.what;
+    EXPECT_FALSE(fs::exists(old / "g_debug_archive.txt")) << c.what;
     EXPECT_FALSE(fs::exists(start / "logs" / "g_debug.txt")) << c.what;
     EXPECT_EQ(readlog(start / "logs" / "g_debug_archive.txt"), debugarchiveseparator + "earlier run\r\n")
         << c.what;
@@ -155,7 +157,20 @@ TEST_F(CommandLine, LogMoveFollowsTheKeepRule) {
     appenddebugline("in the new folder");
     closedebuglog();
     EXPECT_FALSE(fs::exists(start / "logs" / "g_debug.txt")) << c.what;
+    EXPECT_EQ(readlog(old / "g_debug.txt"), c.oldlog) << c.what;
   }
+}
+
+// Naming the folder the log lies in already, by another path, is no move:
+// the log goes on and nothing is archived.
+TEST_F(CommandLine, LogOptionNamingTheLogsOwnFolder) {
+  logfolder = (start / "logs").string() + "/";
+  closedebuglog();
+  appenddebugline("start-up line");
+  scan({"-log", "./logs/../logs"});
+  appenddebugline("after the option");
+  EXPECT_EQ(readlog(start / "logs" / "g_debug.txt"), "start-up line\r\nafter the option\r\n");
+  EXPECT_FALSE(fs::exists(start / "logs" / "g_debug_archive.txt"));
 }
 
 // Handlers the graphics library would install: they see every option first.

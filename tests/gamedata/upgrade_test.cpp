@@ -56,11 +56,14 @@ TEST_F(Upgrade, OldGamesReachTheCurrentForm) {
   const std::vector<int> builtin = builtinfont();
   auto none = [](GameBuilder&) {};
   const OldGameCase cases[] = {
+      // The oldest form counts no boxes: only box 0 is within the count, and
+      // the boxes past it are refused and stay as they were.
       {"version 0: text boxes lose the fields the oldest form lacked", 0, none,
-       {G(genVersion, 10), W("@.say", kSay, chars('B', 'o')), W("@.say", kSay + 331, 0),
-        W("@.say", kSay + 333, 0), W("@.say", kSay + 329, 1), W("@.say", kSay + 2 * 195, 0),
-        W("@.say", kSay + 2 * 198, 0), S("@.say", 1000 * kSay), W("binsize.bin", 16, kSay),
-        G(genMaxTextbox, 999)}},
+       {G(genVersion, 10), W("@.say", 0, chars('B', 'o')), W("@.say", 331, 0), W("@.say", 333, 0),
+        W("@.say", 2 * 195, 0), W("@.say", 2 * 198, 0), W("@.say", kSay, chars('B', 'o')),
+        W("@.say", kSay + 331, 5), W("@.say", kSay + 333, 101), W("@.say", kSay + 329, 1),
+        W("@.say", kSay + 2 * 195, 7), W("@.say", kSay + 2 * 198, 3), W("@.say", 2 * kSay + 333, 102),
+        S("@.say", 1000 * kSay), W("binsize.bin", 16, kSay), G(genMaxTextbox, 999)}},
       {"version 1: doors, the font, tile animations and the moved tile", 1, none,
        {S("@.dox", 20 * 600), W("@.dox", 600, 5), W("@.dox", 600 + 200, 6), W("@.dox", 600 + 400, 1),
         W("@.dox", 0, 4), S("@.fnt", 7 + 2048), W("@.fnt", 7 + 2 * 260, static_cast<int16_t>(builtin[260])),
@@ -71,6 +74,24 @@ TEST_F(Upgrade, OldGamesReachTheCurrentForm) {
       {"version 1 without old doors: maps without doors", 1,
        [](GameBuilder& g) { g.removelump(g.lumpname(".dor")); },
        {S("@.dox", 20 * 600), W("@.dox", 0, 0), W("@.dox", 600 + 400, 0)}},
+      {"version 1 with a tile lump of two layers: the first layer's tile moves, the second stays", 1,
+       [](GameBuilder& g) {
+         Bytes layer(160, 5);
+         layer[35] = 158;
+         settilemap(g, 0, 't', 16, 10, {layer, layer});
+       },
+       {S("@.t00", 11 + 320), W("@.t00", 46, chars(static_cast<char>(206), 5)),
+        W("@.t00", 11 + 160 + 35, chars(static_cast<char>(158), 5))}},
+      {"version 1 with a tile lump short of one layer: converted and filled out", 1,
+       [](GameBuilder& g) {
+         Bytes part(40, 5);
+         part[35] = 158;
+         settilemap(g, 0, 't', 16, 10, {part});
+       },
+       {S("@.t00", 11 + 160), W("@.t00", 46, chars(static_cast<char>(206), 5)), W("@.t00", 11 + 40, 0)}},
+      {"version 1 with a tile header below the smallest map: the map is left alone", 1,
+       [](GameBuilder& g) { settilemap(g, 0, 't', 5, 5, {Bytes(25, 158)}); },
+       {S("@.t00", 11 + 25), W("@.t00", 11, chars(static_cast<char>(158), static_cast<char>(158)))}},
       {"version 1 with a tile header asking for a gigabyte: the map is left alone", 1,
        [](GameBuilder& g) { settilemap(g, 0, 't', 32000, 32000, {Bytes(160, 158)}); },
        {S("@.t00", 11 + 160), W("@.t00", 46, chars(static_cast<char>(158), static_cast<char>(158))),
@@ -232,14 +253,18 @@ TEST_F(Upgrade, EveryRecordUpToTheGrownCountsIsWritten) {
   EXPECT_EQ(wordatbyte("@.say", 999 * kSay + 2 * 202), -1);  // fix 11
   EXPECT_EQ(lumpsize("@.dt6"), (lastattack + 1) * 80);
   EXPECT_EQ(lumpsize("attack.bin"), (lastattack + 1) * 162);
-  // A version-0 game keeps no count of its boxes: all three are flushed.
+  // A version-0 game keeps no count of its boxes (its last box is 0): box 0
+  // is flushed, the boxes past it are refused, logged and stay as they were.
   game = oldgame(0);
   upgrade();
   for (int box = 0; box < oldgamecontent::textboxes; ++box) {
-    EXPECT_EQ(wordatbyte("@.say", box * kSay + 333), 0) << box;  // money
-    EXPECT_EQ(wordatbyte("@.say", box * kSay + 2 * 198), 0) << box;  // music
+    EXPECT_EQ(wordatbyte("@.say", box * kSay + 333), box == 0 ? 0 : 100 + box) << box;  // money
+    EXPECT_EQ(wordatbyte("@.say", box * kSay + 2 * 198), box == 0 ? 0 : 3) << box;      // music
   }
-  EXPECT_FALSE(has(takelog(), "invalid record"));
+  const std::string log = takelog();
+  EXPECT_FALSE(has(log, "LoadTextBox: invalid record: 0\r\n"));
+  EXPECT_TRUE(has(log, "LoadTextBox: invalid record: 1\r\n"));
+  EXPECT_TRUE(has(log, "SaveTextBox: invalid record: 999\r\n"));
 }
 
 TEST_F(Upgrade, PasscodeReachesTheCurrentFormAndStaysOutOfTheLog) {

@@ -32,7 +32,7 @@ TEST_F(UpgradeFiles, RecordCountsFollowTheLumps) {
         "Expanded Enemies lump to 3520 bytes"},
        "Adjusting record count for Enemies lump, 10 -> 11 (1)"},
       {"a short enemy lump", "old.dt1", 600, 320, 9, 0, 0, 1, 640,
-       {"fix_record_count mismatch for Enemies lump, 600 is not evenly divisible by 320 (file short by 2600 bytes)",
+       {"fix_record_count mismatch for Enemies lump, 600 is not evenly divisible by 320 (file short by -2600 bytes)",
         "Expanded Enemies lump to 640 bytes"},
        "Adjusting record count for Enemies lump, 10 -> 2 (-8)"},
       {"tag names counted with their negative header", "old.tmn", 420, 42, 3, -84, 0, 11, 420, {},

@@ -70,9 +70,11 @@ TEST_F(NoGameRun, LogFolderOptionMovesTheLog) {
   fs::create_directories(run / "logs");
   ProcessResult r = startgame({"-log", "logs"});
   EXPECT_EQ(r.exitcode, 0);
-  // The start-up lines written before the option was read are not worth
-  // keeping: no log is left in the current folder.
-  EXPECT_FALSE(fs::exists(run / "g_debug.txt"));
+  // The start-up lines written before the option was read stay in the
+  // current folder: the version, then the date and time.
+  const std::string first = readfile(run / "g_debug.txt");
+  const std::regex startup(versionline() + "\r\n[0-9]{2}-[0-9]{2}-[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}\r\n");
+  EXPECT_TRUE(std::regex_match(first, startup)) << first;
   const std::string log = readfile(run / "logs" / "g_debug.txt");
   EXPECT_EQ(log.find(versionline()), std::string::npos);
   const std::string tail = std::string(kNoGame) + "\r\n";

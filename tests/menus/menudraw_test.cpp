@@ -2,6 +2,8 @@
 // the colours of the rows and what a drawn menu shows.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "gamedata/uicolors.h"
 #include "graphics/fonts.h"
 #include "graphics/frame.h"
@@ -202,6 +204,40 @@ TEST_F(MenuDraw, DrawsTheRowsInViewAndTheVolumeBar) {
   EXPECT_EQ(pixel(pos.x + 14, pos.y + 9), uicolor(uiBoxEdge + 4));
   EXPECT_EQ(pixel(pos.x + 15, pos.y + 9), 0);
   EXPECT_TRUE(rowholds(drawpage, pos.y, 101));
+}
+
+// A box style outside the 15 styles is reported by the box; neither the box
+// nor its scroll bar is drawn, only the captions. The last style draws both.
+TEST_F(MenuDraw, AStyleOutOfRangeDrawsNeitherBoxNorScrollBar) {
+  std::vector<int> font(1024, 0);
+  copydefaultfont(font);
+  installfont(font);
+  const int caption = uicolor(uiMenuItem), outline = uicolor(uiOutline);
+  const int lastedge = uicolor(uiBoxEdge + 2 * 14), trough = uicolor(uiBackground);
+  for (int style : {15, -1, 14}) {
+    SCOPED_TRACE(style);
+    MenuDefinition m = menuof(rowsof(25, "Row"));
+    m.maxrows = 5;  // 5 of 25 rows: a scroll bar is due
+    m.boxstyle = style;
+    MenuCursorState st;
+    st.active = 0;
+    setup_menu_state(st, m);
+    fillpage(drawpage, 0);
+    takelog();
+    render_menu(m, st, drawpage);
+    const bool valid = style == 14;
+    EXPECT_EQ(has(takelog(), "edgeboxstyle: invalid boxstyle " + std::to_string(style)), !valid);
+    std::set<int> colours;
+    const Frame* f = pageframe(drawpage);
+    for (int y = 0; y < f->h; ++y)
+      for (int x = 0; x < f->w; ++x) colours.insert(f->img[y * f->pitch + x]);
+    if (valid) {
+      EXPECT_TRUE(colours.contains(lastedge));
+      EXPECT_TRUE(colours.contains(trough));
+    } else {
+      EXPECT_EQ(colours, (std::set<int>{0, caption, outline}));
+    }
+  }
 }
 
 }  // namespace

@@ -549,8 +549,10 @@ TEST_F(MainSet, AlterNpc) {
       {"negative picture", 0, 0, -1, false},
       {"palette", 0, 1, lastpal, true},
       {"the sprite's own palette", 0, 1, -1, true},
-      {"palette above the last one", 0, 1, lastpal + 1, false},
-      {"palette below -1", 0, 1, -2, false},
+      // Stored whatever it is: a palette the game lacks is fetched as none,
+      // one below -1 as the sprite's own.
+      {"palette above the last one", 0, 1, lastpal + 1, true},
+      {"palette below -1", 0, 1, -2, true},
       {"other field", 0, 2, 3, true},
       {"last field", 0, 14, 1, true},
       {"field above 14", 0, 15, 1, false},
@@ -589,6 +591,9 @@ TEST_F(MainSet, AlterNpc) {
     if (c.field == 1 && c.changes) {
       SpritePalette* expected = spritepal_fetch(c.value, 4, npcdefs[static_cast<size_t>(def)].pic);
       EXPECT_EQ(cached.pal, expected);
+      if (c.value > lastpal) {
+        EXPECT_EQ(cached.pal, nullptr);
+      }
       spritepal_release(expected);
     } else {
       EXPECT_EQ(cached.pal, pal);

@@ -516,7 +516,9 @@ TEST_F(MenuCommands, FindingItemsByCaption) {
   EXPECT_EQ(g(16), 0);
   EXPECT_EQ(g(17), 0);
   EXPECT_TRUE(logged("Scripterr(4): findmenuitemcaption: invalid string ID 32")) << log();
-  EXPECT_EQ(errors(), 1);
+  // Starting after the last item names an index the menu does not have.
+  EXPECT_TRUE(logged("Scripterr(4): findmenuitemcaption: invalid menu item handle 3")) << log();
+  EXPECT_EQ(errors(), 2);
 }
 
 TEST_F(MenuCommands, FindingInAClosedOrEmptyMenu) {
@@ -610,7 +612,8 @@ TEST_F(MenuCommands, UsingAnItemWhoseActionClosesItsMenu) {
 }
 
 // itemsmenu requests the box the screen asks for as showtextbox would; when
-// the screen asks for none, a box requested before in the tick still shows.
+// the screen asks for none, its 0 replaces a box requested before in the
+// tick, so no box shows.
 TEST_F(MenuCommands, ItemsMenuRequestsTheBoxAnItemAsksFor) {
   const int earlier = kLaterBox;
   const struct {
@@ -620,7 +623,7 @@ TEST_F(MenuCommands, ItemsMenuRequestsTheBoxAnItemAsksFor) {
     int request;  // the request the tick should carry out, 0 none
   } cases[] = {
       {"an item asks for a box", {{}, {scDown}, {scSpace}, {scSpace}}, true, kItemBox},
-      {"left without a box", {{}, {scEsc}}, true, earlier},
+      {"left without a box, a box requested before", {{}, {scEsc}}, true, 0},
       {"left without a box, nothing requested", {{}, {scEsc}}, false, 0},
   };
   for (const auto& k : cases) {

@@ -206,6 +206,40 @@ TEST_F(NpcMove, ATouchNpcActivatesItselfOnReachingTheLeaderUnlessABoxIsShown) {
   EXPECT_FALSE(tagcheck(kOneTimeTagBase + 1, 0));
 }
 
+// A touch activation that hides an NPC through its one-time tag frees that
+// NPC's tile for the rest of the tick, whether the hidden NPC was visited
+// before the toucher or is still to come; an NPC it shows blocks at once.
+TEST_F(NpcMove, AnNpcHiddenDuringTheTickBlocksNobody) {
+  const struct {
+    const char* what;
+    int toucher, standing, walker;
+    bool hides;  // the activation hides the standing NPC, else shows it
+  } cases[] = {
+      {"hidden, visited before the toucher", 1, 0, 2, true},
+      {"hidden, still to be visited", 0, 1, 2, true},
+      {"shown, visited before the toucher", 1, 0, 2, false},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    settag(kOneTimeTagBase + 1, 0);
+    NpcDefinition toucher = mover(npcmovePace, 4, npcactTouch);
+    toucher.usetag = 1;  // the activation sets one-time tag 1
+    NpcDefinition standing = mover(npcmoveStill, 4);
+    standing.tag1 = c.hides ? -(kOneTimeTagBase + 1) : kOneTimeTagBase + 1;
+    putleader(10, 5);
+    putnpc(c.toucher, 0, toucher, 9, 5, 1);  // facing the leader: held up, it touches
+    putnpc(c.standing, 1, standing, 5, 5);
+    putnpc(c.walker, 2, mover(npcmovePace, 4), 4, 5, 1);  // walks right onto the standing NPC's tile
+    if (!c.hides) npcl[static_cast<size_t>(c.standing)].id = -2;
+    updatenpcs();
+    ASSERT_TRUE(tagcheck(kOneTimeTagBase + 1, 0)) << c.what;
+    EXPECT_EQ(npcl[static_cast<size_t>(c.standing)].id, c.hides ? -2 : 2) << c.what;
+    const NpcInstance& w = npcl[static_cast<size_t>(c.walker)];
+    EXPECT_EQ(w.x, c.hides ? 84 : 80) << c.what;
+    EXPECT_EQ(w.dir, c.hides ? 1 : 3) << c.what;
+  }
+}
+
 TEST_F(NpcMove, TheNpcBeingTalkedToWaits) {
   putleader(1, 1);
   putnpc(0, 0, mover(npcmovePace, 4), 8, 5, 1);

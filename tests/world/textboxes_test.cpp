@@ -56,6 +56,7 @@ class TextBoxes : public WorldGame {
     meadow.npcs = {{0, 3, 1, 1, 2, 0}};  // tile (3, 1), facing down
     GameBuilder game = worldgame({meadow}, 3, 3, 2);
     std::vector<TextBox> boxes(10);
+    boxes[0] = linebox("Zero");
     boxes[1] = linebox("Hello");
     boxes[2] = linebox("two");
     boxes[2].instead_tag = -1;
@@ -117,8 +118,9 @@ TEST_F(TextBoxes, InsteadChains) {
       {5, 5, 5, false},   // a box naming itself is shown
       {2, 3, 3, false},   // 3 and 4 name each other: the loop is stopped
       {6, -1, 6, true},   // an instead script shows no box
-      {-3, 0, 0, false},  // a number before the first box shows box 0
-      {99, 0, 0, false},
+      // A number outside the boxes shows box 0 and is not written back.
+      {-3, 0, -3, false},
+      {99, 99, 99, false},
   };
   for (const Case& c : cases) {
     cleartextbox();
@@ -128,6 +130,9 @@ TEST_F(TextBoxes, InsteadChains) {
     opentextbox(n);
     EXPECT_EQ(textboxstate.id, c.wantshown) << c.box;
     EXPECT_EQ(n, c.wantn) << c.box;
+    if (c.box < 0 || c.box > 9) {
+      EXPECT_EQ(textboxstate.box.lines[0], "Zero") << c.box;
+    }
     EXPECT_EQ(textboxstate.showing, c.wantshown >= 0 ? -1 : 0) << c.box;
     EXPECT_EQ(!startedscripts.empty(), c.script) << c.box;
     if (c.script) {
@@ -137,15 +142,27 @@ TEST_F(TextBoxes, InsteadChains) {
   }
 }
 
-TEST_F(TextBoxes, AnInsteadScriptReachedFromAShownBoxClosesIt) {
+// An instead script shows no box: the box on screen stays with its number,
+// its slices and its reveal; only the opener is forgotten.
+TEST_F(TextBoxes, AnInsteadScriptReachedFromAShownBoxKeepsIt) {
   int n = 1;
   opentextbox(n);
   ASSERT_EQ(textboxstate.showing, -1);
+  worldtick();
+  textboxstate.sayer = 0;
+  Slice* const slices = textboxstate.sl;
+  const int revealed = textboxstate.showlines;
   n = 6;
   opentextbox(n);
-  EXPECT_EQ(textboxstate.showing, 0);
-  EXPECT_EQ(textboxstate.id, -1);
-  EXPECT_FALSE(textboxstate.sl);
+  EXPECT_EQ(startedscripts, (std::vector<StartedScript>{{12, "instead", {}}}));
+  EXPECT_EQ(n, 6);
+  EXPECT_EQ(textboxstate.showing, -1);
+  EXPECT_EQ(textboxstate.id, 1);
+  EXPECT_EQ(textboxstate.sl, slices);
+  ASSERT_TRUE(textboxstate.sl);
+  EXPECT_TRUE(FindSliceByLookupFrom(SL_TEXTBOX_TEXT, textboxstate.sl));
+  EXPECT_EQ(textboxstate.showlines, revealed);
+  EXPECT_EQ(textboxstate.sayer, -1);
 }
 
 TEST_F(TextBoxes, LinesAreRevealedOneAFrame) {
@@ -181,6 +198,33 @@ TEST_F(TextBoxes, TheUseKeyTalksToTheNpcInFront) {
   EXPECT_EQ(activenpc, 0);
   EXPECT_EQ(npcl[0].dir, 2) << "turned to face the leader";
   EXPECT_EQ(textboxstate.sayerdir, 2);
+}
+
+// The box an NPC shows by its definition's field, twice in a row: none for
+// 0, and the NPC is let go; nothing for a negative field, the NPC still held;
+// box 0 for a number past the last box each time, the field kept.
+TEST_F(TextBoxes, TheBoxAnNpcShows) {
+  const struct {
+    int textbox;
+    const char* shown;  // the box's first line, nullptr for no box
+    int wantactive;
+  } cases[] = {{1, "Hello", 0}, {0, nullptr, -1}, {-1, nullptr, 0}, {40, "Zero", 0}};
+  npcdefs[0].usetag = 0;  // stays visible, to be used again
+  for (const auto& c : cases) {
+    npcdefs[0].textbox = c.textbox;
+    for (int use = 0; use < 2; ++use) {
+      SCOPED_TRACE(std::to_string(c.textbox) + " use " + std::to_string(use));
+      cleartextbox();
+      activenpc = 0;
+      usenpc(npcuseScript, 0, 0);
+      EXPECT_EQ(textboxstate.showing, c.shown ? -1 : 0);
+      if (c.shown) {
+        EXPECT_EQ(textboxstate.box.lines[0], c.shown);
+      }
+      EXPECT_EQ(activenpc, c.wantactive);
+      EXPECT_EQ(npcdefs[0].textbox, c.textbox);
+    }
+  }
 }
 
 TEST_F(TextBoxes, AfterActionsRunInTheirOrder) {
