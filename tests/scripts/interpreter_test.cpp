@@ -3,6 +3,7 @@
 // is wrong in every way the loader lets through to the interpreter.
 #include <climits>
 
+#include "base/utils.h"
 #include "scripttest.h"
 #include "scripts/interpreter.h"
 #include "scripts/scriptservices.h"
@@ -228,6 +229,66 @@ TEST_F(Interpreter, RandomStaysInItsRange) {
                                 setvar(gvar(3), random(num(INT_MIN), num(INT_MAX)))})})});
   runscript(1);
   EXPECT_EQ(g(2), 0);
+}
+
+// exit leaves every block around it at once, however deep, and keeps the
+// instance's return value; the loops are bounded so that an exit that left
+// too few blocks shows as a count rather than a hang.
+TEST_F(Interpreter, ExitLeavesEveryEnclosingBlock) {
+  const std::vector<Case> cases = {
+      {"inside an if in a while",
+       {while_(lt(global(0), num(3)), {ginc(0), if_(num(1), {exit_()}), ginc(1)}), gset(2, num(1))},
+       {{0, 1}, {1, 0}, {2, 0}}},
+      {"inside a for in a do",
+       {do_({for_(gvar(0), num(1), num(5), num(1), {if_(eq(global(0), num(3)), {exit_()}), ginc(1)}), ginc(3)}),
+        gset(2, num(1))},
+       {{0, 3}, {1, 2}, {2, 0}, {3, 0}}},
+      {"inside a case block of a switch in a loop",
+       {while_(lt(global(0), num(3)),
+               {ginc(0), switch_(global(0), {num(2), do_({ginc(1), exit_(), ginc(4)}), do_({ginc(5)})})}),
+        gset(2, num(1))},
+       {{0, 2}, {1, 1}, {2, 0}, {4, 0}, {5, 1}}},
+      {"inside the else of an if in nested dos",
+       {do_({do_({if_(num(0), {ginc(4)}, {ginc(1), exit_()}), ginc(4)}), ginc(4)}), gset(2, num(1))},
+       {{1, 1}, {2, 0}, {4, 0}}},
+      {"deep in a called script: the caller gets its value and goes on",
+       {gset(1, call(2)), gset(2, num(1))},
+       {{1, 6}, {2, 1}, {3, 0}, {4, 1}},
+       nullptr,
+       2,
+       {helper(2, {return_(num(6)),
+                   while_(lt(global(4), num(3)), {do_({ginc(4), if_(num(1), {do_({exit_()})}), ginc(5)})}),
+                   gset(3, num(1))},
+               0, 0)}},
+  };
+  for (const Case& c : cases) check(c);
+  scriptdebugmode = kDebugBreakOnNext | kDebugBreakOnFor;
+  for (const Case& c : cases) check(c);
+  scriptdebugmode = 0;
+}
+
+// random(a, b) gives every value from a to b, the upper one included.
+TEST_F(Interpreter, RandomReachesBothEnds) {
+  const struct {
+    int a, b;
+  } ranges[] = {{1, 3}, {-2, 0}, {7, 8}, {0, 1}, {-1, 4}};
+  constexpr int kDraws = 300;
+  for (const auto& range : ranges) {
+    SCOPED_TRACE(std::to_string(range.a) + ".." + std::to_string(range.b));
+    // Global 10 + k counts the draws of a + k; global 2 those outside a..b.
+    std::vector<ScriptNode> count;
+    for (int v = range.a; v <= range.b; ++v) count.push_back(if_(eq(global(1), num(v)), {ginc(10 + v - range.a)}));
+    count.push_back(if_(oror(lt(global(1), num(range.a)), lt(num(range.b), global(1))), {ginc(2)}));
+    std::vector<ScriptNode> body{setvar(gvar(1), random(num(range.a), num(range.b)))};
+    body.insert(body.end(), count.begin(), count.end());
+    usescripts({mainscript({for_(gvar(0), num(1), num(kDraws), num(1), body)})});
+    std::fill(globals.begin(), globals.end(), 0);
+    seedrandom(7);
+    runscript(1);
+    EXPECT_EQ(g(2), 0);
+    for (int v = range.a; v <= range.b; ++v) EXPECT_GT(g(10 + v - range.a), 0) << "never drew " << v;
+    resetscripts();
+  }
 }
 
 }  // namespace

@@ -212,4 +212,40 @@ TEST_F(Loader, AFailedReloadStopsAllScripts) {
   EXPECT_TRUE(logged("script id 1 does not exist"));
 }
 
+// A load that overflows the word budget trims the cache to the budget the
+// new script leaves (65536 - its size), above 32768 words scaled down by
+// B x (1 - (B - 32768) x 0.5 / 65536) to the nearest integer; equal scores
+// go in bucket order.
+TEST_F(Loader, EvictionTrimsToTheAdjustedWordBudget) {
+  const struct {
+    const char* name;
+    int cached, size;  // scripts 1..cached of `size` words each
+    int newsize;       // then script 500 of this size
+    int kept;          // scripts 1..cached still held afterwards: the last ones
+  } cases[] = {
+      // 60 x 1092 = 65520 words, + 48 is too many. B = 65488, scaled:
+      // 65488 x (1 - 32720 x 0.5 / 65536) = 49139.98..., so 49140 words:
+      // exactly 45 scripts stay.
+      {"a budget above 32768 words is scaled", 60, 1092, 48, 45},
+      // 3 x 5400 = 16200 words, + 49341 is too many. B = 16195 is used as it
+      // is: one script goes.
+      {"a budget of 32768 words or less is not", 3, 5400, 49341, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<ScriptDef> scripts;
+    for (int id = 1; id <= c.cached; ++id) scripts.push_back(sized(id, c.size));
+    scripts.push_back(sized(500, c.newsize));
+    usescripts(scripts);
+    for (int id = 1; id <= c.cached; ++id) ASSERT_NE(loadscript(id), nullptr);
+    ASSERT_EQ(scriptcachewords, c.cached * c.size) << "no trim while they were loaded";
+    ASSERT_NE(loadscript(500), nullptr);
+    EXPECT_EQ(scriptcachecount, c.kept + 1);
+    EXPECT_EQ(scriptcachewords, c.kept * c.size + c.newsize);
+    const int firstkept = c.cached - c.kept + 1;
+    for (int id = 1; id <= c.cached; ++id) EXPECT_EQ(findcachedscript(id) != nullptr, id >= firstkept) << "script " << id;
+    emptyscriptcache();
+  }
+}
+
 }  // namespace

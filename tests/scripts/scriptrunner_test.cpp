@@ -281,4 +281,80 @@ TEST_F(Runner, RequestsRunInOrderAfterTheTick) {
   stopdemomap();
 }
 
+// Every instance starts with its locals at 0, whatever an instance before it
+// left in the same heap cells: the second call of script 2 and the arguments
+// a call does not pass read 0.
+TEST_F(Runner, ANewInstancesLocalsStartAtZero) {
+  // Script 2 (two arguments, four locals) adds all its locals to global 20
+  // as it starts, then leaves 7 in each.
+  auto sumlocals = [] { return add(add(local(0), local(1)), add(local(2), local(3))); };
+  ScriptDef callee = mainscript({setvar(gvar(20), add(global(20), sumlocals())), setvar(lvar(0), num(7)),
+                                 setvar(lvar(1), num(7)), setvar(lvar(2), num(7)), setvar(lvar(3), num(7))},
+                                4, 2, 2);
+  const struct {
+    const char* name;
+    std::vector<ScriptNode> calls;
+    int want;  // global 20: the arguments passed, nothing else
+  } cases[] = {
+      {"a second call", {call(2), call(2)}, 0},
+      {"a call passing one of two arguments", {call(2, {num(1), num(2)}), call(2, {num(5)})}, 3 + 5},
+      {"a call passing no arguments after one passing both", {call(2, {num(1), num(2)}), call(2)}, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    usescripts({mainscript(c.calls), callee});
+    globals[20] = 0;
+    // What the heap held before the first instance counts for nothing either.
+    std::fill(scriptheap.begin(), scriptheap.end(), 99);
+    runscript(1);
+    EXPECT_EQ(currentscript, -1);
+    EXPECT_EQ(g(20), c.want);
+  }
+}
+
+// An instance goes on in the same runner call only to have its wait tested:
+// a wait met goes on at once (wait(1) lasts one tick), a suspended instance
+// resumed in a wait has the wait tested again at once, and one resumed
+// before it waited stops for the tick at its next wait.
+TEST_F(Runner, AResumedInstanceTestsItsWaitAtOnceAndWaitsOneTickMore) {
+  const struct {
+    const char* name;
+    int waitticks;    // script 1: wait(waitticks), then global 0 = 1
+    bool firsttick;   // script 1 runs one tick on its own first
+    bool triggered;   // then a game event starts script 2 above it
+    int resumetick;   // the tick (from 1) on which global 0 is set
+  } cases[] = {
+      {"wait(1) alone", 1, true, false, 2},
+      {"wait(2) alone", 2, true, false, 3},
+      // Tick 1: script 1 waits. Tick 2: script 2 runs and ends, script 1's
+      // wait is tested at once (2 -> 1). Tick 3: 1 -> 0, it goes on.
+      {"resumed in its wait", 2, true, true, 3},
+      // Tick 1: script 2 runs and ends; script 1 resumes before it ran, runs
+      // into wait(1) and stops for the tick. Tick 2: the wait is over.
+      {"resumed before it ran into wait(1)", 1, false, true, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    usescripts({mainscript({cmd(cmdWait, {num(c.waitticks)}), setvar(gvar(0), num(1))}),
+                mainscript({ginc(1)}, 0, 0, 2)});
+    globals[0] = globals[1] = 0;
+    ASSERT_EQ(startscript(1, currentscript + 1, 0, "test", 0), 1);
+    int tick = 0;
+    if (c.firsttick) {
+      tickscripts();
+      ++tick;
+      ASSERT_EQ(topscript().state, stWait);
+    }
+    if (c.triggered) {
+      ASSERT_EQ(startscript(2, currentscript + 1, -1, "NPC", 0), 1);
+    }
+    while (tick < 10 && g(0) == 0) {
+      tickscripts();
+      ++tick;
+    }
+    EXPECT_EQ(tick, c.resumetick);
+    EXPECT_EQ(currentscript, -1);
+  }
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <vector>
 
 #include "base/utils.h"
 #include "builder_maps.h"
@@ -69,6 +71,7 @@ TEST_F(RandomBattles, PickingFormations) {
   setformationset(game, 1, 10, {});                               // empty
   setformationset(game, 2, 10, {0, 0, 0, 31, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 151});
   setformationset(game, 3, 10, {0, 0, 0, 0, 0, 61});
+  setformationset(game, 4, 10, {0, 0, 21, 0, 0, 0, 0, 0, 0, 91, 101, 0, 0, 0, 0, 0, 0, 171});
   start(game);
   for (int i = 0; i < 10; ++i) EXPECT_EQ(pickformation(0), 41);
   EXPECT_EQ(formationcursor, 7);
@@ -80,14 +83,40 @@ TEST_F(RandomBattles, PickingFormations) {
   // set 2 goes on from there over its entries 15 and 3.
   EXPECT_EQ(pickformation(3), 60);
   EXPECT_EQ(formationcursor, 5);
-  for (uint32_t seed = 1; seed < 6; ++seed) {
-    seedrandom(seed);
-    const double r = randomunit();
-    const int steps = static_cast<int>(std::floor(randvariance(19, 27) * r));
-    seedrandom(seed);
-    formationcursor = 5;
-    EXPECT_EQ(pickformation(2), steps % 2 == 0 ? 150 : 30) << "seed " << seed << ", " << steps << " steps";
-  }
+  // Set 4 holds formation 10e in each of its entries e = 2, 9, 10, 17, as
+  // set 2 does in entries 3 and 15. The pick draws r, then n = randvariance
+  // (19, 27) = 14 + floor(rnd x 10), and moves the cursor steps + 1 = floor(n
+  // x r) + 1 times to a filled entry: worked out here as the filled entries
+  // after the cursor, in turn.
+  const struct {
+    int set;
+    std::vector<int> filled;
+  } sets[] = {{2, {3, 15}}, {4, {2, 9, 10, 17}}};
+  std::set<int> picked, stepcounts;
+  for (uint32_t seed = 1; seed <= 40; ++seed)
+    for (const auto& s : sets) {
+      const int cursor = static_cast<int>(seed % 20);
+      seedrandom(seed);
+      const double r = randomunit();
+      const int n = 14 + static_cast<int>(std::floor(randomunit() * 10));
+      const int steps = static_cast<int>(std::floor(n * r));
+      std::vector<int> inturn;
+      for (int e : s.filled)
+        if (e > cursor) inturn.push_back(e);
+      for (int e : s.filled)
+        if (e <= cursor) inturn.push_back(e);
+      const int entry = inturn[static_cast<size_t>(steps) % inturn.size()];
+      seedrandom(seed);
+      formationcursor = cursor;
+      EXPECT_EQ(pickformation(s.set), 10 * entry) << "set " << s.set << ", seed " << seed << ", " << steps << " steps";
+      EXPECT_EQ(formationcursor, entry);
+      if (s.set == 4) picked.insert(entry);
+      stepcounts.insert(steps);
+    }
+  // The seeds reach every entry of set 4, and step counts from 0 to above 19.
+  EXPECT_EQ(picked.size(), 4u);
+  EXPECT_EQ(*stepcounts.begin(), 0);
+  EXPECT_GE(*stepcounts.rbegin(), 20);
 }
 
 TEST_F(RandomBattles, TheCountdownTakesTheZonesStepRate) {

@@ -6,11 +6,14 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/files.h"
+#include "gamedata/binsize.h"
 #include "gamedata/general.h"
 #include "gamedata/savepacking.h"
+#include "world/currentmap.h"
 #include "world/gamestate.h"
 #include "world/party.h"
 #include "world/playstate.h"
@@ -408,6 +411,67 @@ TEST_F(SaveGame, DamagedSlotsLoadAsFarAsTheyAreSound) {
   EXPECT_EQ(globals[0], 0xFFFF & -5);
   EXPECT_EQ(globals[1], 0);
   EXPECT_FALSE(loadsaveslot(1, party)) << "a slot past the file's end";
+}
+
+// Words 20 and 21 of the current map's record in the game's ".map" lump (ox,
+// oy) move the saved positions: the party's by (ox x 20, oy x 20) pixels,
+// the NPCs' by (ox, oy) pixels. The in-memory record of the map is not read.
+TEST_F(SaveGame, PositionsAreSavedRelativeToTheMapsOffsetWords) {
+  const std::string mapfile = gameprefix + ".map";
+  Bytes maps = readfilebytes(mapfile);
+  ASSERT_GE(maps.size(), 128u);
+  auto setoffset = [&](int ox, int oy) {
+    for (const auto& [word, value] : {std::pair{20, ox}, std::pair{21, oy}}) {
+      maps[64 + 2 * static_cast<size_t>(word)] = static_cast<uint8_t>(value & 0xFF);
+      maps[64 + 2 * static_cast<size_t>(word) + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
+    }
+    ASSERT_TRUE(writefilebytes(mapfile, maps));
+  };
+  setoffset(3, 2);  // map 1
+  gamerecord.mapnum = 1;
+  gmap[20] = 9;
+  gmap[21] = 9;
+  trail[0] = {140, 100, 0, 1};
+  trail[5] = {120, 100, 0, 1};
+  trail[10] = {100, 100, 0, 2};
+  trail[15] = {100, 80, 0, 2};
+  npcl[0] = NpcInstance{60, 80, 0, 0, 1, 2, 0, {}};
+  npcl[299] = NpcInstance{1, 0, 0, 0, 1, 3, 0, {}};
+  ASSERT_TRUE(writesaveslot(0, party));
+  const Bytes file = readfilebytes(savefilepath);
+  const struct {
+    int rec, word, want;
+  } words[] = {
+      {0, 2, 140 - 60}, {0, 3, 100 - 40},            // the leader
+      {0, 535, 60 - 3}, {0, 535 + 300, 80 - 2},      // NPC 0's x and y
+      {0, 535 + 299, 1 - 3}, {0, 535 + 599, 0 - 2},  // NPC 299's
+      {1, 5004, 120 - 60}, {1, 5005, 100 - 40}, {1, 5006, 1},  // the followers
+      {1, 5007, 100 - 60}, {1, 5008, 100 - 40},
+      {1, 5010, 100 - 60}, {1, 5011, 80 - 40},
+  };
+  for (const auto& w : words) EXPECT_EQ(fileword(file, 0, w.rec, w.word), w.want) << "record " << w.rec << " word " << w.word;
+
+  // Loaded back with the same words: the positions as they were.
+  resetworldstate(party);
+  ASSERT_TRUE(loadsaveslot(0, party));
+  EXPECT_EQ(trail[0].x, 140);
+  EXPECT_EQ(trail[0].y, 100);
+  EXPECT_EQ(trail[5].x, 120);
+  EXPECT_EQ(trail[15].y, 80);
+  EXPECT_EQ(npcl[0].x, 60);
+  EXPECT_EQ(npcl[0].y, 80);
+  EXPECT_EQ(npcl[299].x, 1);
+  EXPECT_EQ(npcl[299].y, 0);
+
+  // With words that changed since: the saved words from the new origin.
+  setoffset(1, 0);
+  resetworldstate(party);
+  ASSERT_TRUE(loadsaveslot(0, party));
+  EXPECT_EQ(trail[0].x, 20 + 80);
+  EXPECT_EQ(trail[0].y, 0 + 60);
+  EXPECT_EQ(trail[5].x, 20 + 60);
+  EXPECT_EQ(npcl[0].x, 1 + 57);
+  EXPECT_EQ(npcl[0].y, 0 + 78);
 }
 
 }  // namespace

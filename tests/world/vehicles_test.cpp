@@ -3,10 +3,19 @@
 // the forced dismount.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
+#include "base/commandline.h"
+#include "builder_records.h"
+#include "graphics/input.h"
+#include "menus/menustack.h"
+#include "scriptassembler.h"
+#include "scripts/scriptslots.h"
 #include "world/gamestate.h"
 #include "world/playstate.h"
+#include "world/tags.h"
 #include "world/vehicles.h"
 #include "worldgame.h"
 
@@ -70,6 +79,123 @@ TEST_F(Vehicles, LeavingBringsThePartyDown) {
   for (const TrailPoint& t : trail) EXPECT_EQ(t.z, 0);
   ASSERT_FALSE(startedscripts.empty());
   EXPECT_EQ(startedscripts[0].label, "dismount");
+}
+
+// Boarding and riding through whole ticks of a built game, its scripts run
+// for real: the party walks onto the horse at speed 10, rides at the horse's
+// speed with the horse under it, the use button runs the horse's script
+// (not while a step is under way), and the cancel button, set to dismount,
+// puts the party back on foot at its own speed.
+class Riding : public ::testing::Test {
+ protected:
+  static constexpr int kUseScript = 7, kMountScript = 8, kDismountScript = 9, kRidingTag = 20;
+
+  void SetUp() override {
+    WorldMapSpec meadow;
+    NpcDefinition horse;
+    horse.vehicle = 1;  // vehicle record 0
+    meadow.npcdefs = {horse};
+    meadow.npcs = {{0, 6, 5, 1, 2, 0}};
+    GameBuilder game = worldgame({meadow}, 5, 5);
+    VehicleDefinition veh;
+    veh.speed = 5;
+    veh.use_button = kUseScript;
+    veh.menu_button = 0;  // dismount
+    veh.riding_tag = kRidingTag;
+    veh.on_mount = -kMountScript;
+    veh.on_dismount = -kDismountScript;
+    setvehiclerecord(game, 0, veh);
+    // Each script counts its runs in the global of its own number.
+    std::vector<ScriptDef> scripts;
+    for (int id : {kUseScript, kMountScript, kDismountScript}) {
+      ScriptDef def;
+      def.id = id;
+      def.root = sc::do_({sc::inc(sc::gvar(id), sc::num(1))});
+      scripts.push_back(def);
+    }
+    addscripts(game, scripts);
+    savedlevel = errorsuppresslevel;
+    errorsuppresslevel = 99;  // a script error is logged, no screen waits for a key
+    resetscripts();
+    startworld(game, std::string("riding_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::fill(globals.begin(), globals.end(), 0);
+    worldtick();  // the first frame fades in
+  }
+  void TearDown() override {
+    stopworld();
+    resetscripts();
+    errorsuppresslevel = savedlevel;
+  }
+  static void press(int key, int ticks) { worldticks(ticks, key ? std::vector<int>{key} : std::vector<int>{}); }
+  static int g(int id) { return globals[static_cast<size_t>(id)]; }
+  int savedlevel = 0;
+};
+
+TEST_F(Riding, BoardRideUseTheButtonsAndDismount) {
+  // Turned to the horse by walking into it, then the use key.
+  press(scRight, 1);
+  press(0, 1);
+  ASSERT_EQ(trail[0].x, 100);
+  ASSERT_EQ(trail[0].dir, 1);
+  press(scEnter, 1);
+  EXPECT_EQ(vehiclestate.active, -1);
+  EXPECT_EQ(vehiclestate.npc, 0);
+  EXPECT_EQ(vehiclestate.old_speed, 4);
+  EXPECT_TRUE(tagcheck(kRidingTag, 0));
+  // Gathering onto the horse at speed 10: two ticks of walking...
+  EXPECT_EQ(trail[0].x, 110);
+  EXPECT_EQ(vehiclestate.mounting, -1);
+  press(0, 1);
+  EXPECT_EQ(trail[0].x, 120);
+  EXPECT_EQ(g(kMountScript), 0);
+  // ... and on the next the party is on it: the mount script starts, the
+  // horse's speed is the leader's.
+  press(0, 1);
+  EXPECT_EQ(vehiclestate.mounting, 0);
+  EXPECT_EQ(walkers[0].speed, 5);
+  press(0, 1);
+  EXPECT_EQ(g(kMountScript), 1);
+
+  // Riding right: 5 pixels a tick, the horse under the party.
+  press(scRight, 1);
+  EXPECT_EQ(trail[0].x, 125);
+  EXPECT_EQ(npcl[0].x, 125);
+  press(0, 3);
+  EXPECT_EQ(trail[0].x, 140);
+  EXPECT_EQ(npcl[0].x, 140);
+  EXPECT_EQ(npcl[0].dir, 1);
+
+  // The use button pressed as a step starts does nothing...
+  worldtick({scDown, scEnter});
+  press(0, 5);
+  EXPECT_EQ(trail[0].y, 120);
+  EXPECT_EQ(g(kUseScript), 0);
+  // ... pressed while standing it runs the horse's script, which runs on the
+  // next tick; the party stays on the horse.
+  press(scEnter, 1);
+  press(0, 1);
+  EXPECT_EQ(g(kUseScript), 1);
+  EXPECT_EQ(vehiclestate.active, -1);
+
+  // The cancel button asks for the dismount; on the next tick the party is on
+  // foot: the dismount script starts, speed and tag are given back.
+  press(scEsc, 1);
+  EXPECT_EQ(vehiclestate.dismount, -1);
+  EXPECT_EQ(topmenuindex, -1) << "no main menu while riding";
+  press(0, 1);
+  EXPECT_EQ(vehiclestate.active, 0);
+  EXPECT_EQ(walkers[0].speed, 4);
+  EXPECT_FALSE(tagcheck(kRidingTag, 0));
+  press(0, 1);
+  EXPECT_EQ(g(kDismountScript), 1);
+  EXPECT_EQ(g(kMountScript), 1);
+  EXPECT_EQ(g(kUseScript), 1);
+
+  // On foot the party walks at 4 pixels a tick; the horse stays behind.
+  press(scRight, 1);
+  EXPECT_EQ(trail[0].x, 144);
+  EXPECT_EQ(npcl[0].x, 140);
+  EXPECT_EQ(npcl[0].y, 120);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // edges, destination tiles, touching, wrapping and cropping, and turning.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "worldstate.h"
 #include "world/walls.h"
 
@@ -131,16 +133,44 @@ TEST_F(Walls, WrapWalkerCropsOrWraps) {
   EXPECT_EQ(xgo, 16);
 }
 
+// Before a map is loaded its size is 0 x 0 tiles: there is nothing to wrap
+// round or crop to, so walkers keep their places, a step moves a point by
+// its amount and nothing more, and destination tiles and touching are those
+// of a plain plane; a clamp into a cropped map of no tiles can only give the
+// origin. Nothing divides by the size, nothing loops.
 TEST_F(Walls, AMapOfNoSizeNeitherDividesNorLoops) {
   for (int edge : {edgecrop, edgewrap}) {
+    SCOPED_TRACE(edge == edgewrap ? "wrapping" : "cropped");
     setmap({}, edge);
     maptilewidth = maptileheight = 0;
-    int x = 37, y = -5, xgo = 20, ygo = 0;
-    wrapwalker(x, y, xgo, ygo);
+    int x = 37, y = -5, xgo = 20, ygo = -20;
+    EXPECT_FALSE(wrapwalker(x, y, xgo, ygo));
+    EXPECT_EQ(std::vector<int>({x, y, xgo, ygo}), std::vector<int>({37, -5, 20, -20}));
     clampmappos(x, y, 20);
+    EXPECT_EQ(x, edge == edgewrap ? 37 : 0);
+    EXPECT_EQ(y, edge == edgewrap ? -5 : 0);
+    x = 37, y = -5;
     stepposition(x, y, 1, 20, 20);
-    EXPECT_EQ(samedestinationtile(0, 0, 0, 0, 0, 0, 0, 0), -1);
-    withintouchdistance(0, 0, 100, 100, 20);
+    EXPECT_EQ(x, 57);
+    EXPECT_EQ(y, -5);
+    stepposition(x, y, 0, 400, 20);
+    EXPECT_EQ(x, 57);
+    EXPECT_EQ(y, -405);
+    const struct {
+      int x1, y1, xgo1, ygo1, x2, y2, xgo2, ygo2, want;
+    } meets[] = {
+        {0, 0, 0, 0, 0, 0, 0, 0, -1},
+        {40, 40, 0, 0, 60, 40, 20, 0, -1},   // both head for tile (2, 2)
+        {0, 0, 0, 0, 40, 0, 20, 0, 0},       // tiles 0 and 1
+        {0, 0, 0, 0, 0, 400, 0, 0, 0},       // tile rows 0 and 20
+    };
+    for (const auto& m : meets)
+      EXPECT_EQ(samedestinationtile(m.x1, m.y1, m.xgo1, m.ygo1, m.x2, m.y2, m.xgo2, m.ygo2), m.want)
+          << m.x2 << "," << m.y2;
+    EXPECT_FALSE(withintouchdistance(0, 0, 100, 100, 20));
+    EXPECT_FALSE(withintouchdistance(0, 0, 0, 40, 20));
+    EXPECT_TRUE(withintouchdistance(0, 0, 15, -20, 20));
+    EXPECT_TRUE(withintouchdistance(300, 300, 300, 300, 20));
   }
 }
 

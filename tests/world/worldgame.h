@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,13 @@ struct StartedScript {
   std::vector<std::pair<int, int>> args;
   bool operator==(const StartedScript&) const = default;
 };
+
+// As gtest prints it in a failure: id, label and the arguments given.
+inline void PrintTo(const StartedScript& s, std::ostream* os) {
+  *os << "{" << s.id << " \"" << s.label << "\"";
+  for (const auto& [arg, value] : s.args) *os << " " << arg << "=" << value;
+  *os << "}";
+}
 
 inline std::vector<StartedScript> startedscripts;
 inline std::vector<std::string> fatalreports;
