@@ -1,5 +1,6 @@
 #include "base/utils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -40,11 +41,23 @@ std::mt19937& generator() {
   static std::mt19937 gen(0x5eed1234u);
   return gen;
 }
+RandomSourceFn randomsource = nullptr;
+
+// A draw of the installed source, kept within [0, 1) (NaN counts as 0).
+double unitdraw(double v) {
+  if (!(v >= 0.0)) return 0.0;
+  return std::min(v, std::nextafter(1.0, 0.0));
+}
 }  // namespace
 
 void seedrandom(uint32_t seed) { generator().seed(seed); }
 
+void setrandomsource(RandomSourceFn draw) { randomsource = draw; }
+
 double randomunit() {
+  if (randomsource)
+    if (std::optional<double> drawn = randomsource())
+      return unitdraw(*drawn);
   // 53 random bits: always below 1.
   uint64_t a = generator()() >> 5, b = generator()() >> 6;
   return (static_cast<double>(a) * 67108864.0 + static_cast<double>(b)) / 9007199254740992.0;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,14 @@ int randvariance(int n, int percent);
 
 // The program's random generator (seeded once at start-up).
 void seedrandom(uint32_t seed);
-// A random number in [0, 1).
+// A random number in [0, 1): the installed source's draw, else the seeded
+// generator's. randomint and randvariance draw through it.
 double randomunit();
+// A replacement for the draws of randomunit, so that a test can force a
+// hit, a miss or an escape. An empty answer lets the seeded generator draw;
+// an answer outside [0, 1) is brought inside it. Null removes the source.
+using RandomSourceFn = std::optional<double> (*)();
+void setrandomsource(RandomSourceFn draw);
 // A random integer in 0..n-1 (0 when n < 1).
 int randomint(int n);
 

@@ -1,7 +1,6 @@
 #include "graphics/dissolve.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -10,6 +9,7 @@
 #include "base/debuglog.h"
 #include "base/utils.h"
 #include "graphics/frame.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -52,8 +52,9 @@ void randomdissolve(const Canvas& c, double d, double t) {
     for (int x = 0; x < w; ++x)
       if ((V ^ T[static_cast<size_t>(O + x)]) < R) c.clear(x, y);
   }
-  // Other users of the shared generator get a clock-seeded sequence, as at start-up.
-  seedrandom(static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+  // Other users of the shared generator get a clock-seeded sequence, seeded
+  // from the program's clock as at start-up (so a test clock replays it).
+  seedrandom(static_cast<uint32_t>(timermicros()));
 }
 
 void checkerboard(const Canvas& c, double d, double t) {

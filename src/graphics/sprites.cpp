@@ -113,6 +113,11 @@ SpritePalette* spritepal_fetch(int n, int type, int record) {
   return addtocache(key, std::move(pal), 0);
 }
 
+SpritePalette* spritepal_addref(SpritePalette* pal) {
+  if (pal) ++pal->refcount;
+  return pal;
+}
+
 void spritepal_release(SpritePalette*& pal) {
   if (!pal) return;
   --pal->refcount;

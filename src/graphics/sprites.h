@@ -2,9 +2,11 @@
 // animated sprites built on them.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct Frame;
@@ -19,6 +21,51 @@ struct SpritePalette {
 // record). Null when it cannot be loaded.
 SpritePalette* spritepal_fetch(int n, int type, int record);
 void spritepal_release(SpritePalette*& pal);
+// Adds a reference to a palette already held; gives the palette back.
+SpritePalette* spritepal_addref(SpritePalette* pal);
+
+// The owner of one counted reference to a cached palette, as FrameRef is for
+// frames: copying adds a reference, destruction and reset() drop it, moving
+// hands it over. The cache must outlive its holders (spritepal_clearcache
+// frees the palettes).
+class PaletteRef {
+ public:
+  PaletteRef() = default;
+  PaletteRef(std::nullptr_t) {}
+  PaletteRef(const PaletteRef& other) : p_(spritepal_addref(other.p_)) {}
+  PaletteRef(PaletteRef&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
+  PaletteRef& operator=(const PaletteRef& other) {
+    PaletteRef copy(other);
+    std::swap(p_, copy.p_);
+    return *this;
+  }
+  PaletteRef& operator=(PaletteRef&& other) noexcept {
+    PaletteRef moved(std::move(other));
+    std::swap(p_, moved.p_);
+    return *this;
+  }
+  ~PaletteRef() { spritepal_release(p_); }
+
+  // Takes over the reference p already carries for its caller
+  // (spritepal_fetch's).
+  static PaletteRef adopt(SpritePalette* p) {
+    PaletteRef r;
+    r.p_ = p;
+    return r;
+  }
+  // Fetches a palette as spritepal_fetch does.
+  static PaletteRef fetch(int n, int type, int record) { return adopt(spritepal_fetch(n, type, record)); }
+
+  SpritePalette* get() const { return p_; }
+  SpritePalette* operator->() const { return p_; }
+  explicit operator bool() const { return p_ != nullptr; }
+  void reset() { spritepal_release(p_); }
+
+  friend bool operator==(const PaletteRef& a, const PaletteRef& b) { return a.p_ == b.p_; }
+
+ private:
+  SpritePalette* p_ = nullptr;
+};
 // After the lump at path was rewritten: refills a cached palette n in place.
 void spritepal_refresh(const std::string& path, int n);
 void spritepal_clearcache();

@@ -10,7 +10,7 @@
 #include "base/files.h"
 #include "base/lumps.h"
 #include "base/utils.h"
-#include "battle/battleservices.h"
+#include "battle/battlestack.h"
 #include "gamedata/binsize.h"
 #include "gamedata/general.h"
 #include "gamedata/texts.h"

@@ -23,7 +23,9 @@
 #include "menus/menuservices.h"
 #include "menus/menudefinitions.h"
 #include "menus/menustack.h"
-#include "battle/battleservices.h"
+#include "battle/battlehooks.h"
+#include "battle/battleloop.h"
+#include "battle/battlestack.h"
 #include "scripts/scriptservices.h"
 #include "slices/slice.h"
 #include "platform/clock.h"
@@ -114,6 +116,7 @@ void wireworldhooks() {
   worldhooks.pushmenu = push_menu;
   worldhooks.shopmenu = shopmenu;
   worldhooks.innscreen = innscreen;
+  battlehooks.tickbattletimers = tickbattletimers;
 }
 
 void programstartup(int argc, char** argv) {

@@ -11,7 +11,8 @@ extern int playinplace;
 // Starts every service in order and sizes the game state. argc/argv are the
 // process arguments.
 void programstartup(int argc, char** argv);
-// Points the map world's hooks at the scripts, battles, menus and screens.
+// Points the map world's hooks at the scripts, battles, menus and screens,
+// and the battle's hook at the script timers.
 void wireworldhooks();
 // Chooses and plays games until the program ends; never returns.
 [[noreturn]] void pergameloop();

@@ -191,6 +191,12 @@ int partywipedout(const Party& slots) {
   return alive == 0 ? 1 : 0;
 }
 
+int spellsinlist(int slot, int list) {
+  if (!slotok(slot) || list < 0 || list >= spelllistcount) return 0;
+  const std::array<int, spellsperlist>& spells = party[static_cast<size_t>(slot)].spelllists[static_cast<size_t>(list)];
+  return static_cast<int>(std::count_if(spells.begin(), spells.end(), [](int e) { return e > 0; }));
+}
+
 int useupitem(int slot) {
   if (slot < 0 || slot > maxinventoryslot()) return 0;
   InventoryEntry& e = inventoryslots[static_cast<size_t>(slot)];

@@ -19,6 +19,12 @@ enum HeroStatColumn {
 constexpr int kStatCount = 12;          // HP .. HitX
 constexpr int kBattleMenuItems = -10;   // bmenu entry: the items menu
 
+// The stats of one combatant: row 0 current, row 1 maximum; values 0..11 the
+// twelve stats, 12..15 the poison, regen, stun and mute registers. Party
+// code writes a combatant's stats through it without knowing battles.
+constexpr int kCombatValues = 16;
+using CombatStats = std::array<std::array<int, kCombatValues>, 2>;
+
 // A stat at a level from its values at levels 0 and 99; 0 below level 0.
 int statatlevel(int level, int s0, int s99);
 // The level-MP charges of a slot for a level.
@@ -42,6 +48,9 @@ void loadpartywalkabouts(const Party& slots);
 void healparty(Party& slots);
 // 1 when no filled slot among 0..3 holds a living hero (also when none is filled).
 int partywipedout(const Party& slots);
+// How many of the 24 entries of a slot's spell list hold a spell; 0 for a
+// slot or list out of range.
+int spellsinlist(int slot, int list);
 
 // Lock bit of a party slot (hmask).
 bool slotlocked(int slot);

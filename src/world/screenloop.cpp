@@ -23,17 +23,21 @@ void showframe(ScreenShow show) {
 
 }  // namespace
 
+bool runscreenframe(const ModalScreen& screen) {
+  setwait(screen.framems > 0 ? screen.framems : tickms);
+  refreshkeys();
+  if (screen.afterkeys) screen.afterkeys();
+  if (screen.playclock) tickplayclock();
+  if (screen.controls) screen.controls();
+  if (screen.step && screen.step()) return true;
+  if (screen.draw) screen.draw();
+  showframe(screen.show);
+  if (screen.aftershow) screen.aftershow();
+  if (!screen.waitframe || screen.waitframe()) dowait();
+  return false;
+}
+
 void runscreen(const ModalScreen& screen) {
-  for (;;) {
-    setwait(screen.framems > 0 ? screen.framems : tickms);
-    refreshkeys();
-    if (screen.afterkeys) screen.afterkeys();
-    if (screen.playclock) tickplayclock();
-    if (screen.controls) screen.controls();
-    if (screen.step && screen.step()) return;
-    if (screen.draw) screen.draw();
-    showframe(screen.show);
-    if (screen.aftershow) screen.aftershow();
-    if (!screen.waitframe || screen.waitframe()) dowait();
+  while (!runscreenframe(screen)) {
   }
 }

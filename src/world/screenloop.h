@@ -34,3 +34,7 @@ struct ModalScreen {
 
 // Runs the screen's frames until its step ends it.
 void runscreen(const ModalScreen& screen);
+// One frame of the screen, exactly as runscreen runs it: true when the step
+// ended the screen (the frame is then neither drawn nor shown). Tests and
+// benchmarks step a screen with it.
+bool runscreenframe(const ModalScreen& screen);

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <set>
+
+#include "scripteddraws.h"
 
 namespace {
 
@@ -46,6 +51,42 @@ TEST(Numbers, RandVarianceStaysInRange) {
     ASSERT_LE(v, 11);
   }
   for (int i = 0; i < 1000; ++i) ASSERT_LT(randomunit(), 1.0);
+}
+
+// A scripted draw answers every routine that draws, brought inside [0, 1);
+// past the script, and once it is removed, the seeded generator draws again.
+TEST(Numbers, RandomDrawsFollowAnInstalledSource) {
+  const struct {
+    const char* what;
+    double draw;
+    std::function<double()> use;
+    double want;
+  } cases[] = {
+      {"unit", 0.25, randomunit, 0.25},
+      {"int", 0.5, [] { return randomint(12); }, 6},
+      {"int, last", 0.9999, [] { return randomint(12); }, 11},
+      {"variance, lowest", 0.0, [] { return randvariance(100, 60); }, 40},
+      {"variance, highest", 0.9999, [] { return randvariance(100, 60); }, 159},
+      {"one and above", 1.5, [] { return randomint(10); }, 9},
+      {"below zero", -2.0, [] { return randomint(10); }, 0},
+      {"not a number", std::nan(""), [] { return randomint(10); }, 0},
+  };
+  for (const auto& c : cases) {
+    ScriptedDraws draws({c.draw});
+    EXPECT_EQ(c.use(), c.want) << c.what;
+    EXPECT_EQ(draws.used(), 1) << c.what;
+    EXPECT_FALSE(draws.overran()) << c.what;
+  }
+  seedrandom(11);
+  const double first = randomunit(), second = randomunit();
+  seedrandom(11);
+  {
+    ScriptedDraws draws({0.75});
+    EXPECT_EQ(randomunit(), 0.75);
+    EXPECT_EQ(randomunit(), first);  // the script is used up
+    EXPECT_TRUE(draws.overran());
+  }
+  EXPECT_EQ(randomunit(), second);
 }
 
 TEST(Texts, TextIsInt) {

@@ -1,11 +1,14 @@
 // Dissolve styles: which pixels vanish or move at a given step.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "base/utils.h"
 #include "gfxtest.h"
 #include "graphics/dissolve.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -55,6 +58,24 @@ TEST(Dissolve, RandomPatternIsFixedAndGrows) {
     if (!a.f->msk[i]) {
       EXPECT_EQ(later.f->msk[i], 0) << "pixel " << i << " came back";
     }
+}
+
+// The random dissolve leaves the shared generator seeded from the program's
+// clock, so with a test clock what follows it can be replayed.
+TEST(Dissolve, RandomPatternReseedsFromTheProgramClock) {
+  setclocksource([] { return int64_t{424242}; }, nullptr);
+  const FrameRef src = solid(8, 8);
+  std::vector<double> runs[2];
+  uint32_t seed = 1;
+  for (auto& run : runs) {
+    seedrandom(seed++);  // a different state before each dissolve
+    Eroded e(src, 10, 4, 0);
+    for (int i = 0; i < 3; ++i) run.push_back(randomunit());
+  }
+  setclocksource(nullptr, nullptr);
+  EXPECT_EQ(runs[0], runs[1]);
+  seedrandom(424242);
+  EXPECT_EQ(randomunit(), runs[0][0]);
 }
 
 TEST(Dissolve, CheckerboardSweeps) {

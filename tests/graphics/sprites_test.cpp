@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "graphics/draw.h"
+#include "graphics/sprites.h"
 #include "graphics/spritetypes.h"
 #include "pictures_game.h"
 
@@ -46,6 +48,30 @@ TEST_F(Palettes, SharedThroughTheCache) {
   EXPECT_EQ(c->refcount, 1);
   spritepal_release(c);
   spritepal_release(c);  // a null variable does nothing
+}
+
+TEST_F(Palettes, AHolderOwnsOneReference) {
+  writepalettes(palettes(2));
+  SpritePalette* counted = nullptr;
+  {
+    PaletteRef a = PaletteRef::fetch(1, 0, 0);
+    ASSERT_TRUE(a);
+    counted = a.get();
+    EXPECT_EQ(counted->refcount, 1);
+    PaletteRef b = a;
+    EXPECT_EQ(counted->refcount, 2);
+    PaletteRef c = std::move(b);
+    EXPECT_FALSE(b);
+    EXPECT_EQ(counted->refcount, 2);
+    c = a;  // the same palette: nothing dropped
+    EXPECT_EQ(counted->refcount, 2);
+    c.reset();
+    EXPECT_EQ(counted->refcount, 1);
+    c = PaletteRef::fetch(0, 0, 0);
+    EXPECT_NE(c.get(), counted);
+    EXPECT_FALSE(PaletteRef::fetch(7, 0, 0));  // no such palette
+  }
+  EXPECT_EQ(counted->refcount, 0);
 }
 
 TEST_F(Palettes, MissingPalettesAndForms) {

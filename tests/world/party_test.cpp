@@ -175,6 +175,17 @@ TEST_F(Party, SlotSearch) {
   EXPECT_EQ(partyherocount(40), 3);
 }
 
+TEST_F(Party, CountingTheSpellsOfAList) {
+  party[3].spelllists[2] = {};
+  party[3].spelllists[2][0] = 5;
+  party[3].spelllists[2][23] = 1;
+  party[3].spelllists[2][7] = -4;  // not a spell
+  const struct {
+    int slot, list, want;
+  } cases[] = {{3, 2, 2}, {3, 1, 0}, {3, -1, 0}, {3, spelllistcount, 0}, {-1, 2, 0}, {partyslots, 2, 0}};
+  for (const auto& c : cases) EXPECT_EQ(spellsinlist(c.slot, c.list), c.want) << c.slot << " " << c.list;
+}
+
 TEST_F(Party, SwappingMovesEverythingWithTheHeroAndTheLock) {
   fillslot(1, 4, 7, 9);
   party[1].name = "Bo";

@@ -9,6 +9,7 @@
 
 #include "base/endprogram.h"
 #include "graphics/input.h"
+#include "graphics/pages.h"
 #include "platform/clock.h"
 #include "platform/signals.h"
 #include "world/screenloop.h"
@@ -59,6 +60,31 @@ TEST(ScreenLoop, EndsOnACloseRequestAndOnASignal) {
     // The frame that asked is drawn; the next one ends at its key read.
     EXPECT_EXIT(endonsecondstep(c.askend), ::testing::ExitedWithCode(c.exitcode), "ended after 2 steps and 2 pictures");
   }
+}
+
+// A screen stepped one frame at a time runs as runscreen runs it: the frame
+// whose step ends the screen is neither drawn nor shown, and a flip swaps
+// the draw and visible pages for every frame shown.
+TEST(ScreenLoop, StepsOneFrameAtATime) {
+  setclocksource(fakeclock, nosleep);
+  int stepped = 0, drawn = 0, shown = 0;
+  ModalScreen screen;
+  screen.show = ScreenShow::flip;
+  screen.step = [&] { return ++stepped == 3; };
+  screen.draw = [&] { ++drawn; };
+  screen.aftershow = [&] { ++shown; };
+  const int draw = drawpage, visible = visiblepage;
+  EXPECT_FALSE(runscreenframe(screen));
+  EXPECT_EQ(drawpage, visible);
+  EXPECT_EQ(visiblepage, draw);
+  EXPECT_FALSE(runscreenframe(screen));
+  EXPECT_TRUE(runscreenframe(screen));
+  EXPECT_EQ(stepped, 3);
+  EXPECT_EQ(drawn, 2);
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(drawpage, draw);
+  EXPECT_EQ(visiblepage, visible);
+  setclocksource(nullptr, nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+// The enemies in their slots: putting the enemy of a formation slot into
+// its battle slot, transforming an enemy into another, spawning enemies into
+// free formation slots on a death or a hit, and what follows a killed
+// enemy (its death spawns, its spoils, its slot freed).
+#pragma once
+
+#include "battle/battlerecords.h"
+
+// Puts the enemy of formation slot k into battle slot k + 4; keepdead at
+// set-up, clear for an enemy spawned in battle (which, arriving dead, is
+// killed at once).
+void loadenemy(Battle& b, int k, bool keepdead);
+// Turns the enemy of formation slot k into enemy newenemy - 1, keeping its
+// picture's centre x and bottom edge; the HP and the other stats carry over
+// by their rules.
+void changefoe(Battle& b, int k, int newenemy, int hprule, int otherrule);
+// Sets one stat of a transformed enemy from its new value by the rule.
+void carrystat(BattleSlot& s, int stat, int newvalue, int rule);
+// The first formation slot holding no enemy, -1 none.
+int freeformationslot(const Battle& b);
+// The spawns of an enemy's death (killingattack -1: none).
+void deathspawn(Battle& b, int slot, int killingattack);
+// The spawns of a hit on an enemy by the attack.
+void spawnonhit(Battle& b, int slot, const AttackRecord& K);
+// A killed enemy: its death spawns, its spoils, and its formation slot freed.
+void enemyspoils(Battle& b, int slot, int killingattack);
