@@ -21,7 +21,7 @@ namesgame() {
     case "$lower" in
       *.rpg | *.rpgdir) return 0 ;;
     esac
-    if [ -d "$a" ] && find "$a" -maxdepth 1 -iname archinym.lmp | grep -q .; then
+    if [ -d "$a" ] && [ -n "$(find "$a" -maxdepth 1 -iname archinym.lmp -print -quit)" ]; then
       return 0
     fi
   done
