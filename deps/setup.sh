@@ -2,9 +2,12 @@
 # Shared set-up for play.sh and test.sh: install missing Debian packages,
 # then configure and build. Safe to run again: it installs nothing when every
 # package is present and rebuilds only what changed.
+#   deps/setup.sh [target ...]   builds those CMake targets (default: all;
+#                                "play" is the player and the demo game)
 #   BUILD_DIR   the build folder (default build/)
 #   BUILD_TYPE  the CMake build type (default RelWithDebInfo)
 #   CMAKE_ARGS  more arguments for configuring the build folder
+#   JOBS        how many build jobs run at once (default: one per processor)
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$top"
@@ -34,4 +37,6 @@ elif [ -n "${CMAKE_ARGS:-}" ]; then
   # shellcheck disable=SC2086
   cmake -S . -B "$build_dir" ${CMAKE_ARGS}
 fi
-cmake --build "$build_dir" --parallel "$(nproc)"
+targets=()
+if [ $# -gt 0 ]; then targets=(--target "$@"); fi
+cmake --build "$build_dir" --parallel "${JOBS:-$(nproc)}" "${targets[@]}"

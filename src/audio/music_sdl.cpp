@@ -143,13 +143,13 @@ void music_init() {
     // No parachute: SDL's own fatal-signal handler would end the process past
     // the player's exit path.
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_NOPARACHUTE) != 0) {
-      debug(std::string("Can't start SDL (audio): ") + SDL_GetError());
+      debug("Can't start SDL (audio): " + trimtrailingspace(SDL_GetError()));
       state = -1;
       return;
     }
   } else if (!SDL_WasInit(SDL_INIT_AUDIO)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      debug(std::string("Can't start SDL audio subsys: ") + SDL_GetError());
+      debug("Can't start SDL audio subsys: " + trimtrailingspace(SDL_GetError()));
       state = -1;
       closesdlaudio();
       return;
@@ -161,7 +161,7 @@ void music_init() {
     midilevel = 8;
     state = 1;
   } else {
-    debug(std::string("Can't open audio : ") + SDL_GetError());
+    debug("Can't open audio : " + trimtrailingspace(SDL_GetError()));
     state = -1;
     closesdlaudio();
   }
@@ -183,7 +183,7 @@ void music_play(std::string file, int format) {
   otherformatsong = 0;
   song = Mix_LoadMUS(toload.c_str());
   if (!song) {
-    debug("Could not load song " + file + " : " + SDL_GetError());
+    debug("Could not load song " + file + " : " + trimtrailingspace(SDL_GetError()));
     return;
   }
   Mix_PlayMusic(song, -1);

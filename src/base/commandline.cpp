@@ -21,6 +21,8 @@ std::vector<std::string> commandlineargs;
 namespace {
 
 const char kCrLf[] = "\r\n";
+// The text itself is fixed, so the window says in its title how it closes.
+const char kTextWindowTitle[] = "V.E.L.DRA.N.E (press a key to close)";
 
 // On this platform "/" also begins every absolute path: an argument that holds
 // a second "/" or names something that exists is a path, not an option.
@@ -148,7 +150,7 @@ int parseerrlvlarg(const std::string& name, const std::string& value) {
 void showtextandexit(const std::string& text, int exitcode) {
   consoleprint(text + "\n");
   if (fbwindow_open(640, 480, 8, false)) {
-    fbwindow_settitle("V.E.L.DRA.N.E");
+    fbwindow_settitle(kTextWindowTitle);
     fbwindow_clear();
     fbwindow_drawtext(8, 8, text);
     fbwindow_flush();

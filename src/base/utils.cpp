@@ -236,6 +236,11 @@ std::string dropchars(const std::string& text, const std::string& set) {
   return out;
 }
 
+std::string trimtrailingspace(const std::string& text) {
+  const size_t end = text.find_last_not_of(" \t\r\n\v\f");
+  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
 std::string keepchars(const std::string& text, const std::string& set) {
   std::string out;
   for (char c : text)

@@ -65,6 +65,8 @@ std::string escapechars(const std::string& text, const std::string& set);
 // "\r", "\n", "\t", else "\x" and two hex digits. Other bytes are kept.
 std::string escapecontrols(const std::string& text);
 std::string dropchars(const std::string& text, const std::string& set);
+// The text without the white space (blanks, tabs, CR, LF, ...) at its end.
+std::string trimtrailingspace(const std::string& text);
 std::string keepchars(const std::string& text, const std::string& set);
 // Breaks the text into lines no longer than width, joined by separator.
 // A width below 1 is taken as 1, so the call always ends.

@@ -77,17 +77,20 @@ void endafterfirstframe() {
 }
 
 void playercommands() {
+  // A leader that cannot move (a vehicle of speed 0 or below) turns but starts
+  // no step: a step it could never end would hold the party still for good.
+  const int step = walkers[0].speed > 0 ? kTileSize : 0;
   if (controls[ccUp] > 0) {
-    walkers[0].stepy = kTileSize;
+    walkers[0].stepy = step;
     trail[0].dir = 0;
   } else if (controls[ccDown] > 0) {
-    walkers[0].stepy = -kTileSize;
+    walkers[0].stepy = -step;
     trail[0].dir = 2;
   } else if (controls[ccLeft] > 0) {
-    walkers[0].stepx = kTileSize;
+    walkers[0].stepx = step;
     trail[0].dir = 3;
   } else if (controls[ccRight] > 0) {
-    walkers[0].stepx = -kTileSize;
+    walkers[0].stepx = -step;
     trail[0].dir = 1;
   } else if (controls[ccUse] > 1 && !vehiclestate.active) {
     activenpc = -1;

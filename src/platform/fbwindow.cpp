@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -19,6 +20,7 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/env.h"
 #include "platform/signals.h"
 
 namespace {
@@ -36,6 +38,9 @@ constexpr int kPcLeftWindows = 0x5B, kPcRightWindows = 0x5C, kPcMenu = 0x5D;
 // How long opening waits for the window to appear on screen.
 constexpr auto kMapWait = std::chrono::seconds(2);
 constexpr int kWaitPollMs = 100;
+// The class of the window when the program's own file name is unknown.
+constexpr char kDefaultProgramName[] = "veldrane";
+constexpr size_t kHostNameBytes = 256;
 
 struct DrawnText {
   int x, y;
@@ -474,6 +479,36 @@ bool fail(const std::string& why) {
   return false;
 }
 
+// What window managers, task bars and tools go by: the class hint names the
+// program (its instance name may be set by RESOURCE_NAME), and the process id
+// goes with the name of the machine it runs on.
+void setidentity() {
+  std::string program = platform::programpath();
+  program = program.substr(program.find_last_of('/') + 1);
+  if (program.empty()) program = kDefaultProgramName;
+  std::string instance = platform::getenvvar("RESOURCE_NAME");
+  if (instance.empty()) instance = program;
+  if (XClassHint* hint = XAllocClassHint()) {
+    hint->res_name = instance.data();
+    hint->res_class = program.data();
+    XSetClassHint(fb.display, fb.window, hint);
+    XFree(hint);
+  }
+  std::array<char, kHostNameBytes> host{};
+  if (gethostname(host.data(), host.size() - 1) == 0) {
+    char* names[] = {host.data()};
+    XTextProperty machine{};
+    if (XStringListToTextProperty(names, 1, &machine)) {
+      XSetWMClientMachine(fb.display, fb.window, &machine);
+      XFree(machine.value);
+    }
+  }
+  // A property of format 32 is handed to Xlib as longs.
+  const long pid = static_cast<long>(getpid());
+  XChangeProperty(fb.display, fb.window, XInternAtom(fb.display, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+}
+
 void fixsize() {
   XSizeHints* hints = XAllocSizeHints();
   if (!hints) return;
@@ -557,6 +592,7 @@ bool fbwindow_open(int width, int height, int depth, bool fullscreen) {
   setupcolours(screen);
 
   if (!fullscreen) fixsize();
+  setidentity();
   fb.deletewindow = XInternAtom(fb.display, "WM_DELETE_WINDOW", False);
   XSetWMProtocols(fb.display, fb.window, &fb.deletewindow, 1);
   fb.gc = XCreateGC(fb.display, fb.window, 0, nullptr);

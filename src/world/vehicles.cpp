@@ -48,8 +48,10 @@ void collapsetrailonleader() {
   for (TrailPoint& t : trail) t.z = 0;
 }
 
-// The leader starts a normal 20-pixel step in its facing.
+// The leader starts a normal 20-pixel step in its facing, unless its speed
+// (0 or below) could never end the step.
 void leaderstepahead() {
+  if (walkers[0].speed <= 0) return;
   switch (trail[0].dir) {
     case dirUp: walkers[0].stepy = kTileSize; break;
     case dirRight: walkers[0].stepx = -kTileSize; break;
@@ -62,7 +64,9 @@ void leaderstepahead() {
 bool aheadonly() { return vehicleflag(vehflagDismountAhead) && !vehicleflag(vehflagLandAhead); }
 
 void gatheraxis(int& pos, int& step, int target, int speed, int mapsize) {
-  if (std::abs(pos - target) < std::max(speed, kGatherSnap)) {
+  // A member that cannot move (speed 0 or below) is put on the target at
+  // once, so the gather always ends and the party is never held busy.
+  if (speed <= 0 || std::abs(pos - target) < std::max(speed, kGatherSnap)) {
     step = 0;
     pos = target;
   }
@@ -120,8 +124,9 @@ void dismountphase() {
 void cleanupphase(int& action) {
   action = mountaction(vehiclestate.def.on_dismount);
   if (vehiclestate.def.riding_tag > 1) settag(vehiclestate.def.riding_tag, 0);
-  if (aheadonly()) leaderstepahead();
+  // The step ahead is walked at the restored speed, so that speed is set first.
   walkers[0].speed = vehiclespeed(vehiclestate.old_speed);
+  if (aheadonly()) leaderstepahead();
   if (vehiclestate.npc >= 0 && vehiclestate.npc < static_cast<int>(npcl.size())) {
     npcl[static_cast<size_t>(vehiclestate.npc)].xgo = 0;
     npcl[static_cast<size_t>(vehiclestate.npc)].ygo = 0;
@@ -196,6 +201,7 @@ int vehicletick() {
 
 void leavevehicle() {
   if (!vehiclestate.active) return;
+  walkers[0].speed = vehiclespeed(vehiclestate.old_speed);
   if (aheadonly()) leaderstepahead();
   const int dismount = vehiclestate.def.on_dismount;
   if (dismount > 0) {
@@ -205,7 +211,6 @@ void leavevehicle() {
     worldstartscript(-dismount, "dismount");
   }
   if (vehiclestate.def.riding_tag > 1) settag(vehiclestate.def.riding_tag, 0);
-  walkers[0].speed = vehiclespeed(vehiclestate.old_speed);
   resetvehiclestate(vehiclestate);
   for (int s = 1; s < trailsize; ++s) {
     trail[static_cast<size_t>(s)].x = trail[0].x;

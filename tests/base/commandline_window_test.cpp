@@ -1,4 +1,5 @@
-// With a display, the message screen opens a window and waits for one key.
+// With a display, the message screen opens a window, titled so that it says
+// how it closes, and waits for one key.
 // Runs the real program on a private X server and presses a key in its window.
 #include <gtest/gtest.h>
 
@@ -20,8 +21,10 @@ TEST(MessageWindow, WaitsForAKeyInItsWindow) {
   // wait for it, the search would find no window and fail.
   const std::string script =
       "\"$GAME\" -version > out.txt & p=$!\n"
-      "xdotool search --sync --onlyvisible --name 'V.E.L.DRA.N.E' > /dev/null || exit 90\n"
+      "w=$(xdotool search --sync --onlyvisible --name 'V.E.L.DRA.N.E' | head -n 1)\n"
+      "[ -n \"$w\" ] || exit 90\n"
       "kill -0 $p || exit 91\n"
+      "xdotool getwindowname $w > title.txt\n"
       "xdotool key space\n"
       "wait $p\n";
   std::ofstream(dir / "run.sh") << script;
@@ -31,4 +34,9 @@ TEST(MessageWindow, WaitsForAKeyInItsWindow) {
   std::ifstream in(dir / "out.txt", std::ios::binary);
   std::string out((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(out, versiontext() + "\n");
+  // The title says how the window closes.
+  std::ifstream title(dir / "title.txt");
+  std::string line;
+  std::getline(title, line);
+  EXPECT_EQ(line, "V.E.L.DRA.N.E (press a key to close)");
 }

@@ -136,6 +136,10 @@ TEST(Texts, SmallFormatters) {
   EXPECT_EQ(escapechars("a\"b\\c", "\"\\"), "a\\\"b\\\\c");
   EXPECT_EQ(dropchars("hello world", "lo"), "he wrd");
   EXPECT_EQ(keepchars("a1b2c3", "0123456789"), "123");
+  EXPECT_EQ(trimtrailingspace("No video device\r\n"), "No video device");
+  EXPECT_EQ(trimtrailingspace(" two  words \t\v\f "), " two  words");
+  EXPECT_EQ(trimtrailingspace("\r\nline"), "\r\nline") << "only the end is trimmed";
+  EXPECT_EQ(trimtrailingspace(" \r\n"), "");
   EXPECT_EQ(textwidthpx("ab\nabcd\n"), 32);
   EXPECT_EQ(textwidthpx(""), 0);
 }

@@ -152,6 +152,27 @@ TEST_F(Loader, LibraryBackendStartsFromTheList) {
   EXPECT_EQ(needpolling, 0);
 }
 
+// A backend's failure text breaks its lines with CR LF: the log has each as
+// a line of its own, not the break written out inside one line.
+TEST_F(Loader, AFailureTextIsLoggedLineByLine) {
+  LogCapture log;
+  const std::string driver = platform::getenvvar("SDL_VIDEODRIVER");
+  platform::setenvvar("SDL_VIDEODRIVER", "nosuchdriver");
+  backendlist = {findbackend("sdl")};
+  EXPECT_FALSE(startanybackend(requestclose, "icon"));
+  platform::setenvvar("SDL_VIDEODRIVER", driver);
+  std::vector<std::string> lines;
+  const std::string text = log.text();
+  for (size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+    lines.push_back(text.substr(at, end - at));
+  ASSERT_EQ(lines.size(), 3u) << text;
+  EXPECT_EQ(lines[0], "Initialising gfx_sdl...");
+  EXPECT_EQ(lines[1].rfind("Can't start SDL (video): ", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[1].find('\\'), std::string::npos) << "no control character written out: " << lines[1];
+  EXPECT_NE(lines[1].back(), ' ');
+  EXPECT_EQ(lines[2].rfind(", SDL 1.2.", 0), 0u) << lines[2];
+}
+
 TEST_F(Loader, NoWorkingBackend) {
   LogCapture log;
   // Without a display the last backend cannot open its window either.

@@ -1,7 +1,8 @@
 // The player itself on the "rtwin" backend, on a private X server: chosen by
 // "-gfx rtwin" or reached because "sdl" cannot start, it opens its window at
-// the size its options give, plays the demo game in it, and ends cleanly when
-// Alt+F4 is typed or its window is destroyed.
+// the size its options give, found by its title, its process id and its
+// class, plays the demo game in it, and ends cleanly when Alt+F4 is typed or
+// its window is destroyed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -44,6 +45,10 @@ TEST_P(PlayerWindow, PlaysInItsWindowAndEndsOnTheCloseRequest) {
       "w=$(xdotool search --sync --onlyvisible --name 'Veldrane Demo' | head -n 1)\n"
       "[ -n \"$w\" ] || exit 90\n"
       "xdotool getwindowgeometry $w > geometry.txt\n"
+      // Desktops and tools find the window by its process and its class too.
+      "echo $w > window.txt\n"
+      "xdotool search --pid $p > bypid.txt\n"
+      "xdotool search --class '^game$' > byclass.txt\n"
       "eval \"$CLOSE\"\n"
       "wait $p\n";
   std::ofstream(dir / "run.sh") << script;
@@ -55,6 +60,9 @@ TEST_P(PlayerWindow, PlaysInItsWindowAndEndsOnTheCloseRequest) {
   EXPECT_EQ(r.exitcode, run.exitcode) << readtext(dir / "out.txt");
   EXPECT_NE(readtext(dir / "geometry.txt").find(std::string("Geometry: ") + run.geometry), std::string::npos)
       << readtext(dir / "geometry.txt");
+  const std::string window = readtext(dir / "window.txt");
+  EXPECT_NE(readtext(dir / "bypid.txt").find(window), std::string::npos) << "no window has the player's process id";
+  EXPECT_NE(readtext(dir / "byclass.txt").find(window), std::string::npos) << "no window has the player's class";
   // The exit routine ran: the run's temporary folder is gone.
   EXPECT_TRUE(fs::is_empty(dir / "tmp"));
   fs::remove_all(dir);

@@ -318,8 +318,9 @@ TEST_F(TickLoop, DemoMainMenuOpensTheItemsScreen) {
     EXPECT_EQ(menu.record, 0);
     std::vector<std::string> shown;
     for (int i = 0; i < visible_item_count(menu); ++i) shown.push_back(menu_item_label(*menu.items[static_cast<size_t>(i)], menu));
-    // The demo map allows neither the minimap nor saving.
-    EXPECT_EQ(shown, (std::vector<std::string>{"Items", "Spells", "Status", "Equip", "Order", "Quit", "Volume"}));
+    // The demo map allows the minimap and saving.
+    EXPECT_EQ(shown, (std::vector<std::string>{"Items", "Spells", "Status", "Equip", "Order", "Map", "Save", "Quit",
+                                               "Volume"}));
     EXPECT_TRUE(playtick());
     EXPECT_FALSE(keys.overran());
   }

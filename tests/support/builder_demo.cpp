@@ -212,6 +212,9 @@ void meadow(GameBuilder& game) {
   putrecordword(map, kMapRecordBytes, 0, gmapEdgeTile, 0);
   putrecordword(map, kMapRecordBytes, 0, gmapLayerVisibility, 0b11);  // layers 1 and 2 shown
   putrecordword(map, kMapRecordBytes, 0, gmapFirstLayerAbove, 2);     // layer 2 above the walkers
+  // The main menu offers the minimap and saving on both maps.
+  putrecordword(map, kMapRecordBytes, 0, gmapMinimapAllowed, 1);
+  putrecordword(map, kMapRecordBytes, 0, gmapSaveAllowed, 1);
   setmapnamerecord(game, 0, "Demo Meadow");
 
   NpcDefinition villager{};
@@ -278,6 +281,8 @@ void wood(GameBuilder& game) {
   putrecordword(map, kMapRecordBytes, 1, gmapEdgeMode, edgewrap);
   putrecordword(map, kMapRecordBytes, 1, gmapLayerVisibility, 0b1);
   putrecordword(map, kMapRecordBytes, 1, gmapFirstLayerAbove, 2);
+  putrecordword(map, kMapRecordBytes, 1, gmapMinimapAllowed, 1);
+  putrecordword(map, kMapRecordBytes, 1, gmapSaveAllowed, 1);
   setmapnamerecord(game, 1, "Wrapping Wood");
 
   NpcDefinition dog{};
@@ -458,19 +463,19 @@ GameBuilder demogame() {
                       spritepalette(0xe7, 0xe4, 0xe4), spritepalette(0x05, 0x03, 0x02)});
   setherorecord(game, 0, demohero("Ana", sprHeroA, palHeroA));
   setherorecord(game, 1, demohero("Bo", sprHeroB, palHeroB));
-  // The villager's box: a potion, a question, and Bo joins on "Yes". Once
+  // The villager's box: a herb, a question, and Bo joins on "Yes". Once
   // asked (tag 3), the villager says box 2 instead.
   TextBox join;
   join.lines[0] = "Hello! The wood beyond the hut";
   join.lines[1] = "door is full of wonders.";
-  join.lines[2] = "Take this potion. Shall I";
+  join.lines[2] = "Take this herb. Shall I";
   join.lines[3] = "walk with you, ${H0}?";
   join.instead_tag = 3;
   join.instead = 2;
   join.settag_tag = -1;
   join.settag1 = 3;
   join.item_tag = -1;
-  join.item = 1;  // item 0
+  join.item = 1;  // item 0, the herb
   join.choice_enabled = -1;
   join.choice = {"Yes", "No"};
   join.choice_tag = {4, -4};
@@ -480,7 +485,8 @@ GameBuilder demogame() {
   TextBox later;
   later.lines[0] = "Mind the pond!";
   settextboxrecord(game, 2, later);
-  // The horse: ridden at speed 5 over open ground; the use key dismounts.
+  // The horse: ridden at speed 5 over open ground with its rider shown on it;
+  // the use key dismounts and the cancel key opens the main menu.
   VehicleDefinition horse;
   horse.name = "Horse";
   horse.speed = 5;
@@ -498,7 +504,6 @@ GameBuilder demogame() {
   game.setlump(game.lumpname(".dt1"), Bytes(320, 0));
   game.setlump(game.lumpname(".for"), Bytes(3 * 80, 0));
   game.setlump(game.lumpname(".itm"), Bytes(200, 0));
-  game.setlump(game.lumpname(".veh"), Bytes(80, 0));
   game.setlump("attack.bin", Bytes(162, 0));
   game.setlump("songdata.bin", Bytes(32, 0));
   // The main menu on the cancel key: the built-in items, Map and Save hidden

@@ -1,6 +1,6 @@
 // Vehicles on a built game: the rise and fall heights tick by tick, the
-// dismount test, a vehicle NPC number from a save that names no NPC, and
-// the forced dismount.
+// dismount test, a vehicle that cannot move, a vehicle NPC number from a save
+// that names no NPC, and the forced dismount.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,10 +13,13 @@
 #include "menus/menustack.h"
 #include "scriptassembler.h"
 #include "scripts/scriptslots.h"
+#include "gamedata/tilemaps.h"
 #include "world/gamestate.h"
 #include "world/playstate.h"
 #include "world/tags.h"
 #include "world/vehicles.h"
+#include "world/vehiclestate.h"
+#include "world/walls.h"
 #include "worldgame.h"
 
 namespace {
@@ -63,6 +66,55 @@ TEST_F(Vehicles, ARefusedDismountTakesOffAgain) {
   vehicletick();
   EXPECT_EQ(vehiclestate.rising, -1);
   EXPECT_EQ(vehiclestate.cleanup, 0);
+}
+
+// A vehicle whose speed is 0 or below cannot carry the party a pixel: each
+// gather still ends (the leader is put on the point) and no step is started
+// that such a speed could never end, so the party is never held busy.
+TEST_F(Vehicles, ASpeedOfZeroOrBelowNeverHoldsThePartyBusy) {
+  enum class Phase { dismountahead, landahead, leave };
+  struct Case {
+    const char* what;
+    Phase phase;
+    int speed;  // the riding speed, or for the steps on foot the restored one
+  } cases[] = {
+      {"landing ahead at speed 0", Phase::landahead, 0},
+      {"landing ahead at speed -3", Phase::landahead, -3},
+      {"walking ahead after the dismount at speed 0", Phase::dismountahead, 0},
+      {"leaving, then walking ahead at speed -1", Phase::leave, -1},
+  };
+  for (const Case& c : cases) {
+    stop();
+    SetUp();
+    vehiclestate.def.elevation = 0;
+    vehiclestate.def.flags[vehflagDismountAhead] = -1;
+    for (Walker& w : walkers) w.stepx = w.stepy = 0;
+    trail[0].dir = dirRight;
+    const int x = trail[0].x, y = trail[0].y;
+    if (c.phase == Phase::landahead) {
+      vehiclestate.def.flags[vehflagLandAhead] = -1;
+      walkers[0].speed = c.speed;
+      vehiclestate.old_speed = 4;
+      vehiclestate.dismount = -1;
+      for (int tick = 0; tick < 3 && vehiclestate.active; ++tick) vehicletick();
+      EXPECT_EQ(vehiclestate.active, 0) << c.what;
+      EXPECT_EQ(trail[0].x, x + kTileSize) << c.what << ": the party lands on the tile ahead";
+    } else {
+      vehiclestate.old_speed = c.speed;
+      if (c.phase == Phase::dismountahead) {
+        vehiclestate.cleanup = -1;
+        vehicletick();
+      } else {
+        leavevehicle();
+      }
+      EXPECT_EQ(vehiclestate.active, 0) << c.what;
+      EXPECT_EQ(walkers[0].speed, c.speed) << c.what;
+      EXPECT_EQ(walkers[0].stepx, 0) << c.what << ": no step the leader could not end";
+      EXPECT_EQ(trail[0].x, x) << c.what;
+    }
+    EXPECT_EQ(trail[0].y, y) << c.what;
+    EXPECT_EQ(vehiclebusy(), 0) << c.what;
+  }
 }
 
 TEST_F(Vehicles, AVehicleNpcBeyondTheInstancesPutsThePartyOnFoot) {

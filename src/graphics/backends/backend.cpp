@@ -223,7 +223,10 @@ bool startanybackend(void (*closerequest)(), const char* iconname) {
     unloadbackend(e);
     currentbackend = nullptr;
     lastbackendfailure.assign(info, strnlen(info, sizeof info));
-    debug(lastbackendfailure);
+    // The text breaks its lines with CR LF: each goes to the log as a line of
+    // its own, without the white space a library leaves at the end.
+    for (const std::string& line : splittext(trimtrailingspace(lastbackendfailure), '\n'))
+      debug(trimtrailingspace(line));
   }
   return false;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/debuglog.h"
+#include "base/utils.h"
 #include "graphics/backends/backend.h"
 #include "graphics/backends/blit.h"
 #include "graphics/input.h"
@@ -316,13 +317,13 @@ int sdl_init(void (*closerequest)(), const char*, char* info, int size) {
     // No parachute: SDL's own fatal-signal handler would end the process past
     // the player's exit path.
     if (startvideo(SDL_Init, SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_NOPARACHUTE) != 0) {
-      copyinfo(info, size, "Can't start SDL (video): " + std::string(SDL_GetError()) + "\r\n" + version);
+      copyinfo(info, size, "Can't start SDL (video): " + trimtrailingspace(SDL_GetError()) + "\r\n" + version);
       return 0;
     }
   } else if (!videoup()) {
     const std::string previous = info ? std::string(info) : std::string();
     if (startvideo(SDL_InitSubSystem, SDL_INIT_VIDEO) != 0) {
-      copyinfo(info, size, "Can't start SDL video subsys: " + std::string(SDL_GetError()) + "\r\n" + previous);
+      copyinfo(info, size, "Can't start SDL video subsys: " + trimtrailingspace(SDL_GetError()) + "\r\n" + previous);
       return 0;
     }
   }
