@@ -34,8 +34,10 @@ int validarchinym(const std::string& prefix);
 // prefix that may not be used (the game is refused).
 bool setgameprefix();
 // Unlumps the compiled scripts of the game's ".zqp" (per-script lumps and
-// "commands.bin") into the temporary folder.
-void unlumpscripts();
+// "commands.bin") into the temporary folder. False when the lump is damaged
+// or cannot be unlumped (the game is then refused), the reason in *problem
+// when given; true when there is no ".zqp".
+bool unlumpscripts(std::string* problem = nullptr);
 // Empties the working folder (or creates it) for the next game.
 void prepareworkfolder();
 // One pass of the per-game loop after the working folder is ready: choose,

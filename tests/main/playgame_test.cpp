@@ -137,7 +137,8 @@ TEST_F(PlayGame, FatalPathsReachTheErrorScreen) {
 
 // A damaged archive is refused, even when every lump before the damage was
 // extracted: the fatal-error screen names the archive and the damage, and
-// the run ends with an error code.
+// the run ends with an error code. So is a file cut off anywhere but at the
+// end of an entry, and an empty file, which holds no game.
 TEST_F(PlayGame, DamagedArchiveIsRefused) {
   struct Case {
     const char* what;
@@ -145,6 +146,14 @@ TEST_F(PlayGame, DamagedArchiveIsRefused) {
     const char* shown;  // after "fatal error:"; "%" stands for the archive's path
   };
   const Case cases[] = {
+      {"empty file", [](Bytes& b) { b.clear(); }, "This game cannot be played: % is empty"},
+      // The first entry is "ARCHINYM.LMP", a zero byte, its length and its data.
+      {"cut inside the first name", [](Bytes& b) { b.resize(5); },
+       "This game cannot be played: corrupt lump file % : garbage"},
+      {"cut after the first name", [](Bytes& b) { b.resize(13); },
+       "This game cannot be played: corrupt lump file % : garbage"},
+      {"cut inside a later name", [](Bytes& b) { b.insert(b.end(), {'E', 'X'}); },
+       "This game cannot be played: corrupt lump file % : garbage"},
       {"lump longer than the file", [](Bytes& b) { appendlumpentry(b, "EXTRA.BIN", 100000, {1, 2, 3}); },
        "This game cannot be played: %: corrupt lump size 100000 exceeds source size "},
       {"name too long", [](Bytes& b) { appendlumpentry(b, std::string(51, 'A'), {1}); },
@@ -169,17 +178,21 @@ TEST_F(PlayGame, DamagedArchiveIsRefused) {
   }
 }
 
-// A zero-byte game file is an empty archive: its missing font, general data
-// and palette each get one fatal-error screen, shown in the built-in font and
-// palette, with no second error raised while a screen is up.
-TEST_F(PlayGame, EmptyGameFileGetsReadableErrorScreens) {
-  const std::string rpg = (run / "empty.rpg").string();
-  writefilebytes(rpg, {});
+// The compiled scripts lump is an archive of its own: the same damage
+// refuses the game (no script after the damage would be there to run).
+TEST_F(PlayGame, DamagedScriptsLumpIsRefused) {
+  GameBuilder game = demogame();
+  const std::string zqp = game.lumpname(".zqp");
+  Bytes& scripts = game.lump(zqp);
+  ASSERT_FALSE(scripts.empty());
+  scripts.insert(scripts.end(), {'9', '9'});  // a script lump's name, cut off
+  const std::string rpg = game.writerpg((run / "demo.rpg").string());
   const ProcessResult r = play(rpg, 2);
-  EXPECT_NE(r.output.find("fatal error:font missing from "), std::string::npos) << r.output;
-  const std::string log = readtext(run / "g_debug.txt");
-  EXPECT_NE(log.find("fatal error:general data missing from "), std::string::npos) << log;
-  EXPECT_EQ(log.find("while showing a fatal error"), std::string::npos) << log;
+  EXPECT_EQ(r.exitcode, 1) << r.output;
+  const size_t start = r.output.find("fatal error:This game cannot be played: corrupt lump file ");
+  ASSERT_NE(start, std::string::npos) << r.output;
+  const std::string line = r.output.substr(start, r.output.find('\n', start) - start);
+  EXPECT_TRUE(line.ends_with("/playing.tmp/" + zqp + " : garbage")) << line;
   EXPECT_EQ(entries(run / "tmp"), std::vector<std::string>{"other.txt"});
 }
 
