@@ -108,6 +108,11 @@ TEST_F(PlayGame, FatalPathsReachTheErrorScreen) {
     c.damage(game);
     const std::string rpg = game.writerpg((run / "demo.rpg").string());
     const ProcessResult r = play(rpg, 2);
+    // Nobody can answer the screen here: the run ends with an error at the
+    // first fatal error instead of carrying on by itself.
+    EXPECT_EQ(r.exitcode, 1) << c.what << "\n" << r.output;
+    EXPECT_NE(r.output.find("Nobody can answer the fatal-error screen"), std::string::npos) << c.what << "\n"
+                                                                                            << r.output;
     std::string message = c.message;
     if (size_t at = message.find('@'); at != std::string::npos) {
       // The prefix lies in the run's working folder, named by the time of the run.
@@ -129,6 +134,7 @@ TEST_F(PlayGame, FatalPathsReachTheErrorScreen) {
     EXPECT_NE(runtime, std::string::npos) << c.what << "\n" << log;
     EXPECT_LT(runtime, playing) << c.what << "\n" << log;
     EXPECT_LT(playing, fatal) << c.what << "\n" << log;
+    EXPECT_EQ(log.find("\r\nfatal error:", fatal + 1), std::string::npos) << c.what << "\n" << log;
     fs::remove(run / "g_debug.txt");
     // Nothing was written outside the run's folders by the refused prefix.
     EXPECT_FALSE(fs::exists(run / "tmp" / "x.gen")) << c.what;
