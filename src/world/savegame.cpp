@@ -570,7 +570,7 @@ SaveSlotWords packsaveslot(const Party& slots) {
 
 bool unpacksaveslot(const SaveSlotWords& words, Party& slots) {
   const int version = words.first[swVersion];
-  if (version != kSaveVersion && version != kOldSaveVersion) {
+  if (!readablesaveversion(version)) {
     debug("Save: version " + std::to_string(version) + " is not read");
     return false;
   }
