@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "base/binfile.h"
 #include "base/bytereader.h"
@@ -371,15 +372,22 @@ bool readwholefile(const std::string& path, std::vector<uint8_t>& out) {
 bool writewholefile(const std::string& path, const std::string& data) {
   FileHandle f = openforcreate(path);
   if (!f) return false;
-  bool written = std::fwrite(data.data(), 1, data.size(), f.get()) == data.size();
-  return std::fflush(f.get()) == 0 && written;
+  if (std::fwrite(data.data(), 1, data.size(), f.get()) != data.size()) return false;
+  // Closing reports what the last buffered write met (a full disk).
+  return std::fclose(f.release()) == 0;
 }
 
-bool replacewholefile(const std::string& path, const std::string& data) {
-  if (path.empty()) return false;
+bool replacewholefile(const std::string& path, const std::string& data, std::string* why) {
+  if (path.empty()) {
+    if (why) *why = "no file named";
+    return false;
+  }
   const std::string tmp = path + ".tmp";
   deleteifexists(tmp);
+  errno = 0;
   if (writewholefile(tmp, data) && renamefile(tmp, path)) return true;
+  const int failure = errno;
   deleteifexists(tmp);
+  if (why) *why = failure != 0 ? std::strerror(failure) : "the write failed";
   return false;
 }

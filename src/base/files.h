@@ -105,9 +105,12 @@ void savehelptext(const std::string& key, const std::string& text);
 // when the path is not a regular file that can be read.
 bool readwholefile(const std::string& path, std::string& out);
 bool readwholefile(const std::string& path, std::vector<uint8_t>& out);
-// Writes a whole file (created or truncated); false on failure.
+// Writes a whole file (created or truncated); false on failure, the
+// system's reason left in errno. A write the file-size limit refuses fails
+// here too (start-up ignores SIGXFSZ).
 bool writewholefile(const std::string& path, const std::string& data);
 // Replaces a whole file in one step: the data is written to path + ".tmp"
 // and renamed over the file, so a failed write leaves the old file as it
-// was (and no ".tmp" behind). False on failure.
-bool replacewholefile(const std::string& path, const std::string& data);
+// was (and no ".tmp" behind). False on failure, the system's reason ("No
+// space left on device", "File too large", ...) in *why when given.
+bool replacewholefile(const std::string& path, const std::string& data, std::string* why = nullptr);

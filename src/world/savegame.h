@@ -51,8 +51,9 @@ SaveSlotWords packsaveslot(const Party& slots);
 bool unpacksaveslot(const SaveSlotWords& words, Party& slots);
 
 // Writes the slot (0..32) into savefilepath; false, logged, when the slot is
-// out of range or the file could not be replaced.
-bool writesaveslot(int slot, const Party& slots);
+// out of range or the file could not be replaced (what went wrong, naming
+// the file and the system's reason, then in *problem when given).
+bool writesaveslot(int slot, const Party& slots, std::string* problem = nullptr);
 // Reads the slot into the game state; false, logged, when the slot or the file
 // is unusable. A short slot reads zeros past the file's end (and logs it).
 bool loadsaveslot(int slot, Party& slots);

@@ -184,6 +184,27 @@ TEST_F(PlayGame, DamagedArchiveIsRefused) {
   }
 }
 
+// Under a file-size limit (ulimit -f) a lump too big for it cannot be
+// unlumped: the write fails and the game is refused like a damaged one. The
+// signal the limit raises is ignored, so it cannot end the run on the spot:
+// the run ends through its normal exit and leaves no temporary folder.
+TEST_F(PlayGame, AWriteOverTheFileSizeLimitFailsAndIsCleanedUp) {
+  GameBuilder game = demogame();
+  game.setlump("big.bin", Bytes(400000, 7));
+  const std::string rpg = game.writerpg((run / "demo.rpg").string());
+  // 150 blocks: 76800 bytes to a POSIX shell, 153600 to bash.
+  const ProcessResult r =
+      runprocess({"sh", "-c", "ulimit -f 150 && exec \"$0\" \"$1\"", VELD_GAME_BINARY, rpg}, (run / "cwd").string(),
+                 {"TEMP=" + (run / "tmp").string(), "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+                  "VELDRANE_CLOSE_AFTER_TICKS=2"},
+                 {"DISPLAY", "TMP"});
+  EXPECT_EQ(r.exitcode, 1) << r.output;
+  EXPECT_NE(r.output.find("fatal error:This game cannot be played: unlumping " + rpg + ": could not write "),
+            std::string::npos)
+      << r.output;
+  EXPECT_EQ(entries(run / "tmp"), std::vector<std::string>{"other.txt"});
+}
+
 // The compiled scripts lump is an archive of its own: the same damage
 // refuses the game (no script after the damage would be there to run).
 TEST_F(PlayGame, DamagedScriptsLumpIsRefused) {

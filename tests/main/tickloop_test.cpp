@@ -11,6 +11,7 @@
 #include "builder_saves.h"
 #include "keyscript.h"
 #include "testsupport.h"
+#include "base/binfile.h"
 #include "base/files.h"
 #include "gamedata/binsize.h"
 #include "gamedata/general.h"
@@ -437,6 +438,33 @@ TEST_F(TickLoop, DebugToggles) {
     EXPECT_EQ(gamerecord.nowalls, off ? 0 : -1) << off;
   }
   gen[genBits] = 0;
+}
+
+std::vector<std::string> fatalreports;
+
+// F2 shows nothing when the save works; a failed one is shown to the player
+// on the fatal-error screen, with the file and the reason.
+TEST_F(TickLoop, AQuickSaveSaysNothingUnlessItFails) {
+  auto savedhook = fatalerrorhook;
+  fatalerrorhook = [](const std::string& m) { fatalreports.push_back(m); };
+  fatalreports.clear();
+  calm();
+  textboxstate.showing = -1;  // with a text box shown the key does nothing
+  press({scF2});
+  EXPECT_TRUE(playtick());
+  EXPECT_FALSE(filepresent(savefilepath));
+  calm();
+  press({scF2});
+  EXPECT_TRUE(playtick());
+  EXPECT_TRUE(fatalreports.empty());
+  EXPECT_EQ(saveslotversion(savefilepath, kQuickSaveSlot), 3);
+  savefilepath = workfolder + "/no/such/folder/game.sav";
+  calm();
+  press({scF2});
+  EXPECT_TRUE(playtick());
+  EXPECT_EQ(fatalreports, std::vector<std::string>{"Quick save failed: Could not save slot 32 to " + savefilepath +
+                                                   " (No such file or directory); the previous file is unchanged"});
+  fatalerrorhook = savedhook;
 }
 
 TEST_F(TickLoop, QuickLoadOfASavedSlotFadesInTheSameTick) {
