@@ -173,7 +173,9 @@ std::string programfolder() { return folderpart(platform::programpath()); }
 
 namespace {
 
-constexpr const char* kTempPrefix = "veldrane";
+// The program's own name: its temporary folders and its state folder carry it.
+constexpr const char* kProgramName = "veldrane";
+constexpr const char* kTempPrefix = kProgramName;
 
 std::string timestamptext() {
   LocalDateTime d = localdatetime();
@@ -305,6 +307,35 @@ void finddocumentsfolder() {
     }
   }
   documentsfolder = home;
+}
+
+namespace {
+
+// Creates the folder and whatever of its parents is missing.
+bool makefolders(const std::string& folder) {
+  std::string sofar = isabsolutepath(folder) ? "/" : "";
+  for (const std::string& part : splittext(folder, '/')) {
+    if (part.empty()) continue;
+    if (!sofar.empty() && sofar.back() != '/') sofar += '/';
+    sofar += part;
+    if (platform::createfolder(sofar) == platform::CreateResult::failed) return false;
+  }
+  return platform::isfolder(folder);
+}
+
+}  // namespace
+
+std::string userstatefolder(const std::string& program) {
+  std::string base = withouttrailingslash(platform::getenvvar("XDG_STATE_HOME"));
+  // A relative state folder is to be ignored, as if it were not set.
+  if (!isabsolutepath(base) || isroot(base)) {
+    const std::string home = withouttrailingslash(platform::getenvvar("HOME"));
+    if (!isabsolutepath(home) || isroot(home)) return "";
+    base = home + "/.local/state";
+  }
+  const std::string folder = base + "/" + (program.empty() ? std::string(kProgramName) : program);
+  if (!makefolders(folder) || !canwritefolder(folder)) return "";
+  return folder + "/";
 }
 
 std::string helpfolder() {

@@ -95,6 +95,13 @@ std::string findbesideprogram(const std::string& name);
 // "/Documents" when that folder exists, else that home folder itself. With
 // neither variable usable, the current folder. Never the filesystem root.
 void finddocumentsfolder();
+// The user's own folder for the program's state (its debug log when the
+// game's folder and the program's cannot be written): $XDG_STATE_HOME when
+// that is an absolute path, else $HOME/.local/state, + "/" + program
+// ("veldrane" when empty). Created when missing, its new folders private to
+// the user. Ends with "/"; "" when there is no such home or the folder
+// cannot be made or written.
+std::string userstatefolder(const std::string& program);
 std::string helpfolder();
 // The lines of the help topic's file, each ended by a LF, or a note that no
 // help was found.

@@ -109,6 +109,27 @@ void movecurrentfolder(const std::string& folder) {
   if (logmoves) archivedebuglog();
 }
 
+// Set while the log lies in a folder chooserunfolders gave it (not "-log"'s).
+bool logsentaway = false;
+
+// Makes the run's folders current. A log given a folder of its own leaves
+// the current one as movecurrentfolder's log would, and the next game's log
+// follows its current folder again.
+void movetorunfolders(const RunFolders& folders) {
+  if (logsentaway) {
+    closedebuglog();
+    logfolder.clear();
+    logsentaway = false;
+  }
+  if (!folders.log.empty()) {
+    closedebuglog();
+    logfolder = folders.log;
+    logsentaway = true;
+    archivedebuglog();
+  }
+  movecurrentfolder(folders.current);
+}
+
 // The fatal-error screen for a game that cannot be played, naming the
 // archive and what is wrong with it.
 void refusedamagedgame(std::string problem, const std::string& archive) {
@@ -187,6 +208,15 @@ std::string choosegamefile(const std::vector<std::string>& args, const std::stri
     return rpgdir;
   }
   return "";
+}
+
+RunFolders chooserunfolders(const std::string& gamefolder, const std::string& programfolder) {
+  if (!gamefolder.empty() && canwritefolder(gamefolder)) return {gamefolder, ""};
+  if (canwritefolder(programfolder)) return {programfolder, ""};
+  // The documents folder may be unwritable or shared too: the log goes
+  // where the user's own programs keep their state.
+  const bool logchosen = !logfolder.empty() && !logsentaway;
+  return {documentsfolder, logchosen ? "" : userstatefolder(programbasename)};
 }
 
 std::string savefilefor(const std::string& file) { return dropextension(stripseparators(file)) + ".sav"; }
@@ -280,13 +310,7 @@ void playonegame() {
     workfolderkeep = findfiles(joinpath(workfolder, "*.*"), kListFiles);
   }
 
-  const std::string gamefolder = folderpart(gamefile);
-  if (!gamefolder.empty() && canwritefolder(gamefolder))
-    movecurrentfolder(gamefolder);
-  else if (canwritefolder(programfolder()))
-    movecurrentfolder(programfolder());
-  else
-    movecurrentfolder(documentsfolder);
+  movetorunfolders(chooserunfolders(folderpart(gamefile), programfolder()));
 
   savefilepath = savefilefor(gamefile);
   loadingscreen(!chosenoutsidebrowser);

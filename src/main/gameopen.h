@@ -25,6 +25,17 @@ std::string missinggamemessage(const std::vector<std::string>& args, const std::
 // Loads gameprefix + ".fnt" into gamefont; the built-in font instead when
 // the lump is missing, is no BSAVE block or holds no glyph, so text shows.
 void loadgamefont();
+// Where a game's run works: the current folder, and the log's folder when
+// the log does not follow the current folder ("" when it does).
+struct RunFolders {
+  std::string current;
+  std::string log;
+};
+// The game's folder when it can be written, else the program's. Else the
+// documents folder, and the log goes to the user's state folder
+// (userstatefolder, named by programbasename), unless "-log" chose its folder
+// or there is no state folder, when the log follows the current folder.
+RunFolders chooserunfolders(const std::string& gamefolder, const std::string& programfolder);
 // gamefile without trailing separators or extension, plus ".sav".
 std::string savefilefor(const std::string& gamefile);
 // -1 when a game prefix read from "archinym.lmp" may become a file name:

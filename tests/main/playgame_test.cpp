@@ -3,6 +3,8 @@
 // working and game folders.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -203,6 +205,34 @@ TEST_F(PlayGame, AWriteOverTheFileSizeLimitFailsAndIsCleanedUp) {
             std::string::npos)
       << r.output;
   EXPECT_EQ(entries(run / "tmp"), std::vector<std::string>{"other.txt"});
+}
+
+// A game in a read-only folder, played by a program in a read-only folder:
+// the current folder is the documents folder, and the log (kept for its
+// fatal error) lies in the user's state folder, named for the program.
+TEST_F(PlayGame, WithNoWritableFolderTheLogGoesToTheUsersStateFolder) {
+  if (geteuid() == 0) GTEST_SKIP() << "every folder can be written by root";
+  for (const char* sub : {"games", "bin", "home"}) fs::create_directories(run / sub);
+  GameBuilder game = demogame();
+  game.removelump(game.lumpname(".gen"));
+  const std::string rpg = game.writerpg((run / "games" / "demo.rpg").string());
+  const fs::path program = run / "bin" / "game";
+  fs::copy_file(VELD_GAME_BINARY, program);
+  const fs::perms readonly = fs::perms::owner_read | fs::perms::owner_exec;
+  fs::permissions(run / "games", readonly);
+  fs::permissions(run / "bin", readonly);
+  const ProcessResult r = runprocess({program.string(), rpg}, (run / "cwd").string(),
+                                     {"TEMP=" + (run / "tmp").string(), "SDL_VIDEODRIVER=dummy",
+                                      "SDL_AUDIODRIVER=dummy", "HOME=" + (run / "home").string()},
+                                     {"DISPLAY", "TMP", "XDG_STATE_HOME", "USERPROFILE"});
+  fs::permissions(run / "games", fs::perms::owner_all);
+  fs::permissions(run / "bin", fs::perms::owner_all);
+  EXPECT_EQ(r.exitcode, 1) << r.output;
+  const std::string log = readtext(run / "home" / ".local" / "state" / "game" / "g_debug.txt");
+  EXPECT_NE(log.find("fatal error:general data missing from "), std::string::npos) << log;
+  EXPECT_EQ(entries(run / "games"), std::vector<std::string>{"demo.rpg"});
+  EXPECT_EQ(entries(run / "bin"), std::vector<std::string>{"game"});
+  EXPECT_EQ(entries(run / "cwd"), std::vector<std::string>{});
 }
 
 // The compiled scripts lump is an archive of its own: the same damage
