@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "base/binfile.h"
 #include "base/bytereader.h"
@@ -172,7 +173,9 @@ std::string programfolder() { return folderpart(platform::programpath()); }
 
 namespace {
 
-constexpr const char* kTempPrefix = "veldrane";
+// The program's own name: its temporary folders and its state folder carry it.
+constexpr const char* kProgramName = "veldrane";
+constexpr const char* kTempPrefix = kProgramName;
 
 std::string timestamptext() {
   LocalDateTime d = localdatetime();
@@ -306,6 +309,35 @@ void finddocumentsfolder() {
   documentsfolder = home;
 }
 
+namespace {
+
+// Creates the folder and whatever of its parents is missing.
+bool makefolders(const std::string& folder) {
+  std::string sofar = isabsolutepath(folder) ? "/" : "";
+  for (const std::string& part : splittext(folder, '/')) {
+    if (part.empty()) continue;
+    if (!sofar.empty() && sofar.back() != '/') sofar += '/';
+    sofar += part;
+    if (platform::createfolder(sofar) == platform::CreateResult::failed) return false;
+  }
+  return platform::isfolder(folder);
+}
+
+}  // namespace
+
+std::string userstatefolder(const std::string& program) {
+  std::string base = withouttrailingslash(platform::getenvvar("XDG_STATE_HOME"));
+  // A relative state folder is to be ignored, as if it were not set.
+  if (!isabsolutepath(base) || isroot(base)) {
+    const std::string home = withouttrailingslash(platform::getenvvar("HOME"));
+    if (!isabsolutepath(home) || isroot(home)) return "";
+    base = home + "/.local/state";
+  }
+  const std::string folder = base + "/" + (program.empty() ? std::string(kProgramName) : program);
+  if (!makefolders(folder) || !canwritefolder(folder)) return "";
+  return folder + "/";
+}
+
 std::string helpfolder() {
   std::string indocs = joinpath(documentsfolder, "vdnhelp");
   if (!documentsfolder.empty() && platform::isfolder(indocs)) return indocs;
@@ -371,15 +403,22 @@ bool readwholefile(const std::string& path, std::vector<uint8_t>& out) {
 bool writewholefile(const std::string& path, const std::string& data) {
   FileHandle f = openforcreate(path);
   if (!f) return false;
-  bool written = std::fwrite(data.data(), 1, data.size(), f.get()) == data.size();
-  return std::fflush(f.get()) == 0 && written;
+  if (std::fwrite(data.data(), 1, data.size(), f.get()) != data.size()) return false;
+  // Closing reports what the last buffered write met (a full disk).
+  return std::fclose(f.release()) == 0;
 }
 
-bool replacewholefile(const std::string& path, const std::string& data) {
-  if (path.empty()) return false;
+bool replacewholefile(const std::string& path, const std::string& data, std::string* why) {
+  if (path.empty()) {
+    if (why) *why = "no file named";
+    return false;
+  }
   const std::string tmp = path + ".tmp";
   deleteifexists(tmp);
+  errno = 0;
   if (writewholefile(tmp, data) && renamefile(tmp, path)) return true;
+  const int failure = errno;
   deleteifexists(tmp);
+  if (why) *why = failure != 0 ? std::strerror(failure) : "the write failed";
   return false;
 }

@@ -95,6 +95,13 @@ std::string findbesideprogram(const std::string& name);
 // "/Documents" when that folder exists, else that home folder itself. With
 // neither variable usable, the current folder. Never the filesystem root.
 void finddocumentsfolder();
+// The user's own folder for the program's state (its debug log when the
+// game's folder and the program's cannot be written): $XDG_STATE_HOME when
+// that is an absolute path, else $HOME/.local/state, + "/" + program
+// ("veldrane" when empty). Created when missing, its new folders private to
+// the user. Ends with "/"; "" when there is no such home or the folder
+// cannot be made or written.
+std::string userstatefolder(const std::string& program);
 std::string helpfolder();
 // The lines of the help topic's file, each ended by a LF, or a note that no
 // help was found.
@@ -105,9 +112,12 @@ void savehelptext(const std::string& key, const std::string& text);
 // when the path is not a regular file that can be read.
 bool readwholefile(const std::string& path, std::string& out);
 bool readwholefile(const std::string& path, std::vector<uint8_t>& out);
-// Writes a whole file (created or truncated); false on failure.
+// Writes a whole file (created or truncated); false on failure, the
+// system's reason left in errno. A write the file-size limit refuses fails
+// here too (start-up ignores SIGXFSZ).
 bool writewholefile(const std::string& path, const std::string& data);
 // Replaces a whole file in one step: the data is written to path + ".tmp"
 // and renamed over the file, so a failed write leaves the old file as it
-// was (and no ".tmp" behind). False on failure.
-bool replacewholefile(const std::string& path, const std::string& data);
+// was (and no ".tmp" behind). False on failure, the system's reason ("No
+// space left on device", "File too large", ...) in *why when given.
+bool replacewholefile(const std::string& path, const std::string& data, std::string* why = nullptr);

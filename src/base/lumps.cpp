@@ -41,31 +41,32 @@ struct ArchiveEntry {
   uint32_t length = 0;
   uint64_t start = 0;  // 0-based position of the data
 };
-enum class WalkStep { entry, end, fail };
 
-// Reads the next entry header at the reader's position, checking everything
-// a header can get wrong: names too long or unusable as file names, a cut-off length
-// field, and data that would run past the end of the archive.
-WalkStep readentry(ByteReader& r, const std::string& archive, ArchiveEntry& e, std::string* problem) {
-  e.name = r.zerotext(namereadlimit);
+// Reads the next entry header at the reader's position; false, reported,
+// when it is damaged: a name too long or unusable as a file name, a header
+// cut off by the end of the file (inside the name, or before or inside the
+// length field), or data that would run past the end of the archive. Only
+// an archive that ends exactly after an entry's data ends cleanly: a header
+// cut off means the file was cut, and the lumps after the cut are missing.
+bool readentry(ByteReader& r, const std::string& archive, ArchiveEntry& e, std::string* problem) {
+  bool ended = false;
+  e.name = r.zerotext(namereadlimit, &ended);
   if (static_cast<int>(e.name.size()) > maxlumpnamelength) {
     report(problem, "corrupt lump file " + archive + " : lump name too long");
-    return WalkStep::fail;
+    return false;
+  }
+  if (!ended || r.remaining() == 0) {
+    report(problem, "corrupt lump file " + archive + " : garbage");
+    return false;
   }
   e.name = lowercase(e.name);
-  if (!charsallowed(e.name, "abcdefghijklmnopqrstuvwxyz0123456789_-.")) {
+  if (!charsallowed(e.name, "abcdefghijklmnopqrstuvwxyz0123456789_-.") || isreservedname(e.name)) {
     logunallowablename(archive, e.name, problem);
-    return WalkStep::fail;
+    return false;
   }
-  // A last entry cut off right after its name is ignored.
-  if (r.remaining() == 0) return WalkStep::end;
-  if (isreservedname(e.name)) {
-    logunallowablename(archive, e.name, problem);
-    return WalkStep::fail;
-  }
-  if (!readlumplength(r, archive, e.length, problem)) return WalkStep::fail;
+  if (!readlumplength(r, archive, e.length, problem)) return false;
   e.start = r.position();
-  return WalkStep::entry;
+  return true;
 }
 
 bool skipdata(ByteReader& r, const ArchiveEntry& e) { return r.seek(e.start + e.length); }
@@ -150,9 +151,7 @@ bool unlumpmatching(const std::string& archive, const std::string& mask,
 
   ArchiveEntry e;
   while (r.remaining() > 0) {
-    WalkStep step = readentry(r, archive, e, problem);
-    if (step == WalkStep::end) return true;
-    if (step == WalkStep::fail) return false;
+    if (!readentry(r, archive, e, problem)) return false;
     if (wildcardmatch(e.name, lmask, MaskRule::lumpnames)) {
       std::string out = target + e.name;
       if (isfile(out)) {
@@ -187,7 +186,7 @@ int haslumpmatching(const std::string& archive, const std::string& mask) {
   std::string lmask = lowercase(mask);
   ArchiveEntry e;
   while (r.remaining() > 0) {
-    if (readentry(r, archive, e, nullptr) != WalkStep::entry) return 0;
+    if (!readentry(r, archive, e, nullptr)) return 0;
     if (wildcardmatch(e.name, lmask, MaskRule::lumpnames)) return -1;
     if (!skipdata(r, e)) return 0;
   }

@@ -35,7 +35,9 @@ void logunallowablename(const std::string& archive, const std::string& name,
 // Extracts every lump of the archive into the folder (empty: the current
 // folder). True when the whole archive was walked without a problem; on a
 // problem the lumps extracted so far stay and the reason is logged and, when
-// problem is given, put there (naming the archive and what is wrong).
+// problem is given, put there (naming the archive and what is wrong). An
+// empty archive holds no lump and is sound; an archive that ends anywhere
+// but right after an entry's data is cut off, a problem.
 bool unlumpall(const std::string& archive, const std::string& folder, std::string* problem = nullptr);
 // Extracts the lumps whose lower-cased names match the mask (wildcardmatch
 // by the lump-name rule; the empty mask selects all). A mask without "*" or

@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "base/debuglog.h"
+#include "base/utils.h"
 #include "gamedata/menudefs.h"
 #include "graphics/draw.h"
 #include "graphics/frame.h"
 #include "graphics/input.h"
+#include "graphics/keywait.h"
 #include "graphics/pages.h"
 #include "graphics/spritetypes.h"
 #include "graphics/sprites.h"
@@ -15,6 +17,7 @@
 #include "gamedata/binsize.h"
 #include "graphics/listnav.h"
 #include "graphics/pages.h"
+#include "platform/console.h"
 
 namespace {
 
@@ -196,5 +199,7 @@ int drawnotification(const std::string& text, int page) {
 void notification(const std::string& text) {
   drawnotification(text, visiblepage);
   displaypage(visiblepage);
-  waitkeypress(true);
+  if (screenanswerer() != Answerer::window) consoleprint(escapecontrols(text) + "\n");
+  if (waitforanswer([] { return waitkeypress(true); }) == KeyAnswer::nobody)
+    endunanswered("the notification \"" + text + "\"");
 }

@@ -35,7 +35,9 @@ void scrollbarbycount(const MenuCursorState& state, const RectType& rect, int co
 // The same for rows 0..lastrow.
 void countscrollbar(const MenuCursorState& state, const RectType& rect, int lastrow, int style, int page);
 
-// A box of the text in 38-character lines on the visible page until a key.
+// A box of the text in 38-character lines on the visible page until a key;
+// without a window the text also goes to the console, and with nobody to
+// answer the run ends with an error (graphics/keywait.h).
 void notification(const std::string& text);
 // Draws the notification box and its lines on a page; returns the box height.
 int drawnotification(const std::string& text, int page);

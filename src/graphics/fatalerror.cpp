@@ -6,35 +6,33 @@
 #include "gamedata/binsize.h"
 #include "gamedata/general.h"
 #include "gamedata/uicolors.h"
-#include "graphics/backends/backend.h"
 #include "graphics/boxes.h"
 #include "graphics/fonts.h"
 #include "graphics/input.h"
+#include "graphics/keywait.h"
 #include "graphics/pages.h"
 #include "graphics/palette.h"
 #include "graphics/text.h"
 #include "base/endprogram.h"
 #include "platform/console.h"
-#include "platform/env.h"
 
 bool fatalscreenup = false;
 
 namespace {
 
-constexpr int CONSOLEESC = 27;
 const char* const PROMPT[3] = {"Press ESC to cleanly close the program", "or any other key to ignore the",
                                "error and try to continue playing."};
 
 // Set when a fatal error is raised while the screen is up.
 bool nestedfatal = false;
 
-int waitforanswer() {
-  if (graphicswindowopen()) return waitkeyorbutton() == scEsc ? ESC_ANSWER : 0;
-  if (!stdinisterminal()) return 0;
-  const int key = waitconsolekey();
-  // The terminal wait also ends on a signal to end the program.
-  endifsignalled();
-  return key == CONSOLEESC ? ESC_ANSWER : 0;
+int answerscreen() {
+  switch (waitforanswer(waitkeyorbutton)) {
+    case KeyAnswer::esc: return ESC_ANSWER;
+    case KeyAnswer::other: return 0;
+    case KeyAnswer::nobody: break;
+  }
+  return NO_ANSWER;
 }
 
 // True when the open game has a master palette lump to read.
@@ -88,12 +86,7 @@ struct CloseAnswersEsc {
 
 }  // namespace
 
-int (*fatalerroranswer)() = waitforanswer;
-
-bool graphicswindowopen() {
-  // The dummy video driver runs a backend without anything on screen.
-  return gfxfuncs.gfx_showpage != nullptr && platform::getenvvar("SDL_VIDEODRIVER") != "dummy";
-}
+int (*fatalerroranswer)() = answerscreen;
 
 std::vector<std::string> fatalerrorlines(const std::string& message) {
   std::vector<std::string> lines = textpieces(message, 38);
@@ -121,8 +114,10 @@ void showfatalerror(const std::string& message) {
   debug("fatal error:" + message);
   // Messages carry names from game data: no control character reaches the terminal.
   const std::string shown = escapecontrols(message);
-  if (!graphicswindowopen())
-    consoleprint("fatal error:" + shown + "\n" + PROMPT[0] + "\n" + PROMPT[1] + "\n" + PROMPT[2] + "\n");
+  const Answerer answerer = screenanswerer();
+  if (answerer != Answerer::window) consoleprint("fatal error:" + shown + "\n");
+  if (answerer == Answerer::terminal)
+    for (const char* line : PROMPT) consoleprint(std::string(line) + "\n");
   displaypage(0);
   // The colours come first, so the text is drawn in the UI colours of the
   // palette it is shown with.
@@ -141,6 +136,8 @@ void showfatalerror(const std::string& message) {
     consoleprint(shown + "\n");
     endprogram(0, exiterror);
   }
+  // Carrying on unasked would walk a broken game through every later error.
+  if (answer == NO_ANSWER) endunanswered("the fatal-error screen");
   fatalscreenup = false;
 }
 
@@ -150,10 +147,6 @@ void visibledebug(const std::string& message) {
   printoutlined(message, 15, 90, uicolor(uiText), visiblepage);
   printoutlined("Press any key...", 15, 100, uicolor(uiMenuItem), visiblepage);
   displaypage(visiblepage);
-  if (graphicswindowopen()) {
-    waitkeyorbutton();
-  } else if (stdinisterminal()) {
-    waitconsolekey();
-    endifsignalled();
-  }
+  if (screenanswerer() != Answerer::window) consoleprint(escapecontrols(message) + "\n");
+  if (waitforanswer(waitkeyorbutton) == KeyAnswer::nobody) endunanswered("the debug message box");
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
+#include <string>
 
 #include "gamedata/upgrade.h"
 #include "gamedata/uicolors.h"
@@ -9,9 +11,11 @@
 #include "graphics/draw.h"
 #include "graphics/fonts.h"
 #include "graphics/input.h"
+#include "graphics/keywait.h"
 #include "graphics/pages.h"
 #include "graphics/palette.h"
 #include "graphics/text.h"
+#include "platform/console.h"
 
 ConsoleRegion upgradeconsole;
 
@@ -97,32 +101,64 @@ void installupgradescreenhooks() {
   upgradehooks.masterpalette = setmasterpalette;
 }
 
+namespace {
+
+// One text line of the version warning, at its place on page 0.
+struct WarningLine {
+  const char* text;
+  int x, y;
+};
+constexpr int kWarningX = 52;
+constexpr int kWarningTitleY = 70;
+constexpr WarningLine kObsoleteLines[] = {{"this game was created with", kWarningX, 82},
+                                          {"an obsolete version of the", kWarningX, 90},
+                                          {"VELDRANE. It may not run", kWarningX, 98},
+                                          {"as intended.", kWarningX, 106}};
+constexpr WarningLine kUnsupportedLines[] = {{"this game has features", kWarningX, 82},
+                                             {"that are not supported in", kWarningX, 90},
+                                             {"this version of the", kWarningX, 98},
+                                             {"VELDRANE. Download the", kWarningX, 106},
+                                             {"latest version at", kWarningX, 114},
+                                             {"veldrane.example.org", kWarningX, 122},
+                                             {"Press any key to continue,", 10, 160},
+                                             {"but be aware that some", 10, 170},
+                                             {"things might not work right...", 10, 180}};
+
+// The warning's title and lines for a version; versions 5 to 9 show an empty box.
+struct VersionWarning {
+  const char* title = "";
+  int titlecolour = uiText;
+  std::span<const WarningLine> lines;
+};
+
+VersionWarning versionwarning(int version) {
+  if (version < 5) return {"Obsolete RPG File", uiSelectedItem, kObsoleteLines};
+  if (version > kCurrentFormatVersion) return {"Unsupported RPG File", uiText, kUnsupportedLines};
+  return {};
+}
+
+// The warning as text, for a console with no window to show it.
+void printversionwarning(const VersionWarning& w) {
+  if (*w.title == '\0') return;
+  std::string text = std::string(w.title) + "\n";
+  for (const WarningLine& line : w.lines) text += std::string(line.text) + "\n";
+  consoleprint(text);
+}
+
+int waitanykey() { return waitkeypress(true); }
+
+}  // namespace
+
 void drawrpgversionwarning(int version) {
   fillpage(0, uicolor(uiBackground));
   fillpage(1, uicolor(uiBackground));
   displaypage(0);
   centerbox(160, 100, 240, 100, 3, 0);
-  constexpr int x = 52;
-  if (version < 5) {
-    printoutlined("Obsolete RPG File", x, 70, uicolor(uiSelectedItem), 0);
-    setprintcolors(uicolor(uiMenuItem), 0);
-    printtext("this game was created with", x, 82, 0);
-    printtext("an obsolete version of the", x, 90, 0);
-    printtext("VELDRANE. It may not run", x, 98, 0);
-    printtext("as intended.", x, 106, 0);
-  } else if (version > kCurrentFormatVersion) {
-    printoutlined("Unsupported RPG File", x, 70, uicolor(uiText), 0);
-    setprintcolors(uicolor(uiMenuItem), 0);
-    printtext("this game has features", x, 82, 0);
-    printtext("that are not supported in", x, 90, 0);
-    printtext("this version of the", x, 98, 0);
-    printtext("VELDRANE. Download the", x, 106, 0);
-    printtext("latest version at", x, 114, 0);
-    printtext("veldrane.example.org", x, 122, 0);
-    printtext("Press any key to continue,", 10, 160, 0);
-    printtext("but be aware that some", 10, 170, 0);
-    printtext("things might not work right...", 10, 180, 0);
-  }
+  const VersionWarning w = versionwarning(version);
+  if (*w.title == '\0') return;
+  printoutlined(w.title, kWarningX, kWarningTitleY, uicolor(w.titlecolour), 0);
+  setprintcolors(uicolor(uiMenuItem), 0);
+  for (const WarningLine& line : w.lines) printtext(line.text, line.x, line.y, 0);
 }
 
 void warnrpgversion(int version) {
@@ -130,6 +166,11 @@ void warnrpgversion(int version) {
   drawrpgversionwarning(version);
   screenfadein();
   displaypage(0);
-  waitkeypress(true);
+  const VersionWarning w = versionwarning(version);
+  if (screenanswerer() != Answerer::window) printversionwarning(w);
+  if (waitforanswer(waitanykey) == KeyAnswer::nobody) {
+    const std::string title = *w.title ? std::string("the \"") + w.title + "\" warning" : "the version warning";
+    endunanswered(title + " (format version " + std::to_string(version) + ")");
+  }
   screenfadeout(0, 0, 0);
 }

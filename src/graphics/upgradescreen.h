@@ -27,7 +27,9 @@ void console_print(const std::string& text);
 void installupgradescreenhooks();
 
 // The warning shown after the upgrade for a format version other than the
-// current one; waits for a key (modifiers count) and fades out.
+// current one; waits for a key (modifiers count) and fades out. Without a
+// window its text goes to the console and a terminal's key answers; with
+// nobody to answer the run ends with an error (graphics/keywait.h).
 void warnrpgversion(int version);
 // Draws the warning's box and texts on page 0 (no fades, no wait).
 void drawrpgversionwarning(int version);

@@ -109,14 +109,51 @@ void movecurrentfolder(const std::string& folder) {
   if (logmoves) archivedebuglog();
 }
 
+// Set while the log lies in a folder chooserunfolders gave it (not "-log"'s).
+bool logsentaway = false;
+
+// Makes the run's folders current. A log given a folder of its own leaves
+// the current one as movecurrentfolder's log would, and the next game's log
+// follows its current folder again.
+void movetorunfolders(const RunFolders& folders) {
+  if (logsentaway) {
+    closedebuglog();
+    logfolder.clear();
+    logsentaway = false;
+  }
+  if (!folders.log.empty()) {
+    closedebuglog();
+    logfolder = folders.log;
+    logsentaway = true;
+    archivedebuglog();
+  }
+  movecurrentfolder(folders.current);
+}
+
+// The fatal-error screen for a game that cannot be played, naming the
+// archive and what is wrong with it.
+void refusedamagedgame(std::string problem, const std::string& archive) {
+  if (problem.empty()) problem = "could not read " + archive;
+  showfatalerror("This game cannot be played: " + problem);
+}
+
+// A game that cannot be played: one from the command line ends the run with
+// an error; after one from the browser the browser comes back.
+void leaverefusedgame() {
+  if (chosenoutsidebrowser) endprogram(0, exiterror);
+  gamefile.clear();
+}
+
 // Unlumps the game into the working folder. A damaged archive (or one that
-// cannot be unlumped) gets the fatal-error screen naming it and the damage;
-// false then.
+// cannot be unlumped), and an empty one, which holds no game at all, get the
+// fatal-error screen naming it and the damage; false then.
 bool unlumpgame() {
   std::string problem;
-  if (unlumpall(gamefile, workfolder + "/", &problem)) return true;
-  if (problem.empty()) problem = "could not read " + gamefile;
-  showfatalerror("This game cannot be played: " + problem);
+  if (filesize(gamefile) == 0)
+    problem = gamefile + " is empty";
+  else if (unlumpall(gamefile, workfolder + "/", &problem))
+    return true;
+  refusedamagedgame(problem, gamefile);
   return false;
 }
 
@@ -173,6 +210,15 @@ std::string choosegamefile(const std::vector<std::string>& args, const std::stri
   return "";
 }
 
+RunFolders chooserunfolders(const std::string& gamefolder, const std::string& programfolder) {
+  if (!gamefolder.empty() && canwritefolder(gamefolder)) return {gamefolder, ""};
+  if (canwritefolder(programfolder)) return {programfolder, ""};
+  // The documents folder may be unwritable or shared too: the log goes
+  // where the user's own programs keep their state.
+  const bool logchosen = !logfolder.empty() && !logsentaway;
+  return {documentsfolder, logchosen ? "" : userstatefolder(programbasename)};
+}
+
 std::string savefilefor(const std::string& file) { return dropextension(stripseparators(file)) + ".sav"; }
 
 int validarchinym(const std::string& prefix) {
@@ -206,11 +252,16 @@ bool setgameprefix() {
   return true;
 }
 
-void unlumpscripts() {
+bool unlumpscripts(std::string* problem) {
   const std::string scripts = gameprefix + ".zqp";
-  if (!isfile(scripts)) return;
+  if (!isfile(scripts)) return true;
   // Only the script lumps: other names could replace the run's own files.
-  for (const char* mask : {"*.zqz", "*.zqx", "commands.bin"}) unlumpmatching(scripts, mask, tempfolder);
+  for (const char* mask : {"*.zqz", "*.zqx", "commands.bin"}) {
+    if (unlumpmatching(scripts, mask, tempfolder, problem)) continue;
+    if (problem && problem->empty()) *problem = "could not read " + scripts;
+    return false;
+  }
+  return true;
 }
 
 void prepareworkfolder() {
@@ -259,20 +310,13 @@ void playonegame() {
     workfolderkeep = findfiles(joinpath(workfolder, "*.*"), kListFiles);
   }
 
-  const std::string gamefolder = folderpart(gamefile);
-  if (!gamefolder.empty() && canwritefolder(gamefolder))
-    movecurrentfolder(gamefolder);
-  else if (canwritefolder(programfolder()))
-    movecurrentfolder(programfolder());
-  else
-    movecurrentfolder(documentsfolder);
+  movetorunfolders(chooserunfolders(folderpart(gamefile), programfolder()));
 
   savefilepath = savefilefor(gamefile);
   loadingscreen(!chosenoutsidebrowser);
   if (!playinplace && !unlumpgame()) {
     // Refused: part of a damaged game would run with lumps missing.
-    if (chosenoutsidebrowser) endprogram(0, exiterror);
-    gamefile.clear();
+    leaverefusedgame();
     return;
   }
 
@@ -284,14 +328,19 @@ void playonegame() {
 
   sizegmap();
   if (!setgameprefix()) {
-    if (chosenoutsidebrowser) endprogram(0, exiterror);
-    gamefile.clear();
+    leaverefusedgame();
     return;
   }
   loadgamefont();
   loadgeneraldata();
   upgraderpg(gamefont);
-  unlumpscripts();
+  if (std::string problem; !unlumpscripts(&problem)) {
+    // As for the game's own archive: scripts missing after the damage would
+    // fail one by one while the game plays.
+    refusedamagedgame(problem, gameprefix + ".zqp");
+    leaverefusedgame();
+    return;
+  }
   screenfadeout(0, 0, 0);
   fadeinpending = 1;
   warnrpgversion(gen[genVersion]);

@@ -25,6 +25,17 @@ std::string missinggamemessage(const std::vector<std::string>& args, const std::
 // Loads gameprefix + ".fnt" into gamefont; the built-in font instead when
 // the lump is missing, is no BSAVE block or holds no glyph, so text shows.
 void loadgamefont();
+// Where a game's run works: the current folder, and the log's folder when
+// the log does not follow the current folder ("" when it does).
+struct RunFolders {
+  std::string current;
+  std::string log;
+};
+// The game's folder when it can be written, else the program's. Else the
+// documents folder, and the log goes to the user's state folder
+// (userstatefolder, named by programbasename), unless "-log" chose its folder
+// or there is no state folder, when the log follows the current folder.
+RunFolders chooserunfolders(const std::string& gamefolder, const std::string& programfolder);
 // gamefile without trailing separators or extension, plus ".sav".
 std::string savefilefor(const std::string& gamefile);
 // -1 when a game prefix read from "archinym.lmp" may become a file name:
@@ -34,8 +45,10 @@ int validarchinym(const std::string& prefix);
 // prefix that may not be used (the game is refused).
 bool setgameprefix();
 // Unlumps the compiled scripts of the game's ".zqp" (per-script lumps and
-// "commands.bin") into the temporary folder.
-void unlumpscripts();
+// "commands.bin") into the temporary folder. False when the lump is damaged
+// or cannot be unlumped (the game is then refused), the reason in *problem
+// when given; true when there is no ".zqp".
+bool unlumpscripts(std::string* problem = nullptr);
 // Empties the working folder (or creates it) for the next game.
 void prepareworkfolder();
 // One pass of the per-game loop after the working folder is ready: choose,

@@ -123,6 +123,8 @@ void programstartup(int argc, char** argv) {
   // From here on SIGINT, SIGTERM and SIGHUP end the program through
   // endprogram where it next reads keys or waits, so nothing is left behind.
   platform::catchendsignals();
+  // A write over the file-size limit fails and is reported like any other.
+  platform::ignorefilesizesignal();
   setcommandline(argc, argv);
   archivedebuglog();
   appenddebugline(versionline());

@@ -116,6 +116,13 @@ void quickload(int slot) {
   setupmap(0, -1);
 }
 
+// F2 says nothing when the save works; a failed save gets the fatal-error
+// screen (the player may carry on), or the map would look as if it had worked.
+void quicksave() {
+  std::string problem;
+  if (!writesaveslot(kQuickSaveSlot, party, &problem)) reportfatalerror("Quick save failed: " + problem);
+}
+
 void vehicleaction(int r) {
   if (r < 0) {
     startscript(-r, currentscript + 1, -1, "vehicle", 1);
@@ -145,9 +152,7 @@ void deathtest() {
 
 void debugkeys() {
   const bool ctrl = held(scCtrl);
-  if (pressed(scF2) && !textboxshown()) {
-    writesaveslot(kQuickSaveSlot, party);
-  }
+  if (pressed(scF2) && !textboxshown()) quicksave();
   if (pressed(scF3) && !textboxshown()) postrequest(RequestKind::load, kQuickSaveSlot);
   if (pressed(scF4)) {
     debugtagflag = !debugtagflag;

@@ -76,13 +76,13 @@ bool copyworkingdata() {
 
 int countsavedslots(const std::string& savefile) {
   int used = 0;
-  // Only slots the load menu offers count; it offers version 3 alone.
+  // A slot counts when the reader would load it: old version-2 saves too.
   for (int slot = 0; slot < kSaveSlots; ++slot)
-    if (saveslotversion(savefile, slot) == kSaveVersion) ++used;
+    if (readablesaveversion(saveslotversion(savefile, slot))) ++used;
   return used;
 }
 
-int saveslotused(int slot) { return saveslotversion(savefilepath, slot) == kSaveVersion ? -1 : 0; }
+int saveslotused(int slot) { return readablesaveversion(saveslotversion(savefilepath, slot)) ? -1 : 0; }
 
 void loadsavedgame(int slot) {
   loadsaveslot(slot, party);

@@ -16,9 +16,11 @@ void resetgamerecord();
 // Copies the enemy and formation lumps to the temporary folder for battles;
 // false (logged) when a copy failed.
 bool copyworkingdata();
-// The number of used slots (version word 3) among slots 0..3.
+// The number of used slots (version word 2 or 3, as the reader reads) among
+// slots 0..3.
 int countsavedslots(const std::string& savefile);
-// -1 when the slot of the save file holds a game (version word 3).
+// -1 when the slot of the save file holds a game the reader reads (version
+// word 2 or 3).
 int saveslotused(int slot);
 // Loads a save slot and starts the game's load script.
 void loadsavedgame(int slot);

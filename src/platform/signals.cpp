@@ -48,4 +48,11 @@ int endsignal() { return caught.load(); }
 
 int endsignalfd() { return wakepipe[0]; }
 
+void ignorefilesizesignal() {
+  struct sigaction action {};
+  action.sa_handler = SIG_IGN;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGXFSZ, &action, nullptr);
+}
+
 }  // namespace platform

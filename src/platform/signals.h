@@ -13,5 +13,9 @@ int endsignal();
 // A descriptor that turns readable (and stays so) once an end signal has
 // arrived; -1 before catchendsignals.
 int endsignalfd();
+// Ignores SIGXFSZ: a write past the file-size limit (ulimit -f) then fails
+// (EFBIG) like a full disk, so it is reported and its files cleaned up,
+// instead of the signal ending the process on the spot.
+void ignorefilesizesignal();
 
 }  // namespace platform

@@ -21,7 +21,8 @@ constexpr int kRootNodeWords = 3;
 
 std::string num(int64_t n) { return std::to_string(n); }
 
-bool isleafkind(int kind) { return kind == kindNumber || kind == kindGlobal || kind == kindLocal || kind <= 0; }
+bool isleafkind(int kind) { return kind == kindNumber || kind == kindGlobal || kind == kindLocal; }
+bool knownkind(int kind) { return kind >= kindNumber && kind <= kindCall; }
 
 // The argument count a flow node of that id must have, -1 for any.
 int flowshape(int id) {
@@ -43,6 +44,8 @@ std::string nodeproblem(const LoadedScript& sc, int off) {
   const int32_t* code = sc.code.data();
   if (off < 0 || off + 1 >= sc.size) return "node outside the code";
   const int kind = code[off];
+  // A node no kind names would run as whatever the interpreter makes of it.
+  if (!knownkind(kind)) return "unknown node kind " + num(kind);
   if (isleafkind(kind)) {
     if (kind == kindLocal && (code[off + 1] < 0 || code[off + 1] >= sc.vars))
       return "local variable " + num(code[off + 1]) + " of " + num(sc.vars);

@@ -323,9 +323,13 @@ std::string savefilebytes(size_t bytes) {
   return data;
 }
 
-bool replacesavefile(const std::string& data, const std::string& what) {
-  if (replacewholefile(savefilepath, data)) return true;
-  debug("Could not save " + what + " to " + savefilepath + "; the previous file is unchanged");
+bool replacesavefile(const std::string& data, const std::string& what, std::string* problem = nullptr) {
+  std::string why;
+  if (replacewholefile(savefilepath, data, &why)) return true;
+  const std::string message =
+      "Could not save " + what + " to " + savefilepath + " (" + why + "); the previous file is unchanged";
+  debug(message);
+  if (problem) *problem = message;
   return false;
 }
 
@@ -570,7 +574,7 @@ SaveSlotWords packsaveslot(const Party& slots) {
 
 bool unpacksaveslot(const SaveSlotWords& words, Party& slots) {
   const int version = words.first[swVersion];
-  if (version != kSaveVersion && version != kOldSaveVersion) {
+  if (!readablesaveversion(version)) {
     debug("Save: version " + std::to_string(version) + " is not read");
     return false;
   }
@@ -597,14 +601,17 @@ bool unpacksaveslot(const SaveSlotWords& words, Party& slots) {
   return true;
 }
 
-bool writesaveslot(int slot, const Party& slots) {
-  if (!slotinrange(slot, "writesaveslot")) return false;
+bool writesaveslot(int slot, const Party& slots, std::string* problem) {
+  if (!slotinrange(slot, "writesaveslot")) {
+    if (problem) *problem = "save slot " + std::to_string(slot) + " is out of range";
+    return false;
+  }
   const SaveSlotWords w = packsaveslot(slots);
   const size_t start = static_cast<size_t>(slot) * kSaveSlotBytes;
   std::string data = savefilebytes(start + kSaveSlotBytes);
   data.replace(start, kSaveRecordBytes, wordbytes(w.first));
   data.replace(start + kSaveRecordBytes, kSaveRecordBytes, wordbytes(w.second));
-  return replacesavefile(data, "slot " + std::to_string(slot));
+  return replacesavefile(data, "slot " + std::to_string(slot), problem);
 }
 
 bool loadsaveslot(int slot, Party& slots) {

@@ -2,8 +2,8 @@
 // two records of 15000 little-endian 16-bit words holding the party, its
 // stats, spells, equipment and inventory, tags, globals, the map, the
 // position, money and the vehicle. A slot is in use when its first word, the
-// version, is 3. Saves replace the whole file in one step, so a failed save
-// leaves the previous file as it was.
+// version, is one the reader reads (3, or the old 2). Saves replace the whole
+// file in one step, so a failed save leaves the previous file as it was.
 #pragma once
 #include <string>
 #include <vector>
@@ -13,7 +13,7 @@
 constexpr int kSaveRecordWords = 15000;
 constexpr int kSaveSlotBytes = 60000;
 constexpr int kLastSaveSlot = 32;      // 0..3 the menus, 0..31 scripts, 32 the debug keys
-constexpr int kSaveVersion = 3;        // written; a slot in use
+constexpr int kSaveVersion = 3;        // written
 constexpr int kOldSaveVersion = 2;     // still read
 constexpr int kMaxMoney = 2000000000;
 
@@ -51,13 +51,17 @@ SaveSlotWords packsaveslot(const Party& slots);
 bool unpacksaveslot(const SaveSlotWords& words, Party& slots);
 
 // Writes the slot (0..32) into savefilepath; false, logged, when the slot is
-// out of range or the file could not be replaced.
-bool writesaveslot(int slot, const Party& slots);
+// out of range or the file could not be replaced (what went wrong, naming
+// the file and the system's reason, then in *problem when given).
+bool writesaveslot(int slot, const Party& slots, std::string* problem = nullptr);
 // Reads the slot into the game state; false, logged, when the slot or the file
 // is unusable. A short slot reads zeros past the file's end (and logs it).
 bool loadsaveslot(int slot, Party& slots);
 // The version word of a slot, 0 when absent or out of range.
 int saveslotversion(const std::string& savefile, int slot);
+// True for the versions a slot is read in (kSaveVersion and kOldSaveVersion):
+// a slot holding one is in use.
+constexpr bool readablesaveversion(int version) { return version == kSaveVersion || version == kOldSaveVersion; }
 
 // Globals first..last straight from or into a slot of savefilepath.
 void readglobalsfromslot(int slot, int first, int last);

@@ -319,6 +319,47 @@ TEST_F(FilesTest, DocumentsFolder) {
   documentsfolder = saved;
 }
 
+// The state folder: $XDG_STATE_HOME when absolute, else ~/.local/state,
+// with a folder named for the program, made private to the user.
+TEST_F(FilesTest, UserStateFolder) {
+  EnvGuard env;
+  fs::create_directories(path("home"));
+  write("afile", "x");
+  struct Case {
+    const char* what;
+    const char* xdg;   // relative to the test folder unless it starts with "!"
+    const char* home;  // likewise
+    const char* program;
+    std::string want;  // "" none
+  };
+  const Case cases[] = {
+      {"XDG_STATE_HOME", "xdg", "home", "game", path("xdg/game/")},
+      {"a relative XDG_STATE_HOME is ignored", "!rel/state", "home", "game", path("home/.local/state/game/")},
+      {"no XDG_STATE_HOME", nullptr, "home", "mygame", path("home/.local/state/mygame/")},
+      {"an empty one neither counts", "!", "home", "game", path("home/.local/state/game/")},
+      {"no program name", nullptr, "home", "", path("home/.local/state/veldrane/")},
+      {"no home", nullptr, nullptr, "game", ""},
+      {"the root is no home", nullptr, "!/", "game", ""},
+      {"a file in the way", "afile/state", "afile", "game", ""},
+  };
+  for (const Case& c : cases) {
+    auto value = [&](const char* v) -> std::string { return v[0] == '!' ? std::string(v + 1) : path(v); };
+    const std::string xdg = c.xdg ? value(c.xdg) : "", home = c.home ? value(c.home) : "";
+    env.set("XDG_STATE_HOME", c.xdg ? xdg.c_str() : nullptr);
+    env.set("HOME", c.home ? home.c_str() : nullptr);
+    const std::string got = userstatefolder(c.program);
+    EXPECT_EQ(got, c.want) << c.what;
+    if (got.empty()) continue;
+    EXPECT_TRUE(fs::is_directory(got)) << c.what;
+    EXPECT_EQ(fs::status(got).permissions() & fs::perms::all, fs::perms::owner_all) << c.what;
+  }
+  // A folder that is already there is used as it is.
+  env.set("XDG_STATE_HOME", path("xdg").c_str());
+  write("xdg/game/g_debug.txt", "old");
+  EXPECT_EQ(userstatefolder("game"), path("xdg/game/"));
+  EXPECT_EQ(read("xdg/game/g_debug.txt"), "old");
+}
+
 TEST_F(FilesTest, HelpTexts) {
   std::string saved = documentsfolder;
   documentsfolder = dir;

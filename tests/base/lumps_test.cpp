@@ -144,6 +144,7 @@ TEST(Unlump, DamagedArchives) {
   const Files goodonly = {{"good.bin", {9, 9}}};
   const Case cases[] = {
       {"empty archive", {}, true, "", {}},
+      {"ends right after an entry's data", good, true, "", goodonly},
       {"50-character name", with([&](Bytes& b) { appendlumpentry(b, name50, {1}); }), true, "",
        {{"good.bin", {9, 9}}, {name50, {1}}}},
       {"51-character name", with([&](Bytes& b) { appendlumpentry(b, name51, {1}); }), false,
@@ -171,10 +172,14 @@ TEST(Unlump, DamagedArchives) {
        false, "%: corrupt lump size 10 exceeds source size 26\r\n", goodonly},
       {"cut in the length field", with([&](Bytes& b) { b.insert(b.end(), {'C', 0, 0, 0}); }),
        false, "corrupt lump file % : garbage\r\n", goodonly},
-      {"cut after the name", with([&](Bytes& b) { b.insert(b.end(), {'C', 'U', 'T', 0}); }), true,
-       "", goodonly},
-      {"cut inside the name", with([&](Bytes& b) { b.insert(b.end(), {'C', 'U'}); }), true, "",
-       goodonly},
+      // A file cut anywhere inside an entry's header is damaged, not ended.
+      {"cut after the name", with([&](Bytes& b) { b.insert(b.end(), {'C', 'U', 'T', 0}); }), false,
+       "corrupt lump file % : garbage\r\n", goodonly},
+      {"cut inside the name", with([&](Bytes& b) { b.insert(b.end(), {'C', 'U'}); }), false,
+       "corrupt lump file % : garbage\r\n", goodonly},
+      {"cut inside a bad name", with([&](Bytes& b) { b.insert(b.end(), {'A', ' '}); }), false,
+       "corrupt lump file % : garbage\r\n", goodonly},
+      {"only a name cut off", Bytes{'G', 'O'}, false, "corrupt lump file % : garbage\r\n", {}},
       {"zero length", with([&](Bytes& b) { appendlumpentry(b, "NONE", {}); }), true, "",
        {{"good.bin", {9, 9}}, {"none", {}}}},
   };
@@ -193,7 +198,7 @@ TEST(Unlump, DamagedArchives) {
     // The matching test walks the same way and stops with the same message.
     EXPECT_EQ(haslumpmatching(rpg, "no.match"), 0) << c.what;
     EXPECT_EQ(log.take(), expectlog) << c.what;
-    if (!c.archive.empty()) {
+    if (c.files.contains("good.bin")) {
       EXPECT_EQ(haslumpmatching(rpg, "good.bin"), -1) << c.what;
     }
     // Nothing escapes the target folder.

@@ -14,6 +14,7 @@
 #include "graphics/fatalerror.h"
 #include "graphics/fonts.h"
 #include "graphics/input.h"
+#include "graphics/keywait.h"
 #include "graphics/palette.h"
 #include "graphics/text.h"
 #include "base/endprogram.h"
@@ -199,18 +200,28 @@ TEST_F(FatalError, ClosingTheWindowEndsLikeEsc) {
 
 TEST_F(FatalError, ConsoleTextHasNoControlCharacters) {
   if (stdinisterminal()) GTEST_SKIP() << "standard input is a terminal";
+  fatalerroranswer = answerany;
   ::testing::internal::CaptureStdout();
   showfatalerror("name\x1b[2Jwith\nnewline");
   const std::string out = ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out.rfind("fatal error:name\\x1b[2Jwith\\nnewline\n", 0), 0u) << out;
+  // Only the message: nobody at a terminal is asked for a key.
+  EXPECT_EQ(out, "fatal error:name\\x1b[2Jwith\\nnewline\n");
 }
 
-TEST_F(FatalError, WithoutWindowOrTerminalItDoesNotWait) {
-  if (stdinisterminal()) GTEST_SKIP() << "standard input is a terminal";
+[[noreturn]] void fatalwithnobodytoanswer() {
+  detachfromuser();
+  showfatalerror("headless");
+  std::_Exit(99);
+}
+
+// With neither a window nor a terminal the screen does not carry on by
+// itself: the run ends with an error once the message is logged and printed.
+TEST_F(FatalError, WithNobodyToAnswerTheRunEndsWithAnError) {
   ASSERT_FALSE(graphicswindowopen());
-  showfatalerror("headless");  // returns at once
-  EXPECT_TRUE(log.contains("fatal error:headless"));
-  EXPECT_FALSE(fatalscreenup);
+  EXPECT_EXIT(fatalwithnobodytoanswer(), ::testing::ExitedWithCode(exiterror),
+              exactregex("fatal error:headless\nNobody can answer the fatal-error screen (no window, and standard "
+                         "input is no terminal or has ended): the program ends\n"));
+  EXPECT_TRUE(log.contains("fatal error:headless\r\nNobody can answer the fatal-error screen"));
 }
 
 }  // namespace

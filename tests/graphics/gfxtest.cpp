@@ -14,6 +14,7 @@
 #include "graphics/input.h"
 #include "graphics/timing.h"
 #include "platform/clock.h"
+#include "platform/env.h"
 
 LogCapture::LogCapture() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -212,6 +213,17 @@ void detachfromuser() {
   const int none = open("/dev/null", O_RDONLY);
   if (none >= 0) dup2(none, 0);
   dup2(2, 1);
+}
+
+ScopedWindow::ScopedWindow() : saved_(platform::getenvvar("SDL_VIDEODRIVER")) {
+  platform::setenvvar("SDL_VIDEODRIVER", "x11");
+}
+
+ScopedWindow::~ScopedWindow() {
+  if (saved_.empty())
+    platform::unsetenvvar("SDL_VIDEODRIVER");
+  else
+    platform::setenvvar("SDL_VIDEODRIVER", saved_);
 }
 
 std::string exactregex(const std::string& text) {

@@ -28,6 +28,18 @@ class LogCapture {
 // In a child process about to end the program: no display and no terminal to
 // wait on, and standard output sent to standard error, where death tests read.
 void detachfromuser();
+// For its lifetime the graphics count as showing a window (a video driver
+// other than "dummy"): with a backend installed, screens that wait for a key
+// wait for its keys instead of finding nobody to answer.
+class ScopedWindow {
+ public:
+  ScopedWindow();
+  ~ScopedWindow();
+
+ private:
+  std::string saved_;
+};
+
 // A regular expression matching the text exactly (its special characters escaped).
 std::string exactregex(const std::string& text);
 

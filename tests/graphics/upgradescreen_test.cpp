@@ -143,6 +143,7 @@ TEST_F(UpgradeScreen, TheVersionWarnings) {
 }
 
 TEST_F(UpgradeScreen, TheWarningWaitsForAKeyAndTheCurrentVersionShowsNothing) {
+  ScopedWindow window;
   const int shows = fake.showcalls;
   warnrpgversion(kCurrentFormatVersion);
   EXPECT_EQ(fake.showcalls, shows);

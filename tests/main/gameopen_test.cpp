@@ -11,7 +11,9 @@
 #include "gamebuilder.h"
 #include "gamedata/binsize.h"
 #include "graphics/fonts.h"
+#include "base/debuglog.h"
 #include "main/gameopen.h"
+#include "platform/env.h"
 #include "world/gamestate.h"
 
 namespace {
@@ -132,6 +134,56 @@ TEST(GameFont, BuiltInFontWhenTheGamesCannotBeUsed) {
   }
   fatalerrorhook = savedhook;
   gameprefix = savedprefix;
+}
+
+// The game's folder is current when it can be written, else the program's;
+// else the documents folder, with the log in the user's state folder unless
+// "-log" chose one. (A folder that is not there stands for one that cannot
+// be written.)
+TEST(GameChoice, TheCurrentFolderAndTheLogsFolder) {
+  const std::string root = testfolder("gameopen_runfolders");
+  const std::string games = root + "games", program = root + "bin", docs = root + "docs";
+  testfolder("gameopen_runfolders/games");
+  testfolder("gameopen_runfolders/bin");
+  const std::string missing = root + "readonly";
+  const std::string savedlog = logfolder, saveddocs = documentsfolder, savedname = programbasename;
+  const std::string savedxdg = platform::getenvvar("XDG_STATE_HOME");
+  platform::setenvvar("XDG_STATE_HOME", root + "state");
+  documentsfolder = docs;
+  programbasename = "game";
+  struct Case {
+    const char* what;
+    std::string gamefolder, programfolder, logoption;
+    RunFolders want;
+  };
+  const Case cases[] = {
+      {"the game's folder", games, program, "", {games, ""}},
+      {"a game from the current folder", "", program, "", {program, ""}},
+      {"a read-only game folder", missing, program, "", {program, ""}},
+      {"neither can be written", missing, missing, "", {docs, root + "state/game/"}},
+      {"a -log folder stays", missing, missing, root, {docs, ""}},
+  };
+  for (const Case& c : cases) {
+    logfolder = c.logoption;
+    const RunFolders got = chooserunfolders(c.gamefolder, c.programfolder);
+    EXPECT_EQ(got.current, c.want.current) << c.what;
+    EXPECT_EQ(got.log, c.want.log) << c.what;
+  }
+  // Without a home for the state the log follows the current folder.
+  logfolder.clear();
+  platform::unsetenvvar("XDG_STATE_HOME");
+  const std::string savedhome = platform::getenvvar("HOME");
+  platform::unsetenvvar("HOME");
+  EXPECT_EQ(chooserunfolders(missing, missing).log, "");
+  platform::setenvvar("HOME", savedhome);
+  if (savedxdg.empty()) {
+    platform::unsetenvvar("XDG_STATE_HOME");
+  } else {
+    platform::setenvvar("XDG_STATE_HOME", savedxdg);
+  }
+  logfolder = savedlog;
+  documentsfolder = saveddocs;
+  programbasename = savedname;
 }
 
 TEST(GameChoice, SaveFileBesideTheGame) {

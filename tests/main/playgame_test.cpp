@@ -3,6 +3,8 @@
 // working and game folders.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -108,6 +110,11 @@ TEST_F(PlayGame, FatalPathsReachTheErrorScreen) {
     c.damage(game);
     const std::string rpg = game.writerpg((run / "demo.rpg").string());
     const ProcessResult r = play(rpg, 2);
+    // Nobody can answer the screen here: the run ends with an error at the
+    // first fatal error instead of carrying on by itself.
+    EXPECT_EQ(r.exitcode, 1) << c.what << "\n" << r.output;
+    EXPECT_NE(r.output.find("Nobody can answer the fatal-error screen"), std::string::npos) << c.what << "\n"
+                                                                                            << r.output;
     std::string message = c.message;
     if (size_t at = message.find('@'); at != std::string::npos) {
       // The prefix lies in the run's working folder, named by the time of the run.
@@ -129,6 +136,7 @@ TEST_F(PlayGame, FatalPathsReachTheErrorScreen) {
     EXPECT_NE(runtime, std::string::npos) << c.what << "\n" << log;
     EXPECT_LT(runtime, playing) << c.what << "\n" << log;
     EXPECT_LT(playing, fatal) << c.what << "\n" << log;
+    EXPECT_EQ(log.find("\r\nfatal error:", fatal + 1), std::string::npos) << c.what << "\n" << log;
     fs::remove(run / "g_debug.txt");
     // Nothing was written outside the run's folders by the refused prefix.
     EXPECT_FALSE(fs::exists(run / "tmp" / "x.gen")) << c.what;
@@ -137,7 +145,8 @@ TEST_F(PlayGame, FatalPathsReachTheErrorScreen) {
 
 // A damaged archive is refused, even when every lump before the damage was
 // extracted: the fatal-error screen names the archive and the damage, and
-// the run ends with an error code.
+// the run ends with an error code. So is a file cut off anywhere but at the
+// end of an entry, and an empty file, which holds no game.
 TEST_F(PlayGame, DamagedArchiveIsRefused) {
   struct Case {
     const char* what;
@@ -145,6 +154,14 @@ TEST_F(PlayGame, DamagedArchiveIsRefused) {
     const char* shown;  // after "fatal error:"; "%" stands for the archive's path
   };
   const Case cases[] = {
+      {"empty file", [](Bytes& b) { b.clear(); }, "This game cannot be played: % is empty"},
+      // The first entry is "ARCHINYM.LMP", a zero byte, its length and its data.
+      {"cut inside the first name", [](Bytes& b) { b.resize(5); },
+       "This game cannot be played: corrupt lump file % : garbage"},
+      {"cut after the first name", [](Bytes& b) { b.resize(13); },
+       "This game cannot be played: corrupt lump file % : garbage"},
+      {"cut inside a later name", [](Bytes& b) { b.insert(b.end(), {'E', 'X'}); },
+       "This game cannot be played: corrupt lump file % : garbage"},
       {"lump longer than the file", [](Bytes& b) { appendlumpentry(b, "EXTRA.BIN", 100000, {1, 2, 3}); },
        "This game cannot be played: %: corrupt lump size 100000 exceeds source size "},
       {"name too long", [](Bytes& b) { appendlumpentry(b, std::string(51, 'A'), {1}); },
@@ -169,17 +186,70 @@ TEST_F(PlayGame, DamagedArchiveIsRefused) {
   }
 }
 
-// A zero-byte game file is an empty archive: its missing font, general data
-// and palette each get one fatal-error screen, shown in the built-in font and
-// palette, with no second error raised while a screen is up.
-TEST_F(PlayGame, EmptyGameFileGetsReadableErrorScreens) {
-  const std::string rpg = (run / "empty.rpg").string();
-  writefilebytes(rpg, {});
-  const ProcessResult r = play(rpg, 2);
-  EXPECT_NE(r.output.find("fatal error:font missing from "), std::string::npos) << r.output;
-  const std::string log = readtext(run / "g_debug.txt");
+// Under a file-size limit (ulimit -f) a lump too big for it cannot be
+// unlumped: the write fails and the game is refused like a damaged one. The
+// signal the limit raises is ignored, so it cannot end the run on the spot:
+// the run ends through its normal exit and leaves no temporary folder.
+TEST_F(PlayGame, AWriteOverTheFileSizeLimitFailsAndIsCleanedUp) {
+  GameBuilder game = demogame();
+  game.setlump("big.bin", Bytes(400000, 7));
+  const std::string rpg = game.writerpg((run / "demo.rpg").string());
+  // 150 blocks: 76800 bytes to a POSIX shell, 153600 to bash.
+  const ProcessResult r =
+      runprocess({"sh", "-c", "ulimit -f 150 && exec \"$0\" \"$1\"", VELD_GAME_BINARY, rpg}, (run / "cwd").string(),
+                 {"TEMP=" + (run / "tmp").string(), "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+                  "VELDRANE_CLOSE_AFTER_TICKS=2"},
+                 {"DISPLAY", "TMP"});
+  EXPECT_EQ(r.exitcode, 1) << r.output;
+  EXPECT_NE(r.output.find("fatal error:This game cannot be played: unlumping " + rpg + ": could not write "),
+            std::string::npos)
+      << r.output;
+  EXPECT_EQ(entries(run / "tmp"), std::vector<std::string>{"other.txt"});
+}
+
+// A game in a read-only folder, played by a program in a read-only folder:
+// the current folder is the documents folder, and the log (kept for its
+// fatal error) lies in the user's state folder, named for the program.
+TEST_F(PlayGame, WithNoWritableFolderTheLogGoesToTheUsersStateFolder) {
+  if (geteuid() == 0) GTEST_SKIP() << "every folder can be written by root";
+  for (const char* sub : {"games", "bin", "home"}) fs::create_directories(run / sub);
+  GameBuilder game = demogame();
+  game.removelump(game.lumpname(".gen"));
+  const std::string rpg = game.writerpg((run / "games" / "demo.rpg").string());
+  const fs::path program = run / "bin" / "game";
+  fs::copy_file(VELD_GAME_BINARY, program);
+  const fs::perms readonly = fs::perms::owner_read | fs::perms::owner_exec;
+  fs::permissions(run / "games", readonly);
+  fs::permissions(run / "bin", readonly);
+  const ProcessResult r = runprocess({program.string(), rpg}, (run / "cwd").string(),
+                                     {"TEMP=" + (run / "tmp").string(), "SDL_VIDEODRIVER=dummy",
+                                      "SDL_AUDIODRIVER=dummy", "HOME=" + (run / "home").string()},
+                                     {"DISPLAY", "TMP", "XDG_STATE_HOME", "USERPROFILE"});
+  fs::permissions(run / "games", fs::perms::owner_all);
+  fs::permissions(run / "bin", fs::perms::owner_all);
+  EXPECT_EQ(r.exitcode, 1) << r.output;
+  const std::string log = readtext(run / "home" / ".local" / "state" / "game" / "g_debug.txt");
   EXPECT_NE(log.find("fatal error:general data missing from "), std::string::npos) << log;
-  EXPECT_EQ(log.find("while showing a fatal error"), std::string::npos) << log;
+  EXPECT_EQ(entries(run / "games"), std::vector<std::string>{"demo.rpg"});
+  EXPECT_EQ(entries(run / "bin"), std::vector<std::string>{"game"});
+  EXPECT_EQ(entries(run / "cwd"), std::vector<std::string>{});
+}
+
+// The compiled scripts lump is an archive of its own: the same damage
+// refuses the game (no script after the damage would be there to run).
+TEST_F(PlayGame, DamagedScriptsLumpIsRefused) {
+  GameBuilder game = demogame();
+  const std::string zqp = game.lumpname(".zqp");
+  Bytes& scripts = game.lump(zqp);
+  ASSERT_FALSE(scripts.empty());
+  scripts.insert(scripts.end(), {'9', '9'});  // a script lump's name, cut off
+  const std::string rpg = game.writerpg((run / "demo.rpg").string());
+  const ProcessResult r = play(rpg, 2);
+  EXPECT_EQ(r.exitcode, 1) << r.output;
+  const size_t start = r.output.find("fatal error:This game cannot be played: corrupt lump file ");
+  ASSERT_NE(start, std::string::npos) << r.output;
+  const std::string line = r.output.substr(start, r.output.find('\n', start) - start);
+  EXPECT_TRUE(line.ends_with("/playing.tmp/" + zqp + " : garbage")) << line;
   EXPECT_EQ(entries(run / "tmp"), std::vector<std::string>{"other.txt"});
 }
 

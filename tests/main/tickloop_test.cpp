@@ -11,6 +11,8 @@
 #include "builder_saves.h"
 #include "keyscript.h"
 #include "testsupport.h"
+#include "base/binfile.h"
+#include "base/files.h"
 #include "gamedata/binsize.h"
 #include "gamedata/general.h"
 #include "gamedata/uicolors.h"
@@ -33,6 +35,7 @@
 #include "world/playstate.h"
 #include "main/tickloop.h"
 #include "world/heromove.h"
+#include "world/savegame.h"
 #include "world/vehiclestate.h"
 
 namespace {
@@ -190,14 +193,33 @@ TEST_F(TickLoop, CameraKeyCyclesTheFollowedSlot) {
   EXPECT_EQ(gen[genCameraArg1], 0);
 }
 
-TEST_F(TickLoop, QuickLoadOfAnEmptySlotKeepsTheGame) {
-  plotstrings[0].s = "still here";
-  valuetext = "shown";
-  postrequest(RequestKind::load, kQuickSaveSlot);
-  EXPECT_TRUE(playtick());
-  EXPECT_EQ(pendingrequest(RequestKind::load), std::nullopt);
-  EXPECT_EQ(plotstrings[0].s, "still here");
-  EXPECT_EQ(valuetext, "shown");
+// The quick load takes a slot in every version the save reader reads; any
+// other slot is refused before anything is reset, so the game is kept.
+TEST_F(TickLoop, QuickLoadTakesEverySlotTheReaderReads) {
+  const struct {
+    const char* what;
+    int version;  // of the quick-save slot; 0: no save file
+    bool loads;
+  } cases[] = {{"no save file", 0, false},
+               {"version 1", 1, false},
+               {"version 4", 4, false},
+               {"the old version 2", kOldSaveVersion, true},
+               {"version 3", kSaveVersion, true}};
+  for (const auto& c : cases) {
+    calm();
+    deleteifexists(savefilepath);
+    if (c.version) {
+      ASSERT_TRUE(writefilebytes(savefilepath, savefilewithversions({{kQuickSaveSlot, c.version}})));
+    }
+    // What the running game holds; the saved slots hold no money.
+    money = 777;
+    valuetext = "shown";
+    postrequest(RequestKind::load, kQuickSaveSlot);
+    EXPECT_TRUE(playtick()) << c.what;
+    EXPECT_EQ(pendingrequest(RequestKind::load), std::nullopt) << c.what;
+    EXPECT_EQ(money, c.loads ? 0 : 777) << c.what;
+    EXPECT_EQ(valuetext, c.loads ? "" : "shown") << c.what;
+  }
 }
 
 TEST_F(TickLoop, PlaythroughEndsAfterTheFrameIsDrawn) {
@@ -417,6 +439,33 @@ TEST_F(TickLoop, DebugToggles) {
     EXPECT_EQ(gamerecord.nowalls, off ? 0 : -1) << off;
   }
   gen[genBits] = 0;
+}
+
+std::vector<std::string> fatalreports;
+
+// F2 shows nothing when the save works; a failed one is shown to the player
+// on the fatal-error screen, with the file and the reason.
+TEST_F(TickLoop, AQuickSaveSaysNothingUnlessItFails) {
+  auto savedhook = fatalerrorhook;
+  fatalerrorhook = [](const std::string& m) { fatalreports.push_back(m); };
+  fatalreports.clear();
+  calm();
+  textboxstate.showing = -1;  // with a text box shown the key does nothing
+  press({scF2});
+  EXPECT_TRUE(playtick());
+  EXPECT_FALSE(filepresent(savefilepath));
+  calm();
+  press({scF2});
+  EXPECT_TRUE(playtick());
+  EXPECT_TRUE(fatalreports.empty());
+  EXPECT_EQ(saveslotversion(savefilepath, kQuickSaveSlot), 3);
+  savefilepath = workfolder + "/no/such/folder/game.sav";
+  calm();
+  press({scF2});
+  EXPECT_TRUE(playtick());
+  EXPECT_EQ(fatalreports, std::vector<std::string>{"Quick save failed: Could not save slot 32 to " + savefilepath +
+                                                   " (No such file or directory); the previous file is unchanged"});
+  fatalerrorhook = savedhook;
 }
 
 TEST_F(TickLoop, QuickLoadOfASavedSlotFadesInTheSameTick) {

@@ -176,7 +176,7 @@ class TitleLoop : public ::testing::Test {
   int (*savedload)(int) = nullptr;
 };
 
-TEST(SavedSlots, OnlyVersionThreeSlotsOfTheFirstFourCount) {
+TEST(SavedSlots, SlotsTheReaderReadsAmongTheFirstFourCount) {
   const std::string folder = testfolder("titleloop_savedslots");
   struct Case {
     const char* what;
@@ -188,7 +188,7 @@ TEST(SavedSlots, OnlyVersionThreeSlotsOfTheFirstFourCount) {
       {"slot 0 used", {{0, 3}}, 0, 1},
       {"slots 1 and 3 used", {{1, 3}, {3, 3}}, 0, 2},
       {"all four used", {{0, 3}, {1, 3}, {2, 3}, {3, 3}}, 0, 4},
-      {"old version 2 is not offered", {{0, 2}, {1, 3}}, 0, 1},
+      {"old version 2 counts too", {{0, 2}, {1, 3}}, 0, 2},
       {"other versions", {{0, 1}, {1, 4}, {2, -3}}, 0, 0},
       {"slot 4 lies beyond the menus", {{4, 3}}, 0, 0},
       {"quick-save slot", {{kQuickSaveSlot, 3}}, 0, 0},
@@ -205,10 +205,11 @@ TEST(SavedSlots, OnlyVersionThreeSlotsOfTheFirstFourCount) {
   EXPECT_EQ(countsavedslots(""), 0);
   // The quick load asks the same of slot 32.
   savefilepath = folder + "game.sav";
-  ASSERT_TRUE(writefilebytes(savefilepath, savefilewithversions({{kQuickSaveSlot, 3}, {0, 2}})));
+  ASSERT_TRUE(writefilebytes(savefilepath, savefilewithversions({{kQuickSaveSlot, 3}, {0, 2}, {1, 4}})));
   EXPECT_EQ(saveslotused(kQuickSaveSlot), -1);
-  EXPECT_EQ(saveslotused(0), 0);
+  EXPECT_EQ(saveslotused(0), -1);
   EXPECT_EQ(saveslotused(1), 0);
+  EXPECT_EQ(saveslotused(2), 0);
   EXPECT_EQ(saveslotused(-1), 0);
   savefilepath.clear();
 }

@@ -52,10 +52,10 @@ TEST_F(Loader, HeaderForms) {
 
 TEST_F(Loader, SixteenBitWordsAreSignExtended) {
   std::vector<int> code = kSetCode;
-  code[11] = -2;
+  code[12] = -2;  // the value of the number node
   LoadedScript* s = load(rawscriptlump({8, 0, 0, 0}, code, 2));
   ASSERT_NE(s, nullptr);
-  EXPECT_EQ(s->code[11], -2);
+  EXPECT_EQ(s->code[12], -2);
 }
 
 TEST_F(Loader, BadLumpsAreRefused) {
@@ -97,6 +97,12 @@ TEST_F(Loader, BadLumpsAreRefused) {
       {"break without its count", withcode({2, 11, 0}), "flow 11 with 0 arguments"},
       {"exit with a value", withcode({2, 13, 1, 4, 1, 1}), "flow 13 with 1 arguments"},
       {"switch of one", withcode({2, 15, 1, 4, 1, 1}), "switch with 1 arguments"},
+      // Kinds 1 to 7 only: anything else is refused before the script can run.
+      {"statement kind 0", withcode({2, 0, 1, 4, 0, 0}), "node at word 4: unknown node kind 0"},
+      {"statement kind -3", withcode({2, 0, 1, 4, -3, 0}), "node at word 4: unknown node kind -3"},
+      {"argument kind 8", withcode({2, 0, 1, 4, 5, 6, 1, 8, 8, 2, 0}), "node at word 8: unknown node kind 8"},
+      {"kind 9", withcode({2, 0, 1, 4, 9, 2, 0}), "node at word 4: unknown node kind 9"},
+      {"root kind 0", withcode({0, 0, 0}), "node at word 0: unknown node kind 0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -115,9 +121,6 @@ TEST_F(Loader, BadNodesStopAllScripts) {
     const char* message;
   } cases[] = {
       {"root not flow", {5, 6, 0}, "Root script command not flow, but 5"},
-      {"statement kind 0", {2, 0, 1, 4, 0, 0}, "Illegal statement type 0"},
-      {"statement kind -3", {2, 0, 1, 4, -3, 0}, "Illegal statement type -3"},
-      {"kind 9", {2, 0, 1, 4, 9, 2, 0}, "illegal kind 9 2 in stnext"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

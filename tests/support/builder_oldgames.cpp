@@ -27,6 +27,7 @@ void addmaps(GameBuilder& game, int version, int maps) {
     layer[static_cast<size_t>(tiley * 16 + tilex)] = 158;
     settilemap(game, m, 't', 16, 10, {layer});
     settilemap(game, m, 'p', 16, 10, {Bytes(16 * 10, 0)});
+    settilemap(game, m, 'e', 16, 10, {Bytes(16 * 10, 0)});  // no battles, but a foemap to open
     // Link 0 leads to map 1; the other 199 are blank.
     setdoorlinks(game, m, {DoorLink{1, 2, 1, 0, 0}});
     NpcDefinition first;
@@ -148,6 +149,8 @@ GameBuilder oldgame(int version, int maps) {
   addtextboxes(game);
   addattacks(game);
   addheroes(game);
+  // Walkabout sprites for the heroes and the NPC definitions' pictures.
+  game.setlump(game.lumpname(".pt4"), spriterecords(10, 8, 20, 20, [](int, int, int, int) { return 1; }));
   addrecords(game);
   addpalettes(game, version);
   game.setlump(game.lumpname(".sng"), std::string("Intro,  \"Battle, loud\",Town\r\nEnd\r\n"));

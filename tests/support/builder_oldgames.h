@@ -30,8 +30,8 @@ constexpr char passcode[] = "Sesame9";
 
 // A minimal game at format version `version` in the layout that version
 // wrote. Every version: "archinym.lmp", ".gen", a font of its own, ".mas",
-// one tileset, maps with a one-layer tile lump, door links and NPC
-// definitions, text boxes of 400 bytes, attacks (".dt6"), heroes, enemies,
+// one tileset, walkabout sprites (".pt4"), maps with a one-layer tile lump,
+// a foemap of zeros, door links and NPC definitions, text boxes of 400 bytes, attacks (".dt6"), heroes, enemies,
 // formations, an item, the ".sng" song list and ".map"/".stf" records at
 // their old sizes. Versions 0 and 1 keep doors in ".dor" (later ".dox"),
 // versions 0 to 2 the passcode in its oldest form and no record counts

@@ -4,6 +4,10 @@
 // fail part-way.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -14,6 +18,7 @@
 #include "gamedata/general.h"
 #include "gamedata/savepacking.h"
 #include "world/currentmap.h"
+#include "platform/signals.h"
 #include "world/gamestate.h"
 #include "world/party.h"
 #include "world/playstate.h"
@@ -372,6 +377,30 @@ TEST_F(SaveGame, AFailedSaveLeavesTheOldFileWhole) {
   resetworldstate(party);
   ASSERT_TRUE(loadsaveslot(0, party));
   EXPECT_EQ(money, 555);
+}
+
+// Over the file-size limit (ulimit -f) the write fails like one to a full
+// disk, as the program runs with SIGXFSZ ignored: reported with the reason,
+// with no temporary file left and the old save as it was.
+[[noreturn]] void saveoverthelimit(bool ignoresignal, const Bytes& old) {
+  if (ignoresignal) platform::ignorefilesizesignal();
+  const rlimit limit{100000, 100000};  // room for slot 0, not for the quick-save slot
+  setrlimit(RLIMIT_FSIZE, &limit);
+  std::string problem;
+  const bool saved = writesaveslot(kQuickSaveSlot, party, &problem);
+  std::fprintf(stderr, "%s\n", problem.c_str());
+  const bool clean = !saved && !filepresent(savefilepath + ".tmp") && readfilebytes(savefilepath) == old;
+  std::_Exit(clean ? 0 : 2);
+}
+
+TEST_F(SaveGame, OverTheFileSizeLimitASaveFailsAndLeavesNothingBehind) {
+  ASSERT_TRUE(writesaveslot(0, party));
+  const Bytes old = readfilebytes(savefilepath);
+  EXPECT_EXIT(saveoverthelimit(true, old), ::testing::ExitedWithCode(0),
+              "Could not save slot 32 to .*game\\.sav \\(File too large\\); the previous file is unchanged");
+  // Unignored, the signal ends the process in the middle of the write.
+  EXPECT_EXIT(saveoverthelimit(false, old), ::testing::KilledBySignal(SIGXFSZ), "");
+  deleteifexists(savefilepath + ".tmp");
 }
 
 TEST_F(SaveGame, DamagedSlotsLoadAsFarAsTheyAreSound) {
