@@ -129,8 +129,9 @@ void openitems(Battle& b, int hero) {
 
 void usemainentry(Battle& b, int hero) {
   BattleStatus& st = b.status;
-  const BattleMenuEntry& entry = slotof(b, hero).menu[static_cast<size_t>(st.maincursor)];
-  if (AttackCache::valid(entry.attack) && !b.menudisabled[static_cast<size_t>(hero)][static_cast<size_t>(st.maincursor)]) {
+  const size_t at = static_cast<size_t>(st.maincursor);
+  const BattleMenuEntry& entry = slotof(b, hero).menu[at];
+  if (AttackCache::valid(entry.attack) && !b.menudisabled[static_cast<size_t>(hero)][at]) {
     pickattack(b, hero, entry.attack);
   } else if (entry.spelllist >= 0 && entry.spelllist < spelllistcount) {
     st.spelllist = entry.spelllist;
@@ -193,7 +194,8 @@ void useitem(Battle& b, int hero, int slot) {
   const std::array<int, kItemWords> item = itemrecord(e->id);
   const int attack = item[kItemBattleAttackWord] - 1;
   if (!AttackCache::valid(attack)) {
-    if (attack >= 0) debug("battle: item " + std::to_string(e->id) + " has attack " + std::to_string(attack) + ", out of range");
+    if (attack >= 0)
+      debug("battle: item " + std::to_string(e->id) + " has attack " + std::to_string(attack) + ", out of range");
     return;
   }
   b.itemslot[static_cast<size_t>(hero)] = item[kItemConsumptionWord] == kItemUsedUp ? slot : -1;
