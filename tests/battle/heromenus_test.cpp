@@ -290,7 +290,8 @@ class ItemMenu : public HeroMenus {
     setitemword(game, kTonic, 47, kHealAttack + 1);
     describe(game, kTonic, "Keeps");
     setitemword(game, kStone, 47, kMissingAttack + 1);
-    startworld(game, "heromenus_items");
+    // A work folder of each test's own: ctest runs them side by side.
+    startworld(game, std::string("heromenus_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     for (int k = 0; k < kScanCodeCount; ++k) keystate[k] = 0;
     sethero();
     gen[genMaxInventory] = 0;  // 600 slots
