@@ -49,6 +49,10 @@ constexpr int kStatusClockFull = 1500;     // poison and regen act when their cl
 constexpr int kQueueGrowth = 16;           // the delayed-attack queue's entries at the start, and its growth
 constexpr int kQueueTargets = 13;          // a target list and its closing -1
 constexpr int kFramePatterns = 4, kFramePatternLength = 11;
+// Enemy loads one spawning event (a death step, a hit, an enemy's turn) may
+// make, counting the spawns of spawned enemies that arrive dead; past it
+// spawns are skipped as if no slot were free.
+constexpr int kSpawnBudget = 64;
 constexpr int kSpellMenuEntries = spellsperlist;
 constexpr int kUsableItemBits = 608;       // the usable-item bits of the item menu
 constexpr int kHeroFrames = 8, kEnemyFrames = 1, kAttackFrames = 3, kWeaponFrames = 2;
