@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string>
 
 #include "base/binfile.h"
@@ -143,7 +142,7 @@ int basevalue(const BattleSlot& S, const BattleSlot& T, int base) {
   return current(S, bstatAtk);
 }
 
-int registerfails(const AttackRecord& K, const BattleSlot& T) {
+bool registerfails(const AttackRecord& K, const BattleSlot& T) {
   for (int r = 0; r < kRegisterCount; ++r)
     if (bit2(K, abit2FailPoisoned + r) && registeractive(T, bstatPoison + r)) return true;
   return false;
@@ -239,7 +238,7 @@ int resolveattack(int a, int t, BattleSlot& S, BattleSlot& T, const AttackRecord
     const bool percentfirst = bit2(K, abit2PercentFirst);
     if (percentfirst && (math == mathPercentOfMaximum || math == mathPercentOfCurrent)) {
       const int base = math == mathPercentOfMaximum ? Tmax : Tcur;
-      X = amount(base + base * extra / 100.0);
+      X = amount(base + static_cast<double>(base) * extra / 100.0);
       absorbs = false;
     }
     if (bit(K, abitCure)) X = -std::abs(X);
@@ -247,10 +246,11 @@ int resolveattack(int a, int t, BattleSlot& S, BattleSlot& T, const AttackRecord
     if (absorbs) X = -std::abs(X);
     if (bit2(K, abit2NoOverkill)) {
       if (X > 0) X = std::min(X, Tcur);
-      if (X < 0 && Tmax >= Tcur) X = std::max(X, Tcur - Tmax);
+      if (X < 0 && Tmax >= Tcur) X = static_cast<int>(std::max<int64_t>(X, int64_t{Tcur} - Tmax));
     }
-    if (!percentfirst && math == mathPercentOfMaximum) X = amount(Tcur - Tmax - Tmax * extra / 100.0);
-    if (!percentfirst && math == mathPercentOfCurrent) X = amount(-Tcur * extra / 100.0);
+    if (!percentfirst && math == mathPercentOfMaximum)
+      X = amount(static_cast<double>(Tcur) - Tmax - static_cast<double>(Tmax) * extra / 100.0);
+    if (!percentfirst && math == mathPercentOfCurrent) X = amount(-static_cast<double>(Tcur) * extra / 100.0);
 
     if (!bit(K, abitShowOnly)) {
       const int cap = gen[genDamageCap];
