@@ -228,6 +228,35 @@ TEST_F(Resolution, AttacksAsATableOfCombatantsAttacksAndDraws) {
   }
 }
 
+TEST_F(Resolution, ExtremeStatsNeitherOverflowNorWrap) {
+  const struct {
+    const char* what;
+    AttackRecord K;
+    std::function<void(BattleSlot& S, BattleSlot& T)> prepare;
+    int hp, attackerhp;
+    std::string harm;
+  } cases[] = {
+      {"an attack of the largest int", attackwith({}, {61}),
+       [](BattleSlot& S, BattleSlot&) { setcurrent(S, bstatAtk, INT32_MAX); }, 0, 500, "1000000000"},
+      {"a percentage of the largest stat", attackwith({{wDamageMath, 6}, {wExtra, 32767}}, {61}),
+       [](BattleSlot&, BattleSlot& T) { setboth(T, bstatHP, INT32_MAX, INT32_MAX); }, 32767, 500, "+1000000000"},
+      {"a cure up to a maximum far above", attackwith({}, {abitCure, 61}, {abit2NoOverkill}),
+       [](BattleSlot&, BattleSlot& T) { setboth(T, bstatHP, INT32_MIN, INT32_MAX); }, 0, 500, "+80"},
+      {"a drain onto the largest HP", attackwith({}, {abitDrain, 61}),
+       [](BattleSlot& S, BattleSlot&) { setcurrent(S, bstatHP, INT32_MAX); }, 420, INT32_MAX, "80"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    c.prepare(S(), T());
+    ScriptedDraws draws(hitthen());
+    EXPECT_EQ(resolve(c.K), 1);
+    EXPECT_EQ(T().stat[0][bstatHP], c.hp);
+    EXPECT_EQ(S().stat[0][bstatHP], c.attackerhp);
+    EXPECT_EQ(T().harmtext, c.harm);
+  }
+}
+
 TEST_F(Resolution, AHitShowsItsTextAtTheTargetsCentreAndRecordsWhoHurtWhom) {
   ScriptedDraws draws(hitthen());
   ASSERT_EQ(resolve(attackwith({}, {61})), 1);
