@@ -49,6 +49,7 @@ enum GenWord {
   genTextboxBackdrop = 58,   // backdrop + 1 of the text box on screen
   genEnemyDissolve = 59,
   genJoy = 60,               // joystick ready
+  genDamageCap = 63,         // the most an attack changes a stat by, 0 no cap
   genMasterPal = 78,         // default master palette (and UI colour set)
   genMaxMasterPal = 79,      // last UI colour set
   genMaxMenu = 80,

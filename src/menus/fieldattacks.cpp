@@ -1,4 +1,4 @@
 #include "menus/fieldattacks.h"
 
-// Stand-in: a field attack affects nobody (0) until the battle's attack resolution is built
+// Stand-in: a field attack affects nobody (0) until the field-attack screens are built
 int applyfieldattack(int, int&, int, Party&, int) { return 0; }
