@@ -249,10 +249,11 @@ struct Battle {
   int attackpoll = 0, backdroptick = 0;
   int spawnsleft = 0;           // loads a spawning event may still make
 
-  // Drawing scratch: a mirrored copy of a flipped picture, kept while the
-  // slot shows the same frames.
+  // Drawing scratch: a mirrored copy of a flipped picture's frames, kept
+  // while the slot shows the same frames. The frames it was made from are
+  // held too, so that no other picture can come to share their address.
   std::array<FrameRef, kBattleSlotCount> mirrored;
-  std::array<const Frame*, kBattleSlotCount> mirroredfrom{};
+  std::array<FrameRef, kBattleSlotCount> mirroredfrom;
 };
 
 bool isheroslot(int slot);     // 0-3
