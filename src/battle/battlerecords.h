@@ -244,6 +244,7 @@ struct Battle {
   double laststatussecond = 0;  // seconds
   int attackpoll = 0, backdroptick = 0;
   int spawnsleft = 0;           // loads a spawning event may still make
+  int spawndepth = 0;           // spawning calls under way: the outermost opens the event's budget
 
   // Drawing scratch: a mirrored copy of a flipped picture, kept while the
   // slot shows the same frames.
