@@ -266,6 +266,7 @@ int spawnenemy(Battle& b, int enemy) {
     debug("battle: spawn of enemy " + std::to_string(enemy - 1) + ", past the last enemy");
     return -1;
   }
+  SpawnEvent event(b);
   if (b.spawnsleft <= 0) return -1;
   const int k = freeformationslot(b);
   if (k < 0) return -1;
