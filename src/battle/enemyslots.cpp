@@ -189,8 +189,9 @@ void loadenemy(Battle& b, int k, bool keepdead) {
   setenemyflags(s, words);
   if (!keepdead) {
     // An enemy that arrives dead is killed at once, with no killing attack.
-    const bool bossless = s.dieswithoutboss && !livingbossbesides(b, slot);
     int& hpword = words[ewStats];  // the first stat is HP
+    const bool boss = s.isboss && hpword > 0;  // a boss needs no other
+    const bool bossless = s.dieswithoutboss && !boss && !livingbossbesides(b, slot);
     if (bossless) hpword = 0;
     if (hpword < 1) {
       enemyspoils(b, slot, -1);
