@@ -146,12 +146,13 @@ struct BattleStatus {
   int captionticks = 0, captiondelay = 0;
   int animready = 0;       // 0 program to build, -1 built and running
   // Attack graphic frames, one entry a tick; -1 ends a sequence, and
-  // sequence 3 is a random frame every tick.
+  // sequence 3 is a random frame every tick (its second -1 sends every
+  // step back to the first, which is random).
   std::array<std::array<int, kFramePatternLength>, kFramePatterns> framepattern = {{
       {0, 0, 1, 1, 2, 2, -1},
       {2, 2, 1, 1, 0, 0, -1},
       {0, 0, 1, 1, 2, 2, 1, 1, 0, 0, -1},
-      {-1},
+      {-1, -1},
   }};
   int backdropframe = 0;
   int animwait = 0;        // ticks the program waits; -1 until nothing moves
