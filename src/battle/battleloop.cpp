@@ -37,8 +37,6 @@ constexpr int kDebugExperience = 1000000;
 // Bits of general word 101: the ready meters stop while a spell or item
 // menu is open, or while any hero menu is open.
 constexpr int kMetersStopInListsBit = 0, kMetersStopInMenusBit = 13;
-// Formation words of the backdrop's animation.
-enum FormationWord { fwBackdrop = 32, fwBackdropFrames = 34, fwBackdropDelay = 35 };
 constexpr int kAnimatedBackdropVersion = 6;  // format versions from this one animate backdrops
 // Running away.
 constexpr int kCannotRunCount = 4, kEscapeCount = 5;
@@ -255,7 +253,7 @@ void fillmeter(Battle& b, int i) {
 // A stunned slot loses its turn; a hero choosing loses its menu and the
 // attack it was aiming, as a cancel would take them, so that no other
 // hero inherits the half-made choice.
-void stunloosesturn(Battle& b, int i) {
+void stuntakesturn(Battle& b, int i) {
   BattleStatus& st = b.status;
   slot(b, i).ready = 0;
   if (st.menuhero == i) {
@@ -275,7 +273,7 @@ void statussecond(Battle& b) {
     BattleSlot& s = slot(b, i);
     for (int reg : {bstatMute, bstatStun})
       if (stat(s, 0, reg) < stat(s, 1, reg)) ++stat(s, 0, reg);
-    if (registeractive(s, bstatStun)) stunloosesturn(b, i);
+    if (registeractive(s, bstatStun)) stuntakesturn(b, i);
   }
   b.laststatussecond = now;
 }

@@ -41,8 +41,6 @@ constexpr GlobalText kFoundText{125, "Found", 10}, kGainedText{126, "Gained", 10
 
 std::string globaltext(const GlobalText& t) { return getglobaltext(t.id, t.def, t.max); }
 
-// Formation record words past the enemy slots.
-enum FormationWord { fwBackdrop = 32, fwSong = 33 };
 // General words holding the status mark characters, and the characters
 // that stand in for a value of 0 or less.
 constexpr std::pair<int, int> kStatusMarks[] = {{61, 161}, {62, 159}, {64, 163}};

@@ -48,10 +48,10 @@ inline void setformation(int id, const FormationDef& f) {
   std::array<int, kFormationRecordWords> words{};
   for (size_t k = 0; k < f.slots.size(); ++k)
     for (size_t i = 0; i < 3; ++i) words[4 * k + i] = f.slots[k][i];
-  words[32] = f.backdrop;
-  words[33] = f.song;
-  words[34] = f.frames;
-  words[35] = f.delay;
+  words[fwBackdrop] = f.backdrop;
+  words[fwSong] = f.song;
+  words[fwBackdropFrames] = f.frames;
+  words[fwBackdropDelay] = f.delay;
   ASSERT_TRUE(storerecord(words, tempfolder + "for.tmp", kFormationRecordWords, id));
 }
 
