@@ -75,6 +75,7 @@ TEST(BattleLoop, ACannotRunEnemyStopsTheCountAtFour) {
 TEST(BattleLoop, ReleasingRunTurnsTheHeroesBack) {
   BattleRun run(battlegame(), "loop_release", kOneSlime);
   Battle& b = run.battle();
+  slot(run, kFirstEnemySlot).stat[0][bstatStun] = 0;  // it never takes a turn, so every draw is an escape's
   ScriptedDraws draws(std::vector<double>(20, 0.99));  // no escape
   countruns(run, 2);
   run.tick();
@@ -133,8 +134,10 @@ TEST(BattleLoop, AnEscapeAttempt) {
 // The enemies' speeds count toward the total of an escape attempt.
 TEST(BattleLoop, EnemySpeedMakesEscapingHarder) {
   BattleRun run(battlegame(), "loop_enemyspeed", kSlimeAndWolf);
-  slot(run, kFirstEnemySlot).stat[0][bstatSpeed] = 100;
-  slot(run, kFirstEnemySlot + 1).stat[0][bstatSpeed] = 100;
+  for (int k = 0; k < 2; ++k) {
+    slot(run, kFirstEnemySlot + k).stat[0][bstatSpeed] = 100;
+    slot(run, kFirstEnemySlot + k).stat[0][bstatStun] = 0;  // they take no turn, so every draw is an escape's
+  }
   ScriptedDraws draws({0.0099, 0.01});  // 5 / 600 is 0.00833, 6 / 600 is 0.01
   countruns(run, 5);
   EXPECT_EQ(run.battle().fleetimer, 0);
