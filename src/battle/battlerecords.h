@@ -150,12 +150,13 @@ struct BattleStatus {
   int captionticks = 0, captiondelay = 0;
   int animready = 0;       // 0 program to build, -1 built and running
   // Attack graphic frames, one entry a tick; -1 ends a sequence, and
-  // sequence 3 is a random frame every tick.
+  // sequence 3 is a random frame every tick (its second -1 sends every
+  // step back to the first, which is random).
   std::array<std::array<int, kFramePatternLength>, kFramePatterns> framepattern = {{
       {0, 0, 1, 1, 2, 2, -1},
       {2, 2, 1, 1, 0, 0, -1},
       {0, 0, 1, 1, 2, 2, 1, 1, 0, 0, -1},
-      {-1},
+      {-1, -1},
   }};
   int backdropframe = 0;
   int animwait = 0;        // ticks the program waits; -1 until nothing moves
@@ -248,6 +249,7 @@ struct Battle {
   double laststatussecond = 0;  // seconds
   int attackpoll = 0, backdroptick = 0;
   int spawnsleft = 0;           // loads a spawning event may still make
+  int spawndepth = 0;           // spawning calls under way: the outermost opens the event's budget
 
   // Drawing scratch: a mirrored copy of a flipped picture's frames, kept
   // while the slot shows the same frames. The frames it was made from are
