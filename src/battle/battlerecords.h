@@ -191,6 +191,13 @@ struct QueuedAttack {
   int blocking = -1;
 };
 
+// The picture and palette numbers a group of slots was last given (set
+// false: none yet).
+struct HeldPicture {
+  bool set = false;
+  int picture = 0, palette = 0;
+};
+
 // The attacks a battle has used, by id: a record is read on its first use and
 // handed out by reference from then on. Battles write no attack data, so this
 // gives what reading each time would, without file reads and allocations in
@@ -250,6 +257,10 @@ struct Battle {
   int attackpoll = 0, backdroptick = 0;
   int spawnsleft = 0;           // loads a spawning event may still make
   int spawndepth = 0;           // spawning calls under way: the outermost opens the event's budget
+
+  // The pictures the animation builder last gave the attack graphics and
+  // the weapon, so that an attack showing the same ones fetches nothing.
+  HeldPicture graphicsheld, weaponheld;
 
   // Drawing scratch: a mirrored copy of a flipped picture's frames, kept
   // while the slot shows the same frames. The frames it was made from are
