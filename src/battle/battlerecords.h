@@ -48,6 +48,10 @@ constexpr int kReadyMeterFull = 1000;
 constexpr int kStatusClockFull = 1500;     // poison and regen act when their clock gets here
 constexpr int kQueueGrowth = 16;           // the delayed-attack queue's entries at the start, and its growth
 constexpr int kQueueTargets = 13;          // a target list and its closing -1
+// Enemy loads one spawning event (a death step, a hit, an AI turn) may make:
+// an enemy that arrives dead and spawns copies of itself would otherwise
+// branch without end. No sane game comes near it.
+constexpr int kSpawnBudget = 64;
 constexpr int kFramePatterns = 4, kFramePatternLength = 11;
 constexpr int kSpellMenuEntries = spellsperlist;
 constexpr int kUsableItemBits = 608;       // the usable-item bits of the item menu
@@ -243,7 +247,7 @@ struct Battle {
   bool fadein = true;
   double laststatussecond = 0;  // seconds
   int attackpoll = 0, backdroptick = 0;
-  int spawnsleft = 0;           // loads a spawning event may still make
+  int spawnsleft = 0;           // loads a spawning event may still make (kSpawnBudget)
 
   // Drawing scratch: a mirrored copy of a flipped picture, kept while the
   // slot shows the same frames.
