@@ -48,10 +48,6 @@ constexpr int kReadyMeterFull = 1000;
 constexpr int kStatusClockFull = 1500;     // poison and regen act when their clock gets here
 constexpr int kQueueGrowth = 16;           // the delayed-attack queue's entries at the start, and its growth
 constexpr int kQueueTargets = 13;          // a target list and its closing -1
-// Enemy loads one spawning event (a death step, a hit, an AI turn) may make:
-// an enemy that arrives dead and spawns copies of itself would otherwise
-// branch without end. No sane game comes near it.
-constexpr int kSpawnBudget = 64;
 constexpr int kFramePatterns = 4, kFramePatternLength = 11;
 // Enemy loads one spawning event (a death step, a hit, an enemy's turn) may
 // make, counting the spawns of spawned enemies that arrive dead; past it
