@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "base/utils.h"
 #include "base/binfile.h"
 #include "gamedata/general.h"
 #include "gamedata/savepacking.h"
@@ -49,7 +50,6 @@ constexpr int kItemBoxMaxHeight = 78;
 constexpr int kDebugLineHeight = 10, kDebugFirstY = 80;
 constexpr int kSpawnCountWord = 82;  // the enemy word the debug view prints
 
-int nearest(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 bool genbit(int bit) { return readbit(std::span<const int>(gen.data(), gen.size()), genBits, bit) != 0; }
 
@@ -132,7 +132,7 @@ void drawharmtexts(Battle& b, int page) {
   for (int slot = 0; slot < kCombatantCount; ++slot) {
     BattleSlot& s = b.slots[static_cast<size_t>(slot)];
     if (s.harmticks <= 0) continue;
-    const int up = time == 0 ? 0 : nearest(static_cast<double>(rise) / time * (time - s.harmticks));
+    const int up = time == 0 ? 0 : roundhalfeven(static_cast<double>(rise) / time * (time - s.harmticks));
     printoutlined(s.harmtext, s.harmx - textwidth(s.harmtext) / 2, s.harmy - up, s.harmcolor, page);
     if (--s.harmticks == 0) s.harmcolor = uicolor(uiText);
   }
@@ -150,7 +150,7 @@ void drawreadymeter(const Battle& b, int q, int y, int page) {
     rectangle(2, y + 5, kMeterBarWidth, 9, uicolor(uiTimeBar), page);
     return;
   }
-  const int width = std::max(0, nearest(b.readymeter[static_cast<size_t>(q)] / kMeterPerPixel));
+  const int width = std::max(0, roundhalfeven(b.readymeter[static_cast<size_t>(q)] / kMeterPerPixel));
   rectangle(2, y + 5, width, 9, uicolor(h.ready == -1 ? uiTimeBarFull : uiTimeBar), page);
 }
 
@@ -228,7 +228,7 @@ void drawmainmenu(const Battle& b, int hero, int page) {
 // The mark over the hero whose menu is open.
 void drawherocursor(const Battle& b, int hero, int page) {
   const BattleSlot& h = b.slots[static_cast<size_t>(hero)];
-  printoutlined(onecharacter(kCursorMark), nearest(h.x + h.w / 2.0 - 4), h.y - 5 + 2 * b.flash,
+  printoutlined(onecharacter(kCursorMark), roundhalfeven(h.x + h.w / 2.0 - 4), h.y - 5 + 2 * b.flash,
                 flashing(uiSelectedItem, b), page);
 }
 

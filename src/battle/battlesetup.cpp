@@ -64,7 +64,6 @@ constexpr size_t kTextRoom = 64;
 // battle's worth is made up front so the tick does not allocate.
 constexpr size_t kQueueRoom = 256;
 
-int roundhalfeven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 void readtexts(Battle& b) {
   b.canceltext = globaltext(kCancelText);

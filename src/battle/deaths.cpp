@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/utils.h"
 #include "audio/music.h"
 #include "battle/enemyslots.h"
 #include "battle/targeting.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-int nearesteven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 int& hp(BattleSlot& s) { return s.stat[0][bstatHP]; }
 int hp(const BattleSlot& s) { return s.stat[0][bstatHP]; }
@@ -106,8 +106,8 @@ void tickdamage(Battle& b, int slot, int amount) {
   BattleSlot& s = b.slots[static_cast<size_t>(slot)];
   if (gen[genDamageCap] > 0) amount = std::min(amount, gen[genDamageCap]);
   s.harmticks = gen[genDamageDisplayTicks];
-  s.harmx = nearesteven(s.x + s.w * 0.5);
-  s.harmy = nearesteven(s.y + s.h * 0.5);
+  s.harmx = roundhalfeven(s.x + s.w * 0.5);
+  s.harmy = roundhalfeven(s.y + s.h * 0.5);
   // Wide: the amount is a register's gap varied, so it may sit near the int range.
   const int64_t change = amount;
   s.harmtext = change < 0 ? "+" + std::to_string(-change) : std::to_string(change);
@@ -127,7 +127,7 @@ void deathsetup(Battle& b, int slot) {
   s.dissolve = s.dissolvetime;
   if (s.fleeinstead) {
     s.fleeing = 1;
-    s.dissolve = nearesteven((s.x + s.w) / 10.0);
+    s.dissolve = roundhalfeven((s.x + s.w) / 10.0);
   }
 }
 

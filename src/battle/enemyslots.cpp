@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/utils.h"
 #include "base/binfile.h"
 #include "base/debuglog.h"
 #include "battle/spoils.h"
@@ -56,7 +57,6 @@ BattleSlot& enemyslot(Battle& b, int k) { return b.slots[static_cast<size_t>(kFi
 
 std::array<int, kEnemyWords>& enemywords(Battle& b, int k) { return b.enemydata[static_cast<size_t>(k)]; }
 
-int roundhalfeven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 // The bit flags of the enemy's record: element rows and enemy flags.
 void setenemyflags(BattleSlot& s, const std::array<int, kEnemyWords>& words) {

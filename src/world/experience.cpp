@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "base/utils.h"
 #include "base/binfile.h"
 #include "gamedata/general.h"
 #include "gamedata/heroes.h"
@@ -16,12 +17,11 @@ namespace {
 constexpr int kFirstExpNeeded = 30;
 constexpr int kFirstPlainStat = 2;  // stats set to their maximum at a level change
 
-int nearesteven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 int clamptoint(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
 
 // One step of the curve: the need of the next level from this one's.
-int nextneed(int need) { return std::min(nearesteven(need * 1.2 + 5), kMaxExpNeeded); }
+int nextneed(int need) { return std::min(roundhalfeven(need * 1.2 + 5), kMaxExpNeeded); }
 
 bool genbit(int word, int bit) { return readbit(std::span<const int>(gen.data(), gen.size()), word, bit) != 0; }
 
@@ -85,7 +85,7 @@ int experiencetolevel(int level) {
 int statatlevel(int level, int s0, int s99) {
   if (level < 0) return 0;
   const double v = (level / 50.0 + 0.8) * level * ((s99 - s0) / 275.222) + s0 + 0.1;
-  return nearesteven(v);
+  return roundhalfeven(v);
 }
 
 std::array<int, levelmplevels> levelmpcharges(int level) {

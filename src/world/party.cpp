@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "base/utils.h"
 #include "base/binfile.h"
 #include "base/debuglog.h"
 #include "gamedata/general.h"
@@ -26,8 +27,6 @@ constexpr int kWalkaboutSpriteType = 4;
 
 bool slotok(int slot) { return slot >= 0 && slot < partyslots; }
 
-// Rounds to the nearest integer, halves to even (the default rounding mode).
-int nearesteven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 bool genbit(int bit) { return readbit(std::span<const int>(gen.data(), gen.size()), genBits, bit) != 0; }
 
@@ -53,7 +52,7 @@ int averagepartylevel(const Party& slots) {
     sum += p.stats[0][statLevel];
     ++count;
   }
-  return count ? nearesteven(static_cast<double>(sum) / count) : 0;
+  return count ? roundhalfeven(static_cast<double>(sum) / count) : 0;
 }
 
 void newpartyhero(int hero, int slot, Party& slots, int level) {
