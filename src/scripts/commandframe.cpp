@@ -47,6 +47,7 @@ constexpr std::span<const CommandRow> (*generalsetgroups[])() = {
     clockcommands,
     keycommands,
     misccommands,
+    slicegeometrycommands,
     plannedgeneralcommands,
 };
 constexpr std::span<const CommandRow> (*positionsetgroups[])() = {
