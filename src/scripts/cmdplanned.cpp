@@ -35,34 +35,6 @@ constexpr CommandRow mainrows[] = {
     {cmdDeleteMapState, "deletemapstate", 1, nullptr},
 };
 
-// The NPC set.
-constexpr CommandRow npcrows[] = {
-    // NPCs
-    {cmdSetNpcFrame, "setnpcframe", 2, nullptr},
-    {cmdNpcX, "npcx", 1, nullptr},
-    {cmdNpcY, "npcy", 1, nullptr},
-    {cmdWalkNpc, "walknpc", 3, nullptr},
-    {cmdSetNpcDirection, "setnpcdirection", 2, nullptr},
-    {cmdSetNpcPosition, "setnpcposition", 3, nullptr},
-    {cmdNpcDirection, "npcdirection", 1, nullptr},
-    {cmdNpcIsStill, "cmd117", 1, nullptr},
-    {cmdNpcReference, "npcreference", 2, nullptr},
-    {cmdNpcAtSpot, "npcatspot", 3, nullptr},
-    {cmdGetNpcId, "getnpcid", 1, nullptr},
-    {cmdNpcCopyCount, "npccopycount", 1, nullptr},
-    {cmdChangeNpcId, "changenpcid", 2, nullptr},
-    {cmdCreateNpc, "createnpc", 4, nullptr},
-    {cmdDestroyNpc, "destroynpc", 1, nullptr},
-    {cmdNpcAtPixel, "npcatpixel", 3, nullptr},
-    {cmdNpcIsWalking, "npciswalking", 1, nullptr},
-    {cmdReadNpc, "readnpc", 2, nullptr},
-    {cmdNpcFrame, "npcframe", 1, nullptr},
-    {cmdNpcExtra, "npcextra", 2, nullptr},
-    {cmdSetNpcExtra, "setnpcextra", 3, nullptr},
-    // Camera, mouse, map size and general data
-    {cmdCameraFollowsNpc, "camerafollowsnpc", 1, nullptr},
-};
-
 // The general set.
 constexpr CommandRow generalrows[] = {
     // Party and hero stats
@@ -254,10 +226,6 @@ constexpr CommandRow generalrows[] = {
 
 // The positions and general-data set.
 constexpr CommandRow positionrows[] = {
-    // NPCs
-    {cmdPutNpc, "putnpc", 3, nullptr},
-    {cmdNpcPixelX, "npcpixelx", 1, nullptr},
-    {cmdNpcPixelY, "npcpixely", 1, nullptr},
     // Camera, mouse, map size and general data
     {cmdPutCamera, "putcamera", 2, nullptr},
     {cmdCameraPixelX, "camerapixelx", 0, nullptr},
@@ -309,7 +277,6 @@ constexpr CommandRow herorows[] = {
 }  // namespace
 
 std::span<const CommandRow> plannedmaincommands() { return mainrows; }
-std::span<const CommandRow> plannednpccommands() { return npcrows; }
 std::span<const CommandRow> plannedgeneralcommands() { return generalrows; }
 std::span<const CommandRow> plannedpositioncommands() { return positionrows; }
 std::span<const CommandRow> plannedherocommands() { return herorows; }

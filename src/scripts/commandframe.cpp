@@ -36,7 +36,7 @@ constexpr std::span<const CommandRow> (*mainsetgroups[])() = {
     plannedmaincommands,
 };
 constexpr std::span<const CommandRow> (*npcsetgroups[])() = {
-    plannednpccommands,
+    npccommands,
 };
 constexpr std::span<const CommandRow> (*generalsetgroups[])() = {
     waitcommands,
@@ -51,6 +51,7 @@ constexpr std::span<const CommandRow> (*generalsetgroups[])() = {
     plannedgeneralcommands,
 };
 constexpr std::span<const CommandRow> (*positionsetgroups[])() = {
+    npcpositioncommands,
     plannedpositioncommands,
 };
 constexpr std::span<const CommandRow> (*herosetgroups[])() = {

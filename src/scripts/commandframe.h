@@ -64,6 +64,7 @@ std::span<const CommandRow> equipcommands();    // main set: equipment, level-MP
 std::span<const CommandRow> mapviewcommands();  // main set: backdrop, value text, text box, screens
 std::span<const CommandRow> mapnpccommands();   // main set: NPC definitions and wall tests
 std::span<const CommandRow> menucommands();     // main set: menus on the menu stack
+std::span<const CommandRow> npccommands();      // NPC set: NPC instances, the camera following one
 std::span<const CommandRow> waitcommands();     // general set: waits
 std::span<const CommandRow> stringcommands();   // general set: plot strings
 std::span<const CommandRow> slotcommands();     // general set: inventory slots, timers
@@ -73,9 +74,9 @@ std::span<const CommandRow> clockcommands();    // general set: clock, play time
 std::span<const CommandRow> keycommands();      // general set: keys and joystick
 std::span<const CommandRow> misccommands();     // general set: noop, globals, death script, runscriptbyid
 std::span<const CommandRow> slicegeometrycommands();  // general set: slice position, size, edges, overlaps
-// The rows of the commands still to be built, one group per set.
+std::span<const CommandRow> npcpositioncommands();  // positions set: NPC pixel positions
+// The rows of the commands still to be built, one group per set that has any.
 std::span<const CommandRow> plannedmaincommands();
-std::span<const CommandRow> plannednpccommands();
 std::span<const CommandRow> plannedgeneralcommands();
 std::span<const CommandRow> plannedpositioncommands();
 std::span<const CommandRow> plannedherocommands();
