@@ -78,12 +78,6 @@ constexpr CommandRow generalrows[] = {
     {cmdHeroByRank, "herobyrank", 1, nullptr},
     {cmdPickHero, "pickhero", 0, nullptr},
     {cmdRenameHeroBySlot, "renameherobyslot", 1, nullptr},
-    // Camera, mouse, map size and general data
-    {cmdCameraFollowsHero, "camerafollowshero", 1, nullptr},
-    {cmdPanCamera, "pancamera", 3, nullptr},
-    {cmdFocusCamera, "focuscamera", 3, nullptr},
-    {cmdMapWidth, "mapwidth", 0, nullptr},
-    {cmdMapHeight, "mapheight", 0, nullptr},
     // Tags, items, money, spells and save slots
     {cmdCheckTag, "checktag", 1, nullptr},
     {cmdSetTag, "settag", 2, nullptr},
@@ -160,9 +154,6 @@ constexpr CommandRow generalrows[] = {
     {cmdSetHeroZ, "setheroz", 2, nullptr},
     {cmdHeroDirection, "herodirection", 1, nullptr},
     {cmdHeroIsWalking, "heroiswalking", 1, nullptr},
-    {cmdPutHero, "puthero", 3, nullptr},
-    {cmdHeroPixelX, "heropixelx", 1, nullptr},
-    {cmdHeroPixelY, "heropixely", 1, nullptr},
     {cmdHeroFrame, "heroframe", 1, nullptr},
     {cmdGetHeroSpeed, "getherospeed", 1, nullptr},
     // The slice tree
@@ -295,9 +286,6 @@ constexpr CommandRow positionrows[] = {
     {cmdNpcPixelX, "npcpixelx", 1, nullptr},
     {cmdNpcPixelY, "npcpixely", 1, nullptr},
     // Camera, mouse, map size and general data
-    {cmdPutCamera, "putcamera", 2, nullptr},
-    {cmdCameraPixelX, "camerapixelx", 0, nullptr},
-    {cmdCameraPixelY, "camerapixely", 0, nullptr},
     {cmdReadGeneral, "readgeneral", 1, nullptr},
     {cmdWriteGeneral, "writegeneral", 2, nullptr},
     {cmdInitMouse, "initmouse", 0, nullptr},

@@ -47,9 +47,11 @@ constexpr std::span<const CommandRow> (*generalsetgroups[])() = {
     clockcommands,
     keycommands,
     misccommands,
+    cameracommands,
     plannedgeneralcommands,
 };
 constexpr std::span<const CommandRow> (*positionsetgroups[])() = {
+    positioncommands,
     plannedpositioncommands,
 };
 constexpr std::span<const CommandRow> (*herosetgroups[])() = {
