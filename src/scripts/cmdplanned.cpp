@@ -285,17 +285,6 @@ constexpr CommandRow positionrows[] = {
     {cmdPutNpc, "putnpc", 3, nullptr},
     {cmdNpcPixelX, "npcpixelx", 1, nullptr},
     {cmdNpcPixelY, "npcpixely", 1, nullptr},
-    // Camera, mouse, map size and general data
-    {cmdReadGeneral, "readgeneral", 1, nullptr},
-    {cmdWriteGeneral, "writegeneral", 2, nullptr},
-    {cmdInitMouse, "initmouse", 0, nullptr},
-    {cmdMousePixelX, "mousepixelx", 0, nullptr},
-    {cmdMousePixelY, "mousepixely", 0, nullptr},
-    {cmdMouseButton, "mousebutton", 1, nullptr},
-    {cmdPutMouse, "putmouse", 2, nullptr},
-    {cmdMouseRegion, "mouseregion", 4, nullptr},
-    {cmdReadGmap, "readgmap", 1, nullptr},
-    {cmdWriteGmap, "writegmap", 2, nullptr},
 };
 
 // The hero set.

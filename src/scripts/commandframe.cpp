@@ -52,6 +52,8 @@ constexpr std::span<const CommandRow> (*generalsetgroups[])() = {
 };
 constexpr std::span<const CommandRow> (*positionsetgroups[])() = {
     positioncommands,
+    gendatacommands,
+    mousecommands,
     plannedpositioncommands,
 };
 constexpr std::span<const CommandRow> (*herosetgroups[])() = {

@@ -74,6 +74,8 @@ std::span<const CommandRow> keycommands();      // general set: keys and joystic
 std::span<const CommandRow> misccommands();     // general set: noop, globals, death script, runscriptbyid
 std::span<const CommandRow> cameracommands();   // general set: camera modes, map size
 std::span<const CommandRow> positioncommands();   // positions set: hero and camera pixels
+std::span<const CommandRow> gendatacommands();    // positions set: general and map data
+std::span<const CommandRow> mousecommands();      // positions set: the mouse
 // The rows of the commands still to be built, one group per set.
 std::span<const CommandRow> plannedmaincommands();
 std::span<const CommandRow> plannednpccommands();
