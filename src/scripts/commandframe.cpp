@@ -48,6 +48,7 @@ constexpr std::span<const CommandRow> (*generalsetgroups[])() = {
     keycommands,
     misccommands,
     cameracommands,
+    walkaboutcommands,
     plannedgeneralcommands,
 };
 constexpr std::span<const CommandRow> (*positionsetgroups[])() = {

@@ -73,6 +73,7 @@ std::span<const CommandRow> clockcommands();    // general set: clock, play time
 std::span<const CommandRow> keycommands();      // general set: keys and joystick
 std::span<const CommandRow> misccommands();     // general set: noop, globals, death script, runscriptbyid
 std::span<const CommandRow> cameracommands();   // general set: camera modes, map size
+std::span<const CommandRow> walkaboutcommands();  // general set: heroes walking by rank
 std::span<const CommandRow> positioncommands();   // positions set: hero and camera pixels
 std::span<const CommandRow> gendatacommands();    // positions set: general and map data
 std::span<const CommandRow> mousecommands();      // positions set: the mouse
