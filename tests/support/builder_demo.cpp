@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "builder_demo_camera.h"
 #include "builder_general.h"
 #include "builder_heroes.h"
 #include "builder_maps.h"
@@ -373,6 +374,7 @@ void adddemoscripts(GameBuilder& game) {
   Bytes& map = game.lump(game.lumpname(".map"));
   putrecordword(map, 64, 0, gmapAutorunScript, kDemoArrivalScript);
   putrecordword(map, 64, 0, gmapAutorunArg, kDemoArrivalArg);
+  adddemohutview(game);
 }
 
 }  // namespace
