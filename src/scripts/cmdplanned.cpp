@@ -50,12 +50,6 @@ constexpr CommandRow generalrows[] = {
     {cmdHeroByRank, "herobyrank", 1, nullptr},
     {cmdPickHero, "pickhero", 0, nullptr},
     {cmdRenameHeroBySlot, "renameherobyslot", 1, nullptr},
-    // Camera, mouse, map size and general data
-    {cmdCameraFollowsHero, "camerafollowshero", 1, nullptr},
-    {cmdPanCamera, "pancamera", 3, nullptr},
-    {cmdFocusCamera, "focuscamera", 3, nullptr},
-    {cmdMapWidth, "mapwidth", 0, nullptr},
-    {cmdMapHeight, "mapheight", 0, nullptr},
     // Tags, items, money, spells and save slots
     {cmdCheckTag, "checktag", 1, nullptr},
     {cmdSetTag, "settag", 2, nullptr},
@@ -121,22 +115,6 @@ constexpr CommandRow generalrows[] = {
     {cmdRandomFormation, "randomformation", 1, nullptr},
     {cmdFormationSetFrequency, "formationsetfrequency", 1, nullptr},
     {cmdFormationProbability, "formationprobability", 2, nullptr},
-    // Hero walkabouts
-    {cmdWalkHero, "walkhero", 3, nullptr},
-    {cmdSetHeroFrame, "setheroframe", 2, nullptr},
-    {cmdHeroX, "herox", 1, nullptr},
-    {cmdHeroY, "heroy", 1, nullptr},
-    {cmdSetHeroDirection, "setherodirection", 2, nullptr},
-    {cmdSetHeroSpeed, "setherospeed", 2, nullptr},
-    {cmdSetHeroPosition, "setheroposition", 3, nullptr},
-    {cmdSetHeroZ, "setheroz", 2, nullptr},
-    {cmdHeroDirection, "herodirection", 1, nullptr},
-    {cmdHeroIsWalking, "heroiswalking", 1, nullptr},
-    {cmdPutHero, "puthero", 3, nullptr},
-    {cmdHeroPixelX, "heropixelx", 1, nullptr},
-    {cmdHeroPixelY, "heropixely", 1, nullptr},
-    {cmdHeroFrame, "heroframe", 1, nullptr},
-    {cmdGetHeroSpeed, "getherospeed", 1, nullptr},
     // The slice tree
     {cmdSliceIsSprite, "sliceissprite", 1, nullptr},
     {cmdSpriteLayer, "spritelayer", 0, nullptr},
@@ -224,24 +202,6 @@ constexpr CommandRow generalrows[] = {
     {cmdSetOutline, "setoutline", 2, nullptr},
 };
 
-// The positions and general-data set.
-constexpr CommandRow positionrows[] = {
-    // Camera, mouse, map size and general data
-    {cmdPutCamera, "putcamera", 2, nullptr},
-    {cmdCameraPixelX, "camerapixelx", 0, nullptr},
-    {cmdCameraPixelY, "camerapixely", 0, nullptr},
-    {cmdReadGeneral, "readgeneral", 1, nullptr},
-    {cmdWriteGeneral, "writegeneral", 2, nullptr},
-    {cmdInitMouse, "initmouse", 0, nullptr},
-    {cmdMousePixelX, "mousepixelx", 0, nullptr},
-    {cmdMousePixelY, "mousepixely", 0, nullptr},
-    {cmdMouseButton, "mousebutton", 1, nullptr},
-    {cmdPutMouse, "putmouse", 2, nullptr},
-    {cmdMouseRegion, "mouseregion", 4, nullptr},
-    {cmdReadGmap, "readgmap", 1, nullptr},
-    {cmdWriteGmap, "writegmap", 2, nullptr},
-};
-
 // The hero set.
 constexpr CommandRow herorows[] = {
     // Party and hero stats
@@ -278,5 +238,4 @@ constexpr CommandRow herorows[] = {
 
 std::span<const CommandRow> plannedmaincommands() { return mainrows; }
 std::span<const CommandRow> plannedgeneralcommands() { return generalrows; }
-std::span<const CommandRow> plannedpositioncommands() { return positionrows; }
 std::span<const CommandRow> plannedherocommands() { return herorows; }

@@ -48,11 +48,15 @@ constexpr std::span<const CommandRow> (*generalsetgroups[])() = {
     keycommands,
     misccommands,
     slicegeometrycommands,
+    cameracommands,
+    walkaboutcommands,
     plannedgeneralcommands,
 };
 constexpr std::span<const CommandRow> (*positionsetgroups[])() = {
     npcpositioncommands,
-    plannedpositioncommands,
+    positioncommands,
+    gendatacommands,
+    mousecommands,
 };
 constexpr std::span<const CommandRow> (*herosetgroups[])() = {
     plannedherocommands,

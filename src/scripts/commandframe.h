@@ -75,10 +75,14 @@ std::span<const CommandRow> keycommands();      // general set: keys and joystic
 std::span<const CommandRow> misccommands();     // general set: noop, globals, death script, runscriptbyid
 std::span<const CommandRow> slicegeometrycommands();  // general set: slice position, size, edges, overlaps
 std::span<const CommandRow> npcpositioncommands();  // positions set: NPC pixel positions
+std::span<const CommandRow> cameracommands();   // general set: camera modes, map size
+std::span<const CommandRow> walkaboutcommands();  // general set: heroes walking by rank
+std::span<const CommandRow> positioncommands();   // positions set: hero and camera pixels
+std::span<const CommandRow> gendatacommands();    // positions set: general and map data
+std::span<const CommandRow> mousecommands();      // positions set: the mouse
 // The rows of the commands still to be built, one group per set that has any.
 std::span<const CommandRow> plannedmaincommands();
 std::span<const CommandRow> plannedgeneralcommands();
-std::span<const CommandRow> plannedpositioncommands();
 std::span<const CommandRow> plannedherocommands();
 
 // Tiles as map pixels, wrapping in 32 bits as the script math does.

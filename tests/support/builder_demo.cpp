@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "builder_demo_camera.h"
 #include "builder_demo_npcs.h"
 #include "builder_general.h"
 #include "builder_heroes.h"
@@ -375,6 +376,7 @@ void adddemoscripts(GameBuilder& game) {
   putrecordword(map, 64, 0, gmapAutorunScript, kDemoArrivalScript);
   putrecordword(map, 64, 0, gmapAutorunArg, kDemoArrivalArg);
   adddemomessenger(game);
+  adddemohutview(game);
 }
 
 }  // namespace
