@@ -47,6 +47,7 @@ constexpr std::span<const CommandRow> (*generalsetgroups[])() = {
     clockcommands,
     keycommands,
     misccommands,
+    soundcommands,
     plannedgeneralcommands,
 };
 constexpr std::span<const CommandRow> (*positionsetgroups[])() = {
