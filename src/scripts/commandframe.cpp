@@ -48,6 +48,7 @@ constexpr std::span<const CommandRow> (*generalsetgroups[])() = {
     keycommands,
     misccommands,
     soundcommands,
+    palettecommands,
     plannedgeneralcommands,
 };
 constexpr std::span<const CommandRow> (*positionsetgroups[])() = {

@@ -73,6 +73,7 @@ std::span<const CommandRow> clockcommands();    // general set: clock, play time
 std::span<const CommandRow> keycommands();      // general set: keys and joystick
 std::span<const CommandRow> misccommands();     // general set: noop, globals, death script, runscriptbyid
 std::span<const CommandRow> soundcommands();    // general set: songs, sound effects, music volume
+std::span<const CommandRow> palettecommands();  // general set: the master palette and fades
 // The rows of the commands still to be built, one group per set.
 std::span<const CommandRow> plannedmaincommands();
 std::span<const CommandRow> plannednpccommands();
