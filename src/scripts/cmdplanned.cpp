@@ -11,17 +11,6 @@ namespace {
 
 // The main set.
 constexpr CommandRow mainrows[] = {
-    // Map blocks, pass blocks and tilesets
-    {cmdReadMapBlock, "readmapblock", 3, nullptr},
-    {cmdWriteMapBlock, "writemapblock", 4, nullptr},
-    {cmdReadPassBlock, "readpassblock", 2, nullptr},
-    {cmdWritePassBlock, "writepassblock", 3, nullptr},
-    {cmdLoadTileset, "loadtileset", 2, nullptr},
-    {cmdSetTileAnimationOffset, "settileanimationoffset", 3, nullptr},
-    {cmdGetTileAnimationOffset, "gettileanimationoffset", 2, nullptr},
-    {cmdAnimationStartTile, "animationstarttile", 2, nullptr},
-    {cmdChangeTileset, "changetileset", 2, nullptr},
-    {cmdLayerTileset, "layertileset", 1, nullptr},
     // Saving, loading and map state
     {cmdSaveMenuAlwaysSave, "cmd155", 0, nullptr},
     {cmdSaveInSlot, "saveinslot", 1, nullptr},

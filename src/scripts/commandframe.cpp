@@ -33,6 +33,7 @@ constexpr std::span<const CommandRow> (*mainsetgroups[])() = {
     equipcommands,
     mapviewcommands,
     mapnpccommands,
+    mapblockcommands,
     plannedmaincommands,
 };
 constexpr std::span<const CommandRow> (*npcsetgroups[])() = {

@@ -64,6 +64,7 @@ std::span<const CommandRow> equipcommands();    // main set: equipment, level-MP
 std::span<const CommandRow> mapviewcommands();  // main set: backdrop, value text, text box, screens
 std::span<const CommandRow> mapnpccommands();   // main set: NPC definitions and wall tests
 std::span<const CommandRow> menucommands();     // main set: menus on the menu stack
+std::span<const CommandRow> mapblockcommands(); // main set: map tiles, pass map, layer tilesets
 std::span<const CommandRow> waitcommands();     // general set: waits
 std::span<const CommandRow> stringcommands();   // general set: plot strings
 std::span<const CommandRow> slotcommands();     // general set: inventory slots, timers
