@@ -180,7 +180,9 @@ TEST_F(PaletteCommands, GreyIsTheRoundedMeanOfTheThree) {
   EXPECT_TRUE(samecolour(masterpalette[13], PaletteColor{1, 2, 3, 0}));
   call(cmdGreyscalePalette, {INT_MIN, INT_MAX});
   for (int i = 0; i < 9; ++i) EXPECT_TRUE(samecolour(masterpalette[static_cast<size_t>(i)], PaletteColor{2, 2, 2, 0})) << i;
-  call(cmdGreyscalePalette, {INT_MAX, INT_MIN});  // last below first: none
+  masterpalette[0] = PaletteColor{9, 0, 0, 0};
+  call(cmdGreyscalePalette, {INT_MAX, INT_MIN});
+  EXPECT_TRUE(samecolour(masterpalette[0], PaletteColor{9, 0, 0, 0})) << "last below first: none";
 }
 
 TEST_F(PaletteCommands, ColourValuesCarryTheFourthByte) {
@@ -267,6 +269,8 @@ TEST_F(PaletteCommands, FadesStepThePresentedPaletteOnTheClock) {
   EXPECT_FALSE(fadedin);
   for (const PaletteColor& c : screen.palettes.back())
     ASSERT_TRUE(samecolour(c, PaletteColor{0, 255, 255, 0})) << "ends on red 255, green 255, blue 0";
+  for (const PaletteColor& c : livepalette) ASSERT_TRUE(samecolour(c, PaletteColor{0, 255, 255, 0})) << "the page's palette";
+  EXPECT_TRUE(samecolour(masterpalette[9], PaletteColor{40, 80, 120, 0})) << "a fade leaves the master palette";
   // Each presented step moves a channel by at most 8, a sleep of the
   // injected clock after each.
   EXPECT_EQ(screen.sleeps.size(), 32u);
@@ -280,6 +284,7 @@ TEST_F(PaletteCommands, FadesStepThePresentedPaletteOnTheClock) {
   EXPECT_TRUE(fadedin);
   ASSERT_FALSE(screen.palettes.empty());
   for (const PaletteColor& c : screen.palettes.back()) ASSERT_TRUE(samecolour(c, PaletteColor{40, 80, 120, 0}));
+  EXPECT_EQ(std::memcmp(livepalette.data(), masterpalette.data(), sizeof masterpalette), 0) << "the page's palette";
   // Components the script scale takes out of range are held to a byte.
   screen = Screen{};
   call(cmdFadeScreenOut, {INT_MIN, INT_MAX, 0});
