@@ -33,6 +33,7 @@ constexpr std::span<const CommandRow> (*mainsetgroups[])() = {
     equipcommands,
     mapviewcommands,
     mapnpccommands,
+    mapblockcommands,
     plannedmaincommands,
 };
 constexpr std::span<const CommandRow> (*npcsetgroups[])() = {
@@ -50,6 +51,8 @@ constexpr std::span<const CommandRow> (*generalsetgroups[])() = {
     slicegeometrycommands,
     cameracommands,
     walkaboutcommands,
+    soundcommands,
+    palettecommands,
     plannedgeneralcommands,
 };
 constexpr std::span<const CommandRow> (*positionsetgroups[])() = {

@@ -65,6 +65,7 @@ std::span<const CommandRow> mapviewcommands();  // main set: backdrop, value tex
 std::span<const CommandRow> mapnpccommands();   // main set: NPC definitions and wall tests
 std::span<const CommandRow> menucommands();     // main set: menus on the menu stack
 std::span<const CommandRow> npccommands();      // NPC set: NPC instances, the camera following one
+std::span<const CommandRow> mapblockcommands(); // main set: map tiles, pass map, layer tilesets
 std::span<const CommandRow> waitcommands();     // general set: waits
 std::span<const CommandRow> stringcommands();   // general set: plot strings
 std::span<const CommandRow> slotcommands();     // general set: inventory slots, timers
@@ -80,6 +81,8 @@ std::span<const CommandRow> walkaboutcommands();  // general set: heroes walking
 std::span<const CommandRow> positioncommands();   // positions set: hero and camera pixels
 std::span<const CommandRow> gendatacommands();    // positions set: general and map data
 std::span<const CommandRow> mousecommands();      // positions set: the mouse
+std::span<const CommandRow> soundcommands();    // general set: songs, sound effects, music volume
+std::span<const CommandRow> palettecommands();  // general set: the master palette and fades
 // The rows of the commands still to be built, one group per set that has any.
 std::span<const CommandRow> plannedmaincommands();
 std::span<const CommandRow> plannedgeneralcommands();
