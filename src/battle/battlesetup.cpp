@@ -12,6 +12,7 @@
 #include "battle/deaths.h"
 #include "battle/enemyslots.h"
 #include "battle/resolution.h"
+#include "battle/victory.h"
 #include "gamedata/binsize.h"
 #include "gamedata/general.h"
 #include "gamedata/savepacking.h"
@@ -34,10 +35,6 @@ struct GlobalText {
 };
 constexpr GlobalText kCancelText{51, "(CANCEL)", 10}, kPauseText{54, "PAUSE", 10},
     kCannotRunText{147, "CANNOT RUN!", 20}, kLevelMpText{160, "Level MP", 20}, kItemsText{34, "Item", 10};
-constexpr GlobalText kFoundText{125, "Found", 10}, kGainedText{126, "Gained", 10},
-    kFoundAText{139, "Found a", 20}, kFoundNumberText{141, "Found", 20}, kGoldText{32, "Gold", 10},
-    kExpText{33, "Exp", 10}, kLevelUpForText{149, "Level up for", 20}, kLevelsForText{151, "levels for", 20},
-    kLearnedText{124, "learned", 10};
 
 std::string globaltext(const GlobalText& t) { return getglobaltext(t.id, t.def, t.max); }
 
@@ -70,16 +67,7 @@ void readtexts(Battle& b) {
   b.pausetext = globaltext(kPauseText);
   b.cannotruntext = globaltext(kCannotRunText);
   b.status.lmptext = globaltext(kLevelMpText);
-  VictoryDisplay& v = b.victory;
-  v.foundtext = globaltext(kFoundText);
-  v.gainedtext = globaltext(kGainedText);
-  v.foundatext = globaltext(kFoundAText);
-  v.foundnumbertext = globaltext(kFoundNumberText);
-  v.goldtext = globaltext(kGoldText);
-  v.exptext = globaltext(kExpText);
-  v.levelupfortext = globaltext(kLevelUpForText);
-  v.levelsfortext = globaltext(kLevelsForText);
-  v.learnedtext = " " + globaltext(kLearnedText) + " ";
+  loadvictorytexts(b.victory);
 }
 
 void makeroom(Battle& b) {
