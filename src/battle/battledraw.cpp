@@ -10,6 +10,7 @@
 
 #include "base/utils.h"
 #include "base/binfile.h"
+#include "battle/battlehooks.h"
 #include "gamedata/general.h"
 #include "gamedata/savepacking.h"
 #include "gamedata/texts.h"
@@ -334,16 +335,10 @@ void drawcaptiontimer(const Battle& b, int page) {
 }
 
 void drawtimertext(int page) {
-  const size_t count = std::min<size_t>(scripttimercount, scripttimers.size());
-  for (size_t i = 0; i < count; ++i) {
-    const ScriptTimer& t = scripttimers[i];
-    if (t.speed <= 0 || t.flags == 0 || t.st < 1) continue;
-    // The reference may hold anything a save or a script put there.
-    if (t.st - 1 >= static_cast<int>(plotstrings.size())) continue;
-    const std::string& text = plotstrings[static_cast<size_t>(t.st - 1)].s;
-    printoutlined(text, 320 - 10 * static_cast<int>(text.size()), 185, uicolor(uiText), page);
-    return;
-  }
+  const int string = battletimerstring();
+  if (string < 0) return;
+  const std::string& text = plotstrings[static_cast<size_t>(string)].s;
+  printoutlined(text, 320 - 10 * static_cast<int>(text.size()), 185, uicolor(uiText), page);
 }
 
 void drawpause(const Battle& b) {

@@ -20,8 +20,8 @@ void drawbattlepanels(Battle& b, int page);
 // ticks its caption timer runs (after counting the timer down); it draws
 // whenever it is called.
 void drawcaptiontimer(const Battle& b, int page);
-// The text of the first running script timer that shows one: a timer whose
-// text reference names no plot string shows none.
+// The plot string of the script timer a battle shows the time of
+// (battletimerstring); nothing when there is none.
 void drawtimertext(int page);
 // The pause picture on the visible page (the loop shows it and waits).
 void drawpause(const Battle& b);

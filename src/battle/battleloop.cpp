@@ -368,7 +368,7 @@ BattleEnd battletick(Battle& b) {
     --b.captiontimer;
   }
   if (battletimerstick() == -1) return BattleEnd::timer;
-  if (battletimerstring() >= 0) drawtimertext(drawpage);
+  drawtimertext(drawpage);
   return BattleEnd::running;
 }
 

@@ -628,7 +628,7 @@ TEST_F(BattleDraw, TheTimerTextIsTheFirstRunningTimerThatShowsAPlotString) {
       {"no flags", {0, 3, 0, 0, 0, 3, 0}, {}, nullptr},
       {"first of two", {0, 3, 0, 0, 1, 6, 0}, {0, 3, 0, 0, 1, 3, 0}, "0:30"},
       {"a reference past the strings shows nothing", {0, 3, 0, 0, 1, 33, 0}, {}, nullptr},
-      {"and the next timer is shown", {0, 3, 0, 0, 1, 40000, 0}, {0, 3, 0, 0, 1, 3, 0}, "1:05"},
+      {"nor does the next timer", {0, 3, 0, 0, 1, 40000, 0}, {0, 3, 0, 0, 1, 3, 0}, nullptr},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
