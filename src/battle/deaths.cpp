@@ -132,7 +132,8 @@ void deathsetup(Battle& b, int slot) {
 }
 
 void deathstep(Battle& b, int killingattack) {
-  b.spawnsleft = kSpawnBudget;
+  // Every death of the step, with what its spawns bring, is one event.
+  SpawnEvent event(b);
   if (!livingboss(b))
     for (int i = kFirstEnemySlot; i < kCombatantCount; ++i) {
       BattleSlot& s = b.slots[static_cast<size_t>(i)];

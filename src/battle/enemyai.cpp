@@ -42,13 +42,8 @@ void spawnwhenalone(Battle& b, int slot) {
     return;
   }
   const int count = enemyword(b, slot, kSpawnCountWord);
-  for (int n = 0; n < count && b.spawnsleft > 0; ++n) {
-    const int k = freeformationslot(b);
-    if (k < 0) return;
-    b.formationwords[static_cast<size_t>(kFormationSlotWords * k)] = spawn;
-    --b.spawnsleft;
-    loadenemy(b, k, false);
-  }
+  for (int n = 0; n < count; ++n)
+    if (spawnenemy(b, spawn) < 0) return;  // no free slot, or the turn's budget is used up
 }
 
 int choosemode(const Battle& b, int slot) {
@@ -76,7 +71,7 @@ void endturn(Battle& b, int slot) {
 }
 
 void chooseattack(Battle& b, int slot) {
-  b.spawnsleft = kSpawnBudget;
+  SpawnEvent event(b);  // the turn's spawns, with all they bring, share one budget
   int mode = choosemode(b, slot);
   if (mode == aiAlone) spawnwhenalone(b, slot);
   mode = fallbackmode(b, slot, mode);

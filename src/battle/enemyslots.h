@@ -6,6 +6,21 @@
 
 #include "battle/battlerecords.h"
 
+// One spawning event (a death step, a hit, an enemy's turn), held while it
+// lasts: the outermost event opens the budget of kSpawnBudget loads, and
+// every spawn under it, also those of spawned enemies that arrive dead and
+// spawn in turn, draws on that one budget.
+class SpawnEvent {
+ public:
+  explicit SpawnEvent(Battle& b);
+  ~SpawnEvent();
+  SpawnEvent(const SpawnEvent&) = delete;
+  SpawnEvent& operator=(const SpawnEvent&) = delete;
+
+ private:
+  Battle& b_;
+};
+
 // Puts the enemy of formation slot k into battle slot k + 4; keepdead at
 // set-up, clear for an enemy spawned in battle (which, arriving dead, is
 // killed at once).
