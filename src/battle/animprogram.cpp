@@ -231,7 +231,7 @@ void afterhit(Battle& b, int a, int t, const AttackRecord& K) {
   if (t == b.status.menuhero && (registeractive(T, bstatStun) || attackcancelstarget(K))) {
     b.status.targetstate = 0;
     b.status.menuhero = -1;
-    T.pendingattack = 0;
+    dropnextattack(b, t);
   }
   if (attackerasesrewards(K) && isenemyslot(t))
     for (int word : kRewardWords) b.enemydata[static_cast<size_t>(t - kFirstEnemySlot)][static_cast<size_t>(word)] = 0;

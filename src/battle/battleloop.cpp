@@ -127,7 +127,8 @@ void fleestep(Battle& b) {
     const size_t at = static_cast<size_t>(q);
     if (hp(s) != 0) s.flipped = 1;
     b.walktoggle[at] = 1;
-    s.pendingattack = 0;
+    // A waiting attack is given up; one already under way keeps what it spends.
+    if (s.pendingattack != 0) dropnextattack(b, q);
     s.ready = 0;
     b.readymeter[at] = std::max(0, b.readymeter[at] - 2 * speed(s));
   }
@@ -251,14 +252,14 @@ void fillmeter(Battle& b, int i) {
 }
 
 // A stunned slot loses its turn; a hero choosing loses its menu and the
-// attack it was aiming, as a cancel would take them, so that no other
-// hero inherits the half-made choice.
+// attack it was aiming, with the item or charge it was to spend, as a
+// cancel would take them, so that no other hero inherits the half-made
+// choice and its own next attack spends nothing of it.
 void stuntakesturn(Battle& b, int i) {
   BattleStatus& st = b.status;
   slot(b, i).ready = 0;
   if (st.menuhero == i) {
-    slot(b, i).pendingattack = 0;
-    b.lmplevel[static_cast<size_t>(i)] = 0;
+    dropnextattack(b, i);
     st.menuhero = -1;
     st.menustate = 0;
     st.targetstate = 0;

@@ -289,6 +289,10 @@ int dyingcount(const Battle& b);
 // 1 when a living, visible enemy the party cannot run from is present.
 int enemyblocksrunning(const Battle& b);
 void setbattlecaption(BattleStatus& s, const std::string& text, int ticks, int delay);
+// The combatant's next attack is given up before it runs: nothing is
+// pending, and the level-MP charge and the inventory item it was to spend
+// are no longer spent, so that its next attack spends neither.
+void dropnextattack(Battle& b, int slot);
 // Takes the dead slot out of a target list: later entries move forward and
 // the last becomes -1; a target marked in targetmarks stays. targetsend is -1.
 void removetarget(BattleSlot& s, int dead);

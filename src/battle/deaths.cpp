@@ -70,7 +70,7 @@ void takeoutofplay(Battle& b, int slot, int killingattack) {
   BattleStatus& st = b.status;
   s.visible = 0;
   s.ready = 0;
-  s.pendingattack = 0;
+  dropnextattack(b, slot);
   s.flipped = 0;
   hp(s) = 0;
   for (int reg = bstatPoison; reg <= bstatMute; ++reg) s.stat[0][static_cast<size_t>(reg)] = s.stat[1][static_cast<size_t>(reg)];

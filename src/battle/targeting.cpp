@@ -151,9 +151,7 @@ void clearmenucontrols() { fillarray(controls, kLastMenuControl, 0); }
 
 // The open hero's choice given up: no pending attack, nothing spent.
 void dropchoice(Battle& b, int hero) {
-  slotof(b, hero).pendingattack = 0;
-  b.lmplevel[static_cast<size_t>(hero)] = 0;
-  b.itemslot[static_cast<size_t>(hero)] = -1;
+  dropnextattack(b, hero);
   b.status.targetstate = 0;
 }
 

@@ -13,13 +13,32 @@
 #include "builder_heroes.h"
 #include "builder_records.h"
 #include "graphics/input.h"
+#include "platform/clock.h"
+#include "scripteddraws.h"
 #include "world/gamestate.h"
+#include "world/inventory.h"
 #include "world/party.h"
 
 namespace {
 
 constexpr int kUseKey = scEnter;
+constexpr int kCancelKey = scAlt, kRunKey = scTab;
 constexpr int kMostTicks = 3000;
+
+BattleSlot& slot(BattleRun& run, int i) { return run.battle().slots[static_cast<size_t>(i)]; }
+
+// One press: the key held for a tick, then let go for one.
+void press(BattleRun& run, int key) {
+  run.tick({key});
+  run.tick();
+}
+
+// Ticks without keys until a hero's main menu opens; its slot.
+int waitformenu(BattleRun& run) {
+  const BattleStatus& st = run.battle().status;
+  for (int i = 0; i < kMostTicks && !(st.menuhero >= 0 && st.targetstate == 0); ++i) run.tick();
+  return st.menuhero;
+}
 
 // The player presses use on every other tick (each press a new one): the
 // main menu's first entry, the weapon's attack, on its default target, and
@@ -50,6 +69,56 @@ TEST(WholeBattle, TheHeroesStrikeTheSlimeDownWithTheUseKey) {
   const std::string logged = log.take();
   EXPECT_EQ(logged.find("stack: out of memory"), std::string::npos) << logged;
   EXPECT_EQ(logged.find("underflow"), std::string::npos) << logged;
+}
+
+// A hero chooses a Herb from the item menu and aims it; the choice is then
+// taken away before the Herb's attack runs. The Herb stays in the
+// inventory, also after the hero's next attack, a Strike.
+TEST(WholeBattle, AnItemGivenUpIsNotUsedUpByTheNextAttack) {
+  const struct {
+    const char* what;
+    void (*takeaway)(BattleRun& run, int hero);
+  } cases[] = {
+      {"stunned at the target cursor",
+       [](BattleRun& run, int hero) {
+         slot(run, hero).stat[0][bstatStun] = 500;
+         run.battle().laststatussecond = timer() - 2;  // the next tick is a new status second
+         run.tick();
+         slot(run, hero).stat[0][bstatStun] = kStatusRegisterFull;
+       }},
+      {"the party tries to run while it waits",
+       [](BattleRun& run, int hero) {
+         press(run, kUseKey);  // the target confirmed
+         slot(run, hero).pendingdelay = 100;  // a slow item
+         ScriptedDraws noescape(std::vector<double>(20, 0.99));
+         while (run.battle().runcounter < 5) {
+           run.tick({kRunKey, kCancelKey});
+           run.tick({kRunKey});
+         }
+         run.tick();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    BattleRun run(battlegame(), "wholebattle_itemgivenup", kOneSlime);
+    slot(run, kFirstEnemySlot).stat[0][bstatStun] = 0;  // it never takes a turn
+    additems(kHerbItem + 1, 2);
+    const int hero = waitformenu(run);
+    ASSERT_GE(hero, 0);
+    slot(run, 1 - hero).stat[0][bstatStun] = 0;  // the other hero takes no turn: this one strikes next
+    press(run, scDown);
+    press(run, scDown);
+    press(run, kUseKey);  // the Items entry
+    press(run, kUseKey);  // the Herb
+    ASSERT_EQ(run.battle().status.targetstate, 2);
+    ASSERT_EQ(slot(run, hero).pendingattack, kHealAttack + 1);
+    ASSERT_EQ(run.battle().itemslot[static_cast<size_t>(hero)], 0);
+    c.takeaway(run, hero);
+    EXPECT_EQ(slot(run, hero).pendingattack, 0);
+    EXPECT_EQ(run.battle().itemslot[static_cast<size_t>(hero)], -1);
+    ASSERT_EQ(pressuse(run), BattleEnd::won);
+    EXPECT_EQ(itemtotal(kHerbItem + 1), 2);
+  }
 }
 
 }  // namespace
