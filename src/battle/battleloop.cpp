@@ -365,8 +365,8 @@ BattleEnd battletick(Battle& b) {
   if (b.victory.state == -2) return BattleEnd::won;
   if (b.status.outcome == 2) return BattleEnd::partydead;
   if (b.captiontimer >= 1) {
-    drawcaptiontimer(b, drawpage);
     --b.captiontimer;
+    drawcaptiontimer(b, drawpage);
   }
   if (battletimerstick() == -1) return BattleEnd::timer;
   drawtimertext(drawpage);
