@@ -15,6 +15,7 @@
 #include "graphics/input.h"
 #include "platform/clock.h"
 #include "scripteddraws.h"
+#include "world/experience.h"
 #include "world/gamestate.h"
 #include "world/inventory.h"
 #include "world/party.h"
@@ -69,6 +70,63 @@ TEST(WholeBattle, TheHeroesStrikeTheSlimeDownWithTheUseKey) {
   const std::string logged = log.take();
   EXPECT_EQ(logged.find("stack: out of memory"), std::string::npos) << logged;
   EXPECT_EQ(logged.find("underflow"), std::string::npos) << logged;
+}
+
+// The three enemies fought with the use key alone: the Slime's 100
+// experience makes the party's share level both heroes up, Ana learns Heal
+// at her new level, and the Moth drops a Herb.
+TEST(WholeBattle, FromTheFirstMenuToTheVictoryDisplay) {
+  GameBuilder game = battlegame();
+  HeroDef ana = battlegamehero(0);
+  ana.spells[0][1] = {kHealAttack + 1, 3};  // learnt at level 2
+  setherorecord(game, 0, ana);
+  setenemyword(game, kSlimeEnemy, 57, 100);
+  BattleRun run(game, "wholebattle_victory", kThreeEnemies);
+  const Battle& b = run.battle();
+  const VictoryDisplay& v = b.victory;
+  const int money0 = money, herbs0 = itemtotal(kHerbItem + 1);
+  ASSERT_EQ(party[0].stats[0][statLevel], 1);
+
+  ASSERT_EQ(pressuse(run, [&] { return v.state == victorygold; }), BattleEnd::running);
+  // The spoils: the gold of all three, the experience shared by two,
+  // round(125 / 2) halving to even.
+  EXPECT_EQ(b.spoils.gold, 5 + 8 + 5);
+  EXPECT_EQ(money, money0 + 18);
+  EXPECT_EQ(b.spoils.experience, 62);
+  EXPECT_EQ(b.spoils.items[0].item, kHerbItem);
+  EXPECT_EQ(b.spoils.items[0].count, 1);
+  EXPECT_EQ(b.spoils.items[1].count, 0);
+  for (int q = 0; q < 2; ++q) {
+    SCOPED_TRACE(q);
+    const PartySlot& p = party[static_cast<size_t>(q)];
+    EXPECT_EQ(p.stats[0][statLevel], 2);
+    EXPECT_EQ(p.stats[1][statLevel], 1) << "one level gained";
+    EXPECT_EQ(p.exlev[0], 62 - expneeded(1));
+    EXPECT_EQ(p.exlev[1], expneeded(2));
+  }
+  EXPECT_EQ(party[0].spelllists[0][1], kHealAttack + 1);
+  EXPECT_TRUE(spelljustlearnt(party[0], 0, 1));
+  EXPECT_FALSE(spelljustlearnt(party[1], 0, 0)) << "Bo knew his Heal before";
+
+  ASSERT_EQ(pressuse(run, [&] { return v.state == victoryspells && v.waiting; }), BattleEnd::running);
+  EXPECT_EQ(v.line, "Ana learned Heal");
+
+  ASSERT_EQ(pressuse(run, [&] { return v.state == victoryitems; }), BattleEnd::running);
+  EXPECT_EQ(itemtotal(kHerbItem + 1), herbs0) << "found items go in as they are shown";
+  run.tick();
+  EXPECT_EQ(v.line, "Herb");
+  EXPECT_EQ(itemtotal(kHerbItem + 1), herbs0 + 1);
+  // The stage waits for a key; the Herb went in once.
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(run.tick(), BattleEnd::running);
+  EXPECT_EQ(v.state, victoryitems);
+  EXPECT_EQ(itemtotal(kHerbItem + 1), herbs0 + 1);
+
+  ASSERT_EQ(pressuse(run), BattleEnd::won);
+  EXPECT_EQ(itemtotal(kHerbItem + 1), herbs0 + 1);
+  int dead = 0;
+  EXPECT_EQ(run.finish(dead), 1);
+  EXPECT_EQ(dead, 0);
+  EXPECT_EQ(money, money0 + 18);
 }
 
 // A hero chooses a Herb from the item menu and aims it; the choice is then
