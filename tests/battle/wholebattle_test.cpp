@@ -129,6 +129,40 @@ TEST(WholeBattle, FromTheFirstMenuToTheVictoryDisplay) {
   EXPECT_EQ(money, money0 + 18);
 }
 
+// The Strike chains into Fire at rate 100: the hero that strikes the Slime
+// down carries on at once with Fire on the Wolf, which its Strike was
+// re-aimed at, and pays Fire's MP.
+TEST(WholeBattle, AStrikeChainsIntoFire) {
+  GameBuilder game = battlegame();
+  setattackword(game, kStrikeAttack, 12, kFireAttack + 1);  // the chain's attack + 1
+  setattackword(game, kStrikeAttack, 13, 100);              // its rate
+  BattleRun run(game, "wholebattle_chain", kSlimeAndWolf);
+  Battle& b = run.battle();
+  struct Start {
+    int acting, attack;
+    bool operator==(const Start&) const = default;
+  };
+  std::vector<Start> starts;
+  int shown = -1;
+  const auto note = [&] {
+    if (b.status.animattack != shown && b.status.animattack >= 0) starts.push_back({b.status.acting, b.status.animattack});
+    shown = b.status.animattack;
+    return false;
+  };
+  const int hero = waitformenu(run);
+  ASSERT_GE(hero, 0);
+  slot(run, 1 - hero).stat[0][bstatStun] = 0;  // the other hero takes no turn
+  const int mp = slot(run, hero).stat[0][bstatMP];
+  ASSERT_EQ(pressuse(run, note), BattleEnd::won);
+  std::vector<Start> byheroes;
+  for (const Start& s : starts)
+    if (isheroslot(s.acting)) byheroes.push_back(s);
+  EXPECT_EQ(byheroes, (std::vector<Start>{{hero, kStrikeAttack}, {hero, kFireAttack}}));
+  EXPECT_EQ(slot(run, hero).stat[0][bstatMP], mp - 5);
+  EXPECT_EQ(slot(run, kFirstEnemySlot + 1).lastharmedby, hero);
+  EXPECT_EQ(b.spoils.gold, 5 + 8);
+}
+
 // A hero chooses a Herb from the item menu and aims it; the choice is then
 // taken away before the Herb's attack runs. The Herb stays in the
 // inventory, also after the hero's next attack, a Strike.
