@@ -41,7 +41,6 @@ constexpr int kAnimatedBackdropVersion = 6;  // format versions from this one an
 // Running away.
 constexpr int kCannotRunCount = 4, kEscapeCount = 5;
 constexpr int kEscapeSpeedBase = 400;
-constexpr int kCannotRunTicks = 10;
 constexpr int kFleeMoveTicks = 10, kFleeStep = 6;
 constexpr int kFleeEnd = 10;             // past this the party has fled
 constexpr int kFleeOnDebugKey = kFleeEnd + 1;

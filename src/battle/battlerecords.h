@@ -53,6 +53,7 @@ constexpr int kFramePatterns = 4, kFramePatternLength = 11;
 // make, counting the spawns of spawned enemies that arrive dead; past it
 // spawns are skipped as if no slot were free.
 constexpr int kSpawnBudget = 64;
+constexpr int kCannotRunTicks = 10;  // the ticks "CANNOT RUN!" shows
 constexpr int kSpellMenuEntries = spellsperlist;
 constexpr int kUsableItemBits = 608;       // the usable-item bits of the item menu
 constexpr int kHeroFrames = 8, kEnemyFrames = 1, kAttackFrames = 3, kWeaponFrames = 2;

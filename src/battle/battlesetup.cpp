@@ -11,6 +11,7 @@
 #include "battle/battlestack.h"
 #include "battle/deaths.h"
 #include "battle/enemyslots.h"
+#include "battle/heromenus.h"
 #include "battle/resolution.h"
 #include "battle/victory.h"
 #include "gamedata/binsize.h"
@@ -43,7 +44,6 @@ std::string globaltext(const GlobalText& t) { return getglobaltext(t.id, t.def, 
 constexpr std::pair<int, int> kStatusMarks[] = {{61, 161}, {62, 159}, {64, 163}};
 constexpr int kStatusClockStart = 2000;  // each clock starts at a random 0..1999
 constexpr int kReadyMeterStart = 500;    // each meter starts at a random 0..499
-constexpr int kItemMenuRows = 8;
 constexpr int kMenuCaptionChars = 10;
 constexpr int kHeroSpriteType = 0;
 constexpr int kHeroWide = 32, kHeroHigh = 40;
@@ -57,9 +57,6 @@ constexpr int kFirstListCode = -4, kLastListCode = -1;
 // Texts that change during the battle get room for a typical caption up
 // front, so that assigning one in a tick does not allocate.
 constexpr size_t kTextRoom = 64;
-// The delayed-attack queue grows by one entry a re-aiming; room for a long
-// battle's worth is made up front so the tick does not allocate.
-constexpr size_t kQueueRoom = 256;
 
 
 void readtexts(Battle& b) {
@@ -76,7 +73,6 @@ void makeroom(Battle& b) {
   b.status.itemdescription.reserve(kTextRoom);
   b.victory.line.reserve(kTextRoom);
   for (BattleSlot& s : b.slots) s.harmtext.reserve(kTextRoom);
-  b.queue.reserve(kQueueRoom);
 }
 
 void startcombatants(Battle& b) {
@@ -198,7 +194,8 @@ std::unique_ptr<Battle> preparebattle(int formation) {
   auto battle = std::make_unique<Battle>();
   Battle& b = *battle;
   b.attacks.reset();
-  b.itemmenustate.last = maxinventoryslot() / 3;
+  // The item box's rows as the menu and its drawing use them.
+  b.itemmenustate.last = maxinventoryslot() / kItemMenuColumns;
   b.itemmenustate.size = kItemMenuRows - 1;
   makeroom(b);
   queueclear(b);

@@ -27,10 +27,6 @@ enum EnemyWord {
   ewSize = 55,           // 0 small, 1 medium, 2 large
   ewStats = 62,          // 62..73 the twelve stats
   ewBits = 74,           // 74..78 one bit set: elements and flags
-  ewSpawnOnDeath = 79,
-  ewSpawnOnNonElementalDeath = 80,
-  ewSpawnOnNonElementalHit = 82,  // 82 + k for the hit kinds 0..8
-  ewSpawnCount = 91,
 };
 constexpr int kEnemyNameChars = 16;
 constexpr int kFirstEnemySpriteType = 1;  // sprite types 1..3: small, medium, large enemy

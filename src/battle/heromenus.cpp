@@ -34,7 +34,6 @@ constexpr int kItemPageSlots = kItemMenuColumns * kItemMenuRows;
 // Item record words read here.
 constexpr int kItemDescriptionWord = 9;  // length, then the characters
 constexpr int kItemDescriptionChars = 35;
-constexpr int kItemBattleAttackWord = 47;  // attack id + 1 used in battle
 constexpr int kItemConsumptionWord = 73;   // 1: used up by use
 constexpr int kItemUsedUp = 1;
 

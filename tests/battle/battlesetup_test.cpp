@@ -77,7 +77,7 @@ TEST_F(BattleSetup, HeroesTakeTheirPlacesPicturesStatsAndMenus) {
   EXPECT_EQ(b.victory.learnedtext, " learned ");
   EXPECT_EQ(b.status.lmptext, "Level MP");
   EXPECT_EQ(b.itemmenustate.last, 599 / 3);
-  EXPECT_EQ(b.itemmenustate.size + 1, 8);
+  EXPECT_EQ(b.itemmenustate.size + 1, 9);  // the rows the item box shows
   EXPECT_EQ(bstack_mark(), bstack_size());
 }
 
