@@ -262,6 +262,10 @@ struct Battle {
   // The pictures the animation builder last gave the attack graphics and
   // the weapon, so that an attack showing the same ones fetches nothing.
   HeldPicture graphicsheld, weaponheld;
+  // The handle points (x, y of weapon frames 0 and 1) of the weapon the
+  // hero whose attack is being built holds, read once per build.
+  std::array<int, 4> weaponhandles{};
+  bool hitscutlogged = false;  // an attack's hits cut to the most is logged once a battle
 
   // Drawing scratch: a mirrored copy of a flipped picture's frames, kept
   // while the slot shows the same frames. The frames it was made from are
