@@ -213,4 +213,40 @@ TEST(WholeBattle, AnItemGivenUpIsNotUsedUpByTheNextAttack) {
   }
 }
 
+// The Slime's Bite stuns while a hero aims a Herb at the target cursor: the
+// hero's choice is taken away with the Herb it was to use, and its later
+// Strike uses up nothing.
+TEST(WholeBattle, AStunningBiteTakesTheChoiceOfTheHeroAiming) {
+  GameBuilder game = battlegame();
+  setattackword(game, kBiteAttack, 18, bstatStun);  // the Bite lowers the stun register
+  BattleRun run(game, "wholebattle_stunbite", kOneSlime);
+  Battle& b = run.battle();
+  additems(kHerbItem + 1, 2);
+  const int hero = waitformenu(run);
+  ASSERT_GE(hero, 0);
+  slot(run, 1 - hero).stat[0][bstatStun] = 0;          // the other hero takes no turn
+  slot(run, 1 - hero).untargetablebyenemies = -1;      // and the Slime bites this one
+  press(run, scDown);
+  press(run, scDown);
+  press(run, kUseKey);  // the Items entry
+  press(run, kUseKey);  // the Herb
+  ASSERT_EQ(b.status.targetstate, 2);
+  ASSERT_EQ(b.itemslot[static_cast<size_t>(hero)], 0);
+  BattleSlot& aiming = slot(run, hero);
+  for (int i = 0; i < kMostTicks && !registeractive(aiming, bstatStun); ++i) run.tick();
+  ASSERT_TRUE(registeractive(aiming, bstatStun)) << "the Slime bit";
+  // The aim is given up; the hero, still ready until the next status
+  // second, is back at its main menu.
+  EXPECT_EQ(b.status.targetstate, 0);
+  EXPECT_EQ(b.status.menustate, 0);
+  EXPECT_EQ(aiming.pendingattack, 0);
+  EXPECT_EQ(b.itemslot[static_cast<size_t>(hero)], -1);
+  // The stun wears off at once and the Slime bites no more: the hero
+  // strikes it down with a plain Strike.
+  aiming.stat[0][bstatStun] = kStatusRegisterFull;
+  slot(run, kFirstEnemySlot).stat[0][bstatStun] = 0;
+  ASSERT_EQ(pressuse(run), BattleEnd::won);
+  EXPECT_EQ(itemtotal(kHerbItem + 1), 2);
+}
+
 }  // namespace
