@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "graphics/pages.h"
 #include "graphics/text.h"
 #include "world/gamestate.h"
+#include "world/party.h"
 
 namespace {
 
@@ -33,9 +35,9 @@ int ui(int entry) { return kUiBase + entry; }
 
 class BattleShown : public ::testing::Test {
  protected:
-  void start(int formation, const GameBuilder& game = battlegame()) {
+  void start(int formation, const GameBuilder& game = battlegame(), const std::function<void()>& arrange = nullptr) {
     const auto* t = ::testing::UnitTest::GetInstance()->current_test_info();
-    run = std::make_unique<BattleRun>(game, std::string("shown_") + t->name(), formation);
+    run = std::make_unique<BattleRun>(game, std::string("shown_") + t->name(), formation, 1, arrange);
     // The test game has no font of its own: the built-in one. Every UI
     // colour its own master colour, and no box borders.
     std::array<int, gamefontwords> font{};
@@ -201,6 +203,28 @@ TEST_F(BattleShown, NoPanelDuringTheVictoryDisplay) {
     EXPECT_TRUE(backdropat(0, 0, 20, 40)) << "no panel on display tick " << states.size();
   }
   EXPECT_EQ(states, (std::vector<int>{victorylevels, victoryspells, victoryitems, victoryfinished}));
+}
+
+// Bo stands in party slot 3 and slot 2 is empty: slot 2 is never drawn nor
+// given a menu, and it counts as dead when the Slime bites the two down.
+TEST_F(BattleShown, AnEmptyPartySlotIsNeverShownNorPolledAndCountsAsDead) {
+  start(kOneSlime, battlegame(), [] { std::swap(party[1], party[3]); });
+  ASSERT_EQ(slot(3).name, "Bo");
+  slot(kFirstEnemySlot).stat[0][bstatStun] = 0;  // the Slime waits at first
+  std::set<int> menus;
+  for (int i = 0; i < 400 && menus.size() < 2; ++i) {
+    // Each menu that opens is put off, so that the poll goes round.
+    run->tick(b().status.menuhero >= 0 && i % 2 == 0 ? std::vector<int>{kCancelKey} : std::vector<int>{});
+    if (b().status.menuhero >= 0) menus.insert(b().status.menuhero);
+    EXPECT_TRUE(backdropat(0, 20, 220, 10)) << "nothing of slot 2's row on tick " << i;
+    EXPECT_EQ(shown(137, 35), ui(uiHealthBar)) << "Bo's HP bar on tick " << i;
+  }
+  EXPECT_EQ(menus, (std::set<int>{0, 3}));
+  slot(0).stat[0][bstatHP] = 1;
+  slot(3).stat[0][bstatHP] = 1;
+  slot(kFirstEnemySlot).stat[0][bstatStun] = kStatusRegisterFull;
+  EXPECT_EQ(run->ticks(3000), BattleEnd::partydead);
+  EXPECT_EQ(slot(2).visible, 0);
 }
 
 }  // namespace
