@@ -47,12 +47,15 @@ constexpr std::span<const CommandRow> (*generalsetgroups[])() = {
     clockcommands,
     keycommands,
     misccommands,
+    partycommands,
     plannedgeneralcommands,
 };
 constexpr std::span<const CommandRow> (*positionsetgroups[])() = {
     plannedpositioncommands,
 };
 constexpr std::span<const CommandRow> (*herosetgroups[])() = {
+    herostatcommands,
+    herolevelcommands,
     plannedherocommands,
 };
 constexpr CommandSet commandchain[] = {

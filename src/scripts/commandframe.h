@@ -72,6 +72,9 @@ std::span<const CommandRow> timercommands();    // general set: script timers
 std::span<const CommandRow> clockcommands();    // general set: clock, play time, random seed
 std::span<const CommandRow> keycommands();      // general set: keys and joystick
 std::span<const CommandRow> misccommands();     // general set: noop, globals, death script, runscriptbyid
+std::span<const CommandRow> partycommands();    // general set: the leader, ranks, slots, locks, equipment
+std::span<const CommandRow> herostatcommands(); // hero set: joining, leaving, swaps, stats, pictures
+std::span<const CommandRow> herolevelcommands();  // hero set: levels and experience
 // The rows of the commands still to be built, one group per set.
 std::span<const CommandRow> plannedmaincommands();
 std::span<const CommandRow> plannednpccommands();
