@@ -53,6 +53,7 @@ constexpr std::span<const CommandRow> (*generalsetgroups[])() = {
     walkaboutcommands,
     soundcommands,
     palettecommands,
+    partycommands,
     plannedgeneralcommands,
 };
 constexpr std::span<const CommandRow> (*positionsetgroups[])() = {
@@ -62,6 +63,8 @@ constexpr std::span<const CommandRow> (*positionsetgroups[])() = {
     mousecommands,
 };
 constexpr std::span<const CommandRow> (*herosetgroups[])() = {
+    herostatcommands,
+    herolevelcommands,
     plannedherocommands,
 };
 constexpr CommandSet commandchain[] = {
