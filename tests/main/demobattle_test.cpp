@@ -6,6 +6,8 @@
 // and the random battles of both zones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,11 +17,19 @@
 #include "builder_demo.h"
 #include "builder_demobattle.h"
 #include "gamedata/general.h"
+#include "gamedata/tilemaps.h"
 #include "graphics/input.h"
+#include "keyscript.h"
+#include "world/currentmap.h"
 #include "world/experience.h"
 #include "world/gamestate.h"
 #include "world/inventory.h"
+#include "world/mapsetup.h"
 #include "world/party.h"
+#include "world/playstate.h"
+#include "world/randombattles.h"
+#include "world/walls.h"
+#include "worldharness.h"
 
 namespace {
 
@@ -176,6 +186,91 @@ TEST(DemoBattle, PlayedWithTheKeysFromTheFirstMenuToTheVictoryDisplay) {
   const std::string logged = log.take();
   EXPECT_EQ(logged.find("stack: out of memory"), std::string::npos) << logged;
   EXPECT_EQ(logged.find("underflow"), std::string::npos) << logged;
+}
+
+// The map's side: the demo with both heroes on its first map.
+int64_t fakenow = 0;
+int64_t fakeclock() { return fakenow += 1000000; }  // every reading is past any deadline
+
+class DemoBattleCallers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* t = ::testing::UnitTest::GetInstance()->current_test_info();
+    startdemomap(std::string("demobattlecallers_") + t->name(), fakeclock, nullptr, true);
+    worldtick();
+  }
+  void TearDown() override { stopdemomap(); }
+  // The party on tile x, y of the map, facing dir.
+  static void standon(int x, int y, int dir) {
+    for (TrailPoint& p : trail) {
+      p.x = x * kTileSize;
+      p.y = y * kTileSize;
+      p.dir = dir;
+    }
+  }
+};
+
+// Frames for a whole battle pressing use on every other one: each menu's
+// first entry on its default target, then every stage of the victory display.
+std::vector<std::vector<int>> usepresses(int frames) {
+  std::vector<std::vector<int>> keys(static_cast<size_t>(frames));
+  for (size_t i = 0; i < keys.size(); i += 2) keys[i] = {kUseKey};
+  return keys;
+}
+
+// Walking up to the trainer and speaking to it: its words end in the
+// meadow's battle, which the heroes win, taking the Moth's herb.
+TEST_F(DemoBattleCallers, TheTrainersWordsStartTheMeadowsBattle) {
+  standon(kDemoTrainerX - 1, kDemoTrainerY, dirRight);
+  ASSERT_TRUE(worldtick({scSpace}));
+  ASSERT_TRUE(worldtick());
+  ASSERT_EQ(textboxstate.id, kDemoTrainerBox) << "the trainer speaks";
+  for (int i = 0; i < kMostTicks && textboxstate.fully_shown == 0; ++i) ASSERT_TRUE(worldtick());
+  ASSERT_EQ(textboxstate.fully_shown, -1) << "every line revealed";
+  const int money0 = money, herbs0 = itemtotal(kDemoHerbItem + 1);
+  // The map's tick takes the first frame: use closes the box.
+  std::vector<std::vector<int>> frames = usepresses(kMostTicks);
+  frames.insert(frames.begin(), {scSpace});
+  KeyScript keys(frames);
+  ASSERT_TRUE(worldtick());
+  EXPECT_FALSE(keys.overran()) << "the battle was left by running away";
+  EXPECT_GT(keys.refreshes(), 1) << "no battle ran";
+  EXPECT_EQ(textboxstate.id, -1);
+  EXPECT_EQ(lastformation, kDemoMeadowFormation);
+  EXPECT_EQ(gamerecord.lastbattleresult, 1);
+  EXPECT_EQ(money, money0 + kDemoSlimeGold + kDemoMothGold);
+  EXPECT_EQ(itemtotal(kDemoHerbItem + 1), herbs0 + 1);
+}
+
+// A step in a zone gives a battle of that zone's formations, on both maps.
+TEST_F(DemoBattleCallers, EachZoneFightsItsOwnFormations) {
+  const struct {
+    const char* where;
+    int map, x, y;
+    std::vector<int> formations;
+  } cases[] = {{"the meadow's south-east", 0, 18, 14, {kDemoMeadowFormation}},
+               {"the wood's south", 1, 3, 12, {kDemoWoodFormation, kDemoPackFormation}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    if (gamerecord.mapnum != c.map) {
+      gamerecord.mapnum = c.map;
+      setupmap(0, 0);
+    }
+    standon(c.x, c.y, dirDown);
+    ASSERT_NE(foemapzone(c.x, c.y), 0);
+    std::vector<int> seen;
+    for (int n = 0; n < 12; ++n) {
+      lastformation = -1;
+      gamerecord.battlecountdown = 0;
+      KeyScript keys({});  // each battle is left by running away at once
+      randombattletest();
+      EXPECT_TRUE(keys.overran()) << "no battle ran";
+      EXPECT_NE(std::find(c.formations.begin(), c.formations.end(), lastformation), c.formations.end())
+          << "formation " << lastformation;
+      if (std::find(seen.begin(), seen.end(), lastformation) == seen.end()) seen.push_back(lastformation);
+    }
+    EXPECT_EQ(seen.size(), c.formations.size()) << "every formation of the zone comes up";
+  }
 }
 
 }  // namespace
