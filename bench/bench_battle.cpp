@@ -6,9 +6,9 @@
 // running on most ticks. A hero's menu stays open, drawn every tick.
 // Reports the time per tick, its share of the default tick's 55 ms (in per
 // cent), the heap allocations per tick (counted by the allocator of this
-// program) and the share of ticks with an attack program running. The
-// second case gives the formation an animated backdrop that changes picture
-// every tick.
+// program), the share of ticks with an attack program running and whether
+// the battle still runs after them (1: nobody died). The second case gives
+// the formation an animated backdrop that changes picture every tick.
 #include <benchmark/benchmark.h>
 
 #include <array>
