@@ -6,7 +6,8 @@
 //
 // The battle runs on the stepping clock, so no frame waits on the real time;
 // after each key typed it runs frames until the key reads as pressed, and the
-// screen is read between frames, while nothing draws.
+// screen is read between frames, while nothing draws. The inner test ends
+// the program, so the outer test looks for its last line and for failures.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "base/endprogram.h"
 #include "battle/battleloop.h"
 #include "battle/victory.h"
 #include "battleharness.h"
@@ -136,6 +138,9 @@ TEST(DemoBattleWindowInside, PlayedToVictory) {
   }
   graphicsshutdown();
   std::cout << "battle won in the window" << std::endl;
+  // The program's one way out, as the player leaves: Xlib keeps a few bytes
+  // of its own set-up to the end, which the leak checker would take for ours.
+  endprogram(0, exitnormal);
 }
 
 TEST(DemoBattleWindow, PlayedToVictoryInARealWindow) {
