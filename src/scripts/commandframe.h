@@ -73,6 +73,8 @@ std::span<const CommandRow> clockcommands();    // general set: clock, play time
 std::span<const CommandRow> keycommands();      // general set: keys and joystick
 std::span<const CommandRow> misccommands();     // general set: noop, globals, death script, runscriptbyid
 std::span<const CommandRow> slicegeometrycommands();  // general set: slice position, size, edges, overlaps
+std::span<const CommandRow> slicetreecommands();      // general set: slice tree, searches, freeing
+std::span<const CommandRow> slicelookcommands();      // general set: rectangle and text slices
 // The rows of the commands still to be built, one group per set.
 std::span<const CommandRow> plannedmaincommands();
 std::span<const CommandRow> plannednpccommands();
