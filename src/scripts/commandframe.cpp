@@ -54,6 +54,8 @@ constexpr std::span<const CommandRow> (*generalsetgroups[])() = {
     soundcommands,
     palettecommands,
     partycommands,
+    slicetreecommands,
+    slicelookcommands,
     plannedgeneralcommands,
 };
 constexpr std::span<const CommandRow> (*positionsetgroups[])() = {

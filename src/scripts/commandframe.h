@@ -86,6 +86,8 @@ std::span<const CommandRow> palettecommands();  // general set: the master palet
 std::span<const CommandRow> partycommands();    // general set: the leader, ranks, slots, locks, equipment
 std::span<const CommandRow> herostatcommands(); // hero set: joining, leaving, swaps, stats, pictures
 std::span<const CommandRow> herolevelcommands();  // hero set: levels and experience
+std::span<const CommandRow> slicetreecommands();      // general set: slice tree, searches, freeing
+std::span<const CommandRow> slicelookcommands();      // general set: rectangle and text slices
 // The rows of the commands still to be built, one group per set that has any.
 std::span<const CommandRow> plannedmaincommands();
 std::span<const CommandRow> plannedgeneralcommands();
