@@ -78,7 +78,7 @@ void backdropstep(Battle& b) {
   frame = frame + 1 > first + frames ? first : frame + 1;
   // With no backdrop screens there is nothing to cycle through.
   const int screens = gen[genNumBackdrops];
-  if (screens > 0) loadpageinto(gameprefix + ".mxs", ((frame % screens) + screens) % screens, pageframe(2));
+  if (screens > 0) showbackdropscreen(b, ((frame % screens) + screens) % screens);
 }
 
 void debugkeys(Battle& b) {

@@ -266,6 +266,9 @@ struct Battle {
   // hero whose attack is being built holds, read once per build.
   std::array<int, 4> weaponhandles{};
   bool hitscutlogged = false;  // an attack's hits cut to the most is logged once a battle
+  // The backdrop screens an animated backdrop cycles through, read from the
+  // file the first time each is shown (null: not read yet, or missing).
+  std::vector<FrameRef> backdropscreens;
 
   // Drawing scratch: a mirrored copy of a flipped picture's frames, kept
   // while the slot shows the same frames. The frames it was made from are

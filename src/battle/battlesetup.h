@@ -11,5 +11,9 @@
 // picture stays.
 enum FormationWord { fwBackdrop = 32, fwSong = 33, fwBackdropFrames = 34, fwBackdropDelay = 35 };
 
+// Shows backdrop screen n on page 2; a screen of an animated backdrop's
+// cycle is read from the file once and kept for the rest of the battle.
+void showbackdropscreen(Battle& b, int n);
+
 // The battle of the formation (a record of the working copy "for.tmp").
 std::unique_ptr<Battle> preparebattle(int formation);
