@@ -48,6 +48,7 @@ constexpr std::span<const CommandRow> (*generalsetgroups[])() = {
     keycommands,
     misccommands,
     slicegeometrycommands,
+    formationcommands,
     cameracommands,
     walkaboutcommands,
     plannedgeneralcommands,
