@@ -16,6 +16,7 @@
 #include "battle/resolution.h"
 #include "battle/victory.h"
 #include "gamedata/binsize.h"
+#include "gamedata/formations.h"
 #include "gamedata/general.h"
 #include "gamedata/savepacking.h"
 #include "gamedata/texts.h"
@@ -97,8 +98,7 @@ void readformation(Battle& b, int formation) {
     debug("battle: no formation " + std::to_string(formation));
     return;
   }
-  loadrecord(b.formationwords, tempfolder + "for.tmp", kFormationRecordWords, formation);
-  b.formationwords[kFormationRecordWords] = 0;
+  loadformation(b.formationwords, formation);
 }
 
 bool herodefbit(const HeroDef& def, int bit) {

@@ -74,6 +74,7 @@ std::span<const CommandRow> timercommands();    // general set: script timers
 std::span<const CommandRow> clockcommands();    // general set: clock, play time, random seed
 std::span<const CommandRow> keycommands();      // general set: keys and joystick
 std::span<const CommandRow> misccommands();     // general set: noop, globals, death script, runscriptbyid
+std::span<const CommandRow> formationcommands();  // general set: formations, enemy data, formation sets
 std::span<const CommandRow> slicegeometrycommands();  // general set: slice position, size, edges, overlaps
 std::span<const CommandRow> npcpositioncommands();  // positions set: NPC pixel positions
 std::span<const CommandRow> cameracommands();   // general set: camera modes, map size
