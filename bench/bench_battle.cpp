@@ -146,8 +146,8 @@ BENCHMARK(BM_BattleTick)->Unit(benchmark::kMicrosecond);
 // The backdrop cycles through its three pictures, one a tick.
 void BM_BattleTickAnimatedBackdrop(benchmark::State& state) {
   BattleRun run(benchgame(), "bench_battle_backdrop", kBenchFormation);
-  run.battle().formationwords[fwBackdropFrames] = kBackdropScreens - 1;
-  run.battle().formationwords[fwBackdropDelay] = 0;
+  run.battle().formationwords[ftBackdropFrames] = kBackdropScreens - 1;
+  run.battle().formationwords[ftBackdropTicks] = 0;
   runbattleticks(state, run);
 }
 BENCHMARK(BM_BattleTickAnimatedBackdrop)->Unit(benchmark::kMicrosecond);

@@ -184,15 +184,15 @@ void posehero(Battle& b, int q) {
 }
 
 void loadbackdrop(Battle& b) {
-  b.status.backdropframe = b.formationwords[fwBackdrop];
+  b.status.backdropframe = b.formationwords[ftBackdrop];
   if (b.status.backdropframe >= 0) showbackdropscreen(b, b.status.backdropframe);
 }
 
 }  // namespace
 
 void showbackdropscreen(Battle& b, int n) {
-  const int frames = b.formationwords[fwBackdropFrames];
-  const int first = b.formationwords[fwBackdrop];
+  const int frames = b.formationwords[ftBackdropFrames];
+  const int first = b.formationwords[ftBackdrop];
   const long long cycle = static_cast<long long>(n) - first;
   // Only the screens of a short cycle are kept: a long one would hold 64 KB a screen.
   if (frames <= 0 || frames >= kMostKeptBackdrops || cycle < 0 || cycle > frames) {
@@ -229,7 +229,7 @@ std::unique_ptr<Battle> preparebattle(int formation) {
     if (gen[static_cast<size_t>(word)] <= 0) gen[static_cast<size_t>(word)] = mark;
   for (int page = 0; page < kStandardPageCount; ++page) fillpage(page, -1);
   readformation(b, formation);
-  if (b.formationwords[fwSong] > 0) switchsong(b.formationwords[fwSong] - 1);
+  if (b.formationwords[ftSong] > 0) switchsong(b.formationwords[ftSong] - 1);
   for (int q = 0; q < kHeroSlotCount; ++q)
     if (party[static_cast<size_t>(q)].hero >= 1) placehero(b, q);
   for (int k = 0; k < kEnemySlotCount; ++k) loadenemy(b, k, true);
