@@ -33,6 +33,8 @@ constexpr std::span<const CommandRow> (*mainsetgroups[])() = {
     equipcommands,
     mapviewcommands,
     mapnpccommands,
+    savegamecommands,
+    mapstatecommands,
     plannedmaincommands,
 };
 constexpr std::span<const CommandRow> (*npcsetgroups[])() = {
@@ -50,6 +52,9 @@ constexpr std::span<const CommandRow> (*generalsetgroups[])() = {
     slicegeometrycommands,
     cameracommands,
     walkaboutcommands,
+    tagitemcommands,
+    spellcommands,
+    saveslotcommands,
     plannedgeneralcommands,
 };
 constexpr std::span<const CommandRow> (*positionsetgroups[])() = {

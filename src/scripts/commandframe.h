@@ -80,6 +80,11 @@ std::span<const CommandRow> walkaboutcommands();  // general set: heroes walking
 std::span<const CommandRow> positioncommands();   // positions set: hero and camera pixels
 std::span<const CommandRow> gendatacommands();    // positions set: general and map data
 std::span<const CommandRow> mousecommands();      // positions set: the mouse
+std::span<const CommandRow> tagitemcommands();    // general set: tags, items, money
+std::span<const CommandRow> spellcommands();      // general set: spell lists
+std::span<const CommandRow> saveslotcommands();   // general set: save slots, their globals
+std::span<const CommandRow> savegamecommands();   // main set: saving, loading a slot
+std::span<const CommandRow> mapstatecommands();   // main set: map-state files
 // The rows of the commands still to be built, one group per set that has any.
 std::span<const CommandRow> plannedmaincommands();
 std::span<const CommandRow> plannedgeneralcommands();
