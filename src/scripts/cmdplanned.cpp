@@ -13,15 +13,8 @@ namespace {
 constexpr CommandRow mainrows[] = {
     // Saving, loading and map state
     {cmdSaveMenuAlwaysSave, "cmd155", 0, nullptr},
-    {cmdSaveInSlot, "saveinslot", 1, nullptr},
-    {cmdLastSaveSlot, "lastsaveslot", 0, nullptr},
     {cmdSaveMenu, "savemenu", 1, nullptr},
-    {cmdLoadFromSlot, "loadfromslot", 1, nullptr},
     {cmdLoadMenu, "loadmenu", 1, nullptr},
-    {cmdSaveMapState, "savemapstate", 2, nullptr},
-    {cmdLoadMapState, "loadmapstate", 2, nullptr},
-    {cmdResetMapState, "resetmapstate", 1, nullptr},
-    {cmdDeleteMapState, "deletemapstate", 1, nullptr},
 };
 
 // The general set.
@@ -29,27 +22,6 @@ constexpr CommandRow generalrows[] = {
     // Party and hero stats
     {cmdPickHero, "pickhero", 0, nullptr},
     {cmdRenameHeroBySlot, "renameherobyslot", 1, nullptr},
-    // Tags, items, money, spells and save slots
-    {cmdCheckTag, "checktag", 1, nullptr},
-    {cmdSetTag, "settag", 2, nullptr},
-    {cmdGetItem, "getitem", 2, nullptr},
-    {cmdDeleteItem, "deleteitem", 2, nullptr},
-    {cmdGetMoney, "getmoney", 1, nullptr},
-    {cmdLoseMoney, "losemoney", 1, nullptr},
-    {cmdPayMoney, "paymoney", 1, nullptr},
-    {cmdInventory, "inventory", 1, nullptr},
-    {cmdTeachSpell, "teachspell", 3, nullptr},
-    {cmdForgetSpell, "forgetspell", 2, nullptr},
-    {cmdReadSpell, "readspell", 3, nullptr},
-    {cmdWriteSpell, "writespell", 4, nullptr},
-    {cmdKnowsSpell, "knowsspell", 2, nullptr},
-    {cmdCanLearnSpell, "canlearnspell", 3, nullptr},
-    {cmdSaveSlotUsed, "saveslotused", 1, nullptr},
-    {cmdImportGlobals, "importglobals", 3, nullptr},
-    {cmdExportGlobals, "exportglobals", 3, nullptr},
-    {cmdDeleteSave, "deletesave", 1, nullptr},
-    {cmdPartyMoney, "partymoney", 0, nullptr},
-    {cmdSetMoney, "setmoney", 1, nullptr},
     // Sprites
     {cmdLoadHeroSprite, "loadherosprite", 2, nullptr},
     {cmdFreeSprite, "freesprite", 1, nullptr},

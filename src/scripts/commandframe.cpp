@@ -34,6 +34,8 @@ constexpr std::span<const CommandRow> (*mainsetgroups[])() = {
     mapviewcommands,
     mapnpccommands,
     mapblockcommands,
+    savegamecommands,
+    mapstatecommands,
     plannedmaincommands,
 };
 constexpr std::span<const CommandRow> (*npcsetgroups[])() = {
@@ -57,6 +59,9 @@ constexpr std::span<const CommandRow> (*generalsetgroups[])() = {
     partycommands,
     slicetreecommands,
     slicelookcommands,
+    tagitemcommands,
+    spellcommands,
+    saveslotcommands,
     plannedgeneralcommands,
 };
 constexpr std::span<const CommandRow> (*positionsetgroups[])() = {

@@ -89,6 +89,11 @@ std::span<const CommandRow> herostatcommands(); // hero set: joining, leaving, s
 std::span<const CommandRow> herolevelcommands();  // hero set: levels and experience
 std::span<const CommandRow> slicetreecommands();      // general set: slice tree, searches, freeing
 std::span<const CommandRow> slicelookcommands();      // general set: rectangle and text slices
+std::span<const CommandRow> tagitemcommands();    // general set: tags, items, money
+std::span<const CommandRow> spellcommands();      // general set: spell lists
+std::span<const CommandRow> saveslotcommands();   // general set: save slots, their globals
+std::span<const CommandRow> savegamecommands();   // main set: saving, loading a slot
+std::span<const CommandRow> mapstatecommands();   // main set: map-state files
 // The rows of the commands still to be built, one group per set that has any.
 std::span<const CommandRow> plannedmaincommands();
 std::span<const CommandRow> plannedgeneralcommands();

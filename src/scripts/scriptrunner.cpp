@@ -33,6 +33,7 @@ enum WaitingCommand {
   waitTextBox = 59,
   waitTeleport = 61,
   waitGameOver = 73,
+  waitLoadFromSlot = 174,
   waitLoadMenu = 234,
   waitScanCode = 244,
   waitReset = 438,
@@ -99,6 +100,10 @@ bool waitover(RunningScript& s) {
     case waitDoor:
     case waitNpcUse:
     case waitTeleport:
+      return true;
+    case waitLoadFromSlot:
+      // A load that happened reset the scripts; one the tick loop refused
+      // leaves the script to go on with 0.
       return true;
     case waitBattle:
       scriptresult = gamerecord.lastbattleresult;

@@ -623,6 +623,22 @@ bool loadsaveslot(int slot, Party& slots) {
   return unpacksaveslot(w, slots);
 }
 
+bool erasesaveslot(int slot) {
+  if (!slotinrange(slot, "erasesaveslot")) return false;
+  const int64_t at = static_cast<int64_t>(slot) * kSaveSlotBytes;
+  if (!filepresent(savefilepath) || filesize(savefilepath) <= at) return true;
+  std::string data;
+  if (!readwholefile(savefilepath, data)) {
+    debug("Could not read " + savefilepath + "; slot " + std::to_string(slot) + " is not erased");
+    return false;
+  }
+  // Only the bytes the file has: a version word cut by the file's end is
+  // cleared as far as it reaches.
+  const size_t start = static_cast<size_t>(at);
+  for (size_t i = start; i < std::min(start + 2, data.size()); ++i) data[i] = '\0';
+  return replacesavefile(data, "the erased slot " + std::to_string(slot));
+}
+
 void readglobalsfromslot(int slot, int first, int last) {
   first = std::max(first, 0);
   last = std::min(last, globalcount - 1);

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "world/gamestate.h"
+#include "world/money.h"
 
 constexpr int kSaveRecordWords = 15000;
 constexpr int kSaveSlotBytes = 60000;
 constexpr int kLastSaveSlot = 32;      // 0..3 the menus, 0..31 scripts, 32 the debug keys
 constexpr int kSaveVersion = 3;        // written
 constexpr int kOldSaveVersion = 2;     // still read
-constexpr int kMaxMoney = 2000000000;
 
 // The game's path with ".sav", set when a game is opened.
 extern std::string savefilepath;
@@ -62,6 +62,12 @@ int saveslotversion(const std::string& savefile, int slot);
 // True for the versions a slot is read in (kSaveVersion and kOldSaveVersion):
 // a slot holding one is in use.
 constexpr bool readablesaveversion(int version) { return version == kSaveVersion || version == kOldSaveVersion; }
+
+// Marks slot (0..32) of savefilepath empty: its version word becomes 0 and
+// every other byte of the file stays. Nothing happens when the file does not
+// reach the slot; the file never grows. False, logged, when the slot is out
+// of range or the file could not be replaced.
+bool erasesaveslot(int slot);
 
 // Globals first..last straight from or into a slot of savefilepath.
 void readglobalsfromslot(int slot, int first, int last);
