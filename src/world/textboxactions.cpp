@@ -18,6 +18,7 @@
 #include "world/inventory.h"
 #include "world/mapparts.h"
 #include "world/mapsetup.h"
+#include "world/money.h"
 #include "world/party.h"
 #include "world/playstate.h"
 #include "world/randombattles.h"
@@ -147,8 +148,7 @@ void finishtextbox() {
   boxmusic(b);
   if (b.sound > 0 && b.stop_sound_after) haltsfx(b.sound - 1);
   if (tagcheck(b.money_tag, 0)) {
-    const int64_t total = static_cast<int64_t>(money) + b.money;
-    money = static_cast<int>(std::clamp<int64_t>(total, 0, kMoneyLimit));
+    changemoney(b.money, MoneyFloor::zero);
   }
   if (tagcheck(b.battle_tag, 0)) fightbattle(b.battle, BattleCaller::textbox);
   if (tagcheck(b.item_tag, 0)) boxitem(b);

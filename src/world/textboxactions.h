@@ -5,9 +5,6 @@
 #include "gamedata/textboxes.h"
 #include "world/gamestate.h"
 
-// The most money the party can hold.
-constexpr int kMoneyLimit = 2000000000;
-
 // Runs the shown box's after-actions and closes it (or chains to the next box).
 void finishtextbox();
 // Moves the first hero of slots 0..40 into the first empty active slot.
