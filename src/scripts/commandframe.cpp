@@ -49,6 +49,7 @@ constexpr std::span<const CommandRow> (*generalsetgroups[])() = {
     keycommands,
     misccommands,
     slicegeometrycommands,
+    spritecommands,
     cameracommands,
     walkaboutcommands,
     soundcommands,

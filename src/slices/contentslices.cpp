@@ -304,12 +304,14 @@ void DrawSpriteSlice(Slice* sl, int page) {
     }
     d->loaded = -1;
   }
-  if (!d->frameset) {
-    SliceScriptError("null sprite ptr for slice " + SliceIdentity(sl), 7);
-    return;
-  }
+  // A record the game's lump lacks is bad game data, logged by the fetch
+  // once per load: nothing is drawn until the sprite is changed.
+  if (!d->frameset) return;
+  // A replace keeps a frame that the new type may not have: that frame is
+  // shown, and kept from then on, as frame 0.
   if (d->frame < 0 || d->frame >= d->frameset->arraylen) {
-    SliceScriptError("out of range frame " + std::to_string(d->frame) + " for slice " + SliceIdentity(sl), 7);
+    debug("DrawSpriteSlice: frame " + std::to_string(d->frame) + " of slice " + SliceIdentity(sl) +
+          " is past its sprite's frames; showing frame 0");
     d->frame = 0;
   }
   const Frame* image = &d->frameset[d->frame];
