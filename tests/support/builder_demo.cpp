@@ -5,6 +5,7 @@
 
 #include "builder_demo_camera.h"
 #include "builder_demo_npcs.h"
+#include "builder_demo_slices.h"
 #include "builder_general.h"
 #include "builder_heroes.h"
 #include "builder_maps.h"
@@ -377,6 +378,7 @@ void adddemoscripts(GameBuilder& game) {
   putrecordword(map, 64, 0, gmapAutorunArg, kDemoArrivalArg);
   adddemomessenger(game);
   adddemohutview(game);
+  adddemogold(game);
 }
 
 }  // namespace
