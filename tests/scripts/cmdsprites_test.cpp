@@ -450,4 +450,32 @@ TEST_F(SpriteCommands, ARecordTheLumpLacksDrawsNothingAndIsLoggedOnce) {
   EXPECT_EQ(std::count(drawlog.begin(), drawlog.end(), '\n'), 1) << "said once, not on every draw: " << drawlog;
 }
 
+// Walkabouts whose frame f has colour f + 1 in its five leftmost columns only.
+void withleftstripes(GameBuilder& game) {
+  setbattlesprites(game, 4, 1, [](int, int frame, int x, int) { return x < 5 ? framecolour(frame) : 0; });
+}
+
+TEST_F(SpriteCommands, AFlippedSpriteShowsItsCurrentFrameAndFlips) {
+  run({setvar(gvar(0), cmd(cmdLoadWalkaboutSprite, nums({0, -1})))}, withleftstripes);
+  const int h = g(0);
+  ASSERT_GT(h, 0);
+  const struct {
+    const char* what;
+    int command, value;
+    int left, right;  // the colours drawn at columns 2 and 17
+  } steps[] = {
+      {"as loaded", cmdSetSpriteFrame, 0, framecolour(0), 0},
+      {"flipped sideways", cmdHorizFlipSprite, 1, 0, framecolour(0)},
+      {"another frame, still flipped", cmdSetSpriteFrame, 3, 0, framecolour(3)},
+      {"flipped back", cmdHorizFlipSprite, 0, framecolour(3), 0},
+      {"flipped again", cmdHorizFlipSprite, 1, 0, framecolour(3)},
+  };
+  for (const auto& s : steps) {
+    run({cmd(s.command, nums({h, s.value}))}, withleftstripes);
+    const DrawnPage drawn;
+    EXPECT_EQ(readpixel(2, 10, drawn.page), s.left) << s.what;
+    EXPECT_EQ(readpixel(17, 10, drawn.page), s.right) << s.what;
+  }
+}
+
 }  // namespace
