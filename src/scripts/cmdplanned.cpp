@@ -27,16 +27,6 @@ constexpr CommandRow mainrows[] = {
 // The general set.
 constexpr CommandRow generalrows[] = {
     // Party and hero stats
-    {cmdLeader, "leader", 0, nullptr},
-    {cmdRankInCaterpillar, "rankincaterpillar", 1, nullptr},
-    {cmdEquipWhere, "equipwhere", 2, nullptr},
-    {cmdRoomInActiveParty, "roominactiveparty", 0, nullptr},
-    {cmdLockHero, "lockhero", 1, nullptr},
-    {cmdUnlockHero, "unlockhero", 1, nullptr},
-    {cmdFindHero, "findhero", 1, nullptr},
-    {cmdCheckEquipment, "checkequipment", 2, nullptr},
-    {cmdHeroBySlot, "herobyslot", 1, nullptr},
-    {cmdHeroByRank, "herobyrank", 1, nullptr},
     {cmdPickHero, "pickhero", 0, nullptr},
     {cmdRenameHeroBySlot, "renameherobyslot", 1, nullptr},
     // Tags, items, money, spells and save slots
@@ -134,33 +124,11 @@ constexpr CommandRow generalrows[] = {
 // The hero set.
 constexpr CommandRow herorows[] = {
     // Party and hero stats
-    {cmdGetHeroStat, "getherostat", 3, nullptr},
-    {cmdAddHero, "addhero", 1, nullptr},
-    {cmdDeleteHero, "deletehero", 1, nullptr},
-    {cmdSwapOutHero, "swapouthero", 1, nullptr},
-    {cmdSwapInHero, "swapinhero", 1, nullptr},
-    {cmdSetHeroStat, "setherostat", 4, nullptr},
-    {cmdSwapByPosition, "swapbyposition", 2, nullptr},
-    {cmdSetHeroPicture, "setheropicture", 3, nullptr},
-    {cmdSetHeroPalette, "setheropalette", 3, nullptr},
-    {cmdGetHeroPicture, "getheropicture", 2, nullptr},
-    {cmdGetHeroPalette, "getheropalette", 2, nullptr},
     {cmdStatusScreen, "statusscreen", 1, nullptr},
     {cmdSpellsMenu, "spellsmenu", 1, nullptr},
     {cmdEquipMenu, "equipmenu", 1, nullptr},
     {cmdOrderMenu, "ordermenu", 0, nullptr},
     {cmdTeamMenu, "teammenu", 0, nullptr},
-    {cmdSetHeroLevel, "setherolevel", 3, nullptr},
-    {cmdGiveExperience, "giveexperience", 2, nullptr},
-    {cmdHeroLevelled, "herolevelled", 1, nullptr},
-    {cmdSpellsLearnt, "spellslearnt", 2, nullptr},
-    {cmdTotalExperience, "totalexperience", 1, nullptr},
-    {cmdExperienceToLevel, "experiencetolevel", 1, nullptr},
-    {cmdExperienceToNextLevel, "experiencetonextlevel", 1, nullptr},
-    {cmdSetExperience, "setexperience", 3, nullptr},
-    {cmdLearnLevelSpells, "cmd445", 2, nullptr},
-    {cmdResetHeroPicture, "cmd449", 2, nullptr},
-    {cmdResetHeroPalette, "cmd450", 2, nullptr},
 };
 
 }  // namespace

@@ -54,6 +54,7 @@ constexpr std::span<const CommandRow> (*generalsetgroups[])() = {
     walkaboutcommands,
     soundcommands,
     palettecommands,
+    partycommands,
     plannedgeneralcommands,
 };
 constexpr std::span<const CommandRow> (*positionsetgroups[])() = {
@@ -63,6 +64,8 @@ constexpr std::span<const CommandRow> (*positionsetgroups[])() = {
     mousecommands,
 };
 constexpr std::span<const CommandRow> (*herosetgroups[])() = {
+    herostatcommands,
+    herolevelcommands,
     plannedherocommands,
 };
 constexpr CommandSet commandchain[] = {

@@ -84,6 +84,9 @@ std::span<const CommandRow> gendatacommands();    // positions set: general and 
 std::span<const CommandRow> mousecommands();      // positions set: the mouse
 std::span<const CommandRow> soundcommands();    // general set: songs, sound effects, music volume
 std::span<const CommandRow> palettecommands();  // general set: the master palette and fades
+std::span<const CommandRow> partycommands();    // general set: the leader, ranks, slots, locks, equipment
+std::span<const CommandRow> herostatcommands(); // hero set: joining, leaving, swaps, stats, pictures
+std::span<const CommandRow> herolevelcommands();  // hero set: levels and experience
 // The rows of the commands still to be built, one group per set that has any.
 std::span<const CommandRow> plannedmaincommands();
 std::span<const CommandRow> plannedgeneralcommands();

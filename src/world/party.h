@@ -19,9 +19,13 @@ void newpartyhero(int hero, int slot, Party& slots, int level);
 // The first slot from first toward last by step holding the hero (hero id
 // + 1; 0 an empty slot, -1 any hero), or -1.
 int partyslotofhero(int hero, int first, int last, int step);
+// partyslotofhero for the hero with that id (definition number); -1 for
+// an id no hero can have.
+int partyslotofheroid(int heroid, int first, int last, int step);
 // How many of slots 0..last hold a hero.
 int partyherocount(int last);
-// Exchanges everything two slots hold, then reloads the walkabouts.
+// Exchanges everything two slots hold (nothing for a slot with itself),
+// then reloads the walkabouts.
 void swappartyslots(int a, int b, Party& slots);
 // The walkabout sprite and palette of each filled active slot, in slot order.
 void loadpartywalkabouts(const Party& slots);

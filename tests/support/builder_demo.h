@@ -2,7 +2,9 @@
 // villager's text box) on two maps joined by a door: a meadow with a pond, a
 // hut, a pushable crate, walking NPCs and a horse to ride, and a wrapping wood with a chasing
 // dog and a shy cat; random battles in the south-east meadow and the south of
-// the wood; a main menu on the cancel key and two items for the items screen;
+// the wood, and a trainer beside the start whose words start one (the
+// battles' records are in builder_demobattle); a main menu on the cancel key
+// and items for the items screen;
 // a welcome line with a timer counting it down when a new game starts.
 // The title and the load menu are skipped. The demo grows with the player so
 // that it always shows what the player can do.
