@@ -52,6 +52,7 @@ constexpr std::span<const CommandRow> (*generalsetgroups[])() = {
     misccommands,
     slicegeometrycommands,
     formationcommands,
+    spritecommands,
     cameracommands,
     walkaboutcommands,
     soundcommands,

@@ -76,6 +76,7 @@ std::span<const CommandRow> keycommands();      // general set: keys and joystic
 std::span<const CommandRow> misccommands();     // general set: noop, globals, death script, runscriptbyid
 std::span<const CommandRow> formationcommands();  // general set: formations, enemy data, formation sets
 std::span<const CommandRow> slicegeometrycommands();  // general set: slice position, size, edges, overlaps
+std::span<const CommandRow> spritecommands();   // general set: sprite slices
 std::span<const CommandRow> npcpositioncommands();  // positions set: NPC pixel positions
 std::span<const CommandRow> cameracommands();   // general set: camera modes, map size
 std::span<const CommandRow> walkaboutcommands();  // general set: heroes walking by rank

@@ -38,8 +38,32 @@ const SpriteTypeInfo* spriteTypeInfo(int type) {
 }
 
 void releaseSpriteRefs(SpriteSliceData& d) {
+  d.flipped.reset();
   d.frameset.reset();
   spritepal_release(d.palette);
+}
+
+// The frame flipped as the sprite says, copied once and kept until the frame
+// or the flips change (a change of the flips reloads the sprite, which drops
+// the copy); the frame itself when the copy cannot be made.
+const Frame* flippedImage(SpriteSliceData& d, const Frame* image) {
+  if (!d.flipped || d.flipped_frame != d.frame) {
+    d.flipped = frame_copy(image);
+    if (!d.flipped) return image;
+    if (d.fliph) frame_mirror(d.flipped.get());
+    if (d.flipv) frame_flip(d.flipped.get());
+    d.flipped_frame = d.frame;
+  }
+  return d.flipped.get();
+}
+
+// Characters per line of a text slice: 0 unwrapped, else its width in
+// characters (from X to the page's right edge when narrower than one), at least 1.
+int textWrapChars(const Slice* sl, const TextSliceData& d) {
+  if (!d.wrap) return 0;
+  // 64-bit: X may be any value a script stored.
+  const int64_t chars = sl->Width >= 8 ? sl->Width / 8 : (int64_t{kPageWidth} - sl->X) / 8;
+  return static_cast<int>(std::clamp<int64_t>(chars, 1, INT32_MAX));
 }
 
 // A box's border is laid from its left and top edges in pieces of 16 pixels
@@ -152,18 +176,26 @@ TextSliceData* GetTextSliceData(Slice* sl) { return SliceDataOf<TextSliceData>(s
 
 
 void WrapTextSliceLines(Slice* sl, std::vector<std::string>& lines) {
-  if (!sl) return;
-  TextSliceData* data = GetTextSliceData(sl);
-  if (!data) return;
+  if (!sl || !GetTextSliceData(sl)) return;
+  lines = TextSliceLines(sl);
+}
+
+const std::vector<std::string>& TextSliceLines(Slice* sl) {
+  static const std::vector<std::string> none;
+  TextSliceData* data = sl ? GetTextSliceData(sl) : nullptr;
+  if (!data) return none;
   TextSliceData& d = *data;
-  std::string text = d.s;
-  if (d.wrap) {
-    // 64-bit: X may be any value a script stored.
-    int chars = sl->Width >= 8 ? sl->Width / 8 : static_cast<int>((int64_t{kPageWidth} - sl->X) / 8);
-    text = wraptext(text, std::max(chars, 1));  // a width below 1 still breaks and ends
+  const int chars = textWrapChars(sl, d);
+  if (chars != d.lines_chars || d.s != d.lines_text) {
+    if (chars > 0)
+      splittext(wraptext(d.s, chars), d.lines, '\n');
+    else
+      splittext(d.s, d.lines, '\n');
+    d.lines_text = d.s;
+    d.lines_chars = chars;
   }
-  splittext(text, lines, '\n');
-  d.line_count = static_cast<int>(lines.size());
+  d.line_count = static_cast<int>(d.lines.size());
+  return d.lines;
 }
 
 void UpdateTextSlice(Slice* sl) {
@@ -171,8 +203,7 @@ void UpdateTextSlice(Slice* sl) {
   TextSliceData* data = GetTextSliceData(sl);
   if (!data) return;
   TextSliceData& d = *data;
-  std::vector<std::string> lines;
-  WrapTextSliceLines(sl, lines);
+  const std::vector<std::string>& lines = TextSliceLines(sl);
   int n = d.line_count;
   if (d.line_limit > 0) n = std::min(n, d.line_limit);
   sl->Height = 10 * n;
@@ -188,8 +219,7 @@ void DrawTextSlice(Slice* sl, int page) {
   TextSliceData* data = GetTextSliceData(sl);
   if (!data) return;
   TextSliceData& d = *data;
-  std::vector<std::string> lines;
-  WrapTextSliceLines(sl, lines);
+  const std::vector<std::string>& lines = TextSliceLines(sl);
   const int colour = d.col != 0 ? d.col : uicolor(uiText);
   d.cursor_phase = d.cursor_phase ? 0 : 1;
   const int q = d.outline ? 9 : 8;
@@ -304,26 +334,20 @@ void DrawSpriteSlice(Slice* sl, int page) {
     }
     d->loaded = -1;
   }
-  if (!d->frameset) {
-    SliceScriptError("null sprite ptr for slice " + SliceIdentity(sl), 7);
-    return;
-  }
+  // A record the game's lump lacks is bad game data, logged by the fetch
+  // once per load: nothing is drawn until the sprite is changed.
+  if (!d->frameset) return;
+  // A replace keeps a frame that the new type may not have: that frame is
+  // shown, and kept from then on, as frame 0.
   if (d->frame < 0 || d->frame >= d->frameset->arraylen) {
-    SliceScriptError("out of range frame " + std::to_string(d->frame) + " for slice " + SliceIdentity(sl), 7);
+    debug("DrawSpriteSlice: frame " + std::to_string(d->frame) + " of slice " + SliceIdentity(sl) +
+          " is past its sprite's frames; showing frame 0");
     d->frame = 0;
   }
   const Frame* image = &d->frameset[d->frame];
-  FrameRef copy;
-  if (d->fliph) {
-    copy = frame_copy(image);
-    frame_mirror(copy.get());
-  }
-  if (d->flipv) {
-    if (!copy) copy = frame_copy(image);
-    frame_flip(copy.get());
-  }
+  if (d->fliph || d->flipv) image = flippedImage(*d, image);
   const uint8_t* pal = d->palette ? d->palette->colors.data() : nullptr;
-  frame_blit(copy ? copy.get() : image, pal, sl->ScreenX, sl->ScreenY, 1, true, page);
+  frame_blit(image, pal, sl->ScreenX, sl->ScreenY, 1, true, page);
 }
 
 void SetSpriteFrame(Slice* sl, Frame* image) {
@@ -333,6 +357,7 @@ void SetSpriteFrame(Slice* sl, Frame* image) {
   }
   SpriteSliceData* d = GetSpriteSliceData(sl);
   if (!d) return;
+  d->flipped.reset();
   d->frameset.reset();
   if (!d->palette) d->palette = spritepal_fetch(d->pal, d->spritetype, d->record);
   d->frameset = FrameRef::share(image);

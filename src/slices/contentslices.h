@@ -31,6 +31,12 @@ struct TextSliceData final : SliceDataRecord {
   int first_line = 0;
   int line_limit = 0;  // 0 no limit, > 0 at most this many lines, < 0 none
   int line_count = 0;
+  // The lines of the last wrap and what they were made from (the text and
+  // the characters per line, 0 unwrapped), so that drawing an unchanged text
+  // does not wrap it again.
+  std::vector<std::string> lines;
+  std::string lines_text;
+  int lines_chars = -1;
 };
 
 struct SpriteSliceData final : SliceDataRecord {
@@ -44,6 +50,10 @@ struct SpriteSliceData final : SliceDataRecord {
   int loaded = 0;
   FrameRef frameset;
   SpritePalette* palette = nullptr;  // one counted reference
+  // The flipped copy of frame flipped_frame of frameset, kept while the
+  // frame and the flips stay the same.
+  FrameRef flipped;
+  int flipped_frame = -1;
   ~SpriteSliceData() override;
 };
 
@@ -71,6 +81,9 @@ void DrawTextSlice(Slice* sl, int page);
 inline constexpr SliceReleaseFn ReleaseTextSlice = ReleaseSliceData;
 void UpdateTextSlice(Slice* sl);
 void WrapTextSliceLines(Slice* sl, std::vector<std::string>& lines);
+// The text's lines as WrapTextSliceLines gives them, wrapped again only when
+// the text or its wrap width changed; empty for a slice that is not a Text.
+const std::vector<std::string>& TextSliceLines(Slice* sl);
 void ChangeTextSlice(Slice* sl, const std::string& text, int col, int outline, int wrap, int bgcol);
 
 void DrawSpriteSlice(Slice* sl, int page);

@@ -71,6 +71,9 @@ class MainSet : public ScriptTest {
   void demo(const std::vector<std::vector<ScriptNode>>& bodies, bool emptyformations = false) {
     GameBuilder game = emptyformations ? withemptyformations(demogame()) : demogame();
     addscripts(game, numbered(bodies));
+    // Without the demo's after-battle script, a battle's caller is the
+    // instance that goes on when the battle is over.
+    putrecordword(game.lump(game.lumpname(".map")), 64, 0, gmapAfterBattleScript, 0);
     startdemomap("cmdmain_" + testname(), fakeclock, &game);
     ondemo_ = true;
     wireworldhooks();

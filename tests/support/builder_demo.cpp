@@ -5,6 +5,7 @@
 
 #include "builder_demo_camera.h"
 #include "builder_demo_npcs.h"
+#include "builder_demo_slices.h"
 #include "builder_demobattle.h"
 #include "builder_general.h"
 #include "builder_heroes.h"
@@ -383,6 +384,7 @@ void adddemoscripts(GameBuilder& game) {
   putrecordword(map, 64, 0, gmapAutorunArg, kDemoArrivalArg);
   adddemomessenger(game);
   adddemohutview(game);
+  adddemogold(game);
 }
 
 }  // namespace
