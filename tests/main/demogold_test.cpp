@@ -27,12 +27,6 @@ int64_t fakeclock() { return fakenow += 1000000; }  // every reading is past any
 
 constexpr int kSlideTicks = (kPageWidth - kDemoGoldX) / kDemoGoldStep;
 
-// Stand-in: skips until createtext, setslicetext, freeslice and partymoney are built
-bool goldcommandsbuilt() {
-  return commandexists(cmdCreateText) && commandexists(cmdSetSliceText) && commandexists(cmdFreeSlice) &&
-         commandexists(cmdPartyMoney);
-}
-
 // The text slices under the script layer.
 std::vector<Slice*> scripttexts() {
   std::vector<Slice*> texts;
@@ -59,7 +53,6 @@ class DemoGold : public ::testing::Test {
 };
 
 TEST_F(DemoGold, AWonBattleSlidesTheGoldInFromTheRightEdge) {
-  if (!goldcommandsbuilt()) GTEST_SKIP() << "the text slice and gold commands are not built yet";
   money = 1234;
   endbattle(kDemoBattleWon);
   for (int tick = 1; tick <= kSlideTicks; ++tick) {

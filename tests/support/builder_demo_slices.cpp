@@ -21,7 +21,7 @@ static_assert((kPageWidth - kDemoGoldX) % kDemoGoldStep == 0, "the slide ends wh
 // kept past the slice's life.
 void adddemogold(GameBuilder& game) {
   using namespace sc;
-  const ScriptNode result = local(0), text = local(1);
+  const ScriptNode result = local(0), text = local(1), textvar = lvar(1);
   ScriptDef gold;
   gold.id = kDemoGoldScript;
   gold.name = "showgold";
@@ -30,7 +30,7 @@ void adddemogold(GameBuilder& game) {
   gold.strings = {"Gold: "};
   gold.root = do_({if_(
       eq(result, num(kDemoBattleWon)),
-      {setvar(text, cmd(cmdCreateText)), cmd(cmdSetStringFromTable, {num(kDemoGoldString), str(0)}),
+      {setvar(textvar, cmd(cmdCreateText)), cmd(cmdSetStringFromTable, {num(kDemoGoldString), str(0)}),
        cmd(cmdAppendNumber, {num(kDemoGoldString), cmd(cmdPartyMoney)}),
        cmd(cmdSetSliceText, {text, num(kDemoGoldString)}), cmd(cmdSetSliceY, {text, num(kDemoGoldY)}),
        cmd(cmdSetSliceX, {text, num(kPageWidth)}),
