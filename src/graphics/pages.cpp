@@ -143,6 +143,20 @@ void releasepage(int page) {
   pagetable[page].reset();
 }
 
+int visiblepageview() {
+  Frame* visible = pageframe(visiblepage);
+  if (!visible) {
+    // Screens still get a page to draw on, off screen.
+    debug("visiblepageview: no visible page " + std::to_string(visiblepage));
+    return newpage(kPageWidth, kPageHeight);
+  }
+  const int x = static_cast<int>(std::nearbyint((visible->w - kPageWidth) / 2.0));
+  const int y = static_cast<int>(std::nearbyint((visible->h - kPageHeight) / 2.0));
+  FrameRef view = frame_subview(visible, x, y, kPageWidth, kPageHeight);
+  // The page takes a reference of its own; this one goes with `view`.
+  return pagefromimage(view.get());
+}
+
 void blitpage(int src, int dest) { frame_draw(pageframe(src), nullptr, 0, 0, 1, false, pageframe(dest)); }
 
 void fillpage(int page, int colour) {

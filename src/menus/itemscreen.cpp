@@ -13,7 +13,6 @@
 #include "graphics/input.h"
 #include "graphics/pages.h"
 #include "graphics/text.h"
-#include "menus/screenview.h"
 #include "world/controls.h"
 #include "world/gamestate.h"
 #include "world/screenloop.h"
@@ -263,10 +262,6 @@ int inventoryscreen() {
   state.scroll.size = kScrollRows;
   const std::array<std::string, kColumns> commands = commandcaptions();
 
-  const int page = visiblepageview();
-  const int holdpage = newpage(kPageWidth, kPageHeight);
-  blitpage(page, holdpage);
-
   EntryBits usable = newentrybits(), nodiscard = newentrybits();
   buildbits(usable, nodiscard);
   iteminfoline(state, nodiscard);
@@ -278,6 +273,9 @@ int inventoryscreen() {
   ModalScreen screen;
   screen.playclock = true;
   screen.controls = readcontrols;
+  // Drawn over the screen as it was.
+  screen.show = ScreenShow::overlay;
+  screen.exit = ScreenExit::clearusecancel;
   screen.step = [&] {
     blink ^= 1;
     inventoryscreeninput(state, usable, nodiscard);
@@ -291,7 +289,7 @@ int inventoryscreen() {
     }
     return false;
   };
-  screen.draw = [&] {
+  screen.draw = [&](int page) {
     if (state.refresh) iteminfoline(state, nodiscard);
     state.scroll.pt = rowof(state.cursor);
     state.scroll.top = rowof(state.top);
@@ -301,14 +299,8 @@ int inventoryscreen() {
     printoutlined(state.info, centertextx(state.info, 160), 187, uicolor(kColourInfo), page);
     listscrollbar(state.scroll, RectType{20, 12, 287, 168}, 0, page);
   };
-  // The page is drawn over the screen as it was; the copy puts it back.
-  screen.aftershow = [&] { blitpage(holdpage, page); };
   // A repeated use of the item does not wait a frame.
   screen.waitframe = [&] { return !state.reuse; };
   runscreen(screen);
-  controls[ccUse] = 0;
-  controls[ccCancel] = 0;
-  releasepage(holdpage);
-  releasepage(page);
   return result;
 }

@@ -116,7 +116,7 @@ void errorscreen(const std::string& message, int level) {
     menustatenavkeys(state);
     return false;
   };
-  screen.draw = [&] { drawerrorscreen(title, level, lines, menu, state); };
+  screen.draw = [&](int) { drawerrorscreen(title, level, lines, menu, state); };
   runscreen(screen);
   refreshkeys();
   --scripterrdepth;
