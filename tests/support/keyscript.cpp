@@ -15,8 +15,9 @@ void scriptedkeys(int32_t* keys) {
   if (scriptcalls < static_cast<int>(scriptframes.size())) {
     for (int code : scriptframes[static_cast<size_t>(scriptcalls)]) keys[code] = 7;
   } else {
+    const bool esc = (scriptcalls - static_cast<int>(scriptframes.size())) % 2 == 0;
     scriptoverran = true;
-    keys[scEsc] = 7;
+    keys[esc ? scEsc : scEnter] = 7;
   }
   ++scriptcalls;
 }

@@ -5,8 +5,9 @@
 
 // Feeds the keyboard through the backend's key reader: each refreshkeys
 // takes the next frame's presses (new presses of those scan codes, nothing
-// else held). Once the frames run out every refresh presses Esc, so that a
-// screen left open by a wrong script still ends; overran() tells of it.
+// else held). Once the frames run out the refreshes press Esc and Enter in
+// turn, Esc first, so that a screen left open by a wrong script still ends,
+// whether it closes on cancel or only on use; overran() tells of it.
 class KeyScript {
  public:
   explicit KeyScript(std::vector<std::vector<int>> frames);
