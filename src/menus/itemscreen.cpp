@@ -13,6 +13,7 @@
 #include "graphics/input.h"
 #include "graphics/pages.h"
 #include "graphics/text.h"
+#include "menus/fieldattacks.h"
 #include "world/controls.h"
 #include "world/gamestate.h"
 #include "world/screenloop.h"
@@ -73,11 +74,6 @@ bool takeoneitem(int slot) {
 void consumeone(int slot, EntryBits& usable) {
   if (takeoneitem(slot)) setentrybit(usable, slot, 0);
 }
-
-// The target picker of field attacks and learning: a hero to cast `attack`
-// on or to teach `teach` (-1 none), with the caption above.
-// Stand-in: every pick is cancelled (0) until the target picker is built
-int picktarget(int /*attack*/, int /*teach*/, const std::string& /*caption*/) { return 0; }
 
 std::array<std::string, kColumns> commandcaptions() {
   return {padright(getglobaltext(35, "DONE", 10), " ", kCommandChars),
@@ -142,7 +138,7 @@ void useinventoryitem(int slot, ItemScreenState& state, EntryBits& usable) {
   const std::string caption = entry(slot).text;
   if (record[kItemTeaches] > 0) {
     restartsfx(gen[genAcceptSFX]);
-    if (picktarget(-1, record[kItemTeaches] - 1, caption) == 0) return;
+    if (fieldtargetpicker(-1, record[kItemTeaches] - 1, caption, 0) == 0) return;
     state.reuse = -1;
     if (consumable) {
       consumeone(slot, usable);
@@ -150,7 +146,7 @@ void useinventoryitem(int slot, ItemScreenState& state, EntryBits& usable) {
     }
   } else if (record[kItemUse] > 0) {
     restartsfx(gen[genAcceptSFX]);
-    if (picktarget(record[kItemUse] - 1, -1, caption) != 0) {
+    if (fieldtargetpicker(record[kItemUse] - 1, -1, caption, 0) != 0) {
       state.reuse = -1;
       if (consumable) consumeone(slot, usable);
     }

@@ -16,7 +16,6 @@
 #include "graphics/pages.h"
 #include "graphics/text.h"
 #include "menus/menudraw.h"
-#include "menus/menuservices.h"
 #include "scripts/commandframe.h"
 #include "scripts/commandnames.h"
 #include "scripts/debugbreak.h"

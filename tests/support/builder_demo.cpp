@@ -20,7 +20,6 @@
 #include "graphics/data/builtinpalette.h"
 #include "graphics/fonts.h"
 #include "graphics/pages.h"
-#include "menus/menuservices.h"
 #include "scripts/commandids.h"
 #include "slices/slice.h"
 #include "world/controls.h"
