@@ -30,6 +30,7 @@ constexpr int kMainSetFirstId = 11, kMainSetLastId = 438;
 constexpr std::span<const CommandRow> (*mainsetgroups[])() = {
     maploopcommands,
     menucommands,
+    screenmaincommands,
     equipcommands,
     mapviewcommands,
     mapnpccommands,
@@ -47,12 +48,14 @@ constexpr std::span<const CommandRow> (*generalsetgroups[])() = {
     clockcommands,
     keycommands,
     misccommands,
+    screengeneralcommands,
     plannedgeneralcommands,
 };
 constexpr std::span<const CommandRow> (*positionsetgroups[])() = {
     plannedpositioncommands,
 };
 constexpr std::span<const CommandRow> (*herosetgroups[])() = {
+    screenherocommands,
     plannedherocommands,
 };
 constexpr CommandSet commandchain[] = {

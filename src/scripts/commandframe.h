@@ -57,19 +57,22 @@ bool commandexists(int id);
 std::vector<const CommandRow*> commandrows();
 
 // Command groups, one per file, gathered into the sets of the chain.
-std::span<const CommandRow> maploopcommands();  // main set: requests to the map loop
-std::span<const CommandRow> equipcommands();    // main set: equipment, level-MP, field cure
-std::span<const CommandRow> mapviewcommands();  // main set: backdrop, value text, text box, screens
-std::span<const CommandRow> mapnpccommands();   // main set: NPC definitions and wall tests
-std::span<const CommandRow> menucommands();     // main set: menus on the menu stack
-std::span<const CommandRow> waitcommands();     // general set: waits
-std::span<const CommandRow> stringcommands();   // general set: plot strings
-std::span<const CommandRow> slotcommands();     // general set: inventory slots, timers
-std::span<const CommandRow> suspendcommands();  // general set: suspension flags
-std::span<const CommandRow> timercommands();    // general set: script timers
-std::span<const CommandRow> clockcommands();    // general set: clock, play time, random seed
-std::span<const CommandRow> keycommands();      // general set: keys and joystick
-std::span<const CommandRow> misccommands();     // general set: noop, globals, death script, runscriptbyid
+std::span<const CommandRow> maploopcommands();        // main set: requests to the map loop
+std::span<const CommandRow> equipcommands();          // main set: equipment, level-MP, field cure
+std::span<const CommandRow> mapviewcommands();        // main set: backdrop, value text, text box, screens
+std::span<const CommandRow> mapnpccommands();         // main set: NPC definitions and wall tests
+std::span<const CommandRow> menucommands();           // main set: menus on the menu stack
+std::span<const CommandRow> screenmaincommands();     // main set: the save and load pickers
+std::span<const CommandRow> waitcommands();           // general set: waits
+std::span<const CommandRow> stringcommands();         // general set: plot strings
+std::span<const CommandRow> slotcommands();           // general set: inventory slots, timers
+std::span<const CommandRow> suspendcommands();        // general set: suspension flags
+std::span<const CommandRow> timercommands();          // general set: script timers
+std::span<const CommandRow> clockcommands();          // general set: clock, play time, random seed
+std::span<const CommandRow> keycommands();            // general set: keys and joystick
+std::span<const CommandRow> misccommands();           // general set: noop, globals, death script, runscriptbyid
+std::span<const CommandRow> screengeneralcommands();  // general set: the hero picker and naming
+std::span<const CommandRow> screenherocommands();     // hero set: status, spells, equipment, order and team
 // The rows of the commands still to be built, one group per set.
 std::span<const CommandRow> plannedmaincommands();
 std::span<const CommandRow> plannednpccommands();
