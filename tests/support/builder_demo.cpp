@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "builder_demo_parts.h"
 #include "builder_general.h"
 #include "builder_heroes.h"
 #include "builder_maps.h"
@@ -522,6 +523,10 @@ GameBuilder demogame() {
   setitemnamerecord(game, 0, "Herb");
   setitemnamerecord(game, 1, "Old map");
   adddemoscripts(game);
+  adddemotitle(game);
+  adddemoparty(game);
+  adddemofielduse(game);
+  adddemoshop(game);
   return game;
 }
 

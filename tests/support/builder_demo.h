@@ -28,6 +28,17 @@ constexpr int kDemoArrivalArg = 7;
 constexpr int kDemoWelcomeString = 1, kDemoTimerString = 0, kDemoWelcomeColour = 15;
 constexpr int kDemoWelcomeTimer = 0, kDemoWelcomeSeconds = 5, kDemoTimerScript = 3;
 
+// Ids the screens' parts of the demo take (builder_demo_parts.h), beside
+// the herb (item 0), the old map (item 1), Ana and Bo (heroes 0 and 1) and
+// text boxes 1 and 2 of the demo itself.
+constexpr int kDemoTitleScreen = 0;                   // ".mxs" screen of the title picture
+constexpr int kDemoPotion = 2;                        // item: heals, used from the main menu
+constexpr int kDemoShopItem = 3;                      // item: sold in the shop
+constexpr int kDemoHireling = 2;                      // hero: "Cy", hired in the shop
+constexpr int kDemoShop = 0;                          // shop: Buy, Sell, Hire, Inn, Exit
+constexpr int kDemoShopTextBox = 3, kDemoInnTextBox = 4;
+constexpr int kDemoPotionAttack = 10, kDemoFieldSpell = 11;  // attacks cast on the map
+
 // Places in the demo, in tiles.
 constexpr int kDemoStartX = 7, kDemoStartY = 9;     // the meadow's crossroads
 constexpr int kDemoHutDoorX = 3, kDemoHutDoorY = 4; // door 0 of the meadow
