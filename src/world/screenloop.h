@@ -63,7 +63,8 @@ struct ModalScreen {
 // A screen while it is open: the view and the background page it draws with,
 // taken when it opens and released when it closes. A view is taken again
 // (over the kept background) when a screen run inside this one left another
-// page on screen.
+// page on screen. A screen that hands its background to a screen it runs
+// (the shop menu to the inn) steps itself with a ScreenRun.
 class ScreenRun {
  public:
   explicit ScreenRun(const ModalScreen& screen);
@@ -76,6 +77,9 @@ class ScreenRun {
   bool frame();
   // The page the screen draws on now.
   int page() const;
+  // An overlay's background: what was on screen when it opened (or blank);
+  // -1 for the other showings.
+  int background() const { return background_; }
 
  private:
   void takeview();

@@ -194,6 +194,28 @@ TEST_F(ScreenPages, AnOverlayFollowsThePageOnScreen) {
   EXPECT_EQ(readpixel(kMarkX, kMarkY, visiblepage), kScreenColour) << "the background is put back on screen";
 }
 
+// A screen stepped from outside: its overlay background holds what was on
+// screen as it opened, whatever the screen draws, until it is released.
+TEST_F(ScreenPages, AnOverlayKeepsItsBackgroundWhileOpen) {
+  int stepped = 0;
+  ModalScreen screen = marking(ScreenShow::overlay, 3, stepped);
+  {
+    ScreenRun run(screen);
+    ASSERT_GE(run.background(), 0);
+    EXPECT_NE(run.background(), run.page());
+    for (int frame = 0; frame < 3; ++frame) {
+      EXPECT_FALSE(run.frame());
+      EXPECT_EQ(readpixel(kMarkX, kMarkY, run.background()), kScreenColour);
+    }
+    EXPECT_TRUE(run.frame());
+  }
+  int flipped = 0;
+  ModalScreen flip = marking(ScreenShow::flip, 1, flipped);
+  ScreenRun run(flip);
+  EXPECT_EQ(run.background(), -1);
+  EXPECT_EQ(run.page(), drawpage);
+}
+
 // After each frame a flipping screen's new draw page gets its background
 // page, or a fill, or keeps what it held.
 TEST_F(ScreenPages, AFlipPreparesTheNextDrawPage) {
