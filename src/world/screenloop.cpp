@@ -60,7 +60,7 @@ void ScreenRun::followvisiblepage() {
   if (!hasview(screen_.show)) return;
   const Frame* view = pageframe(view_);
   const Frame* visible = pageframe(visiblepage);
-  if (view && visible && view->base == visible) return;
+  if (!visible || (view && view->base == visible)) return;
   takeview();
   putbackground();
 }

@@ -11,9 +11,10 @@
 // before it takes its input.
 //
 // A frame runs: setwait, refreshkeys, afterkeys, the play clock, the
-// controls, step (true ends the screen here), draw, show, the background put
-// back, aftershow, the fade counter, dowait. A step or a draw may run another
-// screen inside its own; each keeps its own pages.
+// controls, step (true ends the screen here), the view taken again when the
+// visible page changed, draw, show, the background put back, aftershow, the
+// fade counter, dowait. A step or a draw may run another screen inside its
+// own; each keeps its own pages.
 #pragma once
 #include <functional>
 #include <optional>
