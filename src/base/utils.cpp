@@ -1,5 +1,7 @@
 #include "base/utils.h"
 
+#include <climits>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +15,18 @@ int clampint(int value, int low, int high) {
   if (value > high) return high;
   if (value < low) return low;
   return value;
+}
+
+int roundhalfeven(double value) {
+  if (std::isnan(value)) return 0;
+  const double r = std::nearbyint(value);
+  if (r >= static_cast<double>(INT_MAX)) return INT_MAX;
+  if (r <= static_cast<double>(INT_MIN)) return INT_MIN;
+  return static_cast<int>(r);
+}
+
+int saturate32(int64_t value) {
+  return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
 }
 
 double clampfloat(double value, double low, double high) {

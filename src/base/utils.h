@@ -15,6 +15,11 @@
 // high when value > high; else low when value < low; else value. The upper
 // bound is tested last and wins when low > high.
 int clampint(int value, int low, int high);
+// The nearest integer, halves to the even one; beyond the int range the
+// nearest end of it, NaN 0.
+int roundhalfeven(double value);
+// A 64-bit value brought into the int range.
+int saturate32(int64_t value);
 double clampfloat(double value, double low, double high);
 int greaterof(int a, int b);
 int lesserof(int a, int b);

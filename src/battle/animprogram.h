@@ -8,6 +8,7 @@
 // program ends; at its end the after-program step, the discard and the
 // chains follow.
 void runattackanim(Battle& b);
-// The acting combatant's attack on the target slot; lasttarget is the index
-// of the attack's last target.
+// The acting combatant's attack (currentattack, which runattackanim sets to
+// the attack it runs) on the target slot; lasttarget is the index of the
+// attack's last target.
 void inflict(Battle& b, int target, int lasttarget);

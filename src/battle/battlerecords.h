@@ -49,6 +49,10 @@ constexpr int kStatusClockFull = 1500;     // poison and regen act when their cl
 constexpr int kQueueGrowth = 16;           // the delayed-attack queue's entries at the start, and its growth
 constexpr int kQueueTargets = 13;          // a target list and its closing -1
 constexpr int kFramePatterns = 4, kFramePatternLength = 11;
+// Enemy loads one spawning event (a death step, a hit, an enemy's turn) may
+// make, counting the spawns of spawned enemies that arrive dead; past it
+// spawns are skipped as if no slot were free.
+constexpr int kSpawnBudget = 64;
 constexpr int kSpellMenuEntries = spellsperlist;
 constexpr int kUsableItemBits = 608;       // the usable-item bits of the item menu
 constexpr int kHeroFrames = 8, kEnemyFrames = 1, kAttackFrames = 3, kWeaponFrames = 2;
@@ -146,12 +150,13 @@ struct BattleStatus {
   int captionticks = 0, captiondelay = 0;
   int animready = 0;       // 0 program to build, -1 built and running
   // Attack graphic frames, one entry a tick; -1 ends a sequence, and
-  // sequence 3 is a random frame every tick.
+  // sequence 3 is a random frame every tick (its second -1 sends every
+  // step back to the first, which is random).
   std::array<std::array<int, kFramePatternLength>, kFramePatterns> framepattern = {{
       {0, 0, 1, 1, 2, 2, -1},
       {2, 2, 1, 1, 0, 0, -1},
       {0, 0, 1, 1, 2, 2, 1, 1, 0, 0, -1},
-      {-1},
+      {-1, -1},
   }};
   int backdropframe = 0;
   int animwait = 0;        // ticks the program waits; -1 until nothing moves
@@ -184,6 +189,13 @@ struct QueuedAttack {
   int used = 0, attack = -1, attacker = -1;
   std::array<int, kQueueTargets> targets = filledints<kQueueTargets>(-1);
   int blocking = -1;
+};
+
+// The picture and palette numbers a group of slots was last given (set
+// false: none yet).
+struct HeldPicture {
+  bool set = false;
+  int picture = 0, palette = 0;
 };
 
 // The attacks a battle has used, by id: a record is read on its first use and
@@ -244,11 +256,17 @@ struct Battle {
   double laststatussecond = 0;  // seconds
   int attackpoll = 0, backdroptick = 0;
   int spawnsleft = 0;           // loads a spawning event may still make
+  int spawndepth = 0;           // spawning calls under way: the outermost opens the event's budget
 
-  // Drawing scratch: a mirrored copy of a flipped picture, kept while the
-  // slot shows the same frames.
+  // The pictures the animation builder last gave the attack graphics and
+  // the weapon, so that an attack showing the same ones fetches nothing.
+  HeldPicture graphicsheld, weaponheld;
+
+  // Drawing scratch: a mirrored copy of a flipped picture's frames, kept
+  // while the slot shows the same frames. The frames it was made from are
+  // held too, so that no other picture can come to share their address.
   std::array<FrameRef, kBattleSlotCount> mirrored;
-  std::array<const Frame*, kBattleSlotCount> mirroredfrom{};
+  std::array<FrameRef, kBattleSlotCount> mirroredfrom;
 };
 
 bool isheroslot(int slot);     // 0-3

@@ -5,5 +5,11 @@
 
 #include "battle/battlerecords.h"
 
+// Formation record words past the enemy slots: the backdrop, the song + 1
+// (0 or less keeps what plays), and the backdrop's animation: how many
+// further pictures it cycles through, and one less than the ticks each
+// picture stays.
+enum FormationWord { fwBackdrop = 32, fwSong = 33, fwBackdropFrames = 34, fwBackdropDelay = 35 };
+
 // The battle of the formation (a record of the working copy "for.tmp").
 std::unique_ptr<Battle> preparebattle(int formation);

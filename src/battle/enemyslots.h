@@ -18,6 +18,14 @@ void changefoe(Battle& b, int k, int newenemy, int hprule, int otherrule);
 void carrystat(BattleSlot& s, int stat, int newvalue, int rule);
 // The first formation slot holding no enemy, -1 none.
 int freeformationslot(const Battle& b);
+// One spawn of the enemy (id + 1) into the first free formation slot, loaded
+// as an enemy spawned in battle: the formation slot, or -1 when nothing was
+// spawned (no free slot, an enemy past the game's last, or the spawning
+// event's budget of loads used up).
+int spawnenemy(Battle& b, int enemy);
+// The slot's picture: sprite record `record` of the type with its palette
+// (-1 the record's default); none for a record outside the type's records.
+void setbattlepicture(BattleSlot& s, int type, int record, int palette);
 // The spawns of an enemy's death (killingattack -1: none).
 void deathspawn(Battle& b, int slot, int killingattack);
 // The spawns of a hit on an enemy by the attack.

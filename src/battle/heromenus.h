@@ -4,6 +4,11 @@
 
 #include "battle/battlerecords.h"
 
+// The item menu shows its inventory slots in rows of 3, 9 rows at a time; a
+// page key moves the cursor by a whole page of rows.
+constexpr int kItemMenuColumns = 3;
+constexpr int kItemMenuRows = 9;
+
 void heromainmenu(Battle& b);
 void spellmenu(Battle& b);
 void itemmenu(Battle& b);

@@ -13,6 +13,8 @@
 // Attack K of combatant S (slot a) on T (slot t); L the index of the last
 // target. 1 when it took effect on T, 0 on a miss or a fail.
 int resolveattack(int a, int t, BattleSlot& S, BattleSlot& T, const AttackRecord& K, int L);
+// The menu kind of attackusable for an attack chosen from a level-MP list.
+constexpr int kLevelMpMenuKind = 1;
 // -1 when the combatant in slot may use the attack now, else 0. menukind 1:
 // chosen from a level-MP list, menuentry the spell level 0-7.
 int attackusable(const AttackRecord& K, int slot, int menukind, int menuentry, const Battle& b);

@@ -13,6 +13,7 @@ extern std::array<int, genMax + 1> gen;
 enum GenWord {
   genMaxMap = 0,             // last map
   genTitleMusic = 2,         // song + 1, 0 none
+  genVictoryMusic = 3,       // song + 1, 0 none
   genPassVersion = 5,        // 256 or more: the current passcode form
   genPassRotator = 6,        // key of the current passcode form
   genPassword = 7,           // 7..15: the current passcode form's characters
@@ -49,6 +50,8 @@ enum GenWord {
   genTextboxBackdrop = 58,   // backdrop + 1 of the text box on screen
   genEnemyDissolve = 59,
   genJoy = 60,               // joystick ready
+  genDamageCap = 63,         // the most an attack changes a stat by, 0 no cap
+  genStatCap0 = 65,          // 65..76: caps of the twelve stats, 0 or less none
   genMasterPal = 78,         // default master palette (and UI colour set)
   genMaxMasterPal = 79,      // last UI colour set
   genMaxMenu = 80,
@@ -70,6 +73,7 @@ enum GenWord {
   genStartX = 102,
   genStartY = 103,
   genStartMap = 104,
+  genDeathSFX = 171,         // default enemy death sound + 1, 0 none
   genMaxSong = 172,
   genAcceptSFX = 173,        // sound + 1, 0 none (also 174..176, 179..185)
   genCancelSFX = 174,
@@ -107,10 +111,12 @@ enum GenSuspendBit {
 // Bits of gen[genBits].
 enum GenBit {
   genbitcaterpillar = 1,
+  genbitnohprefill = 2,      // a level-up leaves HP as it was
+  genbitnomprefill = 3,      // a level-up leaves MP and level-MP as they were
   genbitkeepdeadonheal = 4,
   genbitteammenu = 5,
   genbitdebugkeysoff = 8,
-  genbitdebugswitch = 9,
+  genbitdebugswitch = 9,     // also: equipment bonuses grow with the levels gained
   genbitrescriptwhilerunning = 10,
   genbitskiptitle = 11,
   genbitskipload = 12,
@@ -122,6 +128,7 @@ enum GenBit2 {
   genbit2battlecompat = 1,
   genbit2oldsaves = 2,
   genbit2scriptcompat = 3,
+  genbit2expfordead = 3,     // experience shared with the dead heroes too
 };
 
 // Loads gen from gameprefix + ".gen": the 7-byte header is skipped and the

@@ -3,6 +3,7 @@
 #include <span>
 
 constexpr int kItemWords = 100;
+constexpr int kItemStatBonusWord = 54;  // 54..65: the bonus to stats 0..11
 
 // Fills words 0..99 of the array (as far as it reaches); zeros on failure.
 void loaditemdata(std::span<int> item, int id);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/utils.h"
 #include "base/debuglog.h"
 #include "gamedata/recordbytes.h"
 #include "gamedata/tilemaps.h"
@@ -36,9 +37,6 @@ int* fieldptr(NpcDefinition& def, int field) {
 const int* fieldptr(const NpcDefinition& def, int field) {
   return fieldptr(const_cast<NpcDefinition&>(def), field);
 }
-
-// Rounds half to even, as the placement writer stores tile positions.
-int roundhalfeven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 }  // namespace
 

@@ -16,6 +16,10 @@ enum UiColor {
   uiSelectedItem2 = 4,
   uiSelectedDisabled = 5,  // 5 and 6 likewise, for a disabled entry
   uiHighlight = 7,         // 7 and 8 alternate: the text cursor
+  uiTimeBar = 9,           // a battle ready meter filling
+  uiTimeBarFull = 10,      // a full ready meter
+  uiHealthBar = 11,        // a hero's HP bar; 11 and 12 alternate above the maximum
+  uiHealthBarFlash = 12,
   uiText = 13,             // default text
   uiOutline = 14,          // outline of the outlined font
   uiInfoText = 15,         // secondary text: hints and values

@@ -26,7 +26,6 @@ constexpr int BORDERTYPE = 7;
 std::array<SpriteGraphic, BOXSTYLECOUNT> borders;
 bool bordersloaded = false;
 
-int nearest(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 // The style's border record: entry 48 + s holds record + 1, 0 for none.
 int borderrecord(int s) { return uicolor(uiBoxBorder + s) - 1; }
@@ -103,7 +102,7 @@ void centerboxtrans(int cx, int cy, int w, int h, int style, int page) {
 }
 
 void centeredgeboxstyle(int cx, int cy, int w, int h, int style, int page, bool translucent, bool noborder) {
-  edgeboxstyle(nearest(cx - w / 2.0), nearest(cy - h / 2.0), w, h, style, page, translucent, noborder);
+  edgeboxstyle(roundhalfeven(cx - w / 2.0), roundhalfeven(cy - h / 2.0), w, h, style, page, translucent, noborder);
 }
 
 void edgeboxstyle(int x, int y, int w, int h, int style, int page, bool translucent, bool noborder) {
@@ -177,8 +176,8 @@ void scrollbarbycount(const MenuCursorState& state, const RectType& rect, int co
   if (rect.high < 5) return;
   const double unit = (rect.high - 4) / static_cast<double>(count);
   rectangle(rect.x + rect.wide - 6, rect.y + 2, 4, rect.high - 4, uicolor(uiBackground), page);
-  const int offset = nearest(unit * (state.top - state.first));
-  const int length = nearest(unit * (state.size + 1));
+  const int offset = roundhalfeven(unit * (state.top - state.first));
+  const int length = roundhalfeven(unit * (state.size + 1));
   rectangle(rect.x + rect.wide - 6, rect.y + 2 + offset, 4, length, uicolor(uiBoxEdge + 2 * style), page);
 }
 

@@ -8,6 +8,7 @@
 #include "base/binfile.h"
 #include "base/debuglog.h"
 #include "base/endprogram.h"
+#include "base/utils.h"
 #include "gamedata/uicolors.h"
 #include "graphics/backends/backend.h"
 #include "graphics/draw.h"
@@ -150,8 +151,8 @@ int visiblepageview() {
     debug("visiblepageview: no visible page " + std::to_string(visiblepage));
     return newpage(kPageWidth, kPageHeight);
   }
-  const int x = static_cast<int>(std::nearbyint((visible->w - kPageWidth) / 2.0));
-  const int y = static_cast<int>(std::nearbyint((visible->h - kPageHeight) / 2.0));
+  const int x = roundhalfeven((visible->w - kPageWidth) / 2.0);
+  const int y = roundhalfeven((visible->h - kPageHeight) / 2.0);
   FrameRef view = frame_subview(visible, x, y, kPageWidth, kPageHeight);
   // The page takes a reference of its own; this one goes with `view`.
   return pagefromimage(view.get());

@@ -64,7 +64,7 @@ void menu_item_position(const MenuDefinition& menu, const std::string& caption, 
   const int n = static_cast<int>(caption.size());
   switch (menu.textalign) {
     case -1: pos.x = menu.x + pad; break;
-    case 0: pos.x = static_cast<int>(std::nearbyint(menu.x + menu.wide / 2.0 - 4.0 * n)); break;
+    case 0: pos.x = roundhalfeven(menu.x + menu.wide / 2.0 - 4.0 * n); break;
     case 1: pos.x = menu.x + menu.wide - pad - kMenuCharWidth * n; break;
     default: break;
   }

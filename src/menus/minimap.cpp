@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/utils.h"
 #include "audio/music.h"
 #include "base/debuglog.h"
 #include "gamedata/general.h"
@@ -26,7 +27,6 @@ constexpr int kFrameMargin = 2;          // the box reaches this far around the 
 constexpr int kLastClosingKey = 99;      // any scan code 1..99 closes the screen
 constexpr int kClearedControls = 8;      // controls 0..7 are cleared on leaving
 
-int nearest(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 bool closingpress() {
   if (controls[ccUse] > 1 || controls[ccCancel] > 1) return true;
@@ -45,8 +45,8 @@ void minimapscreen(int leaderx, int leadery) {
     debug("minimapscreen: no map to show");
     return;
   }
-  const int x0 = nearest(visible->w / 2.0 - image->w / 2.0);
-  const int y0 = nearest(visible->h / 2.0 - image->h / 2.0);
+  const int x0 = roundhalfeven(visible->w / 2.0 - image->w / 2.0);
+  const int y0 = roundhalfeven(visible->h / 2.0 - image->h / 2.0);
   edgeboxstyle(x0 - kFrameMargin, y0 - kFrameMargin, image->w + 2 * kFrameMargin, image->h + 2 * kFrameMargin, 0,
                visiblepage, false, false);
   frame_blit(image.get(), nullptr, x0, y0, 1, false, visiblepage);
@@ -55,8 +55,8 @@ void minimapscreen(int leaderx, int leadery) {
   restartsfx(gen[genAcceptSFX]);
   refreshkeys();
   int blink = 0;
-  const int markx = x0 + nearest(leaderx / static_cast<double>(kTileSize) * zoom);
-  const int marky = y0 + nearest(leadery / static_cast<double>(kTileSize) * zoom);
+  const int markx = x0 + roundhalfeven(leaderx / static_cast<double>(kTileSize) * zoom);
+  const int marky = y0 + roundhalfeven(leadery / static_cast<double>(kTileSize) * zoom);
   ModalScreen screen;
   screen.playclock = true;
   screen.controls = readcontrols;

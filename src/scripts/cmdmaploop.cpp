@@ -12,11 +12,6 @@
 
 namespace {
 
-
-int topixels(int tiles) {
-  return static_cast<int32_t>(static_cast<uint32_t>(tiles) * static_cast<uint32_t>(kTileSize));
-}
-
 void showtextbox(const CommandCall& cmd) { postrequest(RequestKind::textbox, cmd.arg(0)); }
 
 void usedoor(const CommandCall& cmd) {
@@ -44,8 +39,8 @@ void teleporttomap(const CommandCall& cmd) {
   if (cmd.arg(0) < 0 || cmd.arg(0) > gen[genMaxMap]) return;
   gamerecord.mapnum = cmd.arg(0);
   for (int i = 0; i < activeslots; ++i) {
-    trail[static_cast<size_t>(i)].x = topixels(cmd.arg(1));
-    trail[static_cast<size_t>(i)].y = topixels(cmd.arg(2));
+    trail[static_cast<size_t>(i)].x = tilestopixels(cmd.arg(1));
+    trail[static_cast<size_t>(i)].y = tilestopixels(cmd.arg(2));
   }
   postrequest(RequestKind::mapsetup);
   cmd.wait(0);

@@ -2,9 +2,11 @@
 // node's id is handed to, and what a command is carried out with.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
+#include "gamedata/tilemaps.h"
 #include "scripts/commandids.h"
 
 struct RunningScript;
@@ -79,3 +81,14 @@ std::span<const CommandRow> plannednpccommands();
 std::span<const CommandRow> plannedgeneralcommands();
 std::span<const CommandRow> plannedpositioncommands();
 std::span<const CommandRow> plannedherocommands();
+
+// Tiles as map pixels, wrapping in 32 bits as the script math does.
+inline int tilestopixels(int tiles) {
+  return static_cast<int32_t>(static_cast<uint32_t>(tiles) * static_cast<uint32_t>(kTileSize));
+}
+
+// A direction argument as a facing 0..3: its size modulo 4 (no overflow for INT_MIN).
+inline int facingof(int direction) {
+  const int64_t d = direction < 0 ? -int64_t{direction} : int64_t{direction};
+  return static_cast<int>(d % 4);
+}

@@ -7,6 +7,7 @@
 // Error levels.
 enum ScriptErrorLevel {
   errDiagnostic = 1,
+  errMinorWarning = 2,
   errWarning = 3,
   errBadArgument = 4,
   errScript = 5,

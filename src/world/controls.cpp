@@ -200,7 +200,6 @@ void calibratejoystick() {
   int step = 0, clickstate = 0, delay = 10, blink = 0, cx = 0, cy = 0, x = 0, y = 0;
   std::string message = messages[0];
   // Rounding to nearest, halves to even.
-  auto round = [](double v) { return static_cast<int>(std::nearbyint(v)); };
   ModalScreen screen;
   screen.show = ScreenShow::flip;
   screen.step = [&] {
@@ -236,10 +235,10 @@ void calibratejoystick() {
           step = 1;
         }
         break;
-      case 1: if (click) { joy(joyUpThresh) = round(y + (cy - y) * 0.33); step = 2; } break;
-      case 2: if (click) { joy(joyDownThresh) = round(y - (y - cy) * 0.33); step = 3; } break;
-      case 3: if (click) { joy(joyLeftThresh) = round(x + (cx - x) * 0.33); step = 4; } break;
-      case 4: if (click) { joy(joyRightThresh) = round(x - (x - cx) * 0.33); step = 5; } break;
+      case 1: if (click) { joy(joyUpThresh) = roundhalfeven(y + (cy - y) * 0.33); step = 2; } break;
+      case 2: if (click) { joy(joyDownThresh) = roundhalfeven(y - (y - cy) * 0.33); step = 3; } break;
+      case 3: if (click) { joy(joyLeftThresh) = roundhalfeven(x + (cx - x) * 0.33); step = 4; } break;
+      case 4: if (click) { joy(joyRightThresh) = roundhalfeven(x - (x - cx) * 0.33); step = 5; } break;
       case 5:
         if (click) {
           delay = 4;
@@ -259,7 +258,7 @@ void calibratejoystick() {
   screen.draw = [&](int) {
     centerbox(160, 100, 100, 80, 1, drawpage);
     centerbox(160, 100, 20, 20, 3, drawpage);
-    if (step >= 1) centerbox(round((x - cx) * 0.1 + 160), round((y - cy) * 0.1 + 100), 10, 10, 15, drawpage);
+    if (step >= 1) centerbox(roundhalfeven((x - cx) * 0.1 + 160), roundhalfeven((y - cy) * 0.1 + 100), 10, 10, 15, drawpage);
     if (step >= 1 && step <= 4)
       printoutlined("This way!", arrows[step - 1][0] - 36, arrows[step - 1][1] - 5, uicolor(uiInfoText), drawpage);
     printoutlined("Calibrate Joystick", 88, 8, uicolor(uiText), drawpage);

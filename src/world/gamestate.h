@@ -70,8 +70,24 @@ struct PlotString {
 
 extern std::vector<int> tags;                                       // 128 x 16 tag bits
 
-// Row 0 the current values, row 1 the maximum ones (columns: world/party.h).
+// Row 0 the current values, row 1 the maximum ones (columns: HeroStatColumn).
 using HeroStats = std::array<std::array<int, herostatcount>, 2>;
+// Columns of a slot's stats beyond the twelve stats (row 0 / row 1).
+enum HeroStatColumn {
+  statHP = 0,
+  statMP = 1,
+  statLevel = 12,       // level / levels gained
+  statWeaponPic = 13,   // weapon battle picture / its palette
+  statPicture = 14,     // battle picture / walkabout picture
+  statPalette = 15,     // battle palette / walkabout palette
+  statDefaultWeapon = 16,  // default weapon item id + 1 (row 0)
+};
+constexpr int kStatCount = 12;          // HP .. HitX
+// The stats of one combatant: row 0 current, row 1 maximum; values 0..11 the
+// twelve stats, 12..15 the poison, regen, stun and mute registers. Party
+// code writes a combatant's stats through it without knowing battles.
+constexpr int kCombatValues = 16;
+using CombatStats = std::array<std::array<int, kCombatValues>, 2>;
 
 // One of the party slots: the hero in it and everything the hero carries.
 struct PartySlot {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "base/utils.h"
 #include "base/binfile.h"
 #include "base/debuglog.h"
 #include "gamedata/general.h"
@@ -21,14 +22,11 @@ namespace {
 constexpr int kItemAttackWord = 48;
 constexpr int kItemPictureWord = 52;
 constexpr int kItemPaletteWord = 53;
-constexpr int kItemStatBonusWord = 54;  // 54..65: bonus to stats 0..11
 constexpr int kNameScreenBit = 8;       // of hero bit word 1: ask for a name
 constexpr int kWalkaboutSpriteType = 4;
 
 bool slotok(int slot) { return slot >= 0 && slot < partyslots; }
 
-// Rounds to the nearest integer, halves to even (the default rounding mode).
-int nearesteven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 bool genbit(int bit) { return readbit(std::span<const int>(gen.data(), gen.size()), genBits, bit) != 0; }
 
@@ -42,19 +40,8 @@ bool slotholds(const InventoryEntry& e, int item) { return e.used && e.id == ite
 
 }  // namespace
 
-int statatlevel(int level, int s0, int s99) {
-  if (level < 0) return 0;
-  const double v = (level / 50.0 + 0.8) * level * ((s99 - s0) / 275.222) + s0 + 0.1;
-  return nearesteven(v);
-}
-
 void levelmpfromlevel(int slot, int level) {
-  if (!slotok(slot)) return;
-  std::array<int, levelmplevels>& charges = party[static_cast<size_t>(slot)].lmp;
-  charges.fill(0);
-  int left = level + 1;
-  for (int round = 0; left > 0; round = (round + 1) % levelmplevels)
-    for (int l = 0; l <= round && left > 0; ++l, --left) ++charges[static_cast<size_t>(l)];
+  if (slotok(slot)) party[static_cast<size_t>(slot)].lmp = levelmpcharges(level);
 }
 
 int averagepartylevel(const Party& slots) {
@@ -65,7 +52,7 @@ int averagepartylevel(const Party& slots) {
     sum += p.stats[0][statLevel];
     ++count;
   }
-  return count ? nearesteven(static_cast<double>(sum) / count) : 0;
+  return count ? roundhalfeven(static_cast<double>(sum) / count) : 0;
 }
 
 void newpartyhero(int hero, int slot, Party& slots, int level) {

@@ -4,29 +4,11 @@
 // and the inventory routines that take items away and count them.
 #pragma once
 
+#include "world/experience.h"
 #include "world/gamestate.h"
 
-// Columns of a slot's stats beyond the twelve stats (row 0 / row 1).
-enum HeroStatColumn {
-  statHP = 0,
-  statMP = 1,
-  statLevel = 12,       // level / levels gained
-  statWeaponPic = 13,   // weapon battle picture / its palette
-  statPicture = 14,     // battle picture / walkabout picture
-  statPalette = 15,     // battle palette / walkabout palette
-  statDefaultWeapon = 16,  // default weapon item id + 1 (row 0)
-};
-constexpr int kStatCount = 12;          // HP .. HitX
 constexpr int kBattleMenuItems = -10;   // bmenu entry: the items menu
 
-// The stats of one combatant: row 0 current, row 1 maximum; values 0..11 the
-// twelve stats, 12..15 the poison, regen, stun and mute registers. Party
-// code writes a combatant's stats through it without knowing battles.
-constexpr int kCombatValues = 16;
-using CombatStats = std::array<std::array<int, kCombatValues>, 2>;
-
-// A stat at a level from its values at levels 0 and 99; 0 below level 0.
-int statatlevel(int level, int s0, int s99);
 // The level-MP charges of a slot for a level.
 void levelmpfromlevel(int slot, int level);
 // The rounded average level of the filled slots 0..3, 0 when none is filled.

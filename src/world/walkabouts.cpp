@@ -1,5 +1,7 @@
 #include "world/walkabouts.h"
 
+#include "base/utils.h"
+
 #include <cmath>
 #include <utility>
 
@@ -136,11 +138,10 @@ void drawnpcs() {
 }
 
 void interpolatetrail() {
-  auto nearesteven = [](double v) { return static_cast<int>(std::nearbyint(v)); };
   for (int s = 0; s < trailsize - membertrailgap; s += membertrailgap) {
     const size_t a = static_cast<size_t>(s), b = a + membertrailgap;
-    const int dx = nearesteven((trail[b].x - trail[a].x) / 5.0);
-    const int dy = nearesteven((trail[b].y - trail[a].y) / 5.0);
+    const int dx = roundhalfeven((trail[b].x - trail[a].x) / 5.0);
+    const int dy = roundhalfeven((trail[b].y - trail[a].y) / 5.0);
     for (size_t j = a + 1; j < b; ++j) {
       trail[j].x = trail[j - 1].x + dx;
       trail[j].y = trail[j - 1].y + dy;

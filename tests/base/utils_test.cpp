@@ -33,6 +33,18 @@ TEST(Numbers, ClampAndWrap) {
         << c.value << " " << c.low << " " << c.high << " " << c.step;
 }
 
+TEST(Numbers, RoundingHalvesToEvenAndSaturating) {
+  const struct { double v; int want; } cases[] = {
+      {0.5, 0},   {1.5, 2},   {2.5, 2},        {-0.5, 0},       {-1.5, -2},        {2.4999, 2},
+      {1e12, INT_MAX},        {-1e12, INT_MIN}, {2147483647.5, INT_MAX},           {std::nan(""), 0},
+      {std::numeric_limits<double>::infinity(), INT_MAX},
+  };
+  for (const auto& c : cases) EXPECT_EQ(roundhalfeven(c.v), c.want) << c.v;
+  EXPECT_EQ(saturate32(int64_t{INT_MAX} + 1), INT_MAX);
+  EXPECT_EQ(saturate32(int64_t{INT_MIN} - 1), INT_MIN);
+  EXPECT_EQ(saturate32(-7), -7);
+}
+
 TEST(Numbers, RandVarianceStaysInRange) {
   seedrandom(7);
   std::set<int> seen;
