@@ -397,7 +397,7 @@ Bytes palettesbin(const std::array<std::array<uint8_t, 3>, 256>& colours) {
   return data;
 }
 
-GameBuilder demogame() {
+GameBuilder demogame(DemoStart start) {
   GameBuilder game("demo", "VELDRANE demo");
   std::vector<int> gen(500, 0);
   gen[genMaxMap] = 1;
@@ -527,6 +527,10 @@ GameBuilder demogame() {
   adddemoparty(game);
   adddemofielduse(game);
   adddemoshop(game);
+  if (start == DemoStart::straighttomap) {
+    const int skips = (1 << genbitskiptitle) | (1 << genbitskipload);
+    setgeneralword(game, genBits, generalword(game, genBits) | skips);
+  }
   return game;
 }
 

@@ -17,8 +17,12 @@
 Bytes tilesetpage(int (*pixel)(int tile, int x, int y));
 // "palettes.bin" with one palette (header 4, records 768) of r, g, b bytes.
 Bytes palettesbin(const std::array<std::array<uint8_t, 3>, 256>& colours);
+// How the demo starts: as its own general bits say, or, for tests and
+// benchmarks that must be on the map at once, with the title and the load
+// menu skipped whatever its parts set.
+enum class DemoStart { asbuilt, straighttomap };
 // The demo game itself.
-GameBuilder demogame();
+GameBuilder demogame(DemoStart start = DemoStart::asbuilt);
 // Its scripts: the new-game script (by trigger id), the start map's autorun
 // script, and the script of the greeting's timer.
 constexpr int kDemoNewGameScript = 1, kDemoArrivalScript = 2;
