@@ -52,6 +52,7 @@ enum GenWord {
   genJoy = 60,               // joystick ready
   genDamageCap = 63,         // the most an attack changes a stat by, 0 no cap
   genStatCap0 = 65,          // 65..76: caps of the twelve stats, 0 or less none
+  genMaxSFX = 77,            // last sound effect
   genMasterPal = 78,         // default master palette (and UI colour set)
   genMaxMasterPal = 79,      // last UI colour set
   genMaxMenu = 80,

@@ -11,26 +11,49 @@
 #include "base/files.h"
 #include "gamedata/binsize.h"
 
+namespace {
+
+std::string palettesbinpath() { return workfolder + "/palettes.bin"; }
+
+// Where palette n starts in "palettes.bin", or -1 when it starts outside the
+// file. The header gives where palette 0 starts, then the bytes of each
+// palette; computed wide, a negative or huge header lands outside the file.
+int64_t paletteoffset(ByteReader& r, int n) {
+  const int first = r.s16();
+  const int recordbytes = r.s16();
+  if (!r.ok()) return -1;
+  const int64_t offset = static_cast<int64_t>(recordbytes) * n + first;
+  return offset >= 0 && offset < static_cast<int64_t>(r.size()) ? offset : -1;
+}
+
+}  // namespace
+
+bool masterpalettepresent(int n) {
+  if (n < 0) return false;
+  const std::string path = palettesbinpath();
+  if (filepresent(path)) {
+    FileHandle f = openforread(path);
+    ByteReader r = ByteReader::wholefile(f.get());
+    return paletteoffset(r, n) >= 0;
+  }
+  // The older lump holds the one palette 0.
+  return n == 0 && filepresent(gameprefix + ".mas") != 0;
+}
+
 void loadpalette(Palette& pal, int& n) {
   if (n < 0) {
     debug("loadpalette: invalid palnum " + std::to_string(n));
     n = 0;
   }
-  const std::string path = workfolder + "/palettes.bin";
+  const std::string path = palettesbinpath();
   if (filepresent(path)) {
     std::array<unsigned char, 768> colours{};
     FileHandle f = openforread(path);
     ByteReader r = ByteReader::wholefile(f.get());
-    // The header: where palette 0 starts, then the bytes of each palette.
-    const int first = r.s16();
-    const int recordbytes = r.s16();
-    if (r.ok()) {
-      // Computed wide: a negative or huge header gives an offset outside the
-      // file, whose colours are black. A palette cut off by the end of the
-      // file is black from there on.
-      const int64_t offset = static_cast<int64_t>(recordbytes) * n + first;
-      if (offset >= 0 && offset < static_cast<int64_t>(r.size()) && r.seek(offset)) r.readsome(colours);
-    }
+    // A palette outside the file is black; one cut off by the end of the
+    // file is black from there on.
+    const int64_t offset = paletteoffset(r, n);
+    if (offset >= 0 && r.seek(offset)) r.readsome(colours);
     for (int i = 0; i < 256; ++i) {
       pal[i].r = colours[3 * i];
       pal[i].g = colours[3 * i + 1];

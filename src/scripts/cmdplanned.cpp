@@ -11,17 +11,6 @@ namespace {
 
 // The main set.
 constexpr CommandRow mainrows[] = {
-    // Map blocks, pass blocks and tilesets
-    {cmdReadMapBlock, "readmapblock", 3, nullptr},
-    {cmdWriteMapBlock, "writemapblock", 4, nullptr},
-    {cmdReadPassBlock, "readpassblock", 2, nullptr},
-    {cmdWritePassBlock, "writepassblock", 3, nullptr},
-    {cmdLoadTileset, "loadtileset", 2, nullptr},
-    {cmdSetTileAnimationOffset, "settileanimationoffset", 3, nullptr},
-    {cmdGetTileAnimationOffset, "gettileanimationoffset", 2, nullptr},
-    {cmdAnimationStartTile, "animationstarttile", 2, nullptr},
-    {cmdChangeTileset, "changetileset", 2, nullptr},
-    {cmdLayerTileset, "layertileset", 1, nullptr},
     // Saving, loading and map state
     {cmdSaveInSlot, "saveinslot", 1, nullptr},
     {cmdLastSaveSlot, "lastsaveslot", 0, nullptr},
@@ -30,34 +19,6 @@ constexpr CommandRow mainrows[] = {
     {cmdLoadMapState, "loadmapstate", 2, nullptr},
     {cmdResetMapState, "resetmapstate", 1, nullptr},
     {cmdDeleteMapState, "deletemapstate", 1, nullptr},
-};
-
-// The NPC set.
-constexpr CommandRow npcrows[] = {
-    // NPCs
-    {cmdSetNpcFrame, "setnpcframe", 2, nullptr},
-    {cmdNpcX, "npcx", 1, nullptr},
-    {cmdNpcY, "npcy", 1, nullptr},
-    {cmdWalkNpc, "walknpc", 3, nullptr},
-    {cmdSetNpcDirection, "setnpcdirection", 2, nullptr},
-    {cmdSetNpcPosition, "setnpcposition", 3, nullptr},
-    {cmdNpcDirection, "npcdirection", 1, nullptr},
-    {cmdNpcIsStill, "cmd117", 1, nullptr},
-    {cmdNpcReference, "npcreference", 2, nullptr},
-    {cmdNpcAtSpot, "npcatspot", 3, nullptr},
-    {cmdGetNpcId, "getnpcid", 1, nullptr},
-    {cmdNpcCopyCount, "npccopycount", 1, nullptr},
-    {cmdChangeNpcId, "changenpcid", 2, nullptr},
-    {cmdCreateNpc, "createnpc", 4, nullptr},
-    {cmdDestroyNpc, "destroynpc", 1, nullptr},
-    {cmdNpcAtPixel, "npcatpixel", 3, nullptr},
-    {cmdNpcIsWalking, "npciswalking", 1, nullptr},
-    {cmdReadNpc, "readnpc", 2, nullptr},
-    {cmdNpcFrame, "npcframe", 1, nullptr},
-    {cmdNpcExtra, "npcextra", 2, nullptr},
-    {cmdSetNpcExtra, "setnpcextra", 3, nullptr},
-    // Camera, mouse, map size and general data
-    {cmdCameraFollowsNpc, "camerafollowsnpc", 1, nullptr},
 };
 
 // The general set.
@@ -73,12 +34,6 @@ constexpr CommandRow generalrows[] = {
     {cmdCheckEquipment, "checkequipment", 2, nullptr},
     {cmdHeroBySlot, "herobyslot", 1, nullptr},
     {cmdHeroByRank, "herobyrank", 1, nullptr},
-    // Camera, mouse, map size and general data
-    {cmdCameraFollowsHero, "camerafollowshero", 1, nullptr},
-    {cmdPanCamera, "pancamera", 3, nullptr},
-    {cmdFocusCamera, "focuscamera", 3, nullptr},
-    {cmdMapWidth, "mapwidth", 0, nullptr},
-    {cmdMapHeight, "mapheight", 0, nullptr},
     // Tags, items, money, spells and save slots
     {cmdCheckTag, "checktag", 1, nullptr},
     {cmdSetTag, "settag", 2, nullptr},
@@ -100,32 +55,6 @@ constexpr CommandRow generalrows[] = {
     {cmdDeleteSave, "deletesave", 1, nullptr},
     {cmdPartyMoney, "partymoney", 0, nullptr},
     {cmdSetMoney, "setmoney", 1, nullptr},
-    // Music, sound and palette
-    {cmdPlaySong, "playsong", 1, nullptr},
-    {cmdStopSong, "stopsong", 0, nullptr},
-    {cmdFadeScreenOut, "fadescreenout", 3, nullptr},
-    {cmdFadeScreenIn, "fadescreenin", 0, nullptr},
-    {cmdResetPalette, "resetpalette", 0, nullptr},
-    {cmdTweakPalette, "tweakpalette", 5, nullptr},
-    {cmdReadColor, "readcolor", 2, nullptr},
-    {cmdWriteColor, "writecolor", 3, nullptr},
-    {cmdUpdatePalette, "updatepalette", 0, nullptr},
-    {cmdGreyscalePalette, "greyscalepalette", 2, nullptr},
-    {cmdGetMusicVolume, "getmusicvolume", 0, nullptr},
-    {cmdSetMusicVolume, "setmusicvolume", 1, nullptr},
-    {cmdRemapSound, "cmd195", 2, nullptr},
-    {cmdUnmapSound, "cmd196", 1, nullptr},
-    {cmdPlaySound, "playsound", 3, nullptr},
-    {cmdPauseSound, "pausesound", 1, nullptr},
-    {cmdStopSound, "stopsound", 1, nullptr},
-    {cmdCurrentSong, "currentsong", 0, nullptr},
-    {cmdSoundIsPlaying, "soundisplaying", 1, nullptr},
-    {cmdSoundRemapActive, "cmd237", 0, nullptr},
-    {cmdGetColor, "getcolor", 1, nullptr},
-    {cmdSetColor, "setcolor", 2, nullptr},
-    {cmdRgb, "rgb", 3, nullptr},
-    {cmdExtractColor, "extractcolor", 2, nullptr},
-    {cmdLoadPalette, "loadpalette", 1, nullptr},
     // Formations and enemy data
     {cmdFormationSongWord, "cmd189", 1, nullptr},
     {cmdSetFormationSong, "setformationsong", 2, nullptr},
@@ -144,22 +73,6 @@ constexpr CommandRow generalrows[] = {
     {cmdRandomFormation, "randomformation", 1, nullptr},
     {cmdFormationSetFrequency, "formationsetfrequency", 1, nullptr},
     {cmdFormationProbability, "formationprobability", 2, nullptr},
-    // Hero walkabouts
-    {cmdWalkHero, "walkhero", 3, nullptr},
-    {cmdSetHeroFrame, "setheroframe", 2, nullptr},
-    {cmdHeroX, "herox", 1, nullptr},
-    {cmdHeroY, "heroy", 1, nullptr},
-    {cmdSetHeroDirection, "setherodirection", 2, nullptr},
-    {cmdSetHeroSpeed, "setherospeed", 2, nullptr},
-    {cmdSetHeroPosition, "setheroposition", 3, nullptr},
-    {cmdSetHeroZ, "setheroz", 2, nullptr},
-    {cmdHeroDirection, "herodirection", 1, nullptr},
-    {cmdHeroIsWalking, "heroiswalking", 1, nullptr},
-    {cmdPutHero, "puthero", 3, nullptr},
-    {cmdHeroPixelX, "heropixelx", 1, nullptr},
-    {cmdHeroPixelY, "heropixely", 1, nullptr},
-    {cmdHeroFrame, "heroframe", 1, nullptr},
-    {cmdGetHeroSpeed, "getherospeed", 1, nullptr},
     // The slice tree
     {cmdSliceIsSprite, "sliceissprite", 1, nullptr},
     {cmdSpriteLayer, "spritelayer", 0, nullptr},
@@ -193,7 +106,6 @@ constexpr CommandRow generalrows[] = {
     {cmdLoadHeroSprite, "loadherosprite", 2, nullptr},
     {cmdFreeSprite, "freesprite", 1, nullptr},
     {cmdPlaceSprite, "placesprite", 3, nullptr},
-    {cmdSetSpriteVisible, "setspritevisible", 2, nullptr},
     {cmdSetSpritePalette, "setspritepalette", 2, nullptr},
     {cmdReplaceHeroSprite, "replaceherosprite", 3, nullptr},
     {cmdSetSpriteFrame, "setspriteframe", 2, nullptr},
@@ -224,41 +136,6 @@ constexpr CommandRow generalrows[] = {
     {cmdGetSpriteSetNumber, "getspritesetnumber", 1, nullptr},
     {cmdGetSpritePalette, "getspritepalette", 1, nullptr},
     {cmdPlacePlotSprite, "cmd444", 3, nullptr},
-    // Slice geometry
-    {cmdSliceX, "slicex", 1, nullptr},
-    {cmdSliceY, "slicey", 1, nullptr},
-    {cmdSetSliceX, "setslicex", 2, nullptr},
-    {cmdSetSliceY, "setslicey", 2, nullptr},
-    {cmdSliceWidth, "slicewidth", 1, nullptr},
-    {cmdSliceHeight, "sliceheight", 1, nullptr},
-    {cmdSetHorizAlign, "sethorizalign", 2, nullptr},
-    {cmdSetVertAlign, "setvertalign", 2, nullptr},
-    {cmdSetHorizAnchor, "sethorizanchor", 2, nullptr},
-    {cmdSetVertAnchor, "setvertanchor", 2, nullptr},
-    {cmdSliceScreenX, "slicescreenx", 1, nullptr},
-    {cmdSliceScreenY, "slicescreeny", 1, nullptr},
-    {cmdSetSliceWidth, "setslicewidth", 2, nullptr},
-    {cmdSetSliceHeight, "setsliceheight", 2, nullptr},
-    {cmdSliceCollidePoint, "slicecollidepoint", 3, nullptr},
-    {cmdSliceCollide, "slicecollide", 2, nullptr},
-    {cmdSliceContains, "slicecontains", 2, nullptr},
-    {cmdClampSlice, "clampslice", 2, nullptr},
-    {cmdSetTopPadding, "settoppadding", 2, nullptr},
-    {cmdGetTopPadding, "gettoppadding", 1, nullptr},
-    {cmdSetLeftPadding, "setleftpadding", 2, nullptr},
-    {cmdGetLeftPadding, "getleftpadding", 1, nullptr},
-    {cmdSetBottomPadding, "setbottompadding", 2, nullptr},
-    {cmdGetBottomPadding, "getbottompadding", 1, nullptr},
-    {cmdSetRightPadding, "setrightpadding", 2, nullptr},
-    {cmdGetRightPadding, "getrightpadding", 1, nullptr},
-    {cmdFillParent, "fillparent", 2, nullptr},
-    {cmdIsFillingParent, "isfillingparent", 1, nullptr},
-    {cmdGetSliceExtra, "getsliceextra", 2, nullptr},
-    {cmdSetSliceExtra, "setsliceextra", 3, nullptr},
-    {cmdSetSliceVisible, "setslicevisible", 2, nullptr},
-    {cmdGetSliceVisible, "getslicevisible", 1, nullptr},
-    {cmdSliceEdgeX, "sliceedgex", 2, nullptr},
-    {cmdSliceEdgeY, "sliceedgey", 2, nullptr},
     // Rectangle and text slices
     {cmdCreateRect, "createrect", 3, nullptr},
     {cmdGetRectStyle, "getrectstyle", 1, nullptr},
@@ -281,28 +158,6 @@ constexpr CommandRow generalrows[] = {
     {cmdSetTextBg, "settextbg", 2, nullptr},
     {cmdGetOutline, "getoutline", 1, nullptr},
     {cmdSetOutline, "setoutline", 2, nullptr},
-};
-
-// The positions and general-data set.
-constexpr CommandRow positionrows[] = {
-    // NPCs
-    {cmdPutNpc, "putnpc", 3, nullptr},
-    {cmdNpcPixelX, "npcpixelx", 1, nullptr},
-    {cmdNpcPixelY, "npcpixely", 1, nullptr},
-    // Camera, mouse, map size and general data
-    {cmdPutCamera, "putcamera", 2, nullptr},
-    {cmdCameraPixelX, "camerapixelx", 0, nullptr},
-    {cmdCameraPixelY, "camerapixely", 0, nullptr},
-    {cmdReadGeneral, "readgeneral", 1, nullptr},
-    {cmdWriteGeneral, "writegeneral", 2, nullptr},
-    {cmdInitMouse, "initmouse", 0, nullptr},
-    {cmdMousePixelX, "mousepixelx", 0, nullptr},
-    {cmdMousePixelY, "mousepixely", 0, nullptr},
-    {cmdMouseButton, "mousebutton", 1, nullptr},
-    {cmdPutMouse, "putmouse", 2, nullptr},
-    {cmdMouseRegion, "mouseregion", 4, nullptr},
-    {cmdReadGmap, "readgmap", 1, nullptr},
-    {cmdWriteGmap, "writegmap", 2, nullptr},
 };
 
 // The hero set.
@@ -335,7 +190,5 @@ constexpr CommandRow herorows[] = {
 }  // namespace
 
 std::span<const CommandRow> plannedmaincommands() { return mainrows; }
-std::span<const CommandRow> plannednpccommands() { return npcrows; }
 std::span<const CommandRow> plannedgeneralcommands() { return generalrows; }
-std::span<const CommandRow> plannedpositioncommands() { return positionrows; }
 std::span<const CommandRow> plannedherocommands() { return herorows; }

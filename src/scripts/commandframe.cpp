@@ -34,10 +34,11 @@ constexpr std::span<const CommandRow> (*mainsetgroups[])() = {
     equipcommands,
     mapviewcommands,
     mapnpccommands,
+    mapblockcommands,
     plannedmaincommands,
 };
 constexpr std::span<const CommandRow> (*npcsetgroups[])() = {
-    plannednpccommands,
+    npccommands,
 };
 constexpr std::span<const CommandRow> (*generalsetgroups[])() = {
     waitcommands,
@@ -48,11 +49,19 @@ constexpr std::span<const CommandRow> (*generalsetgroups[])() = {
     clockcommands,
     keycommands,
     misccommands,
+    slicegeometrycommands,
+    cameracommands,
+    walkaboutcommands,
+    soundcommands,
+    palettecommands,
     screengeneralcommands,
     plannedgeneralcommands,
 };
 constexpr std::span<const CommandRow> (*positionsetgroups[])() = {
-    plannedpositioncommands,
+    npcpositioncommands,
+    positioncommands,
+    gendatacommands,
+    mousecommands,
 };
 constexpr std::span<const CommandRow> (*herosetgroups[])() = {
     screenherocommands,

@@ -59,27 +59,36 @@ bool commandexists(int id);
 std::vector<const CommandRow*> commandrows();
 
 // Command groups, one per file, gathered into the sets of the chain.
-std::span<const CommandRow> maploopcommands();        // main set: requests to the map loop
-std::span<const CommandRow> equipcommands();          // main set: equipment, level-MP, field cure
-std::span<const CommandRow> mapviewcommands();        // main set: backdrop, value text, text box, screens
-std::span<const CommandRow> mapnpccommands();         // main set: NPC definitions and wall tests
-std::span<const CommandRow> menucommands();           // main set: menus on the menu stack
-std::span<const CommandRow> screenmaincommands();     // main set: the save and load pickers
-std::span<const CommandRow> waitcommands();           // general set: waits
-std::span<const CommandRow> stringcommands();         // general set: plot strings
-std::span<const CommandRow> slotcommands();           // general set: inventory slots, timers
-std::span<const CommandRow> suspendcommands();        // general set: suspension flags
-std::span<const CommandRow> timercommands();          // general set: script timers
-std::span<const CommandRow> clockcommands();          // general set: clock, play time, random seed
-std::span<const CommandRow> keycommands();            // general set: keys and joystick
-std::span<const CommandRow> misccommands();           // general set: noop, globals, death script, runscriptbyid
+std::span<const CommandRow> maploopcommands();  // main set: requests to the map loop
+std::span<const CommandRow> equipcommands();    // main set: equipment, level-MP, field cure
+std::span<const CommandRow> mapviewcommands();  // main set: backdrop, value text, text box, screens
+std::span<const CommandRow> mapnpccommands();   // main set: NPC definitions and wall tests
+std::span<const CommandRow> menucommands();     // main set: menus on the menu stack
+std::span<const CommandRow> screenmaincommands();   // main set: the save and load pickers
+std::span<const CommandRow> npccommands();      // NPC set: NPC instances, the camera following one
+std::span<const CommandRow> mapblockcommands(); // main set: map tiles, pass map, layer tilesets
+std::span<const CommandRow> waitcommands();     // general set: waits
+std::span<const CommandRow> stringcommands();   // general set: plot strings
+std::span<const CommandRow> slotcommands();     // general set: inventory slots, timers
+std::span<const CommandRow> suspendcommands();  // general set: suspension flags
+std::span<const CommandRow> timercommands();    // general set: script timers
+std::span<const CommandRow> clockcommands();    // general set: clock, play time, random seed
+std::span<const CommandRow> keycommands();      // general set: keys and joystick
+std::span<const CommandRow> misccommands();     // general set: noop, globals, death script, runscriptbyid
+std::span<const CommandRow> slicegeometrycommands();  // general set: slice position, size, edges, overlaps
+std::span<const CommandRow> npcpositioncommands();  // positions set: NPC pixel positions
+std::span<const CommandRow> cameracommands();   // general set: camera modes, map size
+std::span<const CommandRow> walkaboutcommands();  // general set: heroes walking by rank
+std::span<const CommandRow> positioncommands();   // positions set: hero and camera pixels
+std::span<const CommandRow> gendatacommands();    // positions set: general and map data
+std::span<const CommandRow> mousecommands();      // positions set: the mouse
+std::span<const CommandRow> soundcommands();    // general set: songs, sound effects, music volume
+std::span<const CommandRow> palettecommands();  // general set: the master palette and fades
 std::span<const CommandRow> screengeneralcommands();  // general set: the hero picker and naming
-std::span<const CommandRow> screenherocommands();     // hero set: status, spells, equipment, order and team
-// The rows of the commands still to be built, one group per set.
+std::span<const CommandRow> screenherocommands();   // hero set: status, spells, equipment, order and team
+// The rows of the commands still to be built, one group per set that has any.
 std::span<const CommandRow> plannedmaincommands();
-std::span<const CommandRow> plannednpccommands();
 std::span<const CommandRow> plannedgeneralcommands();
-std::span<const CommandRow> plannedpositioncommands();
 std::span<const CommandRow> plannedherocommands();
 
 // Tiles as map pixels, wrapping in 32 bits as the script math does.

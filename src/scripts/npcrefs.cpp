@@ -5,13 +5,9 @@
 #include "gamedata/npcs.h"
 #include "world/gamestate.h"
 
-namespace {
-constexpr int kNpcInstances = 300;
-}  // namespace
-
 int resolvenpcref(int reference, int copy) {
-  const int count = std::min<int>(kNpcInstances, static_cast<int>(npcl.size()));
-  if (reference >= -kNpcInstances && reference <= -1) {
+  const int count = std::min<int>(kNpcSlotCount, static_cast<int>(npcl.size()));
+  if (reference >= -kNpcSlotCount && reference <= -1) {
     const int index = -1 - reference;
     return index < count ? index : -1;
   }

@@ -42,6 +42,34 @@ void releaseSpriteRefs(SpriteSliceData& d) {
   spritepal_release(d.palette);
 }
 
+// A box's border is laid from its left and top edges in pieces of 16 pixels
+// that reach 8 pixels past the box. Cutting a box to the page plus this
+// margin, by whole pieces, leaves every pixel on the page as it was.
+constexpr int64_t kBorderPiece = 16;
+constexpr int64_t kBoxCutMargin = 2 * kBorderPiece;
+
+// One axis of a box of positive size cut to the page plus the margin; false
+// when the box lies wholly beyond it, so that nothing of it shows.
+bool cutBoxAxis(int& pos, int& size, int pagesize) {
+  int64_t start = pos;
+  const int64_t end = start + size;
+  const int64_t low = -kBoxCutMargin, high = int64_t{pagesize} + kBoxCutMargin;
+  if (end <= low || start >= high) return false;
+  if (start < low) start += (low - start) / kBorderPiece * kBorderPiece;
+  pos = static_cast<int>(start);
+  size = static_cast<int>(std::min(end, high) - start);
+  return true;
+}
+
+// Whether a line of text drawn at (x, y) can reach the page. Lines far off
+// it are skipped, so the text routines only see positions near the page.
+bool textmayshow(int64_t x, int64_t y, size_t length, const Frame* page) {
+  constexpr int64_t kReach = 64;  // more than a glyph and its outline reach past the pen
+  if (!page) return false;
+  const int64_t width = 8 * static_cast<int64_t>(length);
+  return x + width + kReach >= 0 && x - kReach <= page->w && y + kReach >= 0 && y - kReach <= page->h;
+}
+
 }  // namespace
 
 std::string SliceIdentity(const Slice* sl) { return std::to_string(reinterpret_cast<std::uintptr_t>(sl)); }
@@ -86,7 +114,13 @@ void DrawRectangleSlice(Slice* sl, int page) {
   RectangleSliceData* d = GetRectangleSliceData(sl);
   if (!d) return;
   if (d->style >= 0 && !d->style_loaded) UpdateRectangleSliceStyle(*d);
-  drawboxonpage(sl->ScreenX, sl->ScreenY, sl->Width, sl->Height, d->bgcol, d->fgcol, page, d->translucent, d->border);
+  // A box of no size draws nothing, border included; its size stays as stored.
+  if (sl->Width <= 0 || sl->Height <= 0) return;
+  const Frame* target = pageframe(page);
+  if (!target) return;
+  int x = sl->ScreenX, y = sl->ScreenY, w = sl->Width, h = sl->Height;
+  if (!cutBoxAxis(x, w, target->w) || !cutBoxAxis(y, h, target->h)) return;
+  drawboxonpage(x, y, w, h, d->bgcol, d->fgcol, page, d->translucent, d->border);
 }
 
 void ChangeRectangleSlice(Slice* sl, int style, int bgcol, int fgcol, int border, int translucent) {
@@ -124,7 +158,8 @@ void WrapTextSliceLines(Slice* sl, std::vector<std::string>& lines) {
   TextSliceData& d = *data;
   std::string text = d.s;
   if (d.wrap) {
-    int chars = sl->Width >= 8 ? sl->Width / 8 : (kPageWidth - sl->X) / 8;
+    // 64-bit: X may be any value a script stored.
+    int chars = sl->Width >= 8 ? sl->Width / 8 : static_cast<int>((int64_t{kPageWidth} - sl->X) / 8);
     text = wraptext(text, std::max(chars, 1));  // a width below 1 still breaks and ends
   }
   splittext(text, lines, '\n');
@@ -165,21 +200,25 @@ void DrawTextSlice(Slice* sl, int page) {
   if (d.show_cursor) {
     for (int i = 0; i < first && i < static_cast<int>(lines.size()); ++i) k += static_cast<int>(lines[i].size()) + 1;
   }
+  const Frame* target = pageframe(page);
   for (int i = first; i <= last && i < static_cast<int>(lines.size()); ++i) {
-    const int y = sl->ScreenY + 10 * (i - first);
+    const int64_t y = int64_t{sl->ScreenY} + int64_t{10} * (i - first);
     const std::string& line = lines[i];
+    const bool shows = textmayshow(sl->ScreenX, y, line.size(), target);
     if (d.show_cursor) {
       const int len = static_cast<int>(line.size());
-      if (k <= d.cursor && d.cursor <= k + len) {
-        rectangle(sl->ScreenX + 8 * (d.cursor - k), y, q, q, uicolor(uiHighlight + d.cursor_phase), page);
+      if (shows && k <= d.cursor && d.cursor <= k + len) {
+        rectangle(sl->ScreenX + 8 * (d.cursor - k), static_cast<int>(y), q, q, uicolor(uiHighlight + d.cursor_phase),
+                  page);
       }
       k += len + 1;
     }
+    if (!shows) continue;
     if (d.outline) {
-      printoutlined(line, sl->ScreenX, y, colour, page);
+      printoutlined(line, sl->ScreenX, static_cast<int>(y), colour, page);
     } else {
       setprintcolors(colour, d.bgcol);
-      printtext(line, sl->ScreenX, y, page);
+      printtext(line, sl->ScreenX, static_cast<int>(y), page);
     }
   }
 }

@@ -9,7 +9,7 @@
 #include "slices/layoutslices.h"
 #include "slices/slicelayout.h"
 
-std::vector<Slice*> plotslices(1, nullptr);
+std::vector<Slice*> plotslices(kPlotSliceFirstBound + 1, nullptr);
 
 // Never destroyed: a tree still standing at exit is left as it is, since the
 // caches its sprites hold references into may already be gone.

@@ -179,6 +179,10 @@ extern OwnedSlice& screenslice;
 
 // The scripts' table of slice handles; valid handles start at 1 (entry 0
 // unused). A slice's TableSlot is its index here; deleting it empties its entry.
+// The table starts with handles 1..kPlotSliceFirstBound and grows by
+// kPlotSliceGrowth entries whenever every handle is taken; it never shrinks.
+constexpr int kPlotSliceFirstBound = 64;
+constexpr int kPlotSliceGrowth = 32;
 extern std::vector<Slice*> plotslices;
 
 // Reports an error a script can cause (a slice of the wrong type, a bad tree

@@ -16,6 +16,11 @@ namespace {
 
 int drawdepth = 0;
 
+// Positions and sizes come from values scripts store unchecked: they are
+// summed in 64 bits and wrapped into 32, as the script math wraps, so no
+// stored value makes the arithmetic overflow.
+int wrap32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+
 // A temporary page showing the part of the rectangle that lies on the page.
 // When none of it does (zero or negative sizes included) the view is empty:
 // children drawn into it are still positioned and ticked but draw nothing.
@@ -36,9 +41,9 @@ bool depthwarned = false;
 
 int alignOffset(int align, int start, int size, int padlow, int padhigh) {
   switch (align) {
-    case 0: return start + padlow;
-    case 1: return start + padlow + (size - padlow - padhigh) / 2;
-    case 2: return start + size - padhigh;
+    case 0: return wrap32(int64_t{start} + padlow);
+    case 1: return wrap32(int64_t{start} + padlow + (int64_t{size} - padlow - padhigh) / 2);
+    case 2: return wrap32(int64_t{start} + size - padhigh);
     default: return 0;
   }
 }
@@ -77,6 +82,17 @@ Slice* findNthChild(Slice* parent, Slice* skip, int& n, int descend, Test hit) {
     if (descend && c->FirstChild) stack.push_back({c, c->FirstChild});
   }
   return nullptr;
+}
+
+// One axis of SliceClamp: the shift that brings the inner span inside the
+// outer one is added to pos.
+void clampAxis(int& pos, int screen, int size, int outerscreen, int outersize) {
+  int64_t start = screen;
+  int64_t shift = 0;
+  const int64_t over = start + size - (int64_t{outerscreen} + outersize);
+  if (over > 0) shift -= over;
+  if (start + shift < outerscreen) shift = outerscreen - start;
+  pos = wrap32(pos + shift);
 }
 
 }  // namespace
@@ -150,13 +166,13 @@ void DefaultChildRefresh(Slice* p, Slice* c) {
   }
   if (!p) return;
   if (c->Fill) {
-    c->ScreenX = p->ScreenX + p->PaddingLeft;
-    c->ScreenY = p->ScreenY + p->PaddingTop;
-    c->Width = p->Width - p->PaddingLeft - p->PaddingRight;
-    c->Height = p->Height - p->PaddingTop - p->PaddingBottom;
+    c->ScreenX = wrap32(int64_t{p->ScreenX} + p->PaddingLeft);
+    c->ScreenY = wrap32(int64_t{p->ScreenY} + p->PaddingTop);
+    c->Width = wrap32(int64_t{p->Width} - p->PaddingLeft - p->PaddingRight);
+    c->Height = wrap32(int64_t{p->Height} - p->PaddingTop - p->PaddingBottom);
   } else {
-    c->ScreenX = SliceXAlign(c, p) + c->X - SliceXAnchor(c);
-    c->ScreenY = SliceYAlign(c, p) + c->Y - SliceYAnchor(c);
+    c->ScreenX = wrap32(int64_t{SliceXAlign(c, p)} + c->X - SliceXAnchor(c));
+    c->ScreenY = wrap32(int64_t{SliceYAlign(c, p)} + c->Y - SliceYAnchor(c));
   }
 }
 
@@ -207,11 +223,11 @@ void DrawSlice(Slice* sl, int page) {
     if (a->Methods->ChildRefresh) a->Methods->ChildRefresh(a, sl);
   }
   if (sl->Methods->Draw) {
-    sl->ScreenX += slicedrawoffset.x;
-    sl->ScreenY += slicedrawoffset.y;
+    sl->ScreenX = wrap32(int64_t{sl->ScreenX} + slicedrawoffset.x);
+    sl->ScreenY = wrap32(int64_t{sl->ScreenY} + slicedrawoffset.y);
     sl->Methods->Draw(sl, page);
-    sl->ScreenX -= slicedrawoffset.x;
-    sl->ScreenY -= slicedrawoffset.y;
+    sl->ScreenX = wrap32(int64_t{sl->ScreenX} - slicedrawoffset.x);
+    sl->ScreenY = wrap32(int64_t{sl->ScreenY} - slicedrawoffset.y);
   }
   if (sl->Methods->ChildDraw) sl->Methods->ChildDraw(sl, page);
   --drawdepth;
@@ -223,10 +239,10 @@ void DefaultChildDraw(Slice* sl, int page) {
     for (Slice* ch = sl->FirstChild; ch; ch = ch->NextSibling) DrawSlice(ch, page);
     return;
   }
-  int x = sl->ScreenX + sl->PaddingLeft + slicedrawoffset.x;
-  int y = sl->ScreenY + sl->PaddingTop + slicedrawoffset.y;
-  int w = sl->Width - sl->PaddingLeft - sl->PaddingRight;
-  int h = sl->Height - sl->PaddingTop - sl->PaddingBottom;
+  int x = wrap32(int64_t{sl->ScreenX} + sl->PaddingLeft + slicedrawoffset.x);
+  int y = wrap32(int64_t{sl->ScreenY} + sl->PaddingTop + slicedrawoffset.y);
+  int w = wrap32(int64_t{sl->Width} - sl->PaddingLeft - sl->PaddingRight);
+  int h = wrap32(int64_t{sl->Height} - sl->PaddingTop - sl->PaddingBottom);
   SliceDrawOffset saved;
   int clippage = SliceClipBegin(page, x, y, w, h, saved);
   if (clippage < 0) return;
@@ -238,8 +254,8 @@ int SliceClipBegin(int page, int x, int y, int w, int h, SliceDrawOffset& saved)
   int clippage = makeClipPage(page, x, y, w, h);
   if (clippage < 0) return -1;
   saved = slicedrawoffset;
-  slicedrawoffset.x -= std::max(x, 0);
-  slicedrawoffset.y -= std::max(y, 0);
+  slicedrawoffset.x = wrap32(int64_t{slicedrawoffset.x} - std::max(x, 0));
+  slicedrawoffset.y = wrap32(int64_t{slicedrawoffset.y} - std::max(y, 0));
   return clippage;
 }
 
@@ -302,11 +318,6 @@ void SliceClamp(Slice* outer, Slice* inner) {
   UpdateSliceScreenPos(inner);
   // The far edge is pulled in first and the near edge second, so a slice
   // larger than outer ends with its left (top) edge on outer's.
-  int sx = inner->ScreenX, sy = inner->ScreenY;
-  int64_t overx = int64_t{sx} + inner->Width - (int64_t{outer->ScreenX} + outer->Width);
-  if (overx > 0) { inner->X -= static_cast<int>(overx); sx -= static_cast<int>(overx); }
-  if (sx < outer->ScreenX) inner->X += outer->ScreenX - sx;
-  int64_t overy = int64_t{sy} + inner->Height - (int64_t{outer->ScreenY} + outer->Height);
-  if (overy > 0) { inner->Y -= static_cast<int>(overy); sy -= static_cast<int>(overy); }
-  if (sy < outer->ScreenY) inner->Y += outer->ScreenY - sy;
+  clampAxis(inner->X, inner->ScreenX, inner->Width, outer->ScreenX, outer->Width);
+  clampAxis(inner->Y, inner->ScreenY, inner->Height, outer->ScreenY, outer->Height);
 }

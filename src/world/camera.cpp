@@ -1,5 +1,6 @@
 #include "world/camera.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "base/utils.h"
@@ -24,24 +25,35 @@ void pagesize(int& w, int& h) {
   h = f ? f->h : kPageHeight;
 }
 
-// Centres the camera on a walker's tile.
+// Centres the camera on a walker's tile. The sums are taken in 64 bits: an
+// NPC's position comes from map and save data.
 void follow(int x, int y) {
   int w = 0, h = 0;
   pagesize(w, h);
-  camerax = x - w / 2 + kTileSize / 2;
-  cameray = y - h / 2 + kTileSize / 2;
+  camerax = saturate32(int64_t{x} - w / 2 + kTileSize / 2);
+  cameray = saturate32(int64_t{y} - h / 2 + kTileSize / 2);
 }
 
 // One axis of a glide; an axis that arrives takes the target and its speed
-// becomes 0. An axis without a speed jumps to its target at once.
+// becomes 0. An axis without a speed jumps to its target at once. Target and
+// speed are script words, so the distance is taken in 64 bits; a step short
+// of the target stays within the int range.
 void glideaxis(int& cam, int target, int& speed) {
-  const int distance = target - cam;
-  if (speed > 0 && std::abs(distance) > speed) {
+  const int64_t distance = int64_t{target} - cam;
+  if (speed > 0 && std::llabs(distance) > speed) {
     cam += distance > 0 ? speed : -speed;
   } else {
     speed = 0;
     cam = target;
   }
+}
+
+// One axis of the camera on a wrapping map `size` pixels across, in 64 bits
+// (a script may put the camera anywhere); a size of 0 or less leaves it.
+int wrapaxis(int v, int size) {
+  if (size <= 0) return v;
+  const int64_t shifted = int64_t{v} + kWrapMargin;
+  return static_cast<int>((shifted % size + size) % size - kWrapMargin);
 }
 
 }  // namespace
@@ -94,11 +106,8 @@ void confinecamera(int& x, int& y) {
     x = nx;
     y = ny;
   } else if (edge == edgewrap) {
-    x += kWrapMargin;
-    y += kWrapMargin;
-    wrapposition(x, y, maptilewidth * kTileSize, maptileheight * kTileSize);
-    x -= kWrapMargin;
-    y -= kWrapMargin;
+    x = wrapaxis(x, maptilewidth * kTileSize);
+    y = wrapaxis(y, maptileheight * kTileSize);
   }
 }
 

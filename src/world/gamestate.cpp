@@ -20,6 +20,7 @@ std::vector<int> mousestate;
 std::vector<int> joyconfig;
 std::vector<int> joystate;
 std::vector<int> sfxremap;
+bool sfxremapactive = false;
 std::vector<int> scriptheap;
 std::vector<int> globals;
 std::vector<int> scriptargs;
@@ -60,6 +61,7 @@ void sizegamestate() {
   sizeempty(joyconfig, joyconfigcount);
   sizeempty(joystate, joystatecount);
   sizeempty(sfxremap, sfxremapcount);
+  sfxremapactive = false;
   sizeempty(scriptheap, scriptheapsize);
   sizeempty(globals, globalcount);
   sizeempty(scriptargs, scriptargcount);

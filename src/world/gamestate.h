@@ -142,7 +142,10 @@ extern std::vector<int> controls;                                   // 14 contro
 extern std::vector<int> mousestate;                                 // x, y, buttons, new clicks
 extern std::vector<int> joyconfig;                                  // 15 joystick settings
 extern std::vector<int> joystate;                                   // 3 joystick readings
-extern std::vector<int> sfxremap;                                   // 8
+extern std::vector<int> sfxremap;                                   // 8: sound + 1, 0 unset
+// Set by the first remap entry a script stores; from then on scripts play
+// sounds through sfxremap. Cleared only at start-up.
+extern bool sfxremapactive;
 extern std::vector<int> scriptheap;                                 // 2049 script locals
 extern std::vector<int> globals;                                    // 4096 script globals
 extern std::vector<int> scriptargs;                                 // 33 command arguments

@@ -1,6 +1,8 @@
 #include "world/heromove.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 
 #include "base/binfile.h"
 #include "gamedata/general.h"
@@ -106,8 +108,9 @@ void movetrail() {
 
 // Moves one axis of a step by the speed, never past the step's end (a speed
 // that does not divide 20 still ends the step on the tile); true when moved.
+// A script's walk may be any int, so its size is taken in 64 bits.
 bool moveaxis(int& go, int& pos, int speed) {
-  const int d = std::clamp(speed, 0, std::abs(go));
+  const int d = static_cast<int>(std::clamp<int64_t>(speed, 0, std::llabs(int64_t{go})));
   if (d == 0) return false;
   if (go > 0) {
     go -= d;

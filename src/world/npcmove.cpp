@@ -121,9 +121,10 @@ void choosemove(int j, NpcInstance& n, const NpcDefinition& def) {
   }
 }
 
-// Moves one axis by the speed, never past the end of the step.
+// Moves one axis by the speed, never past the end of the step. A script's
+// walk may leave any value in go, the lowest one included.
 void moveaxis(int& go, int& pos, int speed) {
-  const int d = std::min(speed, std::abs(go));
+  const int d = static_cast<int>(std::min<int64_t>(speed, std::llabs(int64_t{go})));
   if (go > 0) {
     go -= d;
     pos -= d;

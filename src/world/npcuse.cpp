@@ -1,6 +1,10 @@
 #include "world/npcuse.h"
 
+#include <cstdint>
+#include <cstdlib>
+
 #include "base/debuglog.h"
+#include "base/utils.h"
 #include "gamedata/binsize.h"
 #include "gamedata/general.h"
 #include "world/gamestate.h"
@@ -21,18 +25,23 @@ constexpr int kBoardingSpeed = 10;
 
 int sign(int v) { return (v > 0) - (v < 0); }
 
+// Where a walk ends, and the rest of a tile's step walked back, in 64 bits:
+// a script's walk may leave any length to go.
+int walkend(int pos, int go) { return saturate32(int64_t{pos} - go); }
+int turnedback(int go) { return saturate32(-sign(go) * (kTileSize - std::llabs(int64_t{go}))); }
+
 // Whether instance i stands on (x, y), or walks to or from it; an NPC caught
 // walking away from the tile turns back to it.
 bool npcat(NpcInstance& n, int x, int y) {
   if (n.x == x && n.y == y) return true;
   const bool midx = n.x % kTileSize != 0, midy = n.y % kTileSize != 0;
   if (midx == midy) return false;
-  int tx = n.x - n.xgo, ty = n.y - n.ygo;
+  int tx = walkend(n.x, n.xgo), ty = walkend(n.y, n.ygo);
   clampmappos(tx, ty, kTileSize);
   if (tx == x && ty == y) return true;
   if (tx + kTileSize * sign(n.xgo) != x || ty + kTileSize * sign(n.ygo) != y) return false;
-  n.xgo = sign(-n.xgo) * (kTileSize - std::abs(n.xgo));
-  n.ygo = sign(-n.ygo) * (kTileSize - std::abs(n.ygo));
+  n.xgo = turnedback(n.xgo);
+  n.ygo = turnedback(n.ygo);
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "world/walls.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "base/utils.h"
@@ -65,10 +66,10 @@ int stepstarting(int go) { return go != 0 && go % kTileSize == 0 ? -1 : 0; }
 
 void offsetposition(int& x, int& y, int direction, int distance) {
   switch (direction) {
-    case dirUp: y -= distance; break;
-    case dirRight: x += distance; break;
-    case dirDown: y += distance; break;
-    case dirLeft: x -= distance; break;
+    case dirUp: y = saturate32(int64_t{y} - distance); break;
+    case dirRight: x = saturate32(int64_t{x} + distance); break;
+    case dirDown: y = saturate32(int64_t{y} + distance); break;
+    case dirLeft: x = saturate32(int64_t{x} - distance); break;
     default: break;
   }
 }

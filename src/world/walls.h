@@ -32,7 +32,8 @@ int passbitsat(int tx, int ty, int outside);
 // -1 when the counter is a non-zero multiple of 20, else 0.
 int stepstarting(int go);
 // Moves the point by the distance in the direction (0 up, 1 right, 2 down,
-// 3 left; others nothing).
+// 3 left; others nothing), stopping at the ends of the int range (a camera
+// pan's step comes from scripts).
 void offsetposition(int& x, int& y, int direction, int distance);
 // offsetposition, then on a wrapping map the point is wrapped into the map's
 // size in units (1 tiles, 20 pixels).

@@ -133,6 +133,31 @@ TEST_F(MasterPalette, OldMasLumpAndMissingPalette) {
   }
 }
 
+TEST_F(MasterPalette, PresentWhenTheRecordStartsWithinTheFile) {
+  std::vector<uint8_t> body(2 * 768, 5);
+  struct Case { int a, b, n; bool present; } cases[] = {
+      {4, 768, 0, true},
+      {4, 768, 1, true},
+      {4, 768, 2, false},     // starts at the end
+      {4, 800, 1, true},      // cut off by the end: loaded, black from there
+      {-4000, 768, 0, false}, // negative header
+      {4, -768, 1, false},    // negative record size
+      {4, 32767, 32767, false},
+      {4, 768, -1, false},
+  };
+  for (const auto& c : cases) {
+    writepalettes(c.a, c.b, body);
+    EXPECT_EQ(masterpalettepresent(c.n), c.present) << c.a << " " << c.b << " " << c.n;
+  }
+  // Without "palettes.bin" the older lump holds palette 0 alone.
+  std::filesystem::remove(folder + "/palettes.bin");
+  EXPECT_FALSE(masterpalettepresent(0)) << "no lump at all";
+  ASSERT_TRUE(savebsave(gameprefix + ".mas", std::vector<int>(768, 1), 768 * 2));
+  EXPECT_TRUE(masterpalettepresent(0));
+  EXPECT_FALSE(masterpalettepresent(1));
+  EXPECT_TRUE(fatals.empty());
+}
+
 TEST(BuiltinPalette, GreysAndRampsFromTheTable) {
   Palette pal;
   for (auto& e : pal) e = PaletteColor{9, 9, 9, 9};

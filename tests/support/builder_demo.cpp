@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "builder_demo_camera.h"
+#include "builder_demo_npcs.h"
 #include "builder_demo_parts.h"
 #include "builder_general.h"
 #include "builder_heroes.h"
@@ -373,6 +375,8 @@ void adddemoscripts(GameBuilder& game) {
   Bytes& map = game.lump(game.lumpname(".map"));
   putrecordword(map, 64, 0, gmapAutorunScript, kDemoArrivalScript);
   putrecordword(map, 64, 0, gmapAutorunArg, kDemoArrivalArg);
+  adddemomessenger(game);
+  adddemohutview(game);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // wrapped round a wrapping one.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "gamedata/general.h"
 #include "world/camera.h"
 #include "world/walls.h"
@@ -118,6 +120,53 @@ TEST_F(Camera, WrapsRoundAWrappingMap) {
   confinecamera(x, y);
   EXPECT_EQ(x, -170);
   EXPECT_EQ(y, 9000);
+}
+
+// Script words and save data may put the camera, its targets and steps
+// anywhere in the int range: every move stops at the ends of the range.
+TEST_F(Camera, ExtremeWordsNeitherOverflowNorWrap) {
+  setmap({}, edgedefaulttile, 100, 100);  // nothing confines the camera here
+  camerax = INT_MAX - 3;
+  cameray = INT_MIN + 3;
+  mode(cameraPan, dirRight, 2, INT_MAX);
+  updatecamera();
+  EXPECT_EQ(camerax, INT_MAX);
+  mode(cameraPan, dirUp, 2, INT_MAX);
+  updatecamera();
+  EXPECT_EQ(cameray, INT_MIN);
+  camerax = 0;
+  mode(cameraPan, dirLeft, 2, INT_MIN);
+  updatecamera();
+  EXPECT_EQ(camerax, INT_MAX) << "a negative step to the left moves right";
+  // A glide across the whole range moves by its speed.
+  camerax = INT_MIN;
+  cameray = 0;
+  mode(cameraGlide, INT_MAX, 0, 7, 0);
+  updatecamera();
+  EXPECT_EQ(camerax, INT_MIN + 7);
+  EXPECT_EQ(gen[genCameraMode], cameraGlide);
+  // Following an NPC placed at the end of the range.
+  npcl[0].x = INT_MIN;
+  npcl[0].y = INT_MIN + 50;
+  mode(cameraNpc, 0);
+  updatecamera();
+  EXPECT_EQ(camerax, INT_MIN);
+  EXPECT_EQ(cameray, INT_MIN);
+  // On a wrapping map of 100 tiles (2000 pixels) every position wraps into
+  // -160..1839.
+  setmap({}, edgewrap, 100, 100);
+  const struct {
+    int in, want;
+  } wraps[] = {{INT_MAX, static_cast<int>((int64_t{INT_MAX} + 160) % 2000 - 160)},
+               {INT_MIN, static_cast<int>(((int64_t{INT_MIN} + 160) % 2000 + 2000) % 2000 - 160)},
+               {-161, 1839},
+               {1840, -160}};
+  for (const auto& c : wraps) {
+    int x = c.in, y = c.in;
+    confinecamera(x, y);
+    EXPECT_EQ(x, c.want) << c.in;
+    EXPECT_EQ(y, c.want) << c.in;
+  }
 }
 
 }  // namespace

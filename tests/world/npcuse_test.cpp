@@ -3,6 +3,8 @@
 // from that tile is turned back to it.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "world/npcs.h"
 #include "world/npcuse.h"
 #include "worldstate.h"
@@ -41,6 +43,13 @@ TEST_F(NpcUse, TheUseKeyTurnsBackAnNpcWalkingAwayFromTheTileInFront) {
       // From (20, 100) facing left it is (0, 100), where one walking right
       // from (300, 100) arrives.
       {"walking right onto it across the edge is found", edgewrap, 20, 3, 308, 100, -12, 0, npcactUse, true, -12, 0},
+      // A script's walk may leave any length to go; the tile it ends on lies
+      // past the map's right edge, so the search looks at the edge tile.
+      {"a walk of any length off the tile in front", edgecrop, 260, 1, 288, 100, INT_MIN, 0, npcactUse, true,
+       kTileSize - INT_MAX - 1, 0},
+      {"a walk of any length elsewhere is not found", edgecrop, 100, 1, 128, 100, INT_MIN, 0, npcactUse, false,
+       INT_MIN, 0},
+      {"a walk of any length down", edgecrop, 100, 2, 100, 128, 0, INT_MIN, npcactUse, false, 0, INT_MIN},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
