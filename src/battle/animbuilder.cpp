@@ -392,6 +392,17 @@ void preparegraphics(Battle& b, const AttackRecord& k) {
               k.v[atkPalette]);
 }
 
+// The handle points (x, y of frames 0 and 1) of a weapon, read from its item
+// record; zeros for no item.
+std::array<int, 4> weaponhandles(int item) {
+  std::array<int, 4> handles{};
+  if (item < 0) return handles;
+  std::array<int, kItemWords> words{};
+  loaditemdata(words, item);
+  std::copy_n(words.begin() + kItemHandleWord, handles.size(), handles.begin());
+  return handles;
+}
+
 void prepareweapon(Battle& b, int a) {
   BattleSlot& w = b.slots[kWeaponPictureSlot];
   w.framecount = kWeaponFrames;
@@ -399,6 +410,7 @@ void prepareweapon(Battle& b, int a) {
   givepicture(b, b.weaponheld, kWeaponPictureSlot, kWeaponPictureSlot, kWeaponSpriteType, stats[0][statWeaponPic],
               stats[1][statWeaponPic]);
   w.frame = 0;
+  b.weaponhandles = weaponhandles(party[static_cast<size_t>(a)].eqstuff[kWeaponSlot] - 1);
 }
 
 // The attacker's targets without the unseen (kept for the classes that aim
@@ -428,13 +440,15 @@ void setattackelements(BattleStatus& st, const AttackRecord& k) {
   st.nonelemental = any ? 0 : -1;
 }
 
-int hitcount(const Battle& b, int a, const AttackRecord& k) {
+int hitcount(Battle& b, int a, const AttackRecord& k) {
   const int64_t hitx = b.slots[static_cast<size_t>(a)].stat[0][bstatHitX];
   const int64_t extra = static_cast<int64_t>(std::floor(randomunit() * static_cast<double>(hitx + 1)));
   int64_t hits = k.v[atkHits] + extra;
   if (k.bits64[abitIgnoreExtraHits]) hits = k.v[atkHits];
   if (hits > kMaxHits) {
-    debug("attack " + k.name + ": " + std::to_string(hits) + " hits cut to " + std::to_string(kMaxHits));
+    if (!b.hitscutlogged)
+      debug("attack " + k.name + ": " + std::to_string(hits) + " hits cut to " + std::to_string(kMaxHits));
+    b.hitscutlogged = true;
     hits = kMaxHits;
   }
   return static_cast<int>(hits);
@@ -489,22 +503,17 @@ std::array<int, 2> herohand(int hero, int pose) {
   loadherodef(def, hero);
   return {def.extra[static_cast<size_t>(2 * pose)], def.extra[static_cast<size_t>(2 * pose + 1)]};
 }
-std::array<int, 2> weaponhandle(int item, int frame) {
-  if (item < 0 || frame < 0 || frame > 1) return {0, 0};
-  std::array<int, kItemWords> words{};
-  loaditemdata(words, item);
-  return {words[static_cast<size_t>(kItemHandleWord + 2 * frame)],
-          words[static_cast<size_t>(kItemHandleWord + 2 * frame + 1)]};
-}
 
-// The weapon held in the hand of attack pose `pose` by its handle of frame
-// `handle`, shown as weapon frame `shown`.
-void attachweapon(int a, int pose, int handle, int shown) {
-  const PartySlot& p = party[static_cast<size_t>(a)];
-  const std::array<int, 2> hand = herohand(p.hero - 1, pose);
-  const std::array<int, 2> grip = weaponhandle(p.eqstuff[kWeaponSlot] - 1, handle);
-  anim_attach(kWeaponPictureSlot, a, 0, 0, hand[0] - grip[0], kWeaponLift);
-  anim_setz(kWeaponPictureSlot, kWeaponLift - (hand[1] - grip[1]));
+// The weapon held in the hand of attack pose `pose` (0 or 1) by its handle
+// of frame `handle` (0 or 1), shown as weapon frame `shown`: the hand from
+// the hero's definition set-up read, the handle from the build's weapon.
+void attachweapon(const Battle& b, int a, int pose, int handle, int shown) {
+  const HeroDef& def = b.herodefs[static_cast<size_t>(a)];
+  const int handx = def.extra[static_cast<size_t>(2 * pose)], handy = def.extra[static_cast<size_t>(2 * pose + 1)];
+  const int gripx = b.weaponhandles[static_cast<size_t>(2 * handle)];
+  const int gripy = b.weaponhandles[static_cast<size_t>(2 * handle + 1)];
+  anim_attach(kWeaponPictureSlot, a, 0, 0, handx - gripx, kWeaponLift);
+  anim_setz(kWeaponPictureSlot, kWeaponLift - (handy - gripy));
   anim_frame(kWeaponPictureSlot, shown);
 }
 
@@ -600,13 +609,13 @@ void anim_hero_strike(Battle& b, int a, const AttackRecord& K) {
         anim_frame(a, kCastFrame);
       } else {
         anim_frame(a, kSwingFrame);
-        attachweapon(a, 0, 1, 0);
+        attachweapon(b, a, 0, 1, 0);
         anim_show(kWeaponPictureSlot);
       }
       anim_wait(3);
       if (!cast) {
         anim_frame(a, kFollowThroughFrame);
-        attachweapon(a, 1, 0, 1);
+        attachweapon(b, a, 1, 0, 1);
       }
       break;
     case attackerSpin: spin(a); break;
@@ -702,8 +711,8 @@ void anim_recover(Battle& b, int t, const AttackRecord& K) {
 }
 
 int weaponhandpoint(int item, int frame, int axis) {
-  if (axis < 0 || axis > 1) return 0;
-  return weaponhandle(item, frame)[static_cast<size_t>(axis)];
+  if (frame < 0 || frame > 1 || axis < 0 || axis > 1) return 0;
+  return weaponhandles(item)[static_cast<size_t>(2 * frame + axis)];
 }
 
 int herohandpoint(int hero, int pose, int axis) {

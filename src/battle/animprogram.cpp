@@ -9,6 +9,7 @@
 
 #include "audio/music.h"
 #include "base/debuglog.h"
+#include "base/utils.h"
 #include "battle/animops.h"
 #include "battle/battlestack.h"
 #include "battle/chains.h"
@@ -20,6 +21,7 @@
 #include "world/gamestate.h"
 #include "world/inventory.h"
 #include "world/party.h"
+#include "world/savegame.h"
 #include "world/tags.h"
 
 namespace {
@@ -30,8 +32,6 @@ using Args = std::array<int, kMostArgs>;
 
 constexpr int kWaitForMotion = -1;   // animwait: until no slot moves
 constexpr int kMovingSlots = kWeaponPictureSlot;  // slots 0-23 count for a motion wait
-constexpr int kCannotRunTicks = 10;
-constexpr int kMostMoney = 2'000'000'000;
 // Enemy words an erase-rewards attack clears: gold, experience, item chance
 // and rare item chance.
 constexpr std::array<int, 4> kRewardWords = {56, 57, 59, 61};
@@ -41,8 +41,6 @@ BattleSlot* slotat(Battle& b, int slot) {
   if (slot < 0 || slot >= kBattleSlotCount) return nullptr;
   return &b.slots[static_cast<size_t>(slot)];
 }
-
-int rounded(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 bool anyslotmoving(const Battle& b) {
   for (int i = 0; i < kMovingSlots; ++i) {
@@ -98,7 +96,7 @@ void opframe(Battle& b, const Args& a) {
 // The step that covers the distance in that many ticks; no ticks keeps the
 // step as it was.
 void setstep(int& step, int distance, int ticks) {
-  if (ticks != 0) step = rounded(static_cast<double>(distance) / ticks);
+  if (ticks != 0) step = roundhalfeven(static_cast<double>(distance) / ticks);
 }
 
 void opmoveto(Battle& b, const Args& a) {
@@ -156,8 +154,8 @@ void opcenter(Battle& b, const Args& a) {
   BattleSlot* s = slotat(b, a[0]);
   const BattleSlot* o = slotat(b, a[1]);
   if (!s || !o) return;
-  s->x = rounded(o->x + (o->w - s->w) / 2.0 + a[2]);
-  s->y = rounded(o->y + (o->h - s->h) / 2.0 + a[3]);
+  s->x = roundhalfeven(o->x + (o->w - s->w) / 2.0 + a[2]);
+  s->y = roundhalfeven(o->y + (o->h - s->h) / 2.0 + a[3]);
 }
 
 void opattach(Battle& b, const Args& a) {
@@ -214,8 +212,8 @@ void tagrules(const AttackRecord& K, int code) {
 // A harm text over the attacker that shows what it paid.
 void showcost(BattleSlot& A, const std::string& text) {
   A.harmtext = text;
-  A.harmx = rounded(A.x + A.w * 0.5);
-  A.harmy = rounded(A.y + A.h * 0.5);
+  A.harmx = roundhalfeven(A.x + A.w * 0.5);
+  A.harmy = roundhalfeven(A.y + A.h * 0.5);
   A.harmticks = gen[genDamageDisplayTicks];
 }
 
@@ -231,7 +229,7 @@ void afterhit(Battle& b, int a, int t, const AttackRecord& K) {
   if (t == b.status.menuhero && (registeractive(T, bstatStun) || attackcancelstarget(K))) {
     b.status.targetstate = 0;
     b.status.menuhero = -1;
-    T.pendingattack = 0;
+    dropnextattack(b, t);
   }
   if (attackerasesrewards(K) && isenemyslot(t))
     for (int word : kRewardWords) b.enemydata[static_cast<size_t>(t - kFirstEnemySlot)][static_cast<size_t>(word)] = 0;
@@ -262,7 +260,7 @@ void paycosts(Battle& b, int a, const AttackRecord& K) {
   }
   const int moneycost = K.v[atkMoneyCost];
   if (moneycost != 0) {
-    money = static_cast<int>(std::clamp<int64_t>(int64_t{money} - moneycost, 0, kMostMoney));
+    money = static_cast<int>(std::clamp<int64_t>(int64_t{money} - moneycost, 0, kMaxMoney));
     std::string text = std::to_string(std::abs(int64_t{moneycost}));
     text += '$';
     if (moneycost < 0) text += '+';

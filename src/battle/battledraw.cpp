@@ -10,6 +10,9 @@
 
 #include "base/utils.h"
 #include "base/binfile.h"
+#include "battle/battlehooks.h"
+#include "battle/enemyslots.h"
+#include "battle/heromenus.h"
 #include "gamedata/general.h"
 #include "gamedata/savepacking.h"
 #include "gamedata/texts.h"
@@ -40,15 +43,14 @@ constexpr int kNameRight = 128;      // names end here
 constexpr int kHpTextX = 136;
 constexpr int kFirstMarkX = 217;     // the marks run leftwards from here
 
-// Lists: the spell menu's 3 columns of 8 and its cancel line, the item
-// menu's rows of 3 inventory slots, 9 rows (27 slots) in view.
+// Lists: the spell menu's 3 columns of 8 and its cancel line; the item
+// menu's rows of 3 inventory slots (kItemMenuRows in view).
 constexpr int kSpellColumns = 3, kSpellColumnWidth = 104, kCancelLine = kSpellMenuEntries;
-constexpr int kItemColumns = 3, kItemColumnWidth = 96, kItemRowsShown = 9;
+constexpr int kItemColumnWidth = 96;
 constexpr int kItemBoxMaxHeight = 78;
 
 // The debug views: the queue's lines, the combatants' lines from y 80.
 constexpr int kDebugLineHeight = 10, kDebugFirstY = 80;
-constexpr int kSpawnCountWord = 82;  // the enemy word the debug view prints
 
 
 bool genbit(int bit) { return readbit(std::span<const int>(gen.data(), gen.size()), genBits, bit) != 0; }
@@ -159,11 +161,14 @@ void drawreadymeter(const Battle& b, int q, int y, int page) {
 // flashes.
 void drawhpbar(Battle& b, int q, int y, int page) {
   const BattleSlot& h = b.slots[static_cast<size_t>(q)];
-  const double share = std::floor(static_cast<double>(kHpBarLength) / std::max(h.stat[1][bstatHP], 1) *
-                                  h.stat[0][bstatHP]);
+  // The share is floored exactly in integers: in floating point a full bar
+  // of some maxima (19, 38, 76, ...) comes out a pixel short.
+  const int64_t scaled = int64_t{kHpBarLength} * h.stat[0][bstatHP];
+  const int64_t most = std::max(h.stat[1][bstatHP], 1);
+  const int64_t share = scaled / most - (scaled % most < 0 ? 1 : 0);
   // Only the direction toward the target counts, so it is held within reach
   // of the bar: no HP wraps the figure or draws a bar leftwards.
-  const int target = static_cast<int>(std::clamp(share, 0.0, kHpBarLength + 1.0));
+  const int target = static_cast<int>(std::clamp<int64_t>(share, 0, kHpBarLength + 1));
   int& bar = b.hpbar[static_cast<size_t>(q)];
   if (bar < target) ++bar;
   else if (bar > target) --bar;
@@ -256,20 +261,20 @@ void drawspellmenu(const Battle& b, int page) {
 void drawitemmenu(const Battle& b, int page) {
   const BattleStatus& s = b.status;
   const int last = std::min(maxinventoryslot(), static_cast<int>(inventoryslots.size()) - 1);
-  const int high = std::min(kItemBoxMaxHeight, (last + 1) / kItemColumns * 8 + 8);
+  const int high = std::min(kItemBoxMaxHeight, (last + 1) / kItemMenuColumns * 8 + 8);
   edgeboxstyle(8, 4, 304, high, 0, page, false, false);
   MenuCursorState rows;
   rows.first = 0;
-  rows.top = s.itemtop / kItemColumns;
-  rows.pt = s.itemcursor / kItemColumns;
-  rows.last = last / kItemColumns;
-  rows.size = kItemRowsShown - 1;
+  rows.top = s.itemtop / kItemMenuColumns;
+  rows.pt = s.itemcursor / kItemMenuColumns;
+  rows.last = last / kItemMenuColumns;
+  rows.size = kItemMenuRows - 1;
   countscrollbar(rows, RectType{20, 8, 292, high - 10}, rows.last, 0, page);
-  const int end = std::min(s.itemtop + kItemColumns * kItemRowsShown - 1, last);
+  const int end = std::min(s.itemtop + kItemMenuColumns * kItemMenuRows - 1, last);
   for (int i = std::max(s.itemtop, 0); i <= end; ++i) {
     setentrycolours(b.itemusable[static_cast<size_t>(i)] != 0, i == s.itemcursor, b);
-    printtext(inventoryslots[static_cast<size_t>(i)].text, (i % kItemColumns) * kItemColumnWidth + 20,
-              (i - s.itemtop) / kItemColumns * 8 + 8, page);
+    printtext(inventoryslots[static_cast<size_t>(i)].text, (i % kItemMenuColumns) * kItemColumnWidth + 20,
+              (i - s.itemtop) / kItemMenuColumns * 8 + 8, page);
   }
   edgeboxstyle(8, high + 4, 304, 16, 0, page, false, false);
   setprintcolors(uicolor(uiInfoText), 0);
@@ -334,16 +339,10 @@ void drawcaptiontimer(const Battle& b, int page) {
 }
 
 void drawtimertext(int page) {
-  const size_t count = std::min<size_t>(scripttimercount, scripttimers.size());
-  for (size_t i = 0; i < count; ++i) {
-    const ScriptTimer& t = scripttimers[i];
-    if (t.speed <= 0 || t.flags == 0 || t.st < 1) continue;
-    // The reference may hold anything a save or a script put there.
-    if (t.st - 1 >= static_cast<int>(plotstrings.size())) continue;
-    const std::string& text = plotstrings[static_cast<size_t>(t.st - 1)].s;
-    printoutlined(text, 320 - 10 * static_cast<int>(text.size()), 185, uicolor(uiText), page);
-    return;
-  }
+  const int string = battletimerstring();
+  if (string < 0) return;
+  const std::string& text = plotstrings[static_cast<size_t>(string)].s;
+  printoutlined(text, 320 - 10 * static_cast<int>(text.size()), 185, uicolor(uiText), page);
 }
 
 void drawpause(const Battle& b) {
@@ -360,7 +359,7 @@ void drawdebugview(const Battle& b, int page) {
     const int colour = uicolor(isheroslot(i) ? uiSelectedItem : uiSelectedDisabled);
     rectangle(0, y, std::max(0, b.readymeter[static_cast<size_t>(i)] / 10), 4, colour, page);
     setprintcolors(colour, 0);
-    if (isenemyslot(i)) printtext(std::to_string(enemyword(b, i, kSpawnCountWord)), 0, y, page);
+    if (isenemyslot(i)) printtext(std::to_string(enemyword(b, i, ewSpawnOnNonElementalHit)), 0, y, page);
     std::string line = "v=" + std::to_string(s.visible) + " dly=" + std::to_string(s.pendingdelay) +
                        " tm=" + std::to_string(b.status.targetable[static_cast<size_t>(i)]) +
                        " hp=" + std::to_string(s.stat[0][bstatHP]) + " dis=" + std::to_string(s.dissolve);

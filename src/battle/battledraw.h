@@ -16,12 +16,12 @@ void drawbattlepictures(Battle& b, int page);
 // Meters, HP bars, names, status marks, the attack caption, the open
 // menus and the target cursors; nothing during the victory display.
 void drawbattlepanels(Battle& b, int page);
-// The bottom caption box with the caption text. The loop calls it on the
-// ticks its caption timer runs (after counting the timer down); it draws
-// whenever it is called.
+// The bottom caption box with the caption text. The loop calls it on each
+// tick its caption timer runs, after counting the timer down, so a timer of
+// 10 shows it on 10 ticks; it draws whenever it is called.
 void drawcaptiontimer(const Battle& b, int page);
-// The text of the first running script timer that shows one: a timer whose
-// text reference names no plot string shows none.
+// The plot string of the script timer a battle shows the time of
+// (battletimerstring); nothing when there is none.
 void drawtimertext(int page);
 // The pause picture on the visible page (the loop shows it and waits).
 void drawpause(const Battle& b);

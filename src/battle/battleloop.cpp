@@ -41,7 +41,6 @@ constexpr int kAnimatedBackdropVersion = 6;  // format versions from this one an
 // Running away.
 constexpr int kCannotRunCount = 4, kEscapeCount = 5;
 constexpr int kEscapeSpeedBase = 400;
-constexpr int kCannotRunTicks = 10;
 constexpr int kFleeMoveTicks = 10, kFleeStep = 6;
 constexpr int kFleeEnd = 10;             // past this the party has fled
 constexpr int kFleeOnDebugKey = kFleeEnd + 1;
@@ -127,7 +126,8 @@ void fleestep(Battle& b) {
     const size_t at = static_cast<size_t>(q);
     if (hp(s) != 0) s.flipped = 1;
     b.walktoggle[at] = 1;
-    s.pendingattack = 0;
+    // A waiting attack is given up; one already under way keeps what it spends.
+    if (s.pendingattack != 0) dropnextattack(b, q);
     s.ready = 0;
     b.readymeter[at] = std::max(0, b.readymeter[at] - 2 * speed(s));
   }
@@ -251,14 +251,14 @@ void fillmeter(Battle& b, int i) {
 }
 
 // A stunned slot loses its turn; a hero choosing loses its menu and the
-// attack it was aiming, as a cancel would take them, so that no other
-// hero inherits the half-made choice.
+// attack it was aiming, with the item or charge it was to spend, as a
+// cancel would take them, so that no other hero inherits the half-made
+// choice and its own next attack spends nothing of it.
 void stuntakesturn(Battle& b, int i) {
   BattleStatus& st = b.status;
   slot(b, i).ready = 0;
   if (st.menuhero == i) {
-    slot(b, i).pendingattack = 0;
-    b.lmplevel[static_cast<size_t>(i)] = 0;
+    dropnextattack(b, i);
     st.menuhero = -1;
     st.menustate = 0;
     st.targetstate = 0;
@@ -364,11 +364,11 @@ BattleEnd battletick(Battle& b) {
   if (b.victory.state == -2) return BattleEnd::won;
   if (b.status.outcome == 2) return BattleEnd::partydead;
   if (b.captiontimer >= 1) {
-    drawcaptiontimer(b, drawpage);
     --b.captiontimer;
+    drawcaptiontimer(b, drawpage);
   }
   if (battletimerstick() == -1) return BattleEnd::timer;
-  if (battletimerstring() >= 0) drawtimertext(drawpage);
+  drawtimertext(drawpage);
   return BattleEnd::running;
 }
 

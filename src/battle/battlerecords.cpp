@@ -96,6 +96,14 @@ void setbattlecaption(BattleStatus& s, const std::string& text, int ticks, int d
   s.captiondelay = delay;
 }
 
+void dropnextattack(Battle& b, int slot) {
+  if (!iscombatant(slot)) return;
+  const size_t at = static_cast<size_t>(slot);
+  b.slots[at].pendingattack = 0;
+  b.lmplevel[at] = 0;
+  b.itemslot[at] = -1;
+}
+
 void removetarget(BattleSlot& s, int dead) {
   s.targetsend = -1;
   if (!iscombatant(dead) || s.targetmarks[static_cast<size_t>(dead)]) return;

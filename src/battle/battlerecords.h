@@ -53,6 +53,7 @@ constexpr int kFramePatterns = 4, kFramePatternLength = 11;
 // make, counting the spawns of spawned enemies that arrive dead; past it
 // spawns are skipped as if no slot were free.
 constexpr int kSpawnBudget = 64;
+constexpr int kCannotRunTicks = 10;  // the ticks "CANNOT RUN!" shows
 constexpr int kSpellMenuEntries = spellsperlist;
 constexpr int kUsableItemBits = 608;       // the usable-item bits of the item menu
 constexpr int kHeroFrames = 8, kEnemyFrames = 1, kAttackFrames = 3, kWeaponFrames = 2;
@@ -261,6 +262,10 @@ struct Battle {
   // The pictures the animation builder last gave the attack graphics and
   // the weapon, so that an attack showing the same ones fetches nothing.
   HeldPicture graphicsheld, weaponheld;
+  // The handle points (x, y of weapon frames 0 and 1) of the weapon the
+  // hero whose attack is being built holds, read once per build.
+  std::array<int, 4> weaponhandles{};
+  bool hitscutlogged = false;  // an attack's hits cut to the most is logged once a battle
 
   // Drawing scratch: a mirrored copy of a flipped picture's frames, kept
   // while the slot shows the same frames. The frames it was made from are
@@ -289,6 +294,10 @@ int dyingcount(const Battle& b);
 // 1 when a living, visible enemy the party cannot run from is present.
 int enemyblocksrunning(const Battle& b);
 void setbattlecaption(BattleStatus& s, const std::string& text, int ticks, int delay);
+// The combatant's next attack is given up before it runs: nothing is
+// pending, and the level-MP charge and the inventory item it was to spend
+// are no longer spent, so that its next attack spends neither.
+void dropnextattack(Battle& b, int slot);
 // Takes the dead slot out of a target list: later entries move forward and
 // the last becomes -1; a target marked in targetmarks stays. targetsend is -1.
 void removetarget(BattleSlot& s, int dead);

@@ -11,7 +11,9 @@
 #include "battle/battlestack.h"
 #include "battle/deaths.h"
 #include "battle/enemyslots.h"
+#include "battle/heromenus.h"
 #include "battle/resolution.h"
+#include "battle/victory.h"
 #include "gamedata/binsize.h"
 #include "gamedata/general.h"
 #include "gamedata/savepacking.h"
@@ -34,10 +36,6 @@ struct GlobalText {
 };
 constexpr GlobalText kCancelText{51, "(CANCEL)", 10}, kPauseText{54, "PAUSE", 10},
     kCannotRunText{147, "CANNOT RUN!", 20}, kLevelMpText{160, "Level MP", 20}, kItemsText{34, "Item", 10};
-constexpr GlobalText kFoundText{125, "Found", 10}, kGainedText{126, "Gained", 10},
-    kFoundAText{139, "Found a", 20}, kFoundNumberText{141, "Found", 20}, kGoldText{32, "Gold", 10},
-    kExpText{33, "Exp", 10}, kLevelUpForText{149, "Level up for", 20}, kLevelsForText{151, "levels for", 20},
-    kLearnedText{124, "learned", 10};
 
 std::string globaltext(const GlobalText& t) { return getglobaltext(t.id, t.def, t.max); }
 
@@ -46,7 +44,6 @@ std::string globaltext(const GlobalText& t) { return getglobaltext(t.id, t.def, 
 constexpr std::pair<int, int> kStatusMarks[] = {{61, 161}, {62, 159}, {64, 163}};
 constexpr int kStatusClockStart = 2000;  // each clock starts at a random 0..1999
 constexpr int kReadyMeterStart = 500;    // each meter starts at a random 0..499
-constexpr int kItemMenuRows = 8;
 constexpr int kMenuCaptionChars = 10;
 constexpr int kHeroSpriteType = 0;
 constexpr int kHeroWide = 32, kHeroHigh = 40;
@@ -60,9 +57,6 @@ constexpr int kFirstListCode = -4, kLastListCode = -1;
 // Texts that change during the battle get room for a typical caption up
 // front, so that assigning one in a tick does not allocate.
 constexpr size_t kTextRoom = 64;
-// The delayed-attack queue grows by one entry a re-aiming; room for a long
-// battle's worth is made up front so the tick does not allocate.
-constexpr size_t kQueueRoom = 256;
 
 
 void readtexts(Battle& b) {
@@ -70,16 +64,7 @@ void readtexts(Battle& b) {
   b.pausetext = globaltext(kPauseText);
   b.cannotruntext = globaltext(kCannotRunText);
   b.status.lmptext = globaltext(kLevelMpText);
-  VictoryDisplay& v = b.victory;
-  v.foundtext = globaltext(kFoundText);
-  v.gainedtext = globaltext(kGainedText);
-  v.foundatext = globaltext(kFoundAText);
-  v.foundnumbertext = globaltext(kFoundNumberText);
-  v.goldtext = globaltext(kGoldText);
-  v.exptext = globaltext(kExpText);
-  v.levelupfortext = globaltext(kLevelUpForText);
-  v.levelsfortext = globaltext(kLevelsForText);
-  v.learnedtext = " " + globaltext(kLearnedText) + " ";
+  loadvictorytexts(b.victory);
 }
 
 void makeroom(Battle& b) {
@@ -88,7 +73,6 @@ void makeroom(Battle& b) {
   b.status.itemdescription.reserve(kTextRoom);
   b.victory.line.reserve(kTextRoom);
   for (BattleSlot& s : b.slots) s.harmtext.reserve(kTextRoom);
-  b.queue.reserve(kQueueRoom);
 }
 
 void startcombatants(Battle& b) {
@@ -210,7 +194,8 @@ std::unique_ptr<Battle> preparebattle(int formation) {
   auto battle = std::make_unique<Battle>();
   Battle& b = *battle;
   b.attacks.reset();
-  b.itemmenustate.last = maxinventoryslot() / 3;
+  // The item box's rows as the menu and its drawing use them.
+  b.itemmenustate.last = maxinventoryslot() / kItemMenuColumns;
   b.itemmenustate.size = kItemMenuRows - 1;
   makeroom(b);
   queueclear(b);

@@ -70,7 +70,7 @@ void takeoutofplay(Battle& b, int slot, int killingattack) {
   BattleStatus& st = b.status;
   s.visible = 0;
   s.ready = 0;
-  s.pendingattack = 0;
+  dropnextattack(b, slot);
   s.flipped = 0;
   hp(s) = 0;
   for (int reg = bstatPoison; reg <= bstatMute; ++reg) s.stat[0][static_cast<size_t>(reg)] = s.stat[1][static_cast<size_t>(reg)];
@@ -132,7 +132,8 @@ void deathsetup(Battle& b, int slot) {
 }
 
 void deathstep(Battle& b, int killingattack) {
-  b.spawnsleft = kSpawnBudget;
+  // Every death of the step, with what its spawns bring, is one event.
+  SpawnEvent event(b);
   if (!livingboss(b))
     for (int i = kFirstEnemySlot; i < kCombatantCount; ++i) {
       BattleSlot& s = b.slots[static_cast<size_t>(i)];

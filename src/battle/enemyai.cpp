@@ -12,8 +12,6 @@
 namespace {
 
 // Enemy record words the AI reads.
-constexpr int kSpawnWhenAloneWord = 81;  // enemy id + 1 spawned when alone, 0 none
-constexpr int kSpawnCountWord = 91;      // how many are spawned
 constexpr int kFirstAttackListWord = 92; // 92-96 normal, 97-101 desperation, 102-106 alone: attack id + 1
 constexpr int kAttacksPerList = 5;
 
@@ -35,20 +33,15 @@ bool namesattack(int word) { return word > 0 && AttackCache::valid(word - 1); }
 
 // Alone, the enemy calls its company into free formation slots.
 void spawnwhenalone(Battle& b, int slot) {
-  const int spawn = enemyword(b, slot, kSpawnWhenAloneWord);
+  const int spawn = enemyword(b, slot, ewSpawnWhenAlone);
   if (spawn == 0) return;
   if (spawn < 1 || spawn - 1 > gen[genMaxEnemy]) {
     debug("enemy ai: spawn-when-alone enemy " + std::to_string(spawn - 1) + " out of range");
     return;
   }
-  const int count = enemyword(b, slot, kSpawnCountWord);
-  for (int n = 0; n < count && b.spawnsleft > 0; ++n) {
-    const int k = freeformationslot(b);
-    if (k < 0) return;
-    b.formationwords[static_cast<size_t>(kFormationSlotWords * k)] = spawn;
-    --b.spawnsleft;
-    loadenemy(b, k, false);
-  }
+  const int count = enemyword(b, slot, ewSpawnCount);
+  for (int n = 0; n < count; ++n)
+    if (spawnenemy(b, spawn) < 0) return;  // no free slot, or the turn's budget is used up
 }
 
 int choosemode(const Battle& b, int slot) {
@@ -76,7 +69,7 @@ void endturn(Battle& b, int slot) {
 }
 
 void chooseattack(Battle& b, int slot) {
-  b.spawnsleft = kSpawnBudget;
+  SpawnEvent event(b);  // the turn's spawns, with all they bring, share one budget
   int mode = choosemode(b, slot);
   if (mode == aiAlone) spawnwhenalone(b, slot);
   mode = fallbackmode(b, slot, mode);

@@ -27,10 +27,6 @@ enum EnemyWord {
   ewSize = 55,           // 0 small, 1 medium, 2 large
   ewStats = 62,          // 62..73 the twelve stats
   ewBits = 74,           // 74..78 one bit set: elements and flags
-  ewSpawnOnDeath = 79,
-  ewSpawnOnNonElementalDeath = 80,
-  ewSpawnOnNonElementalHit = 82,  // 82 + k for the hit kinds 0..8
-  ewSpawnCount = 91,
 };
 constexpr int kEnemyNameChars = 16;
 constexpr int kFirstEnemySpriteType = 1;  // sprite types 1..3: small, medium, large enemy
@@ -43,9 +39,6 @@ constexpr int kWeakBit = 0, kStrongBit = 8, kAbsorbBit = 16, kEnemyTypeBit = 24,
 constexpr int kFastStyles[] = {4, 6, 7};
 // Carry-over rules of a transformed enemy's stats.
 enum CarryRule { carryNewValue = 1, carryProportion = 2, carryAtMost = 3 };
-// Loads one spawning event may make: spawns that arrive dead spawn again,
-// which would otherwise branch without end.
-constexpr int kSpawnBudget = 64;
 
 int& formationword(Battle& b, int k, int word) {
   return b.formationwords[static_cast<size_t>(kFormationSlotWords * k + word)];
@@ -131,22 +124,6 @@ bool livingbossbesides(const Battle& b, int slot) {
   return false;
 }
 
-// One spawning event: the outermost spawning call opens the budget of
-// loads, and the spawns that follow from it (enemies arriving dead that
-// spawn in turn) draw on the same budget.
-class SpawnEvent {
- public:
-  explicit SpawnEvent(Battle& b) : b_(b) {
-    if (b_.spawndepth++ == 0) b_.spawnsleft = kSpawnBudget;
-  }
-  ~SpawnEvent() { --b_.spawndepth; }
-  SpawnEvent(const SpawnEvent&) = delete;
-  SpawnEvent& operator=(const SpawnEvent&) = delete;
-
- private:
-  Battle& b_;
-};
-
 // The enemy (id + 1) spawned count times, while slots are free and the
 // budget lasts.
 void spawnrepeatedly(Battle& b, int enemy, int count) {
@@ -155,6 +132,12 @@ void spawnrepeatedly(Battle& b, int enemy, int count) {
 }
 
 }  // namespace
+
+SpawnEvent::SpawnEvent(Battle& b) : b_(b) {
+  if (b_.spawndepth++ == 0) b_.spawnsleft = kSpawnBudget;
+}
+
+SpawnEvent::~SpawnEvent() { --b_.spawndepth; }
 
 void setbattlepicture(BattleSlot& s, int type, int record, int palette) {
   s.sprite.reset();

@@ -6,6 +6,30 @@
 
 #include "battle/battlerecords.h"
 
+// Enemy record words of spawning; each names an enemy id + 1, 0 none.
+enum EnemySpawnWord {
+  ewSpawnOnDeath = 79,
+  ewSpawnOnNonElementalDeath = 80,
+  ewSpawnWhenAlone = 81,
+  ewSpawnOnNonElementalHit = 82,  // 82 + k for the hit kinds 0..8
+  ewSpawnCount = 91,              // how many of each are spawned
+};
+
+// One spawning event (a death step, a hit, an enemy's turn), held while it
+// lasts: the outermost event opens the budget of kSpawnBudget loads, and
+// every spawn under it, also those of spawned enemies that arrive dead and
+// spawn in turn, draws on that one budget.
+class SpawnEvent {
+ public:
+  explicit SpawnEvent(Battle& b);
+  ~SpawnEvent();
+  SpawnEvent(const SpawnEvent&) = delete;
+  SpawnEvent& operator=(const SpawnEvent&) = delete;
+
+ private:
+  Battle& b_;
+};
+
 // Puts the enemy of formation slot k into battle slot k + 4; keepdead at
 // set-up, clear for an enemy spawned in battle (which, arriving dead, is
 // killed at once).

@@ -29,12 +29,13 @@ constexpr int kSpellNameWidth = 10;
 constexpr int kRandomSpellSteps = 1000;  // bound of each step to the next filled entry
 constexpr int kMPLabelText = 1;          // global text of the MP label
 constexpr int kMPLabelLength = 10;
-constexpr int kItemPageSlots = kItemMenuColumns * kItemMenuRows;
+constexpr int kItemPageSlots = kItemMenuColumns * kItemMenuRows;  // the slots in view
+// A page key moves the cursor by the rows in view and one row more.
+constexpr int kItemPageStep = kItemPageSlots + kItemMenuColumns;
 
 // Item record words read here.
 constexpr int kItemDescriptionWord = 9;  // length, then the characters
 constexpr int kItemDescriptionChars = 35;
-constexpr int kItemBattleAttackWord = 47;  // attack id + 1 used in battle
 constexpr int kItemConsumptionWord = 73;   // 1: used up by use
 constexpr int kItemUsedUp = 1;
 
@@ -171,11 +172,11 @@ void moveitemcursor(int& cursor, int last) {
   if (pressed(ccUp) && cursor > kItemMenuColumns - 1) cursor -= kItemMenuColumns;
   if (pressed(ccDown) && cursor + kItemMenuColumns <= last) cursor += kItemMenuColumns;
   if (keypressed(scPageUp)) {
-    cursor -= kItemPageSlots;
+    cursor -= kItemPageStep;
     while (cursor < 0) cursor += kItemMenuColumns;
   }
   if (keypressed(scPageDown)) {
-    cursor += kItemPageSlots;
+    cursor += kItemPageStep;
     while (cursor > last) cursor -= kItemMenuColumns;
   }
   if (pressed(ccLeft) && cursor > 0) --cursor;

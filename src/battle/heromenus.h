@@ -5,7 +5,7 @@
 #include "battle/battlerecords.h"
 
 // The item menu shows its inventory slots in rows of 3, 9 rows at a time; a
-// page key moves the cursor by a whole page of rows.
+// page key moves the cursor by those rows and one row more.
 constexpr int kItemMenuColumns = 3;
 constexpr int kItemMenuRows = 9;
 

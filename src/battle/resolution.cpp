@@ -64,7 +64,6 @@ constexpr int kStealCaptionTicks = 40;
 constexpr int kStealAvailabilityWord = 17;  // below 0 nothing, 0 once, above 0 always
 constexpr int kStealItemWord = 18, kStealRateWord = 19, kRareStealItemWord = 20, kRareStealRateWord = 21;
 // Item words.
-constexpr int kItemBattleAttackWord = 47;  // attack id + 1 used in battle
 constexpr int kItemBitsWord = 70;          // 70..74: merged into the wearer's hero bits
 
 constexpr int kLastValue = kCombatValues - 1;
@@ -83,7 +82,7 @@ int clampedint(int64_t v, int low, int high) { return static_cast<int>(std::clam
 // Rounded to nearest, halves to even, and kept within the amount limit.
 int amount(double v) {
   if (std::isnan(v)) return 0;
-  return static_cast<int>(std::nearbyint(std::clamp(v, -double{kAmountLimit}, double{kAmountLimit})));
+  return roundhalfeven(std::clamp(v, -double{kAmountLimit}, double{kAmountLimit}));
 }
 
 // randvariance on a value brought within the amount limit.

@@ -38,7 +38,13 @@ BattleSlot& slotof(Battle& b, int slot) { return b.slots[static_cast<size_t>(slo
 int& flagof(SlotFlags& flags, int slot) { return flags[static_cast<size_t>(slot)]; }
 int flagof(const SlotFlags& flags, int slot) { return flags[static_cast<size_t>(slot)]; }
 
-bool present(const Battle& b, int slot) { return slotof(b, slot).visible != 0; }
+// Shown and alive: a combatant killed by an attack stays shown until the
+// death step takes it out of play, and is no target meanwhile (else
+// re-aiming away from it would pick it again).
+bool present(const Battle& b, int slot) {
+  const BattleSlot& s = slotof(b, slot);
+  return s.visible != 0 && s.stat[0][bstatHP] > 0;
+}
 
 bool pressed(int control) {
   return control >= 0 && static_cast<size_t>(control) < controls.size() &&
@@ -151,9 +157,7 @@ void clearmenucontrols() { fillarray(controls, kLastMenuControl, 0); }
 
 // The open hero's choice given up: no pending attack, nothing spent.
 void dropchoice(Battle& b, int hero) {
-  slotof(b, hero).pendingattack = 0;
-  b.lmplevel[static_cast<size_t>(hero)] = 0;
-  b.itemslot[static_cast<size_t>(hero)] = -1;
+  dropnextattack(b, hero);
   b.status.targetstate = 0;
 }
 

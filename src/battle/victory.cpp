@@ -7,6 +7,7 @@
 
 #include "audio/music.h"
 #include "base/binfile.h"
+#include "base/utils.h"
 #include "gamedata/general.h"
 #include "gamedata/texts.h"
 #include "graphics/boxes.h"
@@ -186,7 +187,7 @@ void victorystart(Battle& b) {
     sharers = livingbattleheroes(b);
   }
   int& exp = b.spoils.experience;
-  if (sharers >= 1) exp = static_cast<int>(std::nearbyint(static_cast<double>(exp) / sharers));
+  if (sharers >= 1) exp = roundhalfeven(static_cast<double>(exp) / sharers);
   for (int q = 0; q < kHeroSlotCount; ++q)
     if (todead || b.slots[static_cast<size_t>(q)].stat[0][bstatHP] > 0) addheroexp(party[static_cast<size_t>(q)], exp);
   for (int q = 0; q < kHeroSlotCount; ++q)

@@ -344,6 +344,9 @@ TEST_F(Builder, HitsAreCappedAtAHundred) {
   EXPECT_EQ(count(build({{wAnimKind, 10}, {wHits, 30000}}, 0, {4}), "inflict"), 100);
   EXPECT_NE(log.take().find("hits cut to 100"), std::string::npos);
   EXPECT_FALSE(bstack_overflowed());
+  ScriptedDraws again({0.999});
+  EXPECT_EQ(count(build({{wAnimKind, 10}, {wHits, 30000}}, 0, {4}), "inflict"), 100);
+  EXPECT_EQ(log.take().find("hits cut"), std::string::npos) << "the cut is logged once a battle";
 }
 
 TEST_F(Builder, InsteadChainsReplaceTheAttackUpToAHundredTimes) {
@@ -494,6 +497,7 @@ class BuilderOnAGame : public ::testing::Test {
     fixtureenemy(*b, 0, {{10}, 40, 100, 34, 34});
     party[0].hero = 1;
     party[0].eqstuff[0] = kSwordItem + 1;
+    loadherodef(b->herodefs[0], 0);  // as set-up reads it
   }
   void TearDown() override {
     b.reset();

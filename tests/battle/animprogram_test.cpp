@@ -350,11 +350,15 @@ TEST_F(Inflict, AStunningHitClosesTheTargetsMenu) {
     b_->status.menuhero = 1;
     b_->status.targetstate = 2;
     slot(1).pendingattack = 3;
+    b_->itemslot[1] = kHerbSlot;  // the hero was aiming an item's attack
+    b_->lmplevel[1] = 2;
     inflict(*b_, 1, 0);
     const bool stunned = targetstat == bstatStun;
     EXPECT_EQ(b_->status.menuhero, stunned ? -1 : 1) << targetstat;
     EXPECT_EQ(b_->status.targetstate, stunned ? 0 : 2) << targetstat;
     EXPECT_EQ(slot(1).pendingattack, stunned ? 0 : 3) << targetstat;
+    EXPECT_EQ(b_->itemslot[1], stunned ? -1 : kHerbSlot) << "its next attack uses up no item";
+    EXPECT_EQ(b_->lmplevel[1], stunned ? 0 : 2) << targetstat;
   }
 }
 

@@ -316,6 +316,10 @@ TEST_F(BattleDraw, TheHpBarMovesTowardItsShareAndFlashesAboveTheMaximum) {
       {50, 100, 40, 0, 41, uiHealthBar},
       {0, 0, 1, 0, 0, uiHealthBar},        // a maximum of 0 divides by 1
       {2000000000, 1, 87, 1, 87, uiHealthBarFlash},
+      {19, 19, 87, 0, 87, uiHealthBar},    // full HP is the full bar for every maximum
+      {38, 38, 87, 0, 87, uiHealthBar},
+      {76, 76, 87, 0, 87, uiHealthBar},
+      {-5, 100, 1, 0, 0, uiHealthBar},     // below 0 the bar only shrinks to nothing
   };
   withoutoutlinedtext();
   for (const auto& r : rows) {
@@ -628,7 +632,7 @@ TEST_F(BattleDraw, TheTimerTextIsTheFirstRunningTimerThatShowsAPlotString) {
       {"no flags", {0, 3, 0, 0, 0, 3, 0}, {}, nullptr},
       {"first of two", {0, 3, 0, 0, 1, 6, 0}, {0, 3, 0, 0, 1, 3, 0}, "0:30"},
       {"a reference past the strings shows nothing", {0, 3, 0, 0, 1, 33, 0}, {}, nullptr},
-      {"and the next timer is shown", {0, 3, 0, 0, 1, 40000, 0}, {0, 3, 0, 0, 1, 3, 0}, "1:05"},
+      {"nor does the next timer", {0, 3, 0, 0, 1, 40000, 0}, {0, 3, 0, 0, 1, 3, 0}, nullptr},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);

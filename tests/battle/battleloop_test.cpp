@@ -588,8 +588,6 @@ TEST(FinishBattle, GivesBackHpAndMpOnly) {
 // below its mark is reported.
 TEST(FinishBattle, TheStackGoesBackToItsMark) {
   BattleLog log("finish_stack");
-  bstack_release();  // the world harness opens no stack of its own
-  bstack_create();
   int (*savedanswer)() = fatalerroranswer;
   fatalerroranswer = [] { return 0; };  // the player carries on
   {

@@ -6,9 +6,11 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "battle/battlestack.h"
 #include "battlegamefixture.h"
+#include "builder_general.h"
 #include "gamedata/general.h"
 #include "gamedata/heroes.h"
 #include "graphics/pages.h"
@@ -75,8 +77,25 @@ TEST_F(BattleSetup, HeroesTakeTheirPlacesPicturesStatsAndMenus) {
   EXPECT_EQ(b.victory.learnedtext, " learned ");
   EXPECT_EQ(b.status.lmptext, "Level MP");
   EXPECT_EQ(b.itemmenustate.last, 599 / 3);
-  EXPECT_EQ(b.itemmenustate.size + 1, 8);
+  EXPECT_EQ(b.itemmenustate.size + 1, 9);  // the rows the item box shows
   EXPECT_EQ(bstack_mark(), bstack_size());
+}
+
+// The victory display's texts are the game's own, read as the battle starts.
+TEST(BattleSetupTexts, TheVictoryTextsComeFromTheGame) {
+  GameBuilder game = battlegame();
+  const struct {
+    int id;
+    const char* text;
+  } texts[] = {{125, "Picked"}, {126, "Earned"}, {139, "Got a"}, {141, "Got"},  {32, "Coins"},
+               {33, "XP"},      {149, "Up for"}, {151, "ups for"}, {124, "knows"}};
+  for (const auto& t : texts) setglobaltext(game, t.id, t.text);
+  BattleRun run(game, "setup_victorytexts", kNobody);
+  const VictoryDisplay& v = run.battle().victory;
+  const std::vector<std::string> got = {v.foundtext, v.gainedtext, v.foundatext, v.foundnumbertext, v.goldtext,
+                                        v.exptext,   v.levelupfortext, v.levelsfortext, v.learnedtext};
+  EXPECT_EQ(got, (std::vector<std::string>{"Picked", "Earned", "Got a", "Got", "Coins", "XP", "Up for", "ups for",
+                                           " knows "}));
 }
 
 // Bit 26 of a hero's definition leaves its empty spell lists out of the

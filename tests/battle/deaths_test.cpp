@@ -140,6 +140,8 @@ TEST_F(Deaths, TheDeadLeavePlay) {
   b->status.menuhero = 0;
   b->status.menustate = 2;
   b->status.targetstate = 2;
+  b->itemslot[0] = 3;  // the hero was aiming an item's attack, spending a level-MP charge
+  b->lmplevel[0] = 2;
   b->status.aienemy = 4;
   b->spawnsleft = 0;
   deathstep(*b, -1);
@@ -155,6 +157,8 @@ TEST_F(Deaths, TheDeadLeavePlay) {
   EXPECT_EQ(b->slots[5].ready, -1);
   EXPECT_EQ(b->slots[5].visible, 1);
   EXPECT_EQ(b->status.menuhero, -1);  // the dead hero's menu closes
+  EXPECT_EQ(b->itemslot[0], -1) << "revived, it spends nothing of the choice";
+  EXPECT_EQ(b->lmplevel[0], 0);
   EXPECT_EQ(b->status.menustate, 0);
   EXPECT_EQ(b->status.targetstate, 0);
   EXPECT_EQ(b->status.aienemy, -1);

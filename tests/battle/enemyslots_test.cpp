@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/deaths.h"
+#include "battle/enemyai.h"
 #include "battle/enemyslots.h"
 #include "battlegamefixture.h"
 #include "gamedata/general.h"
@@ -16,8 +18,9 @@ namespace {
 
 using EnemySlots = BattleGameTest;
 
-constexpr int kSpawnOnDeath = 79, kSpawnOnNonElementalDeath = 80, kSpawnOnNonElementalHit = 82,
-              kSpawnOnElement0Hit = 83, kSpawnCount = 91;
+constexpr int kSpawnOnDeath = 79, kSpawnOnNonElementalDeath = 80, kSpawnWhenAlone = 81,
+              kSpawnOnNonElementalHit = 82, kSpawnOnElement0Hit = 83, kSpawnCount = 91;
+constexpr int kGoldWord = 56;
 
 std::array<int, kEnemyWords>& words(Battle& b, int k) { return b.enemydata[static_cast<size_t>(k)]; }
 int formationenemy(const Battle& b, int k) { return b.formationwords[static_cast<size_t>(4 * k)]; }
@@ -268,6 +271,77 @@ TEST_F(EnemySlots, SelfSpawningDeadEnemiesStayWithinTheBudget) {
   EXPECT_EQ(spawnenemy(b, kWolfEnemy + 1), 1);
   EXPECT_EQ(slot(kFirstEnemySlot + 1).name, "Wolf");
   EXPECT_EQ(b.spawnsleft, 63);
+}
+
+// The Moth arrives dead and spawns copies of itself on its death, each
+// paying 1 gold: the gold the spoils gain counts its loads.
+void selfspawningmoth() {
+  changeenemy(kMothEnemy, [](auto& w) {
+    w[62] = 0;
+    w[kGoldWord] = 1;
+    w[kSpawnOnDeath] = kMothEnemy + 1;
+    w[kSpawnCount] = 30000;
+  });
+}
+
+// Two deaths in one death step, each calling such a Moth, share one budget.
+TEST_F(EnemySlots, ADeathStepIsOneSpawningEvent) {
+  selfspawningmoth();
+  for (int enemy : {kSlimeEnemy, kWolfEnemy})
+    changeenemy(enemy, [](auto& w) {
+      w[kSpawnOnDeath] = kMothEnemy + 1;
+      w[kSpawnCount] = 1;
+    });
+  Battle& b = prepare(kSlimeAndWolf);
+  slot(kFirstEnemySlot).stat[0][bstatHP] = 0;
+  slot(kFirstEnemySlot + 1).stat[0][bstatHP] = 0;
+  deathstep(b, -1);
+  EXPECT_EQ(b.spoils.gold, 5 + 8 + kSpawnBudget) << "the Slime, the Wolf and 64 Moths";
+  EXPECT_EQ(b.spawnsleft, 0);
+  EXPECT_EQ(b.spawndepth, 0);
+  EXPECT_EQ(formationenemies(b), std::vector<int>(kEnemySlotCount, 0));
+  EXPECT_EQ(b.status.outcome, 1);
+}
+
+// An enemy's turn is one event too, however many it calls when alone.
+TEST_F(EnemySlots, AnEnemysTurnIsOneSpawningEvent) {
+  selfspawningmoth();
+  changeenemy(kSlimeEnemy, [](auto& w) {
+    w[kSpawnWhenAlone] = kMothEnemy + 1;
+    w[kSpawnCount] = 3;
+  });
+  Battle& b = prepare(kOneSlime);
+  b.status.aienemy = kFirstEnemySlot;
+  enemyai(b);
+  EXPECT_EQ(b.spoils.gold, kSpawnBudget);
+  EXPECT_EQ(b.spawndepth, 0);
+  EXPECT_EQ(slot(kFirstEnemySlot).pendingattack, kBiteAttack + 1) << "and it chose its attack";
+}
+
+// Alone, an enemy calls its company as often as its count says, into the
+// free formation slots while there are any.
+TEST_F(EnemySlots, AloneAnEnemyCallsItsCountLimitedByTheFreeSlots) {
+  const struct {
+    int count;
+    std::vector<int> want;
+  } cases[] = {
+      {3, {kSlimeEnemy + 1, kWolfEnemy + 1, kWolfEnemy + 1, kWolfEnemy + 1, 0, 0, 0, 0}},
+      {12, {kSlimeEnemy + 1, kWolfEnemy + 1, kWolfEnemy + 1, kWolfEnemy + 1, kWolfEnemy + 1, kWolfEnemy + 1,
+            kWolfEnemy + 1, kWolfEnemy + 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    changeenemy(kSlimeEnemy, [&c](auto& w) {
+      w[kSpawnWhenAlone] = kWolfEnemy + 1;
+      w[kSpawnCount] = c.count;
+    });
+    Battle& b = prepare(kOneSlime);
+    b.status.aienemy = kFirstEnemySlot;
+    enemyai(b);
+    EXPECT_EQ(formationenemies(b), c.want);
+    EXPECT_EQ(slot(kFirstEnemySlot + 1).name, "Wolf");
+    EXPECT_EQ(slot(kFirstEnemySlot + 1).visible, 1);
+  }
 }
 
 }  // namespace

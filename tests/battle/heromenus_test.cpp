@@ -355,8 +355,9 @@ TEST_F(ItemMenu, CursorMovesByRowsAndPages) {
       {0, 0, ccLeft, 0, 0, 0},        {3, 0, ccLeft, 0, 2, 0},
       {599, 573, ccRight, 0, 599, 573}, {26, 0, ccRight, 0, 27, 3},
       {26, 0, ccDown, 0, 29, 3},      {3, 3, ccUp, 0, 0, 0},
-      {40, 27, -1, scPageUp, 13, 12},  {20, 0, -1, scPageUp, 2, 0},
-      {10, 0, -1, scPageDown, 37, 12}, {590, 570, -1, scPageDown, 599, 573},
+      // a page key moves the 9 rows in view and one row more
+      {40, 27, -1, scPageUp, 10, 9},   {20, 0, -1, scPageUp, 2, 0},
+      {10, 0, -1, scPageDown, 40, 15}, {0, 0, -1, scPageDown, 30, 6}, {590, 570, -1, scPageDown, 599, 573},
       {580, 570, -1, scPageDown, 598, 573},
   };
   open();

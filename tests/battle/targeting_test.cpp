@@ -125,6 +125,28 @@ TEST_F(Targeting, ClassesFlagTheSlotsTheyName) {
   }
 }
 
+// A combatant struck down stays shown until the death step takes it out of
+// play; meanwhile it is no target, so re-aiming away from it finds another.
+TEST_F(Targeting, TheStruckDownAreNoTargetsBeforeTheyLeavePlay) {
+  const struct {
+    int attacker, targetclass;
+    std::vector<int> expected;
+  } cases[] = {{0, 0, {5}}, {0, 3, {0, 1, 5}}, {0, 7, {}}, {4, 1, {5}}, {4, 2, {4}}};
+  for (const auto& c : cases) {
+    standardfield();
+    slot(4).stat[0][bstatHP] = 0;  // still visible
+    slot(0).harmedby = flagsof({4});
+    SlotFlags flags{};
+    targetclassflags(flags, c.attacker, attackwith({{kClassWord, c.targetclass}}), *b);
+    EXPECT_EQ(flagged(flags), c.expected) << "attacker " << c.attacker << " class " << c.targetclass;
+    b = blankbattle();
+  }
+  standardfield();
+  slot(4).stat[0][bstatHP] = 0;
+  retarget(*b, 0, attackwith({{kClassWord, 0}, {kPreferenceWord, 1}}));
+  EXPECT_EQ(listed(slot(0).targets), std::vector<int>{5});
+}
+
 TEST_F(Targeting, OnlyHeroesMayAimAtTheDead) {
   const struct {
     int attacker, targetclass, expected;

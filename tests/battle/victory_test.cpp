@@ -129,6 +129,23 @@ class Victory : public ::testing::Test {
   std::vector<int> saveduicolors;
 };
 
+// The party's money stays within 0..2,000,000,000 as everywhere else: gold
+// past the top, also past the 32-bit range, gives the top; a negative sum
+// (enemies of negative gold, or money a script took below 0) gives 0.
+TEST_F(Victory, TheGoldKeepsTheMoneyWithinItsRange) {
+  const struct {
+    int before, gold, after;
+  } rows[] = {{100, 25, 125},           {1999999990, 25, 2000000000}, {2000000000, 2000000000, 2000000000},
+              {10, -25, 0},             {-10, 0, 0},                  {-10, 30, 20}};
+  for (const auto& r : rows) {
+    money = r.before;
+    b->spoils.gold = r.gold;
+    b->victory.state = 0;
+    victorystart(*b);
+    EXPECT_EQ(money, r.after) << r.before << " + " << r.gold;
+  }
+}
+
 TEST_F(Victory, TheStartPaysTheGoldAndSharesTheExperienceAmongTheLiving) {
   money = 1999999990;
   b->spoils.gold = 25;

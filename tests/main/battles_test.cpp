@@ -24,6 +24,7 @@
 #include "world/currentmap.h"
 #include "world/gamestate.h"
 #include "world/maprequests.h"
+#include "world/party.h"
 #include "world/playstate.h"
 #include "world/randombattles.h"
 #include "world/textboxactions.h"
@@ -131,6 +132,30 @@ TEST_F(BattleCallers, EachCallerGetsZeroWhenThePartyRunsAway) {
     for (int i = 0; i < 3; ++i) scripttick();
     EXPECT_EQ(g(kAfterBattleArg), 0);
   }
+  EXPECT_EQ(g(kFightResult), 0);
+}
+
+// No key is pressed: the heroes, at 1 HP each, wait at their menus while the
+// Slime bites them down. Each caller gets 0 and learns the party died.
+TEST_F(BattleCallers, EachCallerGetsZeroWhenThePartyDies) {
+  const struct {
+    const char* caller;
+    void (*fight)();
+  } cases[] = {{"random battle", randombattle}, {"text box", textboxbattle}, {"script", scriptbattle}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caller);
+    for (int q = 0; q < 2; ++q) party[static_cast<size_t>(q)].stats[0][statHP] = 1;
+    KeyScript keys(std::vector<std::vector<int>>(3000));
+    gamerecord.lastbattleresult = kUnset;
+    partydead = 0;
+    c.fight();
+    EXPECT_FALSE(keys.overran()) << "the Slime won before the keys ran out";
+    EXPECT_EQ(gamerecord.lastbattleresult, 0);
+    EXPECT_EQ(partydead, 1);
+    EXPECT_EQ(party[0].stats[0][statHP], 0);
+    EXPECT_EQ(party[1].stats[0][statHP], 0);
+  }
+  for (int i = 0; i < 3; ++i) scripttick();
   EXPECT_EQ(g(kFightResult), 0);
 }
 

@@ -113,9 +113,11 @@ std::string BattleLog::take() {
   return std::string(b.begin(), b.end());
 }
 
-BattleRun::BattleRun(const GameBuilder& game, const std::string& name, int formation, uint32_t seed) {
+BattleRun::BattleRun(const GameBuilder& game, const std::string& name, int formation, uint32_t seed,
+                     const std::function<void()>& arrange) {
   startworld(game, name, seed);
   addbattleheroes();
+  if (arrange) arrange();
   usesteppingclock();
   battle_ = preparebattle(formation);
   screen_ = battlescreen(*battle_, end_);

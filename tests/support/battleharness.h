@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <span>
@@ -72,7 +73,9 @@ class BattleLog {
 // held in the tick before is newly pressed); finish runs the exit.
 class BattleRun {
  public:
-  BattleRun(const GameBuilder& game, const std::string& name, int formation, uint32_t seed = 1);
+  // arrange, when given, changes the party before the battle is set up.
+  BattleRun(const GameBuilder& game, const std::string& name, int formation, uint32_t seed = 1,
+            const std::function<void()>& arrange = nullptr);
   ~BattleRun();
   BattleRun(const BattleRun&) = delete;
   BattleRun& operator=(const BattleRun&) = delete;

@@ -97,6 +97,10 @@ void setbackdrop(GameBuilder& game, int screen, const std::function<int(int x, i
   setgeneralword(game, genNumBackdrops, screen + 1);
 }
 
+HeroDef battlegamehero(int hero) {
+  return hero == 0 ? battlehero(0, "Ana", "Magic", kFireAttack) : battlehero(1, "Bo", "Prayer", kHealAttack);
+}
+
 GameBuilder battlegame() {
   WorldMapSpec map;
   map.pass = std::vector<std::string>(10, std::string(16, '.'));
@@ -106,8 +110,8 @@ GameBuilder battlegame() {
   setgeneralword(game, genMaxFormation, kNobody);
   setgeneralword(game, genMaxItem, kHerbItem);
 
-  setherorecord(game, 0, battlehero(0, "Ana", "Magic", kFireAttack));
-  setherorecord(game, 1, battlehero(1, "Bo", "Prayer", kHealAttack));
+  setherorecord(game, 0, battlegamehero(0));
+  setherorecord(game, 1, battlegamehero(1));
 
   game.setlump(game.lumpname(".itm"), Bytes(2 * kItemBytes, 0));
   setitemnamerecord(game, kSwordItem, "Sword");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gamebuilder.h"
+#include "gamedata/heroes.h"
 
 // The colour 0..15 of each pixel of a picture.
 using PixelFn = std::function<int(int record, int frame, int x, int y)>;
@@ -60,3 +61,6 @@ enum BattleGameItem { kSwordItem = 0, kHerbItem = 1 };
 enum BattleGameFormation { kOneSlime = 0, kSlimeAndWolf = 1, kThreeEnemies = 2, kNobody = 3 };
 constexpr int kBattleGameHeroHP = 100;
 GameBuilder battlegame();
+// The battle game's definition of hero 0 (Ana) or 1 (Bo), for a test that
+// changes one and sets it again.
+HeroDef battlegamehero(int hero);

@@ -5,6 +5,7 @@
 #include "base/binfile.h"
 #include "base/files.h"
 #include "base/utils.h"
+#include "battle/battlestack.h"
 #include "builder_general.h"
 #include "gamedata/binsize.h"
 #include "gamedata/general.h"
@@ -72,6 +73,9 @@ void startworld(const GameBuilder& game, const std::string& name, uint32_t seed,
   defaultcontrolkeys();
   loadsteprates();
   loadglobaltexts();
+  // The battle stack, made afresh for each opened game as opening one does.
+  bstack_release();
+  bstack_create();
   seedrandom(seed);
   resetplaythrough();
   newgame();
@@ -84,6 +88,7 @@ void stopworld() {
   DeleteGameSliceLayers(0);
   freelayertilesets(layertilesets);
   closefoemap();
+  bstack_release();
   sprite_empty_cache();
   spritepal_clearcache();
   setclocksource(nullptr, nullptr);

@@ -13,7 +13,8 @@
 #include "platform/clock.h"
 
 // Opens the game as the work folder VELD_TEST_TMP/<name>/ (a name unique to
-// the test) and starts a new game. now replaces the fake clock when given.
+// the test) with a battle stack of its own, as opening a game makes one, and
+// starts a new game. now replaces the fake clock when given.
 void startworld(const GameBuilder& game, const std::string& name, uint32_t seed = 1,
                 ClockNowFn now = nullptr);
 // Frees what startworld made.
