@@ -364,7 +364,7 @@ void drawdebugview(const Battle& b, int page) {
                        " tm=" + std::to_string(b.status.targetable[static_cast<size_t>(i)]) +
                        " hp=" + std::to_string(s.stat[0][bstatHP]) + " dis=" + std::to_string(s.dissolve);
     if (isenemyslot(i))
-      line += " fm=" + std::to_string(b.formationwords[static_cast<size_t>(kFormationSlotWords * (i - kFirstEnemySlot))]);
+      line += " fm=" + std::to_string(b.formationwords[static_cast<size_t>(kWordsPerFormationSlot * (i - kFirstEnemySlot))]);
     printtext(line, 20, y, page);
   }
 }

@@ -69,16 +69,16 @@ int nextpoll(int current, int first, int last) { return current < first || curre
 int sign(int v) { return (v > 0) - (v < 0); }
 
 void backdropstep(Battle& b) {
-  const int frames = b.formationwords[fwBackdropFrames];
+  const int frames = b.formationwords[ftBackdropFrames];
   if (frames <= 0 || gen[genVersion] < kAnimatedBackdropVersion) return;
-  if (++b.backdroptick <= b.formationwords[fwBackdropDelay]) return;
+  if (++b.backdroptick <= b.formationwords[ftBackdropTicks]) return;
   b.backdroptick = 0;
   int& frame = b.status.backdropframe;
-  const int first = b.formationwords[fwBackdrop];
+  const int first = b.formationwords[ftBackdrop];
   frame = frame + 1 > first + frames ? first : frame + 1;
   // With no backdrop screens there is nothing to cycle through.
   const int screens = gen[genNumBackdrops];
-  if (screens > 0) loadpageinto(gameprefix + ".mxs", ((frame % screens) + screens) % screens, pageframe(2));
+  if (screens > 0) showbackdropscreen(b, ((frame % screens) + screens) % screens);
 }
 
 void debugkeys(Battle& b) {
@@ -107,7 +107,7 @@ void stoprunning(Battle& b) {
 int escapetotal(const Battle& b) {
   int total = kEscapeSpeedBase;
   for (int k = 0; k < kEnemySlotCount; ++k)
-    if (b.formationwords[static_cast<size_t>(kFormationSlotWords * k)] > 0)
+    if (b.formationwords[static_cast<size_t>(kWordsPerFormationSlot * k)] > 0)
       total += speed(b.slots[static_cast<size_t>(kFirstEnemySlot + k)]);
   return total;
 }

@@ -17,6 +17,7 @@
 
 #include "gamedata/attacks.h"
 #include "gamedata/enemies.h"
+#include "gamedata/formations.h"
 #include "gamedata/heroes.h"
 #include "graphics/boxes.h"
 #include "graphics/frame.h"
@@ -38,11 +39,8 @@ static_assert(kFirstAttackGraphic == kCombatantCount &&
               kWeaponPictureSlot + 1 == kBattleSlotCount);
 
 constexpr int kSpoilEntries = 17;
-// A formation record: 40 words in the file, read into 41 (word 40 stays 0).
-// Word 4k is enemy id + 1 of formation slot k, 4k + 1 and 4k + 2 its x and y.
-constexpr int kFormationRecordWords = 40;
-constexpr int kFormationWordCount = 41;
-constexpr int kFormationSlotWords = 4;
+// A formation record (gamedata/formations.h) read into 41 words: word 40 stays 0.
+constexpr int kFormationWordCount = kFormationWords + 1;
 constexpr int kStatusRegisterFull = 1000;  // both rows of every register at the start
 constexpr int kReadyMeterFull = 1000;
 constexpr int kStatusClockFull = 1500;     // poison and regen act when their clock gets here
@@ -266,6 +264,9 @@ struct Battle {
   // hero whose attack is being built holds, read once per build.
   std::array<int, 4> weaponhandles{};
   bool hitscutlogged = false;  // an attack's hits cut to the most is logged once a battle
+  // The backdrop screens an animated backdrop cycles through, read from the
+  // file the first time each is shown (null: not read yet, or missing).
+  std::vector<FrameRef> backdropscreens;
 
   // Drawing scratch: a mirrored copy of a flipped picture's frames, kept
   // while the slot shows the same frames. The frames it was made from are

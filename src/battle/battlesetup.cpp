@@ -1,6 +1,7 @@
 #include "battle/battlesetup.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "base/binfile.h"
@@ -15,6 +16,7 @@
 #include "battle/resolution.h"
 #include "battle/victory.h"
 #include "gamedata/binsize.h"
+#include "gamedata/formations.h"
 #include "gamedata/general.h"
 #include "gamedata/savepacking.h"
 #include "gamedata/texts.h"
@@ -49,6 +51,7 @@ constexpr int kHeroSpriteType = 0;
 constexpr int kHeroWide = 32, kHeroHigh = 40;
 constexpr int kHeroHomeX = 240, kHeroHomeStepX = 8, kHeroHomeY = 82, kHeroHomeStepY = 20;
 constexpr int kAttackGraphicSize = 50, kWeaponPictureSize = 24;
+constexpr int kMostKeptBackdrops = 32;  // 2 MB of backdrop screens at most
 constexpr int kHpBarFull = 88;
 // Hero definition bit: spell lists holding no spell are left out of the
 // battle menu.
@@ -95,8 +98,7 @@ void readformation(Battle& b, int formation) {
     debug("battle: no formation " + std::to_string(formation));
     return;
   }
-  loadrecord(b.formationwords, tempfolder + "for.tmp", kFormationRecordWords, formation);
-  b.formationwords[kFormationRecordWords] = 0;
+  loadformation(b.formationwords, formation);
 }
 
 bool herodefbit(const HeroDef& def, int bit) {
@@ -182,11 +184,31 @@ void posehero(Battle& b, int q) {
 }
 
 void loadbackdrop(Battle& b) {
-  b.status.backdropframe = b.formationwords[fwBackdrop];
-  if (b.status.backdropframe >= 0) loadpageinto(gameprefix + ".mxs", b.status.backdropframe, pageframe(2));
+  b.status.backdropframe = b.formationwords[ftBackdrop];
+  if (b.status.backdropframe >= 0) showbackdropscreen(b, b.status.backdropframe);
 }
 
 }  // namespace
+
+void showbackdropscreen(Battle& b, int n) {
+  const int frames = b.formationwords[ftBackdropFrames];
+  const int first = b.formationwords[ftBackdrop];
+  const long long cycle = static_cast<long long>(n) - first;
+  // Only the screens of a short cycle are kept: a long one would hold 64 KB a screen.
+  if (frames <= 0 || frames >= kMostKeptBackdrops || cycle < 0 || cycle > frames) {
+    loadpageinto(gameprefix + ".mxs", n, pageframe(2));
+    return;
+  }
+  if (b.backdropscreens.empty()) b.backdropscreens.resize(static_cast<size_t>(frames) + 1);
+  FrameRef& kept = b.backdropscreens[static_cast<size_t>(cycle)];
+  if (!kept) kept = loadpage(gameprefix + ".mxs", n);
+  // A missing screen leaves the page as it was, as reading it would.
+  Frame* page = pageframe(2);
+  if (!kept || !page || page->w < kPageWidth || page->h < kPageHeight) return;
+  for (int y = 0; y < kPageHeight; ++y)
+    std::memcpy(page->img + static_cast<ptrdiff_t>(y) * page->pitch,
+                kept->img + static_cast<ptrdiff_t>(y) * kept->pitch, kPageWidth);
+}
 
 std::unique_ptr<Battle> preparebattle(int formation) {
   lastformation = formation;
@@ -207,7 +229,7 @@ std::unique_ptr<Battle> preparebattle(int formation) {
     if (gen[static_cast<size_t>(word)] <= 0) gen[static_cast<size_t>(word)] = mark;
   for (int page = 0; page < kStandardPageCount; ++page) fillpage(page, -1);
   readformation(b, formation);
-  if (b.formationwords[fwSong] > 0) switchsong(b.formationwords[fwSong] - 1);
+  if (b.formationwords[ftSong] > 0) switchsong(b.formationwords[ftSong] - 1);
   for (int q = 0; q < kHeroSlotCount; ++q)
     if (party[static_cast<size_t>(q)].hero >= 1) placehero(b, q);
   for (int k = 0; k < kEnemySlotCount; ++k) loadenemy(b, k, true);

@@ -4,12 +4,12 @@
 #include <memory>
 
 #include "battle/battlerecords.h"
+#include "gamedata/formations.h"
 
-// Formation record words past the enemy slots: the backdrop, the song + 1
-// (0 or less keeps what plays), and the backdrop's animation: how many
-// further pictures it cycles through, and one less than the ticks each
-// picture stays.
-enum FormationWord { fwBackdrop = 32, fwSong = 33, fwBackdropFrames = 34, fwBackdropDelay = 35 };
+
+// Shows backdrop screen n on page 2; a screen of an animated backdrop's
+// cycle is read from the file once and kept for the rest of the battle.
+void showbackdropscreen(Battle& b, int n);
 
 // The battle of the formation (a record of the working copy "for.tmp").
 std::unique_ptr<Battle> preparebattle(int formation);

@@ -19,7 +19,7 @@ int hp(const BattleSlot& s) { return s.stat[0][bstatHP]; }
 
 // The formation slot of the enemy slot still holds an enemy.
 bool enemypresent(const Battle& b, int slot) {
-  return b.formationwords[static_cast<size_t>(kFormationSlotWords * (slot - kFirstEnemySlot))] > 0;
+  return b.formationwords[static_cast<size_t>(kWordsPerFormationSlot * (slot - kFirstEnemySlot))] > 0;
 }
 
 // The combatant is dead. A negative HP counts as 0: a record's word above

@@ -24,7 +24,6 @@ enum EnemyWord {
   ewCursorY = 26,
   ewPicture = 53,
   ewPalette = 54,
-  ewSize = 55,           // 0 small, 1 medium, 2 large
   ewStats = 62,          // 62..73 the twelve stats
   ewBits = 74,           // 74..78 one bit set: elements and flags
 };
@@ -41,7 +40,7 @@ constexpr int kFastStyles[] = {4, 6, 7};
 enum CarryRule { carryNewValue = 1, carryProportion = 2, carryAtMost = 3 };
 
 int& formationword(Battle& b, int k, int word) {
-  return b.formationwords[static_cast<size_t>(kFormationSlotWords * k + word)];
+  return b.formationwords[static_cast<size_t>(kWordsPerFormationSlot * k + word)];
 }
 
 bool validformationslot(int k) { return k >= 0 && k < kEnemySlotCount; }
@@ -70,7 +69,7 @@ void setenemyflags(BattleSlot& s, const std::array<int, kEnemyWords>& words) {
 
 // The enemy's picture size, clamped to the three enemy sizes.
 int enemysize(const std::array<int, kEnemyWords>& words) {
-  const int size = words[ewSize];
+  const int size = words[kEnemyPictureSizeWord];
   if (size >= 0 && size <= kLargestEnemySize) return size;
   debug("battle: enemy picture size " + std::to_string(size) + " out of range");
   return size < 0 ? 0 : kLargestEnemySize;
@@ -241,7 +240,7 @@ void carrystat(BattleSlot& s, int stat, int newvalue, int rule) {
 
 int freeformationslot(const Battle& b) {
   for (int k = 0; k < kEnemySlotCount; ++k)
-    if (b.formationwords[static_cast<size_t>(kFormationSlotWords * k)] == 0) return k;
+    if (b.formationwords[static_cast<size_t>(kWordsPerFormationSlot * k)] == 0) return k;
   return -1;
 }
 

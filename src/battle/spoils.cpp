@@ -20,7 +20,7 @@ constexpr int kMaxSpoilExp = 1000000;
 }  // namespace
 
 void countspoils(Battle& b, int k) {
-  if (k < 0 || k >= kEnemySlotCount || b.formationwords[static_cast<size_t>(kFormationSlotWords * k)] <= 0) return;
+  if (k < 0 || k >= kEnemySlotCount || b.formationwords[static_cast<size_t>(kWordsPerFormationSlot * k)] <= 0) return;
   const int slot = kFirstEnemySlot + k;
   BattleSpoils& s = b.spoils;
   // Summed wide: the money cap bounds the gold, so enough kills cannot wrap it.

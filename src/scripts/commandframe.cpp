@@ -50,10 +50,14 @@ constexpr std::span<const CommandRow> (*generalsetgroups[])() = {
     keycommands,
     misccommands,
     slicegeometrycommands,
+    formationcommands,
     cameracommands,
     walkaboutcommands,
     soundcommands,
     palettecommands,
+    partycommands,
+    slicetreecommands,
+    slicelookcommands,
     screengeneralcommands,
     plannedgeneralcommands,
 };
@@ -64,8 +68,9 @@ constexpr std::span<const CommandRow> (*positionsetgroups[])() = {
     mousecommands,
 };
 constexpr std::span<const CommandRow> (*herosetgroups[])() = {
+    herostatcommands,
+    herolevelcommands,
     screenherocommands,
-    plannedherocommands,
 };
 constexpr CommandSet commandchain[] = {
     {"main", mainsetgroups, static_cast<int>(std::size(mainsetgroups)), kMainSetFirstId, kMainSetLastId},

@@ -75,6 +75,7 @@ std::span<const CommandRow> timercommands();    // general set: script timers
 std::span<const CommandRow> clockcommands();    // general set: clock, play time, random seed
 std::span<const CommandRow> keycommands();      // general set: keys and joystick
 std::span<const CommandRow> misccommands();     // general set: noop, globals, death script, runscriptbyid
+std::span<const CommandRow> formationcommands();  // general set: formations, enemy data, formation sets
 std::span<const CommandRow> slicegeometrycommands();  // general set: slice position, size, edges, overlaps
 std::span<const CommandRow> npcpositioncommands();  // positions set: NPC pixel positions
 std::span<const CommandRow> cameracommands();   // general set: camera modes, map size
@@ -84,12 +85,16 @@ std::span<const CommandRow> gendatacommands();    // positions set: general and 
 std::span<const CommandRow> mousecommands();      // positions set: the mouse
 std::span<const CommandRow> soundcommands();    // general set: songs, sound effects, music volume
 std::span<const CommandRow> palettecommands();  // general set: the master palette and fades
+std::span<const CommandRow> partycommands();    // general set: the leader, ranks, slots, locks, equipment
+std::span<const CommandRow> herostatcommands(); // hero set: joining, leaving, swaps, stats, pictures
+std::span<const CommandRow> herolevelcommands();  // hero set: levels and experience
+std::span<const CommandRow> slicetreecommands();      // general set: slice tree, searches, freeing
+std::span<const CommandRow> slicelookcommands();      // general set: rectangle and text slices
 std::span<const CommandRow> screengeneralcommands();  // general set: the hero picker and naming
 std::span<const CommandRow> screenherocommands();   // hero set: status, spells, equipment, order and team
 // The rows of the commands still to be built, one group per set that has any.
 std::span<const CommandRow> plannedmaincommands();
 std::span<const CommandRow> plannedgeneralcommands();
-std::span<const CommandRow> plannedherocommands();
 
 // Tiles as map pixels, wrapping in 32 bits as the script math does.
 inline int tilestopixels(int tiles) {

@@ -436,6 +436,13 @@ Slice* LastChildSlice(const Slice* parent) {
   return ch;
 }
 
+Slice* SliceChildAt(const Slice* parent, int n) {
+  if (!parent || n < 0) return nullptr;
+  Slice* ch = parent->FirstChild;
+  for (int i = 0; ch && i < n; ++i) ch = ch->NextSibling;
+  return ch;
+}
+
 int SliceIndexAmongSiblings(const Slice* sl) {
   if (!sl || !sl->Parent) return 0;
   int i = 0;

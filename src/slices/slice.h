@@ -245,6 +245,8 @@ void RelinkChildren(Slice* parent, std::vector<Slice*>& slices);
 Slice* FindSliceByLookup(int code);
 Slice* FindSliceByLookupFrom(int code, Slice* start);
 Slice* LastChildSlice(const Slice* parent);
+// The child at position n (0 = the first), null when n is negative or not below the child count.
+Slice* SliceChildAt(const Slice* parent, int n);
 int SliceIndexAmongSiblings(const Slice* sl);
 std::string SliceTypeName(const Slice* sl);
 std::string SliceTypeNameOf(int type);

@@ -73,24 +73,37 @@ int expneeded(int level) {
   return need;
 }
 
-int experiencetolevel(int level) {
+int64_t levelsexperience(int level) {
   int64_t sum = 0;
   int need = kFirstExpNeeded;
   int k = 0;
   for (; k < level && need < kMaxExpNeeded; ++k, need = nextneed(need)) sum += need;
   if (k < level) sum += static_cast<int64_t>(level - k) * kMaxExpNeeded;  // every later level needs the cap
-  return clamptoint(sum);
+  return sum;
 }
+
+int experiencetolevel(int level) { return saturate32(levelsexperience(level)); }
+
+int totalexperience(const PartySlot& p) { return saturate32(levelsexperience(p.stats[0][statLevel]) + p.exlev[0]); }
 
 int statatlevel(int level, int s0, int s99) {
   if (level < 0) return 0;
-  const double v = (level / 50.0 + 0.8) * level * ((s99 - s0) / 275.222) + s0 + 0.1;
+  const double v = (level / 50.0 + 0.8) * level * ((static_cast<double>(s99) - s0) / 275.222) + s0 + 0.1;
   return roundhalfeven(v);
 }
 
 std::array<int, levelmplevels> levelmpcharges(int level) {
+  // Charges go out in rounds of one to eight spell levels; a whole cycle of
+  // eight rounds gives spell level l 8 - l charges, so a level of any size
+  // leaves less than a cycle to deal out one by one.
+  constexpr int kCycleCharges = levelmplevels * (levelmplevels + 1) / 2;
   std::array<int, levelmplevels> charges{};
-  int left = level + 1;
+  const int64_t total = int64_t{level} + 1;
+  if (total <= 0) return charges;
+  const int64_t cycles = total / kCycleCharges;
+  for (int l = 0; l < levelmplevels; ++l)
+    charges[static_cast<size_t>(l)] = static_cast<int>(cycles * (levelmplevels - l));
+  int left = static_cast<int>(total % kCycleCharges);
   for (int round = 0; left > 0; round = (round + 1) % levelmplevels)
     for (int l = 0; l <= round && left > 0; ++l, --left) ++charges[static_cast<size_t>(l)];
   return charges;
@@ -99,14 +112,26 @@ std::array<int, levelmplevels> levelmpcharges(int level) {
 void addheroexp(PartySlot& p, int amount) {
   levelsgained(p) = 0;
   if (p.hero <= 0 || level(p) >= kMaxLevel) return;
-  // 64 bits: a script may give any amount, and a saved need may be odd.
+  // 64 bits: a script may give any amount, store any level, and a saved
+  // need may be odd.
   int64_t gathered = static_cast<int64_t>(p.exlev[0]) + amount;
-  while (gathered >= p.exlev[1] && level(p) < kMaxLevel) {
-    gathered -= p.exlev[1];
-    ++level(p);
-    ++levelsgained(p);
-    p.exlev[1] = expneeded(level(p));
+  int64_t L = level(p), gained = 0, need = p.exlev[1];
+  while (gathered >= need && L < kMaxLevel) {
+    gathered -= need;
+    ++L;
+    ++gained;
+    need = expneeded(static_cast<int>(L));
+    // Every level up to 0 needs the same: a level far below 0 climbs in one step.
+    if (L < 0 && gathered >= need) {
+      const int64_t steps = std::min(-L, gathered / need);
+      gathered -= steps * need;
+      L += steps;
+      gained += steps;
+    }
   }
+  level(p) = static_cast<int>(L);
+  levelsgained(p) = saturate32(gained);
+  p.exlev[1] = static_cast<int>(need);
   p.exlev[0] = clamptoint(gathered);
 }
 
@@ -116,12 +141,13 @@ void levelupstats(PartySlot& p, CombatStats* combatant, bool forget) {
   HeroDef def;
   if (g == 0 || !herodefinition(p, def)) return;
   const int L = level(p);
+  const int before = saturate32(int64_t{L} - g);  // the level the change started from
   const std::array<int, kStatCount> bonus =
       genbit(genBits, genbitdebugswitch) ? equipmentbonuses(p) : std::array<int, kStatCount>{};
   for (size_t k = 0; k < kStatCount; ++k) {
     int& maximum = p.stats[1][k];
     const int a0 = def.lev0[k], a99 = def.lev99[k];
-    maximum = clamptoint(static_cast<int64_t>(maximum) + statatlevel(L, a0, a99) - statatlevel(L - g, a0, a99) +
+    maximum = clamptoint(static_cast<int64_t>(maximum) + statatlevel(L, a0, a99) - statatlevel(before, a0, a99) +
                          static_cast<int64_t>(g) * bonus[k]);
     const int cap = gen[genStatCap0 + k];
     if (cap > 0) maximum = std::min(maximum, cap);
@@ -147,17 +173,17 @@ void learnlevelspells(PartySlot& p, bool forget) {
 
 void settotalexp(PartySlot& p, int total, bool forget) {
   const int before = level(p);
-  const int took = experiencetolevel(before);
+  const int64_t took = levelsexperience(before);
   const bool reset = total < took;
   if (reset) {
     level(p) = 0;
     p.exlev[1] = expneeded(0);
   } else {
-    total -= took;
+    total = static_cast<int>(total - took);
   }
   p.exlev[0] = 0;
   addheroexp(p, total);
-  levelsgained(p) = level(p) - before;
+  levelsgained(p) = saturate32(int64_t{level(p)} - before);
   levelupstats(p, nullptr, forget);
   if (reset) p.learnmask.fill(0);
 }

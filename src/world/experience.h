@@ -5,6 +5,7 @@
 // party slot's record; a slot without a hero changes no stat.
 #pragma once
 #include <array>
+#include <cstdint>
 
 #include "world/gamestate.h"
 
@@ -15,8 +16,13 @@ constexpr int kMaxExpNeeded = 1000000;  // the curve stops growing here
 // below, then round(x * 1.2 + 5) per level, at most 1,000,000.
 int expneeded(int level);
 // The experience of levels 0 .. level - 1 together (0 for level 0 or
-// below), at most the int range.
+// below), exact for any level: past the cap every level needs the cap.
+int64_t levelsexperience(int level);
+// The same, at most the int range.
 int experiencetolevel(int level);
+// The hero's total experience: what its level took and what it gathered
+// since, kept in the int range (a script may store any level).
+int totalexperience(const PartySlot& p);
 // A stat at a level from its values at levels 0 and 99; 0 below level 0.
 int statatlevel(int level, int s0, int s99);
 // The level-MP charges of each spell level for a hero at the level.

@@ -1,7 +1,9 @@
 #include "world/party.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "base/utils.h"
@@ -45,7 +47,8 @@ void levelmpfromlevel(int slot, int level) {
 }
 
 int averagepartylevel(const Party& slots) {
-  int sum = 0, count = 0;
+  int64_t sum = 0;  // a script may store any level
+  int count = 0;
   for (int slot = 0; slot < activeslots; ++slot) {
     const PartySlot& p = slots[static_cast<size_t>(slot)];
     if (p.hero <= 0) continue;
@@ -118,6 +121,13 @@ int partyslotofhero(int hero, int first, int last, int step) {
   return -1;
 }
 
+int partyslotofheroid(int heroid, int first, int last, int step) {
+  // A negative id names no hero (0 and -1 would ask for an empty or any
+  // slot), nor does one whose hero + 1 leaves the int range.
+  if (heroid < 0 || heroid == INT_MAX) return -1;
+  return partyslotofhero(heroid + 1, first, last, step);
+}
+
 int partyherocount(int last) {
   int n = 0;
   for (int slot = 0; slot <= last && slotok(slot); ++slot) n += party[static_cast<size_t>(slot)].hero > 0;
@@ -147,10 +157,12 @@ void swappartyslots(int a, int b, Party& slots) {
     debug("swappartyslots: bad slot " + std::to_string(a) + " or " + std::to_string(b));
     return;
   }
-  const bool locka = slotlocked(a), lockb = slotlocked(b);
-  setslotlocked(a, lockb);
-  setslotlocked(b, locka);
-  std::swap(slots[static_cast<size_t>(a)], slots[static_cast<size_t>(b)]);
+  if (a != b) {
+    const bool locka = slotlocked(a), lockb = slotlocked(b);
+    setslotlocked(a, lockb);
+    setslotlocked(b, locka);
+    std::swap(slots[static_cast<size_t>(a)], slots[static_cast<size_t>(b)]);
+  }
   loadpartywalkabouts(slots);
 }
 

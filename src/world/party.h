@@ -19,13 +19,17 @@ void newpartyhero(int hero, int slot, Party& slots, int level);
 // The first slot from first toward last by step holding the hero (hero id
 // + 1; 0 an empty slot, -1 any hero), or -1.
 int partyslotofhero(int hero, int first, int last, int step);
+// partyslotofhero for the hero with that id (definition number); -1 for
+// an id no hero can have.
+int partyslotofheroid(int heroid, int first, int last, int step);
 // How many of slots 0..last hold a hero.
 int partyherocount(int last);
 // The previous (step -1) or next (step +1) slot of the active party 0..3
 // from `slot` that holds a hero, wrapping and skipping empty slots: `slot`
 // itself when it holds the only hero, -1 when no active slot holds one.
 int steppartyslot(int slot, int step);
-// Exchanges everything two slots hold, then reloads the walkabouts.
+// Exchanges everything two slots hold (nothing for a slot with itself),
+// then reloads the walkabouts.
 void swappartyslots(int a, int b, Party& slots);
 // The walkabout sprite and palette of each filled active slot, in slot order.
 void loadpartywalkabouts(const Party& slots);

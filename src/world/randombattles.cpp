@@ -1,12 +1,12 @@
 #include "world/randombattles.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "base/binfile.h"
 #include "base/utils.h"
 #include "gamedata/binsize.h"
+#include "gamedata/formations.h"
 #include "gamedata/general.h"
 #include "world/currentmap.h"
 #include "gamedata/tilemaps.h"
@@ -22,10 +22,6 @@ int formationcursor = 0;
 
 namespace {
 
-constexpr int kFormationSets = 255;
-constexpr int kFormationSetWords = 25;
-constexpr int kSetEntries = 20;          // words 1..20: formation + 1
-
 // The zone a ridden vehicle imposes: its formation set while riding, else
 // the tile's. A set above 255 names no formation set and gives no zone.
 int ridingzone(int tilezone) {
@@ -36,20 +32,17 @@ int ridingzone(int tilezone) {
 }  // namespace
 
 int pickformation(int set) {
-  if (set < 0 || set >= kFormationSets) return -1;
-  std::array<int, kFormationSetWords> rec{};
-  loadrecord(rec, gameprefix + ".efs", kFormationSetWords, set, -1);
-  bool any = false;
-  for (int e = 1; e <= kSetEntries; ++e) any = any || rec[static_cast<size_t>(e)] != 0;
-  if (!any) return -1;
+  FormationSet rec;
+  loadformationset(rec, set);
+  if (std::all_of(rec.entries.begin(), rec.entries.end(), [](int e) { return e == 0; })) return -1;
   const double r = randomunit();
   const int steps = static_cast<int>(std::floor(randvariance(19, 27) * r));
   for (int s = 0; s <= steps; ++s) {
     do {
-      formationcursor = formationcursor >= kSetEntries - 1 ? 0 : formationcursor + 1;
-    } while (rec[static_cast<size_t>(formationcursor + 1)] == 0);
+      formationcursor = formationcursor >= kFormationSetEntries - 1 ? 0 : formationcursor + 1;
+    } while (rec.entries[static_cast<size_t>(formationcursor)] == 0);
   }
-  return rec[static_cast<size_t>(formationcursor + 1)] - 1;
+  return rec.entries[static_cast<size_t>(formationcursor)] - 1;
 }
 
 void battlecountdownstep() {

@@ -58,12 +58,12 @@ TEST(BattleGame, EnemiesAndFormationsReadFromTheWorkingCopies) {
   EXPECT_EQ(moth[59], 100);
 
   std::array<int, kFormationWordCount> words{};
-  ASSERT_EQ(loadrecord(words, tempfolder + "for.tmp", kFormationRecordWords, kThreeEnemies), 1);
+  ASSERT_EQ(loadrecord(words, tempfolder + "for.tmp", kFormationWords, kThreeEnemies), 1);
   const std::array<int, 12> slots = {kSlimeEnemy + 1, 40, 70, 0, kWolfEnemy + 1, 90, 100, 0, kMothEnemy + 1, 40, 130, 0};
   EXPECT_TRUE(std::equal(slots.begin(), slots.end(), words.begin()));
-  ASSERT_EQ(loadrecord(words, tempfolder + "for.tmp", kFormationRecordWords, kNobody), 1);
+  ASSERT_EQ(loadrecord(words, tempfolder + "for.tmp", kFormationWords, kNobody), 1);
   EXPECT_EQ(words, (std::array<int, kFormationWordCount>{}));
-  EXPECT_EQ(loadrecord(words, tempfolder + "for.tmp", kFormationRecordWords, kNobody + 1), 0);
+  EXPECT_EQ(loadrecord(words, tempfolder + "for.tmp", kFormationWords, kNobody + 1), 0);
 }
 
 TEST(BattleGame, AttacksReachTheBattleThroughItsCache) {

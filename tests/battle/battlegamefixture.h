@@ -45,14 +45,14 @@ class BattleGameTest : public ::testing::Test {
 
 // Formation `id` of the working copy "for.tmp".
 inline void setformation(int id, const FormationDef& f) {
-  std::array<int, kFormationRecordWords> words{};
+  std::array<int, kFormationWords> words{};
   for (size_t k = 0; k < f.slots.size(); ++k)
     for (size_t i = 0; i < 3; ++i) words[4 * k + i] = f.slots[k][i];
-  words[fwBackdrop] = f.backdrop;
-  words[fwSong] = f.song;
-  words[fwBackdropFrames] = f.frames;
-  words[fwBackdropDelay] = f.delay;
-  ASSERT_TRUE(storerecord(words, tempfolder + "for.tmp", kFormationRecordWords, id));
+  words[ftBackdrop] = f.backdrop;
+  words[ftSong] = f.song;
+  words[ftBackdropFrames] = f.frames;
+  words[ftBackdropTicks] = f.delay;
+  ASSERT_TRUE(storerecord(words, tempfolder + "for.tmp", kFormationWords, id));
 }
 
 // Enemy `id` of the working copy "dt1.tmp", changed.

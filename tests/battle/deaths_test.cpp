@@ -135,7 +135,7 @@ TEST_F(Deaths, TheDeadLeavePlay) {
   }
   // Enemy 5's formation slot was freed when it died before: it is not taken
   // out again.
-  b->formationwords[static_cast<size_t>(kFormationSlotWords * 1)] = 0;
+  b->formationwords[static_cast<size_t>(kWordsPerFormationSlot * 1)] = 0;
   b->slots[5].ready = -1;
   b->status.menuhero = 0;
   b->status.menustate = 2;

@@ -31,7 +31,7 @@ TEST(Spoils, GoldAndExperienceAddUpAndExperienceStopsAtAMillion) {
   spoilenemy(*b, 0, 5, 10, 0, 0, 0, 0);
   spoilenemy(*b, 1, 8, 999995, 0, 0, 0, 0);
   spoilenemy(*b, 2, 3, 20, 0, 0, 0, 0);
-  b->formationwords[static_cast<size_t>(kFormationSlotWords * 2)] = 0;  // already counted and freed
+  b->formationwords[static_cast<size_t>(kWordsPerFormationSlot * 2)] = 0;  // already counted and freed
   ScriptedDraws draws({});
   countspoils(*b, 0);
   EXPECT_EQ(b->spoils.gold, 5);

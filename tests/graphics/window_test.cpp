@@ -9,10 +9,8 @@
 #include <X11/Xlib.h>
 
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -44,17 +42,6 @@ bool framesuntilpressed(int code) {
     dowait();
   }
   return false;
-}
-
-// The screen as 8-bit RGB triples, through ImageMagick's import.
-std::vector<uint8_t> screenshot(const std::string& folder, int& w, int& h) {
-  const std::string png = folder + "/shot.png", raw = folder + "/shot.rgb";
-  if (runprocess({"import", "-window", "root", png}).exitcode != 0) return {};
-  ProcessResult size = runprocess({"identify", "-format", "%w %h", png});
-  if (std::sscanf(size.output.c_str(), "%d %d", &w, &h) != 2) return {};
-  if (runprocess({"convert", png, "-depth", "8", "rgb:" + raw}).exitcode != 0) return {};
-  std::ifstream in(raw, std::ios::binary);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
 }
 
 // Asks a window to close as a window manager's close button does.
@@ -102,7 +89,7 @@ TEST(SdlWindowInside, PageKeysAndClose) {
   drawknownpage();
 
   int w = 0, h = 0;
-  const std::vector<uint8_t> shot = screenshot(folder, w, h);
+  const std::vector<uint8_t> shot = xscreenshot(folder, w, h);
   ASSERT_GE(w, 640);
   ASSERT_GE(h, 400);
   ASSERT_EQ(shot.size(), static_cast<size_t>(w) * h * 3);
@@ -213,7 +200,7 @@ TEST(RtwinWindowInside, PageKeysMouseAndClose) {
 
   drawknownpage();
   int w = 0, h = 0;
-  const std::vector<uint8_t> shot = screenshot(folder, w, h);
+  const std::vector<uint8_t> shot = xscreenshot(folder, w, h);
   ASSERT_EQ(shot.size(), static_cast<size_t>(w) * h * 3);
   auto rgb = [&](int x, int y) {
     const size_t at = (static_cast<size_t>(y) * w + x) * 3;

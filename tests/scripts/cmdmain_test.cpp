@@ -5,6 +5,7 @@
 
 #include "base/commandline.h"
 #include "builder_demo.h"
+#include "builder_demobattle.h"
 #include "builder_general.h"
 #include "builder_records.h"
 #include "gamedata/general.h"
@@ -66,8 +67,9 @@ class MainSet : public ScriptTest {
     ScriptTest::TearDown();
   }
   // The demo game on its meadow with these scripts; no script running.
-  void demo(const std::vector<std::vector<ScriptNode>>& bodies) {
-    GameBuilder game = demogame();
+  // With emptyformations its battles hold no enemies and end at once.
+  void demo(const std::vector<std::vector<ScriptNode>>& bodies, bool emptyformations = false) {
+    GameBuilder game = emptyformations ? withemptyformations(demogame()) : demogame();
     addscripts(game, numbered(bodies));
     startdemomap("cmdmain_" + testname(), fakeclock, &game);
     ondemo_ = true;
@@ -138,7 +140,8 @@ TEST_F(MainSet, DoorRequest) {
 
 TEST_F(MainSet, BattleRequest) {
   demo({{store(10, cmd(cmdFightFormation, {num(2)})), mark(11)},
-        {store(12, cmd(cmdFightFormation, {num(3)})), store(13, cmd(cmdFightFormation, {num(-1)})), mark(14)}});
+        {store(12, cmd(cmdFightFormation, {num(3)})), store(13, cmd(cmdFightFormation, {num(-1)})), mark(14)}},
+       true);
   start(0);
   scripttick();
   EXPECT_EQ(g(11), kUnset);
@@ -537,8 +540,8 @@ TEST_F(MainSet, ScreensAndVehicle) {
 // ---- NPC definitions and walls ----
 
 TEST_F(MainSet, AlterNpc) {
-  // The demo's sprite and palette counts.
-  const int lastpic = 4, lastpal = 7;
+  // The demo's sprite and palette counts (its battle palettes follow the walkabouts').
+  const int lastpic = 4, lastpal = 16;
   const struct {
     const char* what;
     int npc, field, value;

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "builder_demo.h"
+#include "builder_demobattle.h"
 #include "builder_general.h"
 #include "builder_records.h"
 #include "gamedata/general.h"
@@ -232,7 +233,8 @@ int64_t fakeclock() { return fakenow += 1000000; }
 // preparation, NPC use: the after-battle script starts before the arrival
 // script, so the arrival script (on top) runs first and the other resumes.
 TEST_F(Runner, RequestsRunInOrderAfterTheTick) {
-  GameBuilder game = demogame();
+  // Its battles hold no enemies, so the script's battle ends at once.
+  GameBuilder game = withemptyformations(demogame());
   using namespace sc;
   auto order = [](int digit) { return mainscript({setvar(gvar(5), add(mul(global(5), num(10)), num(digit)))}); };
   ScriptDef afterbattle = order(1), arrival = order(2);

@@ -70,9 +70,9 @@ void fixtureenemy(Battle& b, int k, const FixtureCombatant& c, std::span<const i
   data.fill(0);
   std::copy_n(words.begin(), std::min(words.size(), data.size()), data.begin());
   std::copy(c.stats.begin(), c.stats.end(), data.begin() + kEnemyStatWord);
-  b.formationwords[static_cast<size_t>(kFormationSlotWords * k)] = 1;
-  b.formationwords[static_cast<size_t>(kFormationSlotWords * k + 1)] = c.x;
-  b.formationwords[static_cast<size_t>(kFormationSlotWords * k + 2)] = c.y;
+  b.formationwords[static_cast<size_t>(kWordsPerFormationSlot * k)] = 1;
+  b.formationwords[static_cast<size_t>(kWordsPerFormationSlot * k + 1)] = c.x;
+  b.formationwords[static_cast<size_t>(kWordsPerFormationSlot * k + 2)] = c.y;
   BattleSlot& s = b.slots[static_cast<size_t>(kFirstEnemySlot + k)];
   place(s, c);
   s.framecount = kEnemyFrames;

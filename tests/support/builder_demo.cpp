@@ -6,6 +6,7 @@
 #include "builder_demo_camera.h"
 #include "builder_demo_npcs.h"
 #include "builder_demo_parts.h"
+#include "builder_demobattle.h"
 #include "builder_general.h"
 #include "builder_heroes.h"
 #include "builder_maps.h"
@@ -249,13 +250,16 @@ void meadow(GameBuilder& game) {
   horse.movetype = npcmoveStill;
   horse.speed = 0;
   horse.vehicle = 1;
-  setnpcdefs(game, 0, {villager, guard, sheep, crate, dancer, horse});
+  // The trainer stands beside the crossroads, facing it.
+  const NpcDefinition trainer = demotrainer(palGuard);
+  setnpcdefs(game, 0, {villager, guard, sheep, crate, dancer, horse, trainer});
   setnpcplacements(game, 0, {{0, 10, 9, 1, 2, 0},
                              {1, 14, 15, 2, 1, 0},
                              {2, 25, 7, 3, 0, 0},
                              {3, kDemoCrateX, kDemoCrateY, 4, 2, 0},
                              {4, 5, 8, 5, 2, 0},
-                             {5, kDemoHorseX, kDemoHorseY, 6, 2, 0}});
+                             {5, kDemoHorseX, kDemoHorseY, 6, 2, 0},
+                             {kDemoTrainerNpc, kDemoTrainerX, kDemoTrainerY, kDemoTrainerNpc + 1, 3, 0}});
   setdoors(game, 0, {Door{kDemoHutDoorX, kDemoHutDoorY + 1, 1}});
   setdoorlinks(game, 0, {DoorLink{0, 0, 1, 0, 0}});
 }
@@ -306,18 +310,20 @@ void wood(GameBuilder& game) {
   setdoorlinks(game, 1, {DoorLink{0, 0, 0, 0, 0}});
 }
 
-HeroDef demohero(const std::string& name, int pic, int pal) {
+HeroDef demohero(int id, const std::string& name, int pic, int pal) {
   HeroDef h;
   h.name = name;
   h.walk_pic = pic;
   h.walk_pal = pal;
   h.start_level = 1;
-  const int lev0[kHeroStatCount] = {40, 10, 8, 8, 6, 6, 5, 5, 6, 0, 0, 1};
+  // Quick enough that a battle's menus open within a second or two.
+  const int lev0[kHeroStatCount] = {40, 12, 8, 8, 6, 6, 8, 5, 24, 0, 0, 1};
   const int lev99[kHeroStatCount] = {999, 300, 99, 99, 99, 99, 99, 99, 99, 20, 20, 3};
   for (int i = 0; i < kHeroStatCount; ++i) {
     h.lev0[static_cast<size_t>(i)] = lev0[i];
     h.lev99[static_cast<size_t>(i)] = lev99[i];
   }
+  armdemohero(h, id);
   return h;
 }
 
@@ -409,8 +415,7 @@ GameBuilder demogame(DemoStart start) {
   gen[genMaxHero] = 1;
   gen[genMaxNPCPic] = kDemoSprites - 1;
   gen[genMaxPal] = kDemoPalettes - 1;
-  gen[genMaxFormation] = 2;
-  gen[genMaxTextbox] = 2;
+  gen[genMaxTextbox] = 2;  // the battles' part adds the trainer's box, formations and items
   gen[genMaxVehicle] = 0;
   gen[genVersion] = 10;
   // No title screen, no load menu; the whole party walks in a caterpillar.
@@ -461,12 +466,12 @@ GameBuilder demogame(DemoStart start) {
   settilepatternrecord(game, 0, tap);
 
   game.setlump(game.lumpname(".pt4"), spriterecords(kDemoSprites, 8, 20, 20, spritepixel));
-  setpal16lump(game, {spritepalette(0x57, 0x44, 0xe5), spritepalette(0x46, 0x96, 0x6c),
-                      spritepalette(0x75, 0x95, 0x92), spritepalette(0x26, 0x23, 0x09),
-                      spritepalette(0x1e, 0x92, 0x92), spritepalette(0x98, 0x94, 0x94),
-                      spritepalette(0xe7, 0xe4, 0xe4), spritepalette(0x05, 0x03, 0x02)});
-  setherorecord(game, 0, demohero("Ana", sprHeroA, palHeroA));
-  setherorecord(game, 1, demohero("Bo", sprHeroB, palHeroB));
+  std::vector<Pal16> palettes = {spritepalette(0x57, 0x44, 0xe5), spritepalette(0x46, 0x96, 0x6c),
+                                 spritepalette(0x75, 0x95, 0x92), spritepalette(0x26, 0x23, 0x09),
+                                 spritepalette(0x1e, 0x92, 0x92), spritepalette(0x98, 0x94, 0x94),
+                                 spritepalette(0xe7, 0xe4, 0xe4), spritepalette(0x05, 0x03, 0x02)};
+  setherorecord(game, 0, demohero(0, "Ana", sprHeroA, palHeroA));
+  setherorecord(game, 1, demohero(1, "Bo", sprHeroB, palHeroB));
   // The villager's box: a herb, a question, and Bo joins on "Yes". Once
   // asked (tag 3), the villager says box 2 instead.
   TextBox join;
@@ -526,6 +531,9 @@ GameBuilder demogame(DemoStart start) {
   }
   setitemnamerecord(game, 0, "Herb");
   setitemnamerecord(game, 1, "Old map");
+  adddemobattles(game, palettes);
+  setpal16lump(game, palettes);
+  setgeneralword(game, genMaxPal, static_cast<int>(palettes.size()) - 1);
   adddemoscripts(game);
   adddemotitle(game);
   adddemoparty(game);

@@ -2,13 +2,16 @@
 // villager's text box) on two maps joined by a door: a meadow with a pond, a
 // hut, a pushable crate, walking NPCs and a horse to ride, and a wrapping wood with a chasing
 // dog and a shy cat; random battles in the south-east meadow and the south of
-// the wood; a main menu on the cancel key and two items for the items screen;
+// the wood, and a trainer beside the start whose words start one (the
+// battles' records are in builder_demobattle); a main menu on the cancel key
+// and items for the items screen;
 // a welcome line with a timer counting it down when a new game starts.
 // The title and the load menu are skipped. The demo grows with the player so
 // that it always shows what the player can do.
 #pragma once
 #include <array>
 
+#include "builder_demobattle.h"
 #include "gamebuilder.h"
 #include "platform/clock.h"
 
@@ -32,16 +35,18 @@ constexpr int kDemoArrivalArg = 7;
 constexpr int kDemoWelcomeString = 1, kDemoTimerString = 0, kDemoWelcomeColour = 15;
 constexpr int kDemoWelcomeTimer = 0, kDemoWelcomeSeconds = 5, kDemoTimerScript = 3;
 
-// Ids the screens' parts of the demo take (builder_demo_parts.h), beside
-// the herb (item 0), the old map (item 1), Ana and Bo (heroes 0 and 1) and
-// text boxes 1 and 2 of the demo itself.
-constexpr int kDemoTitleScreen = 0;                   // ".mxs" screen of the title picture
-constexpr int kDemoPotion = 2;                        // item: heals, used from the main menu
-constexpr int kDemoShopItem = 3;                      // item: sold in the shop
-constexpr int kDemoHireling = 2;                      // hero: "Cy", hired in the shop
-constexpr int kDemoShop = 0;                          // shop: Buy, Sell, Hire, Inn, Exit
-constexpr int kDemoShopTextBox = 3, kDemoInnTextBox = 4;
-constexpr int kDemoPotionAttack = 10, kDemoFieldSpell = 11;  // attacks cast on the map
+// Ids the screens' parts of the demo take (builder_demo_parts.h), after
+// those of the demo itself and of its battles (builder_demobattle.h): the
+// herb, the old map and the sword (items 0-2), Ana and Bo (heroes 0 and 1),
+// text boxes 1-3, the meadow's and the wood's backdrops (screens 0 and 1)
+// and the battles' attacks.
+constexpr int kDemoTitleScreen = 2;                    // ".mxs" screen of the title picture
+constexpr int kDemoPotion = kDemoSwordItem + 1;        // item: heals, used from the main menu
+constexpr int kDemoShopItem = kDemoPotion + 1;         // item: sold in the shop
+constexpr int kDemoHireling = 2;                       // hero: "Cy", hired in the shop
+constexpr int kDemoShop = 0;                           // shop: Buy, Sell, Hire, Inn, Exit
+constexpr int kDemoShopTextBox = kDemoTrainerBox + 1, kDemoInnTextBox = kDemoShopTextBox + 1;
+constexpr int kDemoPotionAttack = kDemoAttackCount, kDemoFieldSpell = kDemoAttackCount + 1;  // cast on the map
 
 // Places in the demo, in tiles.
 constexpr int kDemoStartX = 7, kDemoStartY = 9;     // the meadow's crossroads

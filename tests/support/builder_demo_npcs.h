@@ -7,7 +7,7 @@
 
 // The messenger's definition and instance on the meadow, the tag that shows
 // it, its script, and its path in tiles.
-constexpr int kDemoMessengerDef = 6, kDemoMessengerNpc = 6;
+constexpr int kDemoMessengerDef = 7, kDemoMessengerNpc = 7;  // after the trainer (6)
 constexpr int kDemoVillagerTag = 3;
 constexpr int kDemoMessengerScript = 40;
 constexpr int kDemoMessengerX = 5, kDemoMessengerY = 6;      // where it waits

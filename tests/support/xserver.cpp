@@ -1,5 +1,11 @@
 #include "xserver.h"
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "platform/process.h"
+
 std::vector<std::string> withxserver(const std::vector<std::string>& command, const std::string& screen,
                                      const std::string& serverargs) {
   // Xvfb writes its display number to the pipe once it accepts connections,
@@ -22,4 +28,14 @@ std::vector<std::string> withxserver(const std::vector<std::string>& command, co
   std::vector<std::string> argv = {"timeout", "60", "sh", "-c", script, "withxserver", screen, serverargs};
   argv.insert(argv.end(), command.begin(), command.end());
   return argv;
+}
+
+std::vector<uint8_t> xscreenshot(const std::string& folder, int& w, int& h) {
+  const std::string png = folder + "/shot.png", raw = folder + "/shot.rgb";
+  if (runprocess({"import", "-window", "root", png}).exitcode != 0) return {};
+  ProcessResult size = runprocess({"identify", "-format", "%w %h", png});
+  if (std::sscanf(size.output.c_str(), "%d %d", &w, &h) != 2) return {};
+  if (runprocess({"convert", png, "-depth", "8", "rgb:" + raw}).exitcode != 0) return {};
+  std::ifstream in(raw, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
 }

@@ -44,6 +44,30 @@ TEST(Experience, ExperienceOfTheLevelsBelow) {
   EXPECT_EQ(experiencetolevel(INT_MAX), INT_MAX);  // the sum passes the int range
 }
 
+TEST(Experience, ExactExperienceOfAnyLevel) {
+  long long sum = 0;
+  for (int level = 0; level <= 70; ++level) {
+    EXPECT_EQ(levelsexperience(level), sum) << level;
+    sum += needby(level);
+  }
+  // From level 54 on every level needs the cap.
+  EXPECT_EQ(levelsexperience(INT_MAX), levelsexperience(54) + (INT_MAX - 54LL) * 1000000);
+  EXPECT_EQ(levelsexperience(INT_MIN), 0);
+}
+
+TEST(Experience, TotalOfAHero) {
+  const struct {
+    int level, gathered, want;
+  } cases[] = {{3, 5, 30 + 41 + 54 + 5}, {0, 0, 0},          {-4, -7, -7},          {0, INT_MIN, INT_MIN},
+               {3, INT_MAX, INT_MAX},    {INT_MAX, 0, INT_MAX}, {INT_MAX, INT_MIN, INT_MAX}, {INT_MIN, 9, 9}};
+  for (const auto& c : cases) {
+    PartySlot p;
+    p.stats[0][statLevel] = c.level;
+    p.exlev[0] = c.gathered;
+    EXPECT_EQ(totalexperience(p), c.want) << c.level << " " << c.gathered;
+  }
+}
+
 // A hero in party slot 0 of a built game: hero 0 grows HP 100 -> 1090 and
 // every other stat s0 = 10 (k + 1) -> s99 = 100 (k + 1) over the levels; it
 // learns spell 5 at level 0, spell 6 at level 2 and spell 7 at level 3;
@@ -116,6 +140,8 @@ TEST_F(Levels, ExperienceGivenRaisesLevels) {
       {99, 7, 1000, 99, 7, 0},                                   // at the top nothing is added
       {98, 999999, INT_MAX, 99, INT_MAX - 1, 1},                 // the sum does not wrap
       {0, -2000000000, -2000000000, 0, INT_MIN, 0},              // nor below
+      {-3, 0, 4 * 30 + 41, 2, 0, 5},                             // the levels below 0 need 30 each
+      {INT_MIN, 0, INT_MAX, INT_MIN + 71582788, 7, 71582788},   // a stored level far below climbs at once
   };
   for (const auto& c : cases) {
     PartySlot& p = hero(c.level);
@@ -289,6 +315,20 @@ TEST_F(Levels, SettingTheTotalExperience) {
   EXPECT_EQ(q.spelllists[2][4], 0);  // forgotten
   EXPECT_EQ(q.spelllists[0][1], 6);
   EXPECT_EQ(q.learnmask, (std::array<int, 6>{}));
+}
+
+TEST_F(Levels, ALevelChangeToAStoredLevel) {
+  open();
+  // A level a script stored far above 99: the stats saturate and the
+  // level-MP of that level is dealt at once.
+  PartySlot& p = hero(0);
+  p.stats[0][statLevel] = INT_MAX;
+  p.stats[1][statLevel] = INT_MAX;
+  levelupstats(p, nullptr, false);
+  EXPECT_EQ(p.stats[1][0], INT_MAX);
+  EXPECT_EQ(p.stats[0][0], INT_MAX);
+  EXPECT_EQ(p.lmp, levelmpcharges(INT_MAX));
+  EXPECT_EQ(p.spelllists[2][4], 7);
 }
 
 TEST(Experience, LivingActiveHeroes) {

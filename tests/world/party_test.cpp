@@ -2,6 +2,8 @@
 // swaps, healing, the wiped-out test, and taking and counting items.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "builder_general.h"
 #include "builder_heroes.h"
 #include "builder_records.h"
@@ -76,6 +78,27 @@ TEST_F(Party, LevelMpCharges) {
   }
   levelmpfromlevel(41, 5);  // no such slot
   levelmpfromlevel(-1, 5);
+}
+
+// The charges dealt one at a time, as the rounds go: one spell level, then
+// two, ... eight, then one again.
+std::array<int, 8> chargesdealt(int level) {
+  std::array<int, 8> c{};
+  int left = level + 1;
+  for (int round = 0; left > 0; round = (round + 1) % 8)
+    for (int l = 0; l <= round && left > 0; ++l, --left) ++c[static_cast<size_t>(l)];
+  return c;
+}
+
+TEST_F(Party, LevelMpChargesOfAnyLevel) {
+  for (int level = 0; level <= 400; ++level) EXPECT_EQ(levelmpcharges(level), chargesdealt(level)) << level;
+  for (int level : {9999, 123457}) EXPECT_EQ(levelmpcharges(level), chargesdealt(level)) << level;
+  // A level a script stored: 2^31 charges, 59652323 whole cycles of 36 and 20 over.
+  constexpr int cycles = 59652323;
+  EXPECT_EQ(levelmpcharges(INT_MAX),
+            (std::array<int, 8>{8 * cycles + 6, 7 * cycles + 5, 6 * cycles + 4, 5 * cycles + 3, 4 * cycles + 2,
+                                3 * cycles, 2 * cycles, cycles}));
+  EXPECT_EQ(levelmpcharges(INT_MIN), (std::array<int, 8>{}));
 }
 
 TEST_F(Party, AHeroJoinsAtHerLevelWithHerWeaponAndSpells) {
@@ -234,6 +257,41 @@ TEST_F(Party, SwappingMovesEverythingWithTheHeroAndTheLock) {
   EXPECT_FALSE(slotlocked(1));
   swappartyslots(1, 41, party);  // refused
   EXPECT_EQ(party[1].hero, 2);
+}
+
+TEST_F(Party, ASlotSwappedWithItselfKeepsAll) {
+  fillslot(2, 4, 7, 9);
+  party[2].name = "Bo";
+  party[2].spelllists[1][3] = 12;
+  setslotlocked(2, true);
+  const PartySlot before = party[2];
+  swappartyslots(2, 2, party);
+  EXPECT_EQ(party[2], before);
+  EXPECT_TRUE(slotlocked(2));
+}
+
+TEST_F(Party, SlotOfAHeroById) {
+  fillslot(1, 3, 1);  // hero id 2
+  fillslot(6, 3, 1);
+  fillslot(9, INT_MAX, 1);  // as a bad save may hold
+  const struct {
+    int id, first, last, step, want;
+  } cases[] = {{2, 0, 40, 1, 1},  {2, 40, 0, -1, 6}, {0, 0, 40, 1, -1},
+               {-1, 0, 40, 1, -1},  // not "an empty slot"
+               {-2, 0, 40, 1, -1},  // not "any hero"
+               {INT_MAX, 0, 40, 1, -1}, {INT_MAX - 1, 0, 40, 1, 9}, {INT_MIN, 0, 40, 1, -1}};
+  for (const auto& c : cases)
+    EXPECT_EQ(partyslotofheroid(c.id, c.first, c.last, c.step), c.want) << c.id << " from " << c.first;
+}
+
+TEST_F(Party, TheAverageOfLevelsAScriptStored) {
+  for (int slot = 0; slot < 4; ++slot) fillslot(slot, 1, INT_MAX);
+  EXPECT_EQ(averagepartylevel(party), INT_MAX);
+  fillslot(0, 1, INT_MIN);
+  fillslot(1, 1, INT_MIN);
+  fillslot(2, 1, INT_MIN);
+  fillslot(3, 1, INT_MIN + 4);
+  EXPECT_EQ(averagepartylevel(party), INT_MIN + 1);
 }
 
 TEST_F(Party, HealingAndTheWipedOutTest) {
