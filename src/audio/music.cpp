@@ -76,7 +76,12 @@ int getmusiclevel() { return music_getvolume(); }
 
 void setmusiclevel(int level) { music_setvolume(level); }
 
-void startsfx(int effect, int loop) { StartSound(effect, loop, false); }
+void (*sfxstartlistener)(int effect) = nullptr;
+
+void startsfx(int effect, int loop) {
+  if (sfxstartlistener) sfxstartlistener(effect);
+  StartSound(effect, loop, false);
+}
 
 void haltsfx(int effect) { HaltSound(effect, false); }
 

@@ -27,6 +27,9 @@ void continuemusic();
 int getmusiclevel();
 void setmusiclevel(int level);
 
+// Told of every sound effect asked to start, whether or not it can play;
+// unset by default. Tests listen through it to the sounds a screen plays.
+extern void (*sfxstartlistener)(int effect);
 void startsfx(int effect, int loop);
 void haltsfx(int effect);
 // Stops sound effect id - 1 and starts it again; 0 does nothing.

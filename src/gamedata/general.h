@@ -81,8 +81,13 @@ enum GenWord {
   genCursorSFX = 175,
   genTextboxLine = 176,
   genBits2 = 177,            // bits: see GenBit2
-  genMenuSFX1 = 179,         // 179..185: further interface sounds
-  genMenuSFX7 = 185,
+  genLearntSFX = 179,        // 179..185: further interface sounds, sound + 1
+  genCannotLearnSFX = 180,
+  genBoughtSFX = 181,
+  genHiredSFX = 182,
+  genSoldSFX = 183,
+  genCannotBuySFX = 184,
+  genCannotSellSFX = 185,
   genPassOldKey2 = 199,
   genPassOldFirst = 200,
   genPassOldLast = 359,

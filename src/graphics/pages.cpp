@@ -8,6 +8,7 @@
 #include "base/binfile.h"
 #include "base/debuglog.h"
 #include "base/endprogram.h"
+#include "base/utils.h"
 #include "gamedata/uicolors.h"
 #include "graphics/backends/backend.h"
 #include "graphics/draw.h"
@@ -141,6 +142,20 @@ void releasepage(int page) {
   }
   if (f == cliptarget) cliprect(0, 0, 9999, 9999, 0);
   pagetable[page].reset();
+}
+
+int visiblepageview() {
+  Frame* visible = pageframe(visiblepage);
+  if (!visible) {
+    // Screens still get a page to draw on, off screen.
+    debug("visiblepageview: no visible page " + std::to_string(visiblepage));
+    return newpage(kPageWidth, kPageHeight);
+  }
+  const int x = roundhalfeven((visible->w - kPageWidth) / 2.0);
+  const int y = roundhalfeven((visible->h - kPageHeight) / 2.0);
+  FrameRef view = frame_subview(visible, x, y, kPageWidth, kPageHeight);
+  // The page takes a reference of its own; this one goes with `view`.
+  return pagefromimage(view.get());
 }
 
 void blitpage(int src, int dest) { frame_draw(pageframe(src), nullptr, 0, 0, 1, false, pageframe(dest)); }

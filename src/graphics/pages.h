@@ -57,6 +57,11 @@ int newpage(int w, int h);
 // Puts f on the first free page with a reference of the page's own.
 int pagefromimage(Frame* f);
 void releasepage(int page);
+// A new page viewing the middle 320 x 200 of the visible page's pixels,
+// nothing copied, so that a screen can draw straight over what is on screen.
+// It keeps the image it was made from alive, also when the visible page
+// changes later. The caller releases it with releasepage.
+int visiblepageview();
 void blitpage(int src, int dest);
 void fillpage(int page, int colour);
 void displaypage(int page);

@@ -26,7 +26,8 @@
 #include "graphics/text.h"
 #include "graphics/upgradescreen.h"
 #include "main/startup.h"
-#include "menus/menuservices.h"
+#include "menus/filebrowser.h"
+#include "menus/textentry.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "scripts/scriptservices.h"
@@ -288,7 +289,9 @@ void playonegame() {
   if (!gamefile.empty()) {
     chosenoutsidebrowser = -1;
   } else {
-    gamefile = filebrowser(7, "", "*.rpg", tempfolder, -1, "browse_rpg");
+    std::string startfolder;
+    int fade = 1;
+    gamefile = filebrowser(7, startfolder, "*.rpg", tempfolder, fade, "browse_rpg");
     if (gamefile.empty()) {
       // A game named on the command line that is not there is an error.
       const std::string missing = missinggamemessage(plainargs, platform::currentfolder());

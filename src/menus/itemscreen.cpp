@@ -13,7 +13,7 @@
 #include "graphics/input.h"
 #include "graphics/pages.h"
 #include "graphics/text.h"
-#include "menus/screenview.h"
+#include "menus/fieldattacks.h"
 #include "world/controls.h"
 #include "world/gamestate.h"
 #include "world/screenloop.h"
@@ -74,11 +74,6 @@ bool takeoneitem(int slot) {
 void consumeone(int slot, EntryBits& usable) {
   if (takeoneitem(slot)) setentrybit(usable, slot, 0);
 }
-
-// The target picker of field attacks and learning: a hero to cast `attack`
-// on or to teach `teach` (-1 none), with the caption above.
-// Stand-in: every pick is cancelled (0) until the target picker is built
-int picktarget(int /*attack*/, int /*teach*/, const std::string& /*caption*/) { return 0; }
 
 std::array<std::string, kColumns> commandcaptions() {
   return {padright(getglobaltext(35, "DONE", 10), " ", kCommandChars),
@@ -143,7 +138,7 @@ void useinventoryitem(int slot, ItemScreenState& state, EntryBits& usable) {
   const std::string caption = entry(slot).text;
   if (record[kItemTeaches] > 0) {
     restartsfx(gen[genAcceptSFX]);
-    if (picktarget(-1, record[kItemTeaches] - 1, caption) == 0) return;
+    if (fieldtargetpicker(-1, record[kItemTeaches] - 1, caption, 0) == 0) return;
     state.reuse = -1;
     if (consumable) {
       consumeone(slot, usable);
@@ -151,7 +146,7 @@ void useinventoryitem(int slot, ItemScreenState& state, EntryBits& usable) {
     }
   } else if (record[kItemUse] > 0) {
     restartsfx(gen[genAcceptSFX]);
-    if (picktarget(record[kItemUse] - 1, -1, caption) != 0) {
+    if (fieldtargetpicker(record[kItemUse] - 1, -1, caption, 0) != 0) {
       state.reuse = -1;
       if (consumable) consumeone(slot, usable);
     }
@@ -263,10 +258,6 @@ int inventoryscreen() {
   state.scroll.size = kScrollRows;
   const std::array<std::string, kColumns> commands = commandcaptions();
 
-  const int page = visiblepageview();
-  const int holdpage = newpage(kPageWidth, kPageHeight);
-  blitpage(page, holdpage);
-
   EntryBits usable = newentrybits(), nodiscard = newentrybits();
   buildbits(usable, nodiscard);
   iteminfoline(state, nodiscard);
@@ -278,6 +269,9 @@ int inventoryscreen() {
   ModalScreen screen;
   screen.playclock = true;
   screen.controls = readcontrols;
+  // Drawn over the screen as it was.
+  screen.show = ScreenShow::overlay;
+  screen.exit = ScreenExit::clearusecancel;
   screen.step = [&] {
     blink ^= 1;
     inventoryscreeninput(state, usable, nodiscard);
@@ -291,7 +285,7 @@ int inventoryscreen() {
     }
     return false;
   };
-  screen.draw = [&] {
+  screen.draw = [&](int page) {
     if (state.refresh) iteminfoline(state, nodiscard);
     state.scroll.pt = rowof(state.cursor);
     state.scroll.top = rowof(state.top);
@@ -301,14 +295,8 @@ int inventoryscreen() {
     printoutlined(state.info, centertextx(state.info, 160), 187, uicolor(kColourInfo), page);
     listscrollbar(state.scroll, RectType{20, 12, 287, 168}, 0, page);
   };
-  // The page is drawn over the screen as it was; the copy puts it back.
-  screen.aftershow = [&] { blitpage(holdpage, page); };
   // A repeated use of the item does not wait a frame.
   screen.waitframe = [&] { return !state.reuse; };
   runscreen(screen);
-  controls[ccUse] = 0;
-  controls[ccCancel] = 0;
-  releasepage(holdpage);
-  releasepage(page);
   return result;
 }

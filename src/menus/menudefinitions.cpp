@@ -11,13 +11,13 @@
 #include "gamedata/general.h"
 #include "gamedata/scriptnames.h"
 #include "gamedata/texts.h"
+#include "menus/screentexts.h"
 #include "world/textboxes.h"
 
 std::vector<IntStringEntry> menunamecache(33);
 
 namespace {
 
-constexpr int kCaptionChars = 10;  // special captions are global texts of 10
 constexpr int kScriptTriggerKind = 1;
 constexpr int kMenuLabelMaxBytes = 1 << 20;
 
@@ -192,23 +192,23 @@ void write_menu_item_int(MenuItemDefinition& item, int field, int value) {
 
 std::string special_item_caption(int sub) {
   switch (sub) {
-    case 0: return getglobaltext(60, "Items", kCaptionChars);
-    case 1: return getglobaltext(61, "Spells", kCaptionChars);
-    case 2: return getglobaltext(62, "Status", kCaptionChars);
-    case 3: return getglobaltext(63, "Equip", kCaptionChars);
-    case 4: return getglobaltext(64, "Order", kCaptionChars);
-    case 5: return getglobaltext(65, "Team", kCaptionChars);
+    case 0: return screentext(kTextItems);
+    case 1: return screentext(kTextSpells);
+    case 2: return screentext(kTextStatus);
+    case 3: return screentext(kTextEquip);
+    case 4: return screentext(kTextOrder);
+    case 5: return screentext(kTextTeam);
     case 6:
       if (readbit(std::span<const int>(gen.data(), gen.size()), genBits, genbitteammenu))
-        return getglobaltext(65, "Team", kCaptionChars);
-      return getglobaltext(64, "Order", kCaptionChars);
+        return screentext(kTextTeam);
+      return screentext(kTextOrder);
     case 7:
-    case 12: return getglobaltext(68, "Map", kCaptionChars);
+    case 12: return screentext(kTextMap);
     case 8:
-    case 13: return getglobaltext(66, "Save", kCaptionChars);
+    case 13: return screentext(kTextSave);
     case 9: return "Load";
-    case 10: return getglobaltext(67, "Quit", kCaptionChars);
-    case 11: return getglobaltext(69, "Volume", kCaptionChars);
+    case 10: return screentext(kTextQuit);
+    case 11: return screentext(kTextVolume);
     default: return "";
   }
 }

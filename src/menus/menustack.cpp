@@ -3,15 +3,23 @@
 #include <algorithm>
 
 #include "audio/music.h"
+#include "base/binfile.h"
 #include "base/debuglog.h"
 #include "base/utils.h"
 #include "gamedata/general.h"
 #include "graphics/input.h"
+#include "menus/equipscreen.h"
+#include "menus/heropicker.h"
+#include "menus/herostatus.h"
 #include "menus/itemscreen.h"
 #include "menus/menudefinitions.h"
 #include "menus/menudraw.h"
-#include "menus/menuservices.h"
 #include "menus/minimap.h"
+#include "menus/partyorder.h"
+#include "menus/saveslotpicker.h"
+#include "menus/screentexts.h"
+#include "menus/spellscreen.h"
+#include "menus/titlescreen.h"
 #include "world/currentmap.h"
 #include "world/npcs.h"
 #include "world/party.h"
@@ -58,6 +66,8 @@ enum SpecialScreen {
   ssSaveAlways = 13,
 };
 constexpr int kDisabledCaption = 1;  // kind 0, sub 1: a caption that is always disabled
+// Modes of the party order menu.
+constexpr int kOrderMode = 0, kTeamMode = 1;
 
 size_t at(int slot) { return static_cast<size_t>(slot); }
 
@@ -73,6 +83,8 @@ bool validslot(int slot) { return slot >= 0 && slot <= topmenuindex; }
 bool hidden(const MenuItemDefinition& item) { return item.disabled && item.hide_if_disabled; }
 
 bool pressed(int control) { return controls[at(control)] > 1; }
+
+bool genbit(int bit) { return readbit(std::span<const int>(gen.data(), gen.size()), genBits, bit) != 0; }
 
 // Both arrays hold exactly `slots` slots (at least one); new slots start empty.
 void sizestack(int slots) {
@@ -125,6 +137,12 @@ void applyitemtags(const MenuItemDefinition& item) {
   toggletag(item.togtag);
 }
 
+// The mode of the party order menu that an Order, Team or Order-or-Team item opens.
+int ordermenumode(int sub) {
+  if (sub == ssOrderOrTeam) return genbit(genbitteammenu) ? kTeamMode : kOrderMode;
+  return sub == ssTeam ? kTeamMode : kOrderMode;
+}
+
 // Carries out a special-screen item; false when it does not count as chosen.
 bool performspecial(int sub, bool& refresh, int& textbox) {
   switch (sub) {
@@ -137,19 +155,34 @@ bool performspecial(int sub, bool& refresh, int& textbox) {
       }
       return true;
     }
-    case ssSpells:
-      // Stand-in: Spells does nothing until the spells screen is built
+    case ssSpells: {
+      const int slot = heropicker(screentext(kTextWhoseSpells), false);
+      if (slot >= 0) {
+        spellscreen(slot);
+        refresh = true;
+      }
       return true;
-    case ssStatus:
-      // Stand-in: Status does nothing until the status screen is built
+    }
+    case ssStatus: {
+      int slot = heropicker(screentext(kTextWhoseStatus), false);
+      if (slot >= 0) {
+        herostatusscreen(slot, party);
+        refresh = true;
+      }
       return true;
-    case ssEquip:
-      // Stand-in: Equip does nothing until the equipment screen is built
+    }
+    case ssEquip: {
+      const int slot = heropicker(screentext(kTextEquipWhom), false);
+      if (slot >= 0) {
+        equipscreen(slot, party);
+        refresh = true;
+      }
       return true;
+    }
     case ssOrder:
     case ssTeam:
     case ssOrderOrTeam:
-      // Stand-in: Order and Team leave the party as it is until the order and team screens are built
+      partyordermenu(ordermenumode(sub), party);
       refresh = true;
       return true;
     case ssMap:
@@ -172,7 +205,7 @@ bool performspecial(int sub, bool& refresh, int& textbox) {
     }
     case ssQuit:
       restartsfx(gen[genAcceptSFX]);
-      // Stand-in: Quit only plays its sound until the quit prompt is built
+      quitprompt();
       return true;
     case ssVolume: return false;
     default: return true;

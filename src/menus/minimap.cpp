@@ -64,7 +64,7 @@ void minimapscreen(int leaderx, int leadery) {
     blink ^= 1;
     return closingpress();
   };
-  screen.draw = [&] { rectangle(markx, marky, zoom, zoom, blink ? uicolor(uiSelectedItem) : 0, visiblepage); };
+  screen.draw = [&](int page) { rectangle(markx, marky, zoom, zoom, blink ? uicolor(uiSelectedItem) : 0, page); };
   runscreen(screen);
   refreshkeys();
   for (int i = 0; i < kClearedControls && i < static_cast<int>(controls.size()); ++i)

@@ -8,8 +8,8 @@
 
 #include "base/binfile.h"
 #include "gamedata/general.h"
-#include "menus/menuservices.h"
 #include "menus/minimap.h"
+#include "menus/shopmenu.h"
 #include "scripts/commandframe.h"
 #include "scripts/plotstrings.h"
 #include "scripts/scriptslots.h"

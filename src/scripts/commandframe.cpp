@@ -30,13 +30,13 @@ constexpr int kMainSetFirstId = 11, kMainSetLastId = 438;
 constexpr std::span<const CommandRow> (*mainsetgroups[])() = {
     maploopcommands,
     menucommands,
+    screenmaincommands,
     equipcommands,
     mapviewcommands,
     mapnpccommands,
     mapblockcommands,
     savegamecommands,
     mapstatecommands,
-    plannedmaincommands,
 };
 constexpr std::span<const CommandRow> (*npcsetgroups[])() = {
     npccommands,
@@ -63,7 +63,7 @@ constexpr std::span<const CommandRow> (*generalsetgroups[])() = {
     tagitemcommands,
     spellcommands,
     saveslotcommands,
-    plannedgeneralcommands,
+    screengeneralcommands,
 };
 constexpr std::span<const CommandRow> (*positionsetgroups[])() = {
     npcpositioncommands,
@@ -74,7 +74,7 @@ constexpr std::span<const CommandRow> (*positionsetgroups[])() = {
 constexpr std::span<const CommandRow> (*herosetgroups[])() = {
     herostatcommands,
     herolevelcommands,
-    plannedherocommands,
+    screenherocommands,
 };
 constexpr CommandSet commandchain[] = {
     {"main", mainsetgroups, static_cast<int>(std::size(mainsetgroups)), kMainSetFirstId, kMainSetLastId},
@@ -107,15 +107,6 @@ CommandTable buildtable() {
   return table;
 }
 
-// An id whose command is still to be built says so once per run, so that an
-// author sees why a script did nothing there.
-void reportnotbuilt(int id) {
-  static std::bitset<kCommandIdLimit> reported;
-  if (reported.test(static_cast<size_t>(id))) return;
-  reported.set(static_cast<size_t>(id));
-  debug(getcommandname(id) + ": not built yet");
-}
-
 // Built before main: the groups' rows are constants, there before any code runs.
 const CommandTable commandtable = buildtable();
 
@@ -141,12 +132,7 @@ std::vector<const CommandRow*> commandrows() {
 void runcommand(int id, int argc, RunningScript& script) {
   scriptresult = 0;
   const CommandRow* row = commandrow(id);
-  if (!row) return;
-  if (!row->run) {
-    // A row without a handler gives 0; the log says why the script saw nothing happen.
-    reportnotbuilt(id);
-    return;
-  }
+  if (!row || !row->run) return;
   const int outer = currentcommand;
   currentcommand = id;
   row->run(CommandCall{scriptargs, argc, scriptresult, script});

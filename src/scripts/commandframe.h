@@ -48,8 +48,7 @@ extern int currentcommand;
 
 // The command chain, for a command node of `script` whose `argc` arguments
 // (0..33, as the loader lets through) are in scriptargs: scriptresult = 0, then the set that owns the id runs
-// it. An id no set owns does nothing; one whose command is still to be built
-// does nothing either, and logs "<name>: not built yet" once per run.
+// it. An id no set owns does nothing.
 void runcommand(int id, int argc, RunningScript& script);
 // The row the chain carries out the id with, null when no set owns the id.
 const CommandRow* commandrow(int id);
@@ -64,6 +63,7 @@ std::span<const CommandRow> equipcommands();    // main set: equipment, level-MP
 std::span<const CommandRow> mapviewcommands();  // main set: backdrop, value text, text box, screens
 std::span<const CommandRow> mapnpccommands();   // main set: NPC definitions and wall tests
 std::span<const CommandRow> menucommands();     // main set: menus on the menu stack
+std::span<const CommandRow> screenmaincommands();   // main set: the save and load pickers
 std::span<const CommandRow> npccommands();      // NPC set: NPC instances, the camera following one
 std::span<const CommandRow> mapblockcommands(); // main set: map tiles, pass map, layer tilesets
 std::span<const CommandRow> waitcommands();     // general set: waits
@@ -95,10 +95,8 @@ std::span<const CommandRow> spellcommands();      // general set: spell lists
 std::span<const CommandRow> saveslotcommands();   // general set: save slots, their globals
 std::span<const CommandRow> savegamecommands();   // main set: saving, loading a slot
 std::span<const CommandRow> mapstatecommands();   // main set: map-state files
-// The rows of the commands still to be built, one group per set that has any.
-std::span<const CommandRow> plannedmaincommands();
-std::span<const CommandRow> plannedgeneralcommands();
-std::span<const CommandRow> plannedherocommands();
+std::span<const CommandRow> screengeneralcommands();  // general set: the hero picker and naming
+std::span<const CommandRow> screenherocommands();   // hero set: status, spells, equipment, order and team
 
 // Tiles as map pixels, wrapping in 32 bits as the script math does.
 inline int tilestopixels(int tiles) {

@@ -16,7 +16,6 @@
 #include "graphics/pages.h"
 #include "graphics/text.h"
 #include "menus/menudraw.h"
-#include "menus/menuservices.h"
 #include "scripts/commandframe.h"
 #include "scripts/commandnames.h"
 #include "scripts/debugbreak.h"
@@ -116,7 +115,7 @@ void errorscreen(const std::string& message, int level) {
     menustatenavkeys(state);
     return false;
   };
-  screen.draw = [&] { drawerrorscreen(title, level, lines, menu, state); };
+  screen.draw = [&](int) { drawerrorscreen(title, level, lines, menu, state); };
   runscreen(screen);
   refreshkeys();
   --scripterrdepth;

@@ -255,7 +255,7 @@ void calibratejoystick() {
     message = step < 6 ? messages[step] : "";
     return false;
   };
-  screen.draw = [&] {
+  screen.draw = [&](int) {
     centerbox(160, 100, 100, 80, 1, drawpage);
     centerbox(160, 100, 20, 20, 3, drawpage);
     if (step >= 1) centerbox(roundhalfeven((x - cx) * 0.1 + 160), roundhalfeven((y - cy) * 0.1 + 100), 10, 10, 15, drawpage);
@@ -268,6 +268,6 @@ void calibratejoystick() {
     printtext(reading, 160 - 4 * static_cast<int>(reading.size()), 184, drawpage);
   };
   // The next frame is drawn on a clear page.
-  screen.aftershow = [] { fillpage(drawpage, uicolor(uiBackground)); };
+  screen.fillcolour = uicolor(uiBackground);
   runscreen(screen);
 }

@@ -222,7 +222,7 @@ int teleporttool() {
     if (t.rebuild > 0 && --t.rebuild == 0) rebuildpreview(t);
   };
   screen.step = [&] { return teleportinput(t); };
-  screen.draw = [&] { drawteleportframe(t); };
+  screen.draw = [&](int) { drawteleportframe(t); };
   runscreen(screen);
 
   t.preview.image.reset();

@@ -17,6 +17,8 @@ constexpr int kItemAttackWord = 48;      // the weapon's attack
 constexpr int kItemPictureWord = 52;     // the weapon's battle picture
 constexpr int kItemPaletteWord = 53;     //   and its palette
 constexpr int kItemStatBonusWord = 54;   // 54..65: bonuses to stats 0..11
+constexpr int kItemWearBitsWord = 66;    // 66..99: one bit per hero definition
+constexpr int kBitsPerWord = 16;
 // General data words 65..76: caps of stats 0..11, none when 0 or less.
 constexpr int kStatCapWord = 65;
 // Stats from this one on follow their maximum; HP and MP keep their current value.
@@ -92,4 +94,12 @@ void removeequipment(int slot, int where, int defaultweapon, Party& slots, bool 
   if (!(where == kWeaponSlot && item == defaultweapon)) additems(item, 1);
   held = 0;
   if (where == kWeaponSlot && reequip) equipitem(defaultweapon, slot, kWeaponSlot, defaultweapon, slots);
+}
+
+bool itemwearable(std::span<const int> item, int heroid) {
+  const int lastbit = (kItemWords - kItemWearBitsWord) * kBitsPerWord - 1;
+  if (heroid < 0 || heroid > lastbit) return false;
+  const size_t word = static_cast<size_t>(kItemWearBitsWord + heroid / kBitsPerWord);
+  if (word >= item.size()) return false;
+  return (item[word] >> (heroid % kBitsPerWord) & 1) != 0;
 }

@@ -4,6 +4,7 @@
 // default weapon is put back on instead of leaving the weapon slot empty
 // when asked, and it never enters or leaves the inventory.
 #pragma once
+#include <span>
 
 #include "world/gamestate.h"
 
@@ -26,3 +27,7 @@ void equipitem(int item, int slot, int where, int defaultweapon, Party& slots);
 // weapon in the weapon slot, and with `reequip` an emptied weapon slot gets
 // the default weapon. An empty slot (or one out of range) does nothing.
 void removeequipment(int slot, int where, int defaultweapon, Party& slots, bool reequip);
+// Whether the hero definition `heroid` may wear the item of that record: bit
+// heroid of its wear bits (word 66 on). False for an id outside the bits the
+// 100-word record holds (0..543), or beyond the words given.
+bool itemwearable(std::span<const int> item, int heroid);

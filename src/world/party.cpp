@@ -134,6 +134,16 @@ int partyherocount(int last) {
   return n;
 }
 
+int steppartyslot(int slot, int step) {
+  const int dir = step < 0 ? -1 : 1;
+  int s = slot;
+  for (int tries = 0; tries < activeslots; ++tries) {
+    s = ((s + dir) % activeslots + activeslots) % activeslots;
+    if (party[static_cast<size_t>(s)].hero > 0) return s;
+  }
+  return -1;
+}
+
 bool slotlocked(int slot) {
   return slotok(slot) && readbit(std::span<const int>(hmask.data(), hmask.size()), 0, slot) != 0;
 }

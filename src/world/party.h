@@ -24,6 +24,10 @@ int partyslotofhero(int hero, int first, int last, int step);
 int partyslotofheroid(int heroid, int first, int last, int step);
 // How many of slots 0..last hold a hero.
 int partyherocount(int last);
+// The previous (step -1) or next (step +1) slot of the active party 0..3
+// from `slot` that holds a hero, wrapping and skipping empty slots: `slot`
+// itself when it holds the only hero, -1 when no active slot holds one.
+int steppartyslot(int slot, int step);
 // Exchanges everything two slots hold (nothing for a slot with itself),
 // then reloads the walkabouts.
 void swappartyslots(int a, int b, Party& slots);

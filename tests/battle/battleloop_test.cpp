@@ -670,6 +670,7 @@ TEST(RunBattle, RunsTheBattleToItsEnd) {
   startworld(battlegame(), "runbattle_end");
   addbattleheroes();
   KeyScript keys({});
+  keys.thenpressevery({scEsc});
   int formation = kSlimeAndWolf, dead = 0;
   party[0].stats[0][statHP] = 77;
   EXPECT_EQ(runbattle(formation, dead, party), 0);

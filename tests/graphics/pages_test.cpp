@@ -256,3 +256,28 @@ TEST_F(Pages, WindowTitle) {
   EXPECT_EQ(windowtitle, "Hello");
   EXPECT_EQ(fake.title, "Temp");
 }
+
+TEST_F(Pages, ViewOfTheVisiblePage) {
+  const struct {
+    int w, h, x, y;
+  } cases[] = {{320, 200, 0, 0}, {400, 240, 40, 20}, {323, 201, 2, 0}, {325, 203, 2, 2}};
+  const int shown = visiblepage;
+  for (const auto& c : cases) {
+    const int big = newpage(c.w, c.h);
+    fillpage(big, 0);
+    visiblepage = big;
+    const int view = visiblepageview();
+    ASSERT_GE(view, 0);
+    EXPECT_EQ(pageframe(view)->w, 320);
+    EXPECT_EQ(pageframe(view)->h, 200);
+    putpixel(pageframe(view), 0, 0, 9);
+    putpixel(pageframe(view), 319, 199, 8);
+    EXPECT_EQ(readpixel(pageframe(big), c.x, c.y), 9) << c.w << "x" << c.h;
+    EXPECT_EQ(readpixel(pageframe(big), c.x + 319, c.y + 199), 8) << c.w << "x" << c.h;
+    // The view keeps the pixels alive after the page it viewed is gone.
+    visiblepage = shown;
+    releasepage(big);
+    EXPECT_EQ(readpixel(pageframe(view), 0, 0), 9);
+    releasepage(view);
+  }
+}

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/commandline.h"
+#include "graphics/input.h"
 #include "builder_battle.h"
 #include "builder_general.h"
 #include "builder_maps.h"
@@ -102,8 +103,8 @@ class BattleCallers : public ::testing::Test {
   }
 };
 
-// Keys that run away: with the frames used up the key script presses Esc,
-// cancel and run at once, every frame.
+// Keys that run away: the key script presses Esc, cancel and run at once,
+// every frame.
 TEST_F(BattleCallers, EachCallerGetsZeroWhenThePartyRunsAway) {
   const struct {
     const char* caller;
@@ -113,6 +114,7 @@ TEST_F(BattleCallers, EachCallerGetsZeroWhenThePartyRunsAway) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.caller);
     KeyScript keys({});
+    keys.thenpressevery({scEsc});
     gamerecord.lastbattleresult = kUnset;
     lastformation = -1;
     partydead = 1;
@@ -190,6 +192,7 @@ TEST_F(BattleCallers, OnlyARandomBattleLetsATimerTakeItsTrigger) {
     globals[kTimerRan] = kUnset;
     scripttimers[0] = ScriptTimer{0, 3, 0, kTimerScript, 0, 0, 0};
     KeyScript keys({});
+    keys.thenpressevery({scEsc});
     c.fight();
     // It ran out in the battle; only the random battle's caller re-arms it.
     EXPECT_EQ(scripttimers[0].speed, c.wantscript ? 3 : -4);

@@ -1,4 +1,4 @@
-// The minimap screen on the demo map and the page that views the visible page.
+// The minimap screen on the demo map.
 #include <gtest/gtest.h>
 
 #include "builder_demo.h"
@@ -10,7 +10,6 @@
 #include "graphics/text.h"
 #include "keyscript.h"
 #include "menus/minimap.h"
-#include "menus/screenview.h"
 #include "testsupport.h"
 #include "world/controls.h"
 #include "world/currentmap.h"
@@ -77,31 +76,6 @@ TEST_F(Minimap, LeaderBlinksUntilAKey) {
       EXPECT_NE(pixel(visiblepage, 56, 40), c.wantmark) << c.what;
     }
     EXPECT_NE(pixel(visiblepage, 100, 100), 7) << c.what;  // the map covers the screen
-  }
-}
-
-TEST_F(Minimap, ViewOfTheVisiblePage) {
-  const struct {
-    int w, h, x, y;
-  } cases[] = {{320, 200, 0, 0}, {400, 240, 40, 20}, {323, 201, 2, 0}, {325, 203, 2, 2}};
-  const int shown = visiblepage;
-  for (const auto& c : cases) {
-    const int big = newpage(c.w, c.h);
-    fillpage(big, 0);
-    visiblepage = big;
-    const int view = visiblepageview();
-    ASSERT_GE(view, 0);
-    EXPECT_EQ(pageframe(view)->w, 320);
-    EXPECT_EQ(pageframe(view)->h, 200);
-    putpixel(pageframe(view), 0, 0, 9);
-    putpixel(pageframe(view), 319, 199, 8);
-    EXPECT_EQ(pixel(big, c.x, c.y), 9) << c.w << "x" << c.h;
-    EXPECT_EQ(pixel(big, c.x + 319, c.y + 199), 8) << c.w << "x" << c.h;
-    // The view keeps the pixels alive after the page it viewed is gone.
-    visiblepage = shown;
-    releasepage(big);
-    EXPECT_EQ(readpixel(pageframe(view), 0, 0), 9);
-    releasepage(view);
   }
 }
 

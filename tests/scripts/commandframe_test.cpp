@@ -42,14 +42,6 @@ TEST(CommandRows, MatchTheNameTableAndGiveEachIdOneCommand) {
   }
 }
 
-// The first `n` ids whose command is still to be built.
-std::vector<int> unbuiltids(size_t n) {
-  std::vector<int> ids;
-  for (const CommandRow* row : commandrows())
-    if (!row->run && ids.size() < n) ids.push_back(row->id);
-  return ids;
-}
-
 size_t occurrences(const std::string& text, const std::string& part) {
   size_t n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
@@ -73,24 +65,8 @@ TEST_F(CommandChain, AnIdNoSetHasDoesNothingAndGivesZero) {
   EXPECT_FALSE(logged("Scripterr")) << log();
 }
 
-TEST_F(CommandChain, AnUnbuiltCommandGivesZeroAndSaysSoOncePerRun) {
-  const std::vector<int> ids = unbuiltids(2);
-  ASSERT_EQ(ids.size(), 2u);
-  const int a = ids[0], b = ids[1];
-  usescripts({mainscript({setvar(gvar(0), cmd(a, {num(1), num(2)})), setvar(gvar(1), cmd(a)),
-                          setvar(gvar(2), cmd(b, {num(3)})), setvar(gvar(3), num(1))})});
-  for (int run = 0; run < 2; ++run) {
-    SCOPED_TRACE(run);
-    for (int i = 0; i < 4; ++i) globals[static_cast<size_t>(i)] = 99;
-    runscript(1);
-    EXPECT_EQ(g(0), 0);
-    EXPECT_EQ(g(1), 0);
-    EXPECT_EQ(g(2), 0);
-    EXPECT_EQ(g(3), 1) << "the script goes on";
-  }
-  EXPECT_EQ(occurrences(log(), getcommandname(a) + ": not built yet"), 1u) << log();
-  EXPECT_EQ(occurrences(log(), getcommandname(b) + ": not built yet"), 1u) << log();
-  EXPECT_FALSE(logged("Scripterr")) << log();
+TEST_F(CommandChain, EveryRowHasItsCommand) {
+  for (const CommandRow* row : commandrows()) EXPECT_TRUE(row->run) << row->name;
 }
 
 }  // namespace

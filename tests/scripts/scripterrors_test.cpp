@@ -9,7 +9,6 @@
 #include "graphics/backends/backend.h"
 #include "graphics/input.h"
 #include "graphics/pages.h"
-#include "menus/menuservices.h"
 #include "platform/clock.h"
 #include "scripts/commandframe.h"
 #include "scripts/commandids.h"

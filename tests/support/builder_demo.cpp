@@ -6,6 +6,7 @@
 #include "builder_demo_camera.h"
 #include "builder_demo_npcs.h"
 #include "builder_demo_slices.h"
+#include "builder_demo_parts.h"
 #include "builder_demobattle.h"
 #include "builder_general.h"
 #include "builder_heroes.h"
@@ -24,7 +25,6 @@
 #include "graphics/data/builtinpalette.h"
 #include "graphics/fonts.h"
 #include "graphics/pages.h"
-#include "menus/menuservices.h"
 #include "scripts/commandids.h"
 #include "slices/slice.h"
 #include "world/controls.h"
@@ -409,7 +409,7 @@ Bytes palettesbin(const std::array<std::array<uint8_t, 3>, 256>& colours) {
   return data;
 }
 
-GameBuilder demogame() {
+GameBuilder demogame(DemoStart start) {
   GameBuilder game("demo", "VELDRANE demo");
   std::vector<int> gen(500, 0);
   gen[genMaxMap] = 1;
@@ -537,6 +537,14 @@ GameBuilder demogame() {
   setpal16lump(game, palettes);
   setgeneralword(game, genMaxPal, static_cast<int>(palettes.size()) - 1);
   adddemoscripts(game);
+  adddemotitle(game);
+  adddemoparty(game);
+  adddemofielduse(game);
+  adddemoshop(game);
+  if (start == DemoStart::straighttomap) {
+    const int skips = (1 << genbitskiptitle) | (1 << genbitskipload);
+    setgeneralword(game, genBits, generalword(game, genBits) | skips);
+  }
   return game;
 }
 

@@ -11,6 +11,7 @@
 #pragma once
 #include <array>
 
+#include "builder_demobattle.h"
 #include "gamebuilder.h"
 #include "platform/clock.h"
 
@@ -19,8 +20,12 @@
 Bytes tilesetpage(int (*pixel)(int tile, int x, int y));
 // "palettes.bin" with one palette (header 4, records 768) of r, g, b bytes.
 Bytes palettesbin(const std::array<std::array<uint8_t, 3>, 256>& colours);
+// How the demo starts: as its own general bits say, or, for tests and
+// benchmarks that must be on the map at once, with the title and the load
+// menu skipped whatever its parts set.
+enum class DemoStart { asbuilt, straighttomap };
 // The demo game itself.
-GameBuilder demogame();
+GameBuilder demogame(DemoStart start = DemoStart::asbuilt);
 // Its scripts: the new-game script (by trigger id), the start map's autorun
 // script, and the script of the greeting's timer.
 constexpr int kDemoNewGameScript = 1, kDemoArrivalScript = 2;
@@ -29,6 +34,19 @@ constexpr int kDemoArrivalArg = 7;
 // The greeting: plot strings, their colour, and the timer counting it down.
 constexpr int kDemoWelcomeString = 1, kDemoTimerString = 0, kDemoWelcomeColour = 15;
 constexpr int kDemoWelcomeTimer = 0, kDemoWelcomeSeconds = 5, kDemoTimerScript = 3;
+
+// Ids the screens' parts of the demo take (builder_demo_parts.h), after
+// those of the demo itself and of its battles (builder_demobattle.h): the
+// herb, the old map and the sword (items 0-2), Ana and Bo (heroes 0 and 1),
+// text boxes 1-3, the meadow's and the wood's backdrops (screens 0 and 1)
+// and the battles' attacks.
+constexpr int kDemoTitleScreen = 2;                    // ".mxs" screen of the title picture
+constexpr int kDemoPotion = kDemoSwordItem + 1;        // item: heals, used from the main menu
+constexpr int kDemoShopItem = kDemoPotion + 1;         // item: sold in the shop
+constexpr int kDemoHireling = 2;                       // hero: "Cy", hired in the shop
+constexpr int kDemoShop = 0;                           // shop: Buy, Sell, Hire, Inn, Exit
+constexpr int kDemoShopTextBox = kDemoTrainerBox + 1, kDemoInnTextBox = kDemoShopTextBox + 1;
+constexpr int kDemoPotionAttack = kDemoAttackCount, kDemoFieldSpell = kDemoAttackCount + 1;  // cast on the map
 
 // Places in the demo, in tiles.
 constexpr int kDemoStartX = 7, kDemoStartY = 9;     // the meadow's crossroads

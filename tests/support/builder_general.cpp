@@ -1,8 +1,15 @@
 #include "builder_general.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "gamedata/binsize.h"
+
+namespace {
+
+constexpr size_t kBsaveHeaderBytes = 7;
+
+}  // namespace
 
 Bytes bsaveblock(const Bytes& data) {
   Bytes b{0xFD, 0x99, 0x99, 0x00, 0x00};
@@ -49,10 +56,21 @@ void setgeneralword(GameBuilder& game, int word, int value) {
   std::string name = game.lumpname(".gen");
   if (!game.haslump(name)) game.setlump(name, bsaveblock(Bytes(1000, 0)));
   Bytes& gen = game.lump(name);
-  size_t at = 7 + 2 * static_cast<size_t>(word);
+  size_t at = kBsaveHeaderBytes + 2 * static_cast<size_t>(word);
   if (gen.size() < at + 2) gen.resize(at + 2, 0);
   gen[at] = static_cast<uint8_t>(value & 0xFF);
   gen[at + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
+}
+
+int generalword(const GameBuilder& game, int word) {
+  const Bytes* gen = game.findlump(game.lumpname(".gen"));
+  const size_t at = kBsaveHeaderBytes + 2 * static_cast<size_t>(word);
+  if (!gen || word < 0 || gen->size() < at + 2) return 0;
+  return static_cast<int16_t>((*gen)[at] | ((*gen)[at + 1] << 8));
+}
+
+void raisegeneralword(GameBuilder& game, int word, int atleast) {
+  if (generalword(game, word) < atleast) setgeneralword(game, word, atleast);
 }
 
 void setgeneralwords(GameBuilder& game, const std::vector<int>& values) {

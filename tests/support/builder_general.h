@@ -29,6 +29,12 @@ void putpackedtext(Bytes& lump, size_t recordbytes, size_t index, size_t lengthw
 // Sets word `word` of the ".gen" lump, creating it as a 1000-byte block of
 // zeros when missing.
 void setgeneralword(GameBuilder& game, int word, int value);
+// Word `word` of the ".gen" lump as setgeneralword stores it (signed 16
+// bits); 0 when the lump or the word is missing.
+int generalword(const GameBuilder& game, int word);
+// Sets the word to `atleast` when it holds less: parts of one game that each
+// need a last-record word raise it and never lower another part's.
+void raisegeneralword(GameBuilder& game, int word, int atleast);
 // Replaces the ".gen" lump by a block of exactly these words.
 void setgeneralwords(GameBuilder& game, const std::vector<int>& words);
 // "binsize.bin" holding these sizes for ids 0, 1, ...

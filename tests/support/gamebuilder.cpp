@@ -127,6 +127,11 @@ Bytes& GameBuilder::lump(const std::string& name) {
 
 bool GameBuilder::haslump(const std::string& name) const { return find(name) != nullptr; }
 
+const Bytes* GameBuilder::findlump(const std::string& name) const {
+  const BuiltLump* l = find(name);
+  return l ? &l->data : nullptr;
+}
+
 void GameBuilder::removelump(const std::string& name) {
   std::string key = lowered(name);
   std::erase_if(lumps_, [&](const BuiltLump& l) { return lowered(l.name) == key; });

@@ -76,6 +76,8 @@ class GameBuilder {
   // The data of a lump (created empty when missing).
   Bytes& lump(const std::string& name);
   bool haslump(const std::string& name) const;
+  // The data of a lump, nullptr when missing.
+  const Bytes* findlump(const std::string& name) const;
   void removelump(const std::string& name);
   // Rewrites "archinym.lmp" with a new prefix and version line.
   void setarchinym(const std::string& prefix, const std::string& versionline);

@@ -193,4 +193,20 @@ TEST_F(Equipment, NothingToDo) {
   EXPECT_EQ(party[0].eqstuff, (std::array<int, 5>{}));
 }
 
+// The wear bits: bit h of words 66..99 lets hero definition h wear the item.
+TEST(ItemWearable, OneBitPerHeroDefinition) {
+  std::array<int, 100> item{};
+  item[66] = 0x0001;   // hero 0
+  item[67] = 0x8000;   // hero 31
+  item[99] = -32768;   // hero 543: the top bit of the last word, stored signed
+  const struct {
+    int heroid;
+    bool want;
+  } cases[] = {{0, true}, {1, false}, {31, true}, {32, false}, {543, true}, {544, false}, {-1, false}};
+  for (const auto& c : cases) EXPECT_EQ(itemwearable(item, c.heroid), c.want) << c.heroid;
+  // A record cut short holds no bits past its end.
+  EXPECT_FALSE(itemwearable(std::span<const int>(item.data(), 67), 31));
+  EXPECT_TRUE(itemwearable(std::span<const int>(item.data(), 67), 0));
+}
+
 }  // namespace

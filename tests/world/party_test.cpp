@@ -198,6 +198,31 @@ TEST_F(Party, SlotSearch) {
   EXPECT_EQ(partyherocount(40), 3);
 }
 
+TEST_F(Party, SteppingThroughTheActiveParty) {
+  const struct {
+    const char* what;
+    std::vector<int> filled;
+    int slot, step, want;
+  } cases[] = {
+      {"next", {0, 1, 2, 3}, 1, 1, 2},
+      {"previous", {0, 1, 2, 3}, 1, -1, 0},
+      {"next wraps", {0, 1, 2, 3}, 3, 1, 0},
+      {"previous wraps", {0, 1, 2, 3}, 0, -1, 3},
+      {"empty slots are skipped", {0, 3}, 0, 1, 3},
+      {"empty slots are skipped backwards", {0, 3}, 3, -1, 0},
+      {"the only hero stays", {2}, 2, 1, 2},
+      {"the only hero stays backwards", {2}, 2, -1, 2},
+      {"from an empty slot", {1}, 3, 1, 1},
+      {"reserve heroes do not count", {4, 40}, 0, 1, -1},
+      {"nobody", {}, 0, -1, -1},
+  };
+  for (const auto& c : cases) {
+    for (PartySlot& p : party) p = PartySlot{};
+    for (int slot : c.filled) fillslot(slot, 1, 1);
+    EXPECT_EQ(steppartyslot(c.slot, c.step), c.want) << c.what;
+  }
+}
+
 TEST_F(Party, CountingTheSpellsOfAList) {
   party[3].spelllists[2] = {};
   party[3].spelllists[2][0] = 5;

@@ -1,0 +1,5 @@
+#include "menus/herostatus.h"
+
+void herostatusscreen(int&, Party&) {
+  // Stand-in: nothing is shown until the status screen is built
+}
