@@ -15,7 +15,24 @@ void initkeytochar() {
   row(scBackslash, "\\zxcvbnm,./", "|ZXCVBNM<>?");
 }
 
-int edittext(std::string&, int) {
-  // Stand-in: no key changes the text (0) until text entry is built
-  return 0;
+int edittext(std::string& text, int maxlength) {
+  const std::string old = text;
+  // Backspace counts while it repeats, so holding it clears a name.
+  if (keystatus(scBackspace) > 1 && !text.empty()) text.pop_back();
+  const bool shift = keystatus(scLeftShift) > 0 || keystatus(scRightShift) > 0;
+  if (static_cast<int>(text.size()) < maxlength) {
+    if (keystatus(scSpace) > 1) {
+      text += ' ';
+    } else {
+      for (int code = sc1; code <= scSlash; ++code) {
+        const KeyChars& k = keychartable[static_cast<size_t>(code)];
+        const char c = shift ? k.shifted : k.plain;
+        if (c > 0 && keystatus(code) > 1) {
+          text += c;
+          break;
+        }
+      }
+    }
+  }
+  return text != old ? -1 : 0;
 }
