@@ -19,7 +19,7 @@ void BM_StartToFirstMapFrame(benchmark::State& state) {
   const std::filesystem::path dir = std::filesystem::path(VELD_TEST_TMP) / "bench_startup";
   std::filesystem::create_directories(dir);
   const std::string game = (dir / "demo.rpg").string();
-  if (!writefilebytes(game, demogame().rpgbytes())) {
+  if (!writefilebytes(game, demogame(DemoStart::straighttomap).rpgbytes())) {
     state.SkipWithError("could not write the demo game");
     return;
   }

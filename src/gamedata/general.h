@@ -12,6 +12,7 @@ extern std::array<int, genMax + 1> gen;
 // Word indices of gen.
 enum GenWord {
   genMaxMap = 0,             // last map
+  genTitleScreen = 1,        // backdrop screen of the title picture
   genTitleMusic = 2,         // song + 1, 0 none
   genVictoryMusic = 3,       // song + 1, 0 none
   genPassVersion = 5,        // 256 or more: the current passcode form

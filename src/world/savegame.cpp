@@ -480,7 +480,7 @@ void unpacksecond(const std::vector<int>& b, int mode) {
 
 // Saves without picture or hero-bit data take them from the heroes' definitions.
 void takemissingfromdefinitions(const SaveSlotWords& words, Party& slots) {
-  const bool pictures = wordat(words.second, swPictureMagic) == kSaveMagic;
+  const bool pictures = savedpictures(words);
   const bool herobits = wordat(words.second, swHeroBitsMagic) == kSaveMagic;
   if (pictures && herobits) return;
   for (PartySlot& p : slots) {
@@ -502,6 +502,15 @@ void takemissingfromdefinitions(const SaveSlotWords& words, Party& slots) {
 TrailPoint& walkerpoint(int member) { return trail[static_cast<size_t>(member * membertrailgap)]; }
 
 }  // namespace
+
+int savedmap(const SaveSlotWords& w) { return wordat(w.first, swMap); }
+
+std::array<int, 3> savedplaytime(const SaveSlotWords& w) {
+  const int at = static_cast<int>(swGen);
+  return {wordat(w.first, at + genDays), wordat(w.first, at + genHours), wordat(w.first, at + genMinutes)};
+}
+
+bool savedpictures(const SaveSlotWords& w) { return wordat(w.second, swPictureMagic) == kSaveMagic; }
 
 int saveslotversion(const std::string& savefile, int slot) {
   if (slot < 0 || slot > kLastSaveSlot || savefile.empty()) return 0;

@@ -5,6 +5,7 @@
 // version, is one the reader reads (3, or the old 2). Saves replace the whole
 // file in one step, so a failed save leaves the previous file as it was.
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,13 @@ void unpackpartyslot(const SaveSlotWords& w, int slot, PartySlot& p);
 // its position relative to the origin and its facing; its height is not saved.
 void packwalkerpoint(const TrailPoint& t, int member, MapOrigin origin, SaveSlotWords& w);
 void unpackwalkerpoint(const SaveSlotWords& w, int member, MapOrigin origin, TrailPoint& t);
+
+// What a slot's words say about the game saved in it: its map, its play
+// time (days, hours, minutes), and whether the party's pictures were saved
+// (without them they come from the hero definitions).
+int savedmap(const SaveSlotWords& w);
+std::array<int, 3> savedplaytime(const SaveSlotWords& w);
+bool savedpictures(const SaveSlotWords& w);
 
 // Builds a slot from the game state.
 SaveSlotWords packsaveslot(const Party& slots);

@@ -37,7 +37,7 @@ TEST_P(PlayerWindow, PlaysInItsWindowAndEndsOnTheCloseRequest) {
   const PlayerRun& run = GetParam();
   const fs::path dir = fs::path(testfolder(std::string("playerwindow_") + run.name));
   fs::create_directories(dir / "tmp");
-  const std::string rpg = demogame().writerpg((dir / "demo.rpg").string());
+  const std::string rpg = demogame(DemoStart::straighttomap).writerpg((dir / "demo.rpg").string());
   // The window is looked for only once the game has given it its name, so the
   // game is open and playing in it when the keys are sent.
   const std::string script =

@@ -14,6 +14,7 @@
 #include "builder_demo.h"
 #include "builder_general.h"
 #include "builder_oldgames.h"
+#include "gamedata/general.h"
 #include "gamebuilder.h"
 #include "platform/process.h"
 #include "testsupport.h"
@@ -41,7 +42,7 @@ class PlayGame : public ::testing::Test {
 };
 
 TEST_F(PlayGame, DemoRunsUntilClosedAndCleansUp) {
-  const std::string rpg = demogame().writerpg((run / "demo.rpg").string());
+  const std::string rpg = demogame(DemoStart::straighttomap).writerpg((run / "demo.rpg").string());
   const ProcessResult r = play(rpg);
   EXPECT_EQ(r.exitcode, 0) << r.output;
   // The temporary folder and the working folder in it are gone.
@@ -53,7 +54,7 @@ TEST_F(PlayGame, DemoRunsUntilClosedAndCleansUp) {
 }
 
 TEST_F(PlayGame, FolderPlayedInPlaceKeepsTheUsersFiles) {
-  GameBuilder game = demogame();
+  GameBuilder game = demogame(DemoStart::straighttomap);
   const std::string dir = game.writerpgdir((run / "demo.rpgdir").string());
   std::ofstream(dir + "writetest.tmp") << "mine";
   std::ofstream(dir + "notes.txt") << "mine";
@@ -67,9 +68,16 @@ TEST_F(PlayGame, FolderPlayedInPlaceKeepsTheUsersFiles) {
   EXPECT_EQ(entries(run / "tmp"), std::vector<std::string>{"other.txt"});
 }
 
+// The game with its title and load menu skipped, so that the run reaches
+// the map without a key.
+GameBuilder straighttomap(GameBuilder game) {
+  setgeneralword(game, genBits, generalword(game, genBits) | (1 << genbitskiptitle) | (1 << genbitskipload));
+  return game;
+}
+
 TEST_F(PlayGame, OldGamesAreUpgradedWhereTheyArePlayed) {
   // A folder played in place is upgraded in that folder and loses no lump.
-  const std::string dir = oldgame(3).writerpgdir((run / "old.rpgdir").string());
+  const std::string dir = straighttomap(oldgame(3)).writerpgdir((run / "old.rpgdir").string());
   const std::vector<std::string> before = entries(dir);
   ProcessResult r = play(dir);
   EXPECT_EQ(r.exitcode, 0) << r.output;
@@ -82,7 +90,7 @@ TEST_F(PlayGame, OldGamesAreUpgradedWhereTheyArePlayed) {
   EXPECT_EQ(gen[7 + 2 * 95], 10);
   EXPECT_EQ(entries(run / "tmp"), std::vector<std::string>{"other.txt"});
   // A lumped game is upgraded in the working folder; its file stays as it was.
-  const Bytes rpg = oldgame(3).rpgbytes();
+  const Bytes rpg = straighttomap(oldgame(3)).rpgbytes();
   writefilebytes((run / "old.rpg").string(), rpg);
   r = play((run / "old.rpg").string());
   EXPECT_EQ(r.exitcode, 0) << r.output;
@@ -106,7 +114,7 @@ TEST_F(PlayGame, FatalPathsReachTheErrorScreen) {
        "Bad game prefix \"../x\" in archinym.lmp of demo.rpg: this game cannot be played"},
   };
   for (const FatalCase& c : cases) {
-    GameBuilder game = demogame();
+    GameBuilder game = demogame(DemoStart::straighttomap);
     c.damage(game);
     const std::string rpg = game.writerpg((run / "demo.rpg").string());
     const ProcessResult r = play(rpg, 2);
@@ -170,7 +178,7 @@ TEST_F(PlayGame, DamagedArchiveIsRefused) {
        "This game cannot be played: corrupt lump file % : unallowable lump name 'a\\nb'"},
   };
   for (const Case& c : cases) {
-    Bytes archive = demogame().rpgbytes();
+    Bytes archive = demogame(DemoStart::straighttomap).rpgbytes();
     c.damage(archive);
     const std::string rpg = (run / "demo.rpg").string();
     writefilebytes(rpg, archive);
@@ -191,7 +199,7 @@ TEST_F(PlayGame, DamagedArchiveIsRefused) {
 // signal the limit raises is ignored, so it cannot end the run on the spot:
 // the run ends through its normal exit and leaves no temporary folder.
 TEST_F(PlayGame, AWriteOverTheFileSizeLimitFailsAndIsCleanedUp) {
-  GameBuilder game = demogame();
+  GameBuilder game = demogame(DemoStart::straighttomap);
   game.setlump("big.bin", Bytes(400000, 7));
   const std::string rpg = game.writerpg((run / "demo.rpg").string());
   // 150 blocks: 76800 bytes to a POSIX shell, 153600 to bash.
@@ -213,7 +221,7 @@ TEST_F(PlayGame, AWriteOverTheFileSizeLimitFailsAndIsCleanedUp) {
 TEST_F(PlayGame, WithNoWritableFolderTheLogGoesToTheUsersStateFolder) {
   if (geteuid() == 0) GTEST_SKIP() << "every folder can be written by root";
   for (const char* sub : {"games", "bin", "home"}) fs::create_directories(run / sub);
-  GameBuilder game = demogame();
+  GameBuilder game = demogame(DemoStart::straighttomap);
   game.removelump(game.lumpname(".gen"));
   const std::string rpg = game.writerpg((run / "games" / "demo.rpg").string());
   const fs::path program = run / "bin" / "game";
@@ -238,7 +246,7 @@ TEST_F(PlayGame, WithNoWritableFolderTheLogGoesToTheUsersStateFolder) {
 // The compiled scripts lump is an archive of its own: the same damage
 // refuses the game (no script after the damage would be there to run).
 TEST_F(PlayGame, DamagedScriptsLumpIsRefused) {
-  GameBuilder game = demogame();
+  GameBuilder game = demogame(DemoStart::straighttomap);
   const std::string zqp = game.lumpname(".zqp");
   Bytes& scripts = game.lump(zqp);
   ASSERT_FALSE(scripts.empty());

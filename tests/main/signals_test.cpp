@@ -34,7 +34,7 @@ class EndSignal : public ::testing::Test {
   }
   // The demo, or the demo without its general data (it stops at the fatal-error screen).
   std::string writedemo(bool withgeneraldata) {
-    GameBuilder game = demogame();
+    GameBuilder game = demogame(DemoStart::straighttomap);
     if (!withgeneraldata) game.removelump(game.lumpname(".gen"));
     return game.writerpg((run / "demo.rpg").string());
   }

@@ -9,6 +9,7 @@
 // and the tick loop ends after its first frame.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -25,6 +26,9 @@
 #include "graphics/input.h"
 #include "graphics/pages.h"
 #include "graphics/text.h"
+#include "keyscript.h"
+#include "gamedata/menudefs.h"
+#include "menus/menustack.h"
 #include "main/gameopen.h"
 #include "main/tickloop.h"
 #include "main/titleloop.h"
@@ -129,7 +133,10 @@ class TitleLoop : public ::testing::Test {
   void opengame() {
     resetinputstate();
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    startdemomap("titleloop_" + name, fakeclock);
+    // The demo as tests that reach the map at once see it; each test sets
+    // the skip bits it needs.
+    const GameBuilder game = demogame(DemoStart::straighttomap);
+    startdemomap("titleloop_" + name, fakeclock, &game);
     tempfolder = testfolder("titleloop_" + name + "_tmp");
     savefilepath = workfolder + "/demo.sav";
     gamefile = workfolder + ".rpg";
@@ -371,6 +378,46 @@ TEST_F(TitleLoop, GameFromOutsideTheBrowserEndsTheProgram) {
     EXPECT_EXIT(play(), ::testing::ExitedWithCode(0), "") << c.what;
   }
   chosenoutsidebrowser = 0;
+}
+
+// A game saved in slot 3 through the main menu's Save item is offered by the
+// title loop's load menu and comes back when chosen there.
+TEST_F(TitleLoop, GameSavedFromTheMenuLoadsFromTheLoadMenu) {
+  keystate[kCloseRequestKey] = 0;
+  std::remove(savefilepath.c_str());
+  party[0] = PartySlot{};
+  party[0].hero = 1;
+  party[0].name = "Ana";
+  party[0].stats[0][statLevel] = 3;
+  money = 1234;
+  const int map = gamerecord.mapnum;
+  MenuItemDefinition saveitem;
+  saveitem.kind = 1;
+  saveitem.sub = 8;  // the Save screen
+  {
+    // Opening refresh, CANCEL first: four steps down reach slot 3.
+    KeyScript keys({{}, {scDown}, {scDown}, {scDown}, {scDown}, {scSpace}, {}});
+    perform_menu_item(saveitem, 0);
+    EXPECT_FALSE(keys.overran());
+  }
+  EXPECT_EQ(saveslotversion(savefilepath, 3), kSaveVersion);
+  EXPECT_EQ(countsavedslots(savefilepath), 1);
+  money = 0;
+  party[0] = PartySlot{};
+  int slot = -1;
+  {
+    // The load menu starts on slot 0; three steps down reach slot 3.
+    KeyScript keys({{}, {scDown}, {scDown}, {scDown}, {scSpace}});
+    slot = savedload(1);
+    EXPECT_FALSE(keys.overran());
+  }
+  ASSERT_EQ(slot, 3);
+  EXPECT_EQ(recentsaveslot, 4);
+  loadsavedgame(slot);
+  EXPECT_EQ(money, 1234);
+  EXPECT_EQ(party[0].hero, 1);
+  EXPECT_EQ(party[0].name, "Ana");
+  EXPECT_EQ(gamerecord.mapnum, map);
 }
 
 }  // namespace

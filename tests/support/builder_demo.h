@@ -6,7 +6,8 @@
 // battles' records are in builder_demobattle); a main menu on the cancel key
 // and items for the items screen;
 // a welcome line with a timer counting it down when a new game starts.
-// The title and the load menu are skipped. The demo grows with the player so
+// A title picture is shown until a key, then the load menu once a game is
+// saved (from the main menu). The demo grows with the player so
 // that it always shows what the player can do.
 #pragma once
 #include <array>
