@@ -139,8 +139,8 @@ TEST_F(ItemScreen, CancelledUsesConsumeNothing) {
   put(1, kScroll, 2);
   put(2, kPebble, 1);
   KeyScript keys({{},
-                  {scDown}, {scSpace}, {scSpace},            // the potion: no target chosen
-                  {scRight}, {scSpace}, {scSpace},           // the scroll: no one taught
+                  {scDown}, {scSpace}, {scSpace}, {scEsc},   // the potion: the target picker cancelled
+                  {scRight}, {scSpace}, {scSpace}, {scEsc},  // the scroll: no one taught
                   {scRight}, {scSpace}, {scSpace},           // pebbles cannot be used
                   {scUp}, {scLeft}, {scLeft}, {scSpace}});   // DONE
   EXPECT_EQ(inventoryscreen(), 0);

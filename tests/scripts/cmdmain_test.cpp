@@ -421,10 +421,11 @@ TEST_F(MainSetParty, OutsideBattleCure) {
   withparty({{store(10, cmd(cmdOutsideBattleCure, {num(3), num(0), num(-1)})),
           store(11, cmd(cmdOutsideBattleCure, {num(4), num(0), num(0)})),
           store(12, cmd(cmdOutsideBattleCure, {num(0), num(-1), num(0)})),
-          store(13, cmd(cmdOutsideBattleCure, {num(0), num(0), num(-2)}))}});
+          store(13, cmd(cmdOutsideBattleCure, {num(0), num(0), num(-2)}))},
+         {store(14, cmd(cmdOutsideBattleCure, {num(3), num(0), num(1)}))}});
   const std::vector<HeroStats> before = allstats();
   run(0);
-  EXPECT_EQ(g(10), 0) << "nobody affected while field attacks wait for the battle's attack resolution";
+  EXPECT_EQ(g(10), 0) << "slot 0 holds no hero: nobody to affect";
   EXPECT_EQ(g(11), 0);
   EXPECT_EQ(g(12), 0);
   EXPECT_EQ(g(13), 0);
@@ -433,6 +434,11 @@ TEST_F(MainSetParty, OutsideBattleCure) {
   EXPECT_TRUE(logged("Scripterr(4): outsidebattlecure: invalid hero party slot -2")) << log();
   EXPECT_FALSE(logged("invalid attack ID 3"));
   EXPECT_EQ(allstats(), before);
+  // With a hero there, attack 3 (a plain hit of slot 1's Atk) takes effect.
+  party[0].hero = 1;
+  run(1);
+  EXPECT_EQ(g(14), 1);
+  EXPECT_LT(party[0].stats[0][statHP], 10);
 }
 
 // ---- The map screen ----
