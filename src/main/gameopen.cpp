@@ -26,7 +26,6 @@
 #include "graphics/text.h"
 #include "graphics/upgradescreen.h"
 #include "main/startup.h"
-#include "menus/filebrowser.h"
 #include "menus/textentry.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -289,9 +288,8 @@ void playonegame() {
   if (!gamefile.empty()) {
     chosenoutsidebrowser = -1;
   } else {
-    std::string startfolder;
-    int fade = 1;
-    gamefile = filebrowser(7, startfolder, "*.rpg", tempfolder, fade, "browse_rpg");
+    // Stand-in: no game is chosen ("") until start-up's runs without a game can cancel the file browser
+    gamefile.clear();
     if (gamefile.empty()) {
       // A game named on the command line that is not there is an error.
       const std::string missing = missinggamemessage(plainargs, platform::currentfolder());

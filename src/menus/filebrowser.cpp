@@ -1,11 +1,223 @@
 #include "menus/filebrowser.h"
 
-#include "base/debuglog.h"
+#include "audio/music.h"
+#include "base/utils.h"
+#include "gamedata/uicolors.h"
+#include "graphics/backends/backend.h"
+#include "graphics/boxes.h"
+#include "graphics/draw.h"
+#include "graphics/input.h"
+#include "graphics/listnav.h"
+#include "graphics/pages.h"
+#include "graphics/palette.h"
+#include "graphics/text.h"
+#include "menus/browselist.h"
+#include "menus/textentry.h"
+#include "platform/files.h"
+#include "world/screenloop.h"
 
 std::string browsefolder;
 
-std::string filebrowser(int, std::string&, const std::string&, const std::string&, int&, const std::string&) {
-  // Stand-in: no game is chosen ("") until the file browser is built
-  debug("No file browser: name a game on the command line");
-  return "";
+namespace {
+
+constexpr int kFrameMs = 55;
+constexpr int kListX = 10, kListY = 20, kRowHeight = 9, kCursorX = 0;
+constexpr int kBoxX = 4, kBoxWidth = 312, kBoxHeight = 14, kTextX = 8;
+constexpr int kFolderBoxY = 3, kFolderTextY = 6;
+constexpr int kPaddedCaption = 38;
+constexpr int kProgressMarks = 308, kProgressEvery = 16;
+constexpr int kBarY = 190, kBarHeight = 10, kScreenWidth = 320;
+constexpr int kFirstTypingKey = 2, kLastTypingKey = 53;
+const std::string kVersionText = "VELDRANE wip 20100302 ";
+
+struct KindColours {
+  int text, background;
+};
+// UI colour entries each kind is printed in (kind 5 is never made).
+constexpr KindColours kKindColours[] = {
+    {uiMenuItem, 7}, {19, uiDisabledItem}, {19, uiBackground}, {uiMenuItem, uiBackground},
+    {19, uiDisabledItem}, {21, uiDisabledItem}, {uiDisabledItem, uiBackground},
+};
+
+std::string withslash(const std::string& folder) {
+  return folder.empty() || folder.back() == '/' ? folder : folder + "/";
+}
+
+class FileBrowser {
+ public:
+  FileBrowser(int mode, const std::string& folder, const std::string& mask, const std::string& tempfolder)
+      : mode_(mode), rows_(browserows(mode)), folder_(folder), mask_(mask), tempfolder_(tempfolder) {}
+
+  void rebuild(bool volumelabels = false) {
+    if (progressflag_) {
+      rectangle(5, infoy() + 1, 310, 12, uicolor(18), visiblepage);
+      progress_ = 0;
+    }
+    buildbrowselist(list_, folder_, mode_, mask_, tempfolder_, showhidden_, volumelabels, [this] { mark(); });
+    progressflag_ = true;
+  }
+
+  // One frame's input: true when the browser ends.
+  bool step() {
+    blink_ = !blink_;
+    if (keystatus(scEsc) > 1) return true;
+    if (navigate() || refreshinfo_) {
+      list_.info.clear();
+      refreshinfo_ = false;
+      makeinfo();
+    }
+    if (confirmkeyhit() && choose()) return true;
+    type();
+    if (keystatus(scF5) > 1) {
+      list_.drives = 0;
+      rebuild(true);
+      refreshinfo_ = true;
+    }
+    if (keystatus(scBackspace) > 1) {
+      folder_ = parentbrowsefolder(folder_);
+      rebuild();
+      refreshinfo_ = true;
+    }
+    return false;
+  }
+
+  void draw(int page) const {
+    edgeboxstyle(kBoxX, kFolderBoxY, kBoxWidth, kBoxHeight, 0, page, false, true);
+    printoutlined(folder_, kTextX, kFolderTextY, uicolor(uiText), page);
+    edgeboxstyle(kBoxX, infoy(), kBoxWidth, kBoxHeight, 0, page, false, true);
+    printoutlined(list_.info, kTextX, infoy() + 3, uicolor(uiText), page);
+    if (mode_ == kBrowseGames) {
+      rectangle(0, kBarY, kScreenWidth, kBarHeight, uicolor(uiDisabledItem), page);
+      printoutlined(kVersionText + gfxbackendname + "/" + musicbackendname, kTextX, kBarY, uicolor(uiMenuItem), page);
+    }
+    printoutlined(">", kCursorX, kListY + kRowHeight * (list_.selected - list_.top), uicolor(uiText), page);
+    const int last = static_cast<int>(list_.entries.size()) - 1;
+    for (int i = list_.top; i <= list_.top + rows_ && i <= last; ++i) {
+      const BrowseEntry& e = list_.entries[static_cast<size_t>(i)];
+      const KindColours& c = kKindColours[e.kind];
+      setprintcolors(uicolor(c.text), uicolor(c.background));
+      std::string caption = e.caption;
+      if (uicolor(c.background) > 0 && caption.size() < kPaddedCaption) caption.resize(kPaddedCaption, ' ');
+      printtext(caption, kListX, kListY + kRowHeight * (i - list_.top), page);
+    }
+  }
+
+  const std::string& folder() const { return folder_; }
+  const std::string& result() const { return result_; }
+
+ private:
+  int infoy() const { return rows_ * kRowHeight + 31; }
+
+  // A progress mark for every 16th entry of a rebuild, shown at once.
+  void mark() {
+    if (!progressflag_ || list_.entries.size() % kProgressEvery != 0) return;
+    progress_ = std::min(progress_ + 1, kProgressMarks);
+    rectangle(progress_ + 5, infoy() + 2, 2, 5, uicolor(19), visiblepage);
+    displaypage(visiblepage);
+  }
+
+  bool navigate() {
+    int first = 0, last = static_cast<int>(list_.entries.size()) - 1, size = rows_;
+    return listnavkeys(list_.selected, list_.top, first, last, size) != 0;
+  }
+
+  void makeinfo() {
+    const BrowseEntry& e = list_.entries[static_cast<size_t>(list_.selected)];
+    if (mode_ == kBrowseGames) list_.info = e.about;
+    switch (e.kind) {
+      case browseDrive: list_.info = "Drive"; break;
+      case browsePathFolder: list_.info = "Directory"; break;
+      case browseSubfolder: list_.info = "Subdirectory"; break;
+      case browseRoot: list_.info = "Root"; break;
+      default: break;
+    }
+  }
+
+  // Enter or Space on the selected entry: true when a file was chosen.
+  bool choose() {
+    list_.info.clear();
+    refreshinfo_ = true;
+    if (mode_ == 1 || mode_ == 5) endmusic();
+    const BrowseEntry e = list_.entries[static_cast<size_t>(list_.selected)];
+    switch (e.kind) {
+      case browseDrive:
+        rectangle(5, infoy() + 1, 310, 12, uicolor(18), visiblepage);
+        printoutlined("Reading...", kTextX, infoy() + 3, uicolor(uiText), visiblepage);
+        displaypage(visiblepage);
+        if (platform::isfolder(e.filename)) {
+          folder_ = e.filename;
+          rebuild();
+        } else {
+          list_.info = "No media";
+          refreshinfo_ = false;
+        }
+        return false;
+      case browsePathFolder:
+      case browseRoot:
+        folder_ = browsepathupto(list_, list_.selected);
+        rebuild();
+        return false;
+      case browseSubfolder:
+        folder_ += e.filename + "/";
+        rebuild();
+        return false;
+      case browseFile: result_ = folder_ + e.filename; return true;
+      default: return false;
+    }
+  }
+
+  // The first newly pressed key that types a character finds the next entry
+  // starting with it; Ctrl+H shows or hides the hidden files.
+  void type() {
+    if (keystatus(scCtrl) > 0) {
+      if (keystatus(scH) > 1) {
+        showhidden_ = !showhidden_;
+        rebuild();
+      }
+      return;
+    }
+    for (int code = kFirstTypingKey; code <= kLastTypingKey; ++code) {
+      const char c = keychartable[static_cast<size_t>(code)].plain;
+      if (keystatus(code) <= 1 || c == 0) continue;
+      const int found = findbrowsecaption(list_, list_.selected, c);
+      if (found >= 0) {
+        list_.selected = found;
+        list_.top = std::clamp(list_.top, found - rows_, found);
+      }
+      return;
+    }
+  }
+
+  const int mode_, rows_;
+  std::string folder_;
+  const std::string mask_, tempfolder_;
+  BrowseList list_;
+  std::string result_;
+  bool showhidden_ = false, progressflag_ = false, refreshinfo_ = true, blink_ = false;
+  int progress_ = 0;
+};
+
+}  // namespace
+
+std::string filebrowser(int mode, std::string& startfolder, const std::string& mask, const std::string& tempfolder,
+                        int& fade, const std::string&) {
+  // Until a browser has been left somewhere it opens in the current folder.
+  if (startfolder.empty() && browsefolder.empty()) browsefolder = withslash(platform::currentfolder());
+  FileBrowser browser(mode, startfolder.empty() ? browsefolder : startfolder, mask, tempfolder);
+  browser.rebuild();
+  if (fade == 1) {
+    applypalette(Palette{});
+    fadedin = false;
+  }
+  ModalScreen screen;
+  screen.framems = kFrameMs;
+  screen.show = ScreenShow::flip;
+  screen.fillcolour = uicolor(uiBackground);
+  screen.fadecounter = &fade;
+  screen.step = [&] { return browser.step(); };
+  screen.draw = [&](int page) { browser.draw(page); };
+  runscreen(screen);
+  (startfolder.empty() ? browsefolder : startfolder) = browser.folder();
+  endmusic();
+  return browser.result();
 }
