@@ -33,6 +33,10 @@
 
 namespace {
 
+// The demo's starting party: the shop's hireling is defined too, but is not
+// one of the two heroes a new game starts with.
+void onlyanaandbo() { party[kDemoHireling] = PartySlot{}; }
+
 constexpr int kUseKey = scEnter;
 constexpr int kMostTicks = 4000;
 constexpr int kAna = 0, kBo = 1;
@@ -128,7 +132,7 @@ bool fighttovictory(BattleRun& run, Player& player) {
 
 TEST(DemoBattle, PlayedWithTheKeysFromTheFirstMenuToTheVictoryDisplay) {
   BattleLog log("demobattle_keys");
-  BattleRun run(demogame(), "demobattle_keys", kDemoPackFormation);
+  BattleRun run(demogame(), "demobattle_keys", kDemoPackFormation, 1, onlyanaandbo);
   Battle& b = run.battle();
   const int money0 = money, herbs0 = itemtotal(kDemoHerbItem + 1);
   ASSERT_EQ(party[kBo].hero, 2) << "both heroes fight";

@@ -36,6 +36,10 @@
 
 namespace {
 
+// The demo's starting party: the shop's hireling is defined too, but is not
+// one of the two heroes a new game starts with.
+void onlyanaandbo() { party[kDemoHireling] = PartySlot{}; }
+
 const char kInside[] = "VELD_DEMOBATTLEWINDOW_INSIDE";
 constexpr int kZoom = 2;               // the window's default zoom
 constexpr int kFramesForAKey = 200;    // frames a typed key has to arrive in
@@ -99,7 +103,7 @@ TEST(DemoBattleWindowInside, PlayedToVictory) {
   graphicsstartup();
   ASSERT_EQ(gfxbackendname, "sdl");
   {
-    BattleRun run(demogame(), "demobattlewindow", kDemoPackFormation);
+    BattleRun run(demogame(), "demobattlewindow", kDemoPackFormation, 1, onlyanaandbo);
     Battle& b = run.battle();
     const int herbs0 = itemtotal(kDemoHerbItem + 1);
 

@@ -37,10 +37,11 @@ class DemoFieldUse : public ::testing::Test {
 };
 
 TEST_F(DemoFieldUse, AnaCastsMendOnHerself) {
-  ASSERT_EQ(ana().spelllists[0][0], kDemoFieldSpell + 1);
+  // Mend follows the battle spells Fire and Frost in Ana's list.
+  ASSERT_EQ(ana().spelllists[0][2], kDemoFieldSpell + 1);
   const int mp = ana().stats[0][statMP];
   const int mag = ana().stats[0][kMag];
-  KeyScript keys({{}, {scSpace}, {scSpace}, {scSpace}, {}, {scEsc}, {scEsc}, {scEsc}, {}});
+  KeyScript keys({{}, {scSpace}, {scRight}, {}, {scRight}, {}, {scSpace}, {scSpace}, {}, {scEsc}, {scEsc}, {scEsc}, {}});
   spellscreen(0);
   EXPECT_FALSE(keys.overran());
   EXPECT_EQ(ana().stats[0][statHP], 1 + mag);

@@ -21,7 +21,7 @@ namespace {
 int64_t fakenow = 0;
 int64_t fakeclock() { return fakenow += 1000000; }
 
-constexpr int kHerb = 0, kTraderBox = 5;
+constexpr int kHerb = 0, kTraderBox = kDemoShopTextBox;
 
 class DemoShop : public ::testing::Test {
  protected:

@@ -24,11 +24,12 @@ constexpr int kMendCost = 3;
 // Item words: the attack cast (id + 1) and how it is used up.
 constexpr int kItemUseWord = 51, kItemConsumptionWord = 73, kUsedUp = 1;
 
-// Hero record words: list 0's first spell (attack id + 1, learn value),
-// the name of list 0 (length, then a character a word) and its type.
+// Hero record words: list 0's first spell (attack id + 1, learn value; two
+// words an entry), the name of list 0 (length, then a character a word) and
+// its type. Mend takes the entry after the battle spells Fire and Frost.
 constexpr int kHeroBytes = kHeroRecordBytes;
 constexpr int wFirstSpell = 47, wFirstSpellLearn = 48, wListName0 = 243, wListType0 = 288;
-constexpr int kKnownFromStart = 1, kMpList = 0;
+constexpr int kKnownFromStart = 1, kMpList = 0, kMendEntry = 2;
 constexpr int kAna = 0;
 
 void putlistname(GameBuilder& game, const std::string& name) {
@@ -59,8 +60,8 @@ void adddemofielduse(GameBuilder& game) {
                  {abitCure, abitOutsideBattle, abitNoVariance}, {}, "Mend");
   setattacktext(game, kDemoFieldSpell, wDescription, "Heals one hero");
   Bytes& dt0 = game.lump(game.lumpname(".dt0"));
-  putrecordword(dt0, kHeroBytes, kAna, wFirstSpell, kDemoFieldSpell + 1);
-  putrecordword(dt0, kHeroBytes, kAna, wFirstSpellLearn, kKnownFromStart);
+  putrecordword(dt0, kHeroBytes, kAna, wFirstSpell + 2 * kMendEntry, kDemoFieldSpell + 1);
+  putrecordword(dt0, kHeroBytes, kAna, wFirstSpellLearn + 2 * kMendEntry, kKnownFromStart);
   putrecordword(dt0, kHeroBytes, kAna, wListType0, kMpList);
   putlistname(game, "Magic");
 }

@@ -23,7 +23,7 @@ namespace {
 constexpr int kMeadow = 0;
 constexpr int kHerb = 0;
 constexpr int kTraderDef = 8, kInnkeeperDef = 9;      // NPC definitions, and their slots
-constexpr int kTraderBox = 5;                           // text box opening the shop
+constexpr int kTraderBox = kDemoShopTextBox;             // text box opening the shop
 constexpr int kTraderX = 9, kTraderY = 6, kInnkeeperX = 11, kInnkeeperY = 6;
 constexpr int kInnPrice = 10, kStreetInnPrice = 15;
 constexpr int kStockEntryBytes = 84;
