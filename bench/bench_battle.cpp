@@ -12,12 +12,10 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "allocationcount.h"
 #include "battle/battleloop.h"
 #include "battle/battlesetup.h"
 #include "battleharness.h"
@@ -26,37 +24,6 @@
 #include "builder_heroes.h"
 #include "gamedata/general.h"
 #include "world/playstate.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-// Out of line, so that the compiler sees one allocator and one release.
-[[gnu::noinline]] void* countedalloc(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-[[gnu::noinline]] void countedfree(void* p) { std::free(p); }
-
-}  // namespace
-
-// Every allocation of the program goes through here and is counted.
-void* operator new(std::size_t size) {
-  if (void* p = countedalloc(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  if (void* p = countedalloc(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return countedalloc(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return countedalloc(size); }
-void operator delete(void* p) noexcept { countedfree(p); }
-void operator delete[](void* p) noexcept { countedfree(p); }
-void operator delete(void* p, std::size_t) noexcept { countedfree(p); }
-void operator delete[](void* p, std::size_t) noexcept { countedfree(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { countedfree(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { countedfree(p); }
 
 namespace {
 
@@ -122,7 +89,7 @@ GameBuilder benchgame() {
 void runbattleticks(benchmark::State& state, BattleRun& run) {
   const Battle& b = run.battle();
   for (int i = 0; i < kWarmTicks; ++i) run.tick();
-  const long before = allocations.load();
+  const long before = heapallocations();
   long animating = 0;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
@@ -131,7 +98,7 @@ void runbattleticks(benchmark::State& state, BattleRun& run) {
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const double ticks = static_cast<double>(state.iterations());
-  state.counters["allocs_per_tick"] = static_cast<double>(allocations.load() - before) / ticks;
+  state.counters["allocs_per_tick"] = static_cast<double>(heapallocations() - before) / ticks;
   state.counters["percent_of_tick"] = seconds / ticks / (kTickBudgetUs * 1e-6) * 100;
   state.counters["anim_share"] = static_cast<double>(animating) / ticks;
   state.counters["running"] = run.tick() == BattleEnd::running;

@@ -8,12 +8,10 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
+#include "allocationcount.h"
 #include "battle/battledraw.h"
 #include "battleharness.h"
 #include "builder_battle.h"
@@ -25,37 +23,6 @@
 #include "world/gamestate.h"
 #include "world/playstate.h"
 #include "worldharness.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-// Out of line, so that the compiler sees one allocator and one release.
-[[gnu::noinline]] void* countedalloc(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-[[gnu::noinline]] void countedfree(void* p) { std::free(p); }
-
-}  // namespace
-
-// Every allocation of the program goes through here and is counted.
-void* operator new(std::size_t size) {
-  if (void* p = countedalloc(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  if (void* p = countedalloc(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return countedalloc(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return countedalloc(size); }
-void operator delete(void* p) noexcept { countedfree(p); }
-void operator delete[](void* p) noexcept { countedfree(p); }
-void operator delete(void* p, std::size_t) noexcept { countedfree(p); }
-void operator delete[](void* p, std::size_t) noexcept { countedfree(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { countedfree(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { countedfree(p); }
 
 namespace {
 
@@ -155,7 +122,7 @@ void BM_BattleDrawFrame(benchmark::State& state) {
     nextframe(*b, n);
     drawframe(*b);
   }
-  const long before = allocations.load();
+  const long before = heapallocations();
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     nextframe(*b, n++);
@@ -164,7 +131,7 @@ void BM_BattleDrawFrame(benchmark::State& state) {
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const double frames = static_cast<double>(state.iterations());
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / frames;
+  state.counters["allocs_per_frame"] = static_cast<double>(heapallocations() - before) / frames;
   state.counters["percent_of_tick"] = seconds / frames / (kTickBudgetUs * 1e-6) * 100;
   b.reset();
   stopworld();

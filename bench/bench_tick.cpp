@@ -10,11 +10,9 @@
 
 #include <vector>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 
+#include "allocationcount.h"
 #include "world/currentmap.h"
 #include "world/npcs.h"
 #include "worldharness.h"
@@ -35,37 +33,6 @@
 
 namespace {
 
-std::atomic<long> allocations{0};
-
-// Out of line, so that the compiler sees one allocator and one release.
-[[gnu::noinline]] void* countedalloc(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-[[gnu::noinline]] void countedfree(void* p) { std::free(p); }
-
-}  // namespace
-
-// Every allocation of the program goes through here and is counted.
-void* operator new(std::size_t size) {
-  if (void* p = countedalloc(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  if (void* p = countedalloc(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return countedalloc(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return countedalloc(size); }
-void operator delete(void* p) noexcept { countedfree(p); }
-void operator delete[](void* p) noexcept { countedfree(p); }
-void operator delete(void* p, std::size_t) noexcept { countedfree(p); }
-void operator delete[](void* p, std::size_t) noexcept { countedfree(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { countedfree(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { countedfree(p); }
-
-namespace {
-
 constexpr double kTickBudgetUs = kDefaultTickMs * 1000.0;
 constexpr int kWarmTicks = 50;  // ticks before counting: caches and buffers settle
 
@@ -77,7 +44,7 @@ int64_t fastclock() { return fakenow += 1000000; }
 // across the map (the whole of the layers' width, then back to 0).
 void runticks(benchmark::State& state, int panwidth) {
   for (int i = 0; i < kWarmTicks; ++i) playtick();
-  const long before = allocations.load();
+  const long before = heapallocations();
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     camerax = (camerax + 1) % panwidth;
@@ -85,7 +52,7 @@ void runticks(benchmark::State& state, int panwidth) {
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const double ticks = static_cast<double>(state.iterations());
-  state.counters["allocs_per_tick"] = static_cast<double>(allocations.load() - before) / ticks;
+  state.counters["allocs_per_tick"] = static_cast<double>(heapallocations() - before) / ticks;
   state.counters["ticks/s"] = benchmark::Counter(ticks, benchmark::Counter::kIsRate);
   state.counters["percent_of_tick"] = seconds / ticks / (kTickBudgetUs * 1e-6) * 100;
 }

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <gtest/gtest.h>
+
 namespace {
 
 std::string lowered(std::string s) {
@@ -67,8 +69,25 @@ void appendlumpentry(Bytes& archive, const std::string& name, uint32_t statedlen
   archive.insert(archive.end(), data.begin(), data.end());
 }
 
+namespace {
+
+// The running test's own folder under the test area, so that tests run side by
+// side never empty each other's folders when they use the same name. Outside a
+// test (a benchmark) the area itself.
+std::filesystem::path runningtestfolder() {
+  std::filesystem::path area(VELD_TEST_TMP);
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (!test) return area;
+  std::string id = std::string(test->test_suite_name()) + "." + test->name();
+  std::replace(id.begin(), id.end(), '/', '_');
+  constexpr size_t kMostNameBytes = 200;  // one path component holds 255
+  return area / id.substr(0, kMostNameBytes);
+}
+
+}  // namespace
+
 std::string testfolder(const std::string& name) {
-  std::filesystem::path dir = std::filesystem::path(VELD_TEST_TMP) / name;
+  std::filesystem::path dir = runningtestfolder() / name;
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   std::filesystem::create_directories(dir, ec);
