@@ -26,6 +26,8 @@
 #include "graphics/text.h"
 #include "graphics/upgradescreen.h"
 #include "main/startup.h"
+#include "menus/browselist.h"
+#include "menus/filebrowser.h"
 #include "menus/textentry.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -288,17 +290,18 @@ void playonegame() {
   if (!gamefile.empty()) {
     chosenoutsidebrowser = -1;
   } else {
-    // Stand-in: no game is chosen ("") until start-up's runs without a game can cancel the file browser
-    gamefile.clear();
-    if (gamefile.empty()) {
-      // A game named on the command line that is not there is an error.
-      const std::string missing = missinggamemessage(plainargs, platform::currentfolder());
-      const std::string message =
-          missing.empty() ? "No game to play: name a .rpg file or a game folder on the command line" : missing;
-      debug(message);
-      consoleprint(escapecontrols(message) + "\n");
-      endprogram(0, missing.empty() ? exitnormal : exiterror);
+    // A game named on the command line that is not there is an error, not
+    // a reason to browse.
+    const std::string missing = missinggamemessage(plainargs, platform::currentfolder());
+    if (!missing.empty()) {
+      debug(missing);
+      consoleprint(escapecontrols(missing) + "\n");
+      endprogram(0, exiterror);
     }
+    std::string startfolder;
+    int fade = 1;
+    gamefile = filebrowser(kBrowseGames, startfolder, "*.rpg", tempfolder, fade, "browse_rpg");
+    if (gamefile.empty()) endprogram(0);
     inplace = folderpresent(gamefile) ? -1 : 0;
   }
   workfolderkeep.clear();

@@ -10,6 +10,7 @@
 #include "base/commandline.h"
 #include "base/debuglog.h"
 #include "platform/process.h"
+#include "xserver.h"
 
 namespace fs = std::filesystem;
 
@@ -43,33 +44,39 @@ class NoGameRun : public ::testing::Test {
   fs::path run;
 };
 
-const char kNoGame[] = "No game to play: name a .rpg file or a game folder on the command line";
+// The message of a missing game named on the command line.
+std::string missingmessage(const fs::path& game) {
+  return "The game " + game.string() + " was not found (no such file or folder)";
+}
 
 TEST_F(NoGameRun, LogsAndCleansUpAtExit) {
-  ProcessResult r = startgame();
-  EXPECT_EQ(r.exitcode, 0);
-  EXPECT_EQ(r.output, std::string(kNoGame) + "\n");
+  const std::string kNoGame = missingmessage(run / "nothere.rpg");
+  ProcessResult r = startgame({"nothere.rpg"});
+  EXPECT_EQ(r.exitcode, 1);
+  EXPECT_EQ(r.output, kNoGame + "\n");
   EXPECT_EQ(tempentries(), std::vector<std::string>{"other.txt"});
 
   // The message was a debug() line, so the log is kept: it opens with the
   // version, date and time and ends with the message.
   const std::string log = readfile(run / "g_debug.txt");
-  std::regex want(versionline() + "\r\n[0-9]{2}-[0-9]{2}-[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}\r\n" +
-                  "(.*\r\n)*" + kNoGame + "\r\n");
-  EXPECT_TRUE(std::regex_match(log, want)) << log;
+  const std::regex opening(versionline() + "\r\n[0-9]{2}-[0-9]{2}-[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}\r\n");
+  EXPECT_TRUE(std::regex_search(log, opening, std::regex_constants::match_continuous)) << log;
+  const std::string ending = kNoGame + "\r\n";
+  EXPECT_TRUE(log.size() >= ending.size() && log.compare(log.size() - ending.size(), ending.size(), ending) == 0)
+      << log;
   EXPECT_FALSE(fs::exists(run / "g_debug_archive.txt"));
 
   // The next run folds that log into the archive first.
-  r = startgame();
-  EXPECT_EQ(r.exitcode, 0);
+  r = startgame({"nothere.rpg"});
+  EXPECT_EQ(r.exitcode, 1);
   EXPECT_EQ(readfile(run / "g_debug_archive.txt"), debugarchiveseparator + log);
   EXPECT_EQ(tempentries(), std::vector<std::string>{"other.txt"});
 }
 
 TEST_F(NoGameRun, LogFolderOptionMovesTheLog) {
   fs::create_directories(run / "logs");
-  ProcessResult r = startgame({"-log", "logs"});
-  EXPECT_EQ(r.exitcode, 0);
+  ProcessResult r = startgame({"-log", "logs", "nothere.rpg"});
+  EXPECT_EQ(r.exitcode, 1);
   // The start-up lines written before the option was read stay in the
   // current folder: the version, then the date and time.
   const std::string first = readfile(run / "g_debug.txt");
@@ -77,7 +84,7 @@ TEST_F(NoGameRun, LogFolderOptionMovesTheLog) {
   EXPECT_TRUE(std::regex_match(first, startup)) << first;
   const std::string log = readfile(run / "logs" / "g_debug.txt");
   EXPECT_EQ(log.find(versionline()), std::string::npos);
-  const std::string tail = std::string(kNoGame) + "\r\n";
+  const std::string tail = missingmessage(run / "nothere.rpg") + "\r\n";
   ASSERT_GE(log.size(), tail.size());
   EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
 }
@@ -130,10 +137,22 @@ TEST_F(NoGameRun, NamedGameThatDoesNotExistIsAnError) {
     EXPECT_EQ(r.output, "The game " + path + " was not found (no such file or folder)\n") << arg;
     EXPECT_EQ(tempentries(), std::vector<std::string>{"other.txt"}) << arg;
   }
-  // An unknown option names no game: nothing to play is no error.
-  ProcessResult r = startgame({"-nosuchoption"});
-  EXPECT_EQ(r.exitcode, 0);
-  EXPECT_EQ(r.output, std::string(kNoGame) + "\n");
+}
+
+// With no game named or found, the file browser chooses one; cancelling it
+// ends the program without an error and leaves no temporary folder. The
+// program runs in a window on a private X server, where Esc is typed until
+// it has ended (an unknown option names no game).
+TEST_F(NoGameRun, CancellingTheBrowserEndsWithoutError) {
+  const std::string typeesc =
+      "\"$1\" -nosuchoption & game=$!; "
+      "while kill -0 $game 2>/dev/null; do xdotool key Escape 2>/dev/null; done; wait $game";
+  ProcessResult r = runprocess(withxserver({"sh", "-c", typeesc, "sh", VELD_GAME_BINARY}, "640x480x24"), run.string(),
+                               {"TEMP=" + (run / "tmp").string(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"},
+                               {"TMP"});
+  EXPECT_EQ(r.exitcode, 0) << r.output;
+  EXPECT_EQ(r.output, "");
+  EXPECT_EQ(tempentries(), std::vector<std::string>{"other.txt"});
 }
 
 }  // namespace

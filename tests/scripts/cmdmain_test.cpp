@@ -523,8 +523,11 @@ TEST_F(MainSet, ScreensAndVehicle) {
   demo({{cmd(cmdUseShop, {num(0)})}, {cmd(cmdUseShop, {num(1)}), cmd(cmdUseShop, {num(-1)})},
         {cmd(cmdDismountVehicle)}, {cmd(cmdShowMinimap), mark(10)}});
   fadeinpending = 2;
-  start(0);
-  scripttick();
+  {
+    KeyScript keys({});  // the demo's shop is left at once with Esc
+    start(0);
+    scripttick();
+  }
   EXPECT_EQ(fadeinpending, 0) << "the shop gets the redraw flag";
   fadeinpending = 2;
   start(1);

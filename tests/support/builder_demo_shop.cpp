@@ -98,7 +98,7 @@ void adddemoshop(GameBuilder& game) {
   inn.shop_tag = kAlways;
   inn.shop = -kStreetInnPrice;
   settextboxrecord(game, kDemoInnTextBox, inn);
-  raisegeneralword(game, genMaxTextbox, kTraderBox);
+  raisegeneralword(game, genMaxTextbox, kDemoInnTextBox);
   addperson(game, kTraderDef, kTraderBox, kTraderX, kTraderY);
   addperson(game, kInnkeeperDef, kDemoInnTextBox, kInnkeeperX, kInnkeeperY);
 }
