@@ -81,4 +81,34 @@ INSTANTIATE_TEST_SUITE_P(
         PlayerRun{"DisplayLostOnSdl", "-gfx sdl -z 1", "320x200", "x11", "xdotool windowkill $w", 1}),
     [](const ::testing::TestParamInfo<PlayerRun>& info) { return info.param.name; });
 
+// Started with no game named and none beside the program, the player shows the
+// file browser in the folder it runs in; Enter there picks the demo (the only
+// game, selected first), which opens in the window under its own name.
+TEST(PlayerWindowBrowser, TheGamePickedInTheBrowserOpens) {
+  if (runprocess({"sh", "-c", "command -v Xvfb && command -v xdotool"}).exitcode != 0)
+    GTEST_SKIP() << "Xvfb or xdotool missing";
+  const fs::path dir = fs::path(testfolder("playerwindow_browser"));
+  fs::create_directories(dir / "tmp");
+  demogame(DemoStart::straighttomap).writerpg((dir / "demo.rpg").string());
+  // Enter is typed until the demo's window is there (the browser may not be
+  // reading keys yet when the first one arrives), then the window is closed.
+  const std::string script =
+      "\"$GAME\" > out.txt 2>&1 & p=$!\n"
+      "xdotool search --sync --onlyvisible --name 'V.E.L.DRA.N.E' > /dev/null\n"
+      "while kill -0 $p 2>/dev/null && ! xdotool search --onlyvisible --name 'Veldrane Demo' > found.txt; do\n"
+      "  xdotool key Return\n"
+      "done\n"
+      "xdotool keydown alt keydown F4\n"
+      "wait $p\n";
+  std::ofstream(dir / "run.sh") << script;
+  ProcessResult r = runprocess(withxserver({"sh", "run.sh"}, "1024x768x24"), dir.string(),
+                               {std::string("GAME=") + VELD_GAME_BINARY, "TEMP=" + (dir / "tmp").string(),
+                                "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"},
+                               {"TMP"});
+  EXPECT_EQ(r.exitcode, 0) << readtext(dir / "out.txt");
+  EXPECT_FALSE(readtext(dir / "found.txt").empty()) << "the demo's window never appeared";
+  EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+  fs::remove_all(dir);
+}
+
 }  // namespace
