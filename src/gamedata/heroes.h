@@ -7,6 +7,8 @@ constexpr int kHeroRecordBytes = 636;
 constexpr int kHeroStatCount = 12;
 constexpr int kHeroSpellLists = 4;
 constexpr int kHeroSpellsPerList = 24;
+// Bit of hero bit word 1: the hero asks for a name as it joins the party.
+constexpr int kNameScreenBit = 8;
 
 struct HeroSpell {
   int attack = 0;  // attack id + 1, 0 empty

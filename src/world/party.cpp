@@ -24,7 +24,6 @@ namespace {
 constexpr int kItemAttackWord = 48;
 constexpr int kItemPictureWord = 52;
 constexpr int kItemPaletteWord = 53;
-constexpr int kNameScreenBit = 8;       // of hero bit word 1: ask for a name
 constexpr int kWalkaboutSpriteType = 4;
 
 bool slotok(int slot) { return slot >= 0 && slot < partyslots; }

@@ -53,9 +53,11 @@ TEST_F(DemoShop, BuyingAHerbHiringCyAndResting) {
   party[0].stats[0][statHP] = 1;
   int fade = 0;
   {
-    // Buy: one herb. Hire (third row): Cy. Inn (fourth row): pay. Then leave.
+    // Buy: one herb. Hire (third row): Cy, who asks for a name (the
+    // naming screen reads the keys as it opens; Enter keeps "Cy"). Inn
+    // (fourth row): pay. Then leave.
     KeyScript keys({{}, {scEnter}, {}, {scEnter}, {scEsc},
-                    {scDown}, {scDown}, {scEnter}, {}, {scEnter}, {},
+                    {scDown}, {scDown}, {scEnter}, {}, {scEnter}, {}, {scEnter}, {},
                     {scDown}, {scEnter}, {}, {scEnter}, {}, {scEsc}});
     shopmenu(kDemoShop, fade, party);
     EXPECT_FALSE(keys.overran());

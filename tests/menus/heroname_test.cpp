@@ -22,7 +22,6 @@ constexpr int kFreeHero = 0;     // no limit of its own (16)
 constexpr int kShortHero = 1;    // names of at most 3 characters
 constexpr int kLongHero = 2;     // asks for 20, more than a save keeps
 constexpr int kJoiningHero = 3;  // asks for a name as it joins
-constexpr int kNameScreenBit = 8;
 
 using Frames = std::vector<std::vector<int>>;
 

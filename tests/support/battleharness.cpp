@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "world/gamestate.h"
 #include "world/party.h"
+#include "world/worldhooks.h"
 #include "worldharness.h"
 
 namespace {
@@ -96,8 +97,12 @@ void usesteppingclock() {
 }
 
 void addbattleheroes() {
+  // Heroes that ask for a name as they join are not asked here.
+  const auto naming = worldhooks.heronamescreen;
+  worldhooks.heronamescreen = nullptr;
   for (int slot = 1; slot < activeslots && slot <= gen[genMaxHero]; ++slot)
     if (party[static_cast<size_t>(slot)].hero == 0) newpartyhero(slot + 1, slot, party, -1);
+  worldhooks.heronamescreen = naming;
 }
 
 BattleLog::BattleLog(const std::string& name) : folder_(testfolder(name + "_log")), saved_(logfolder) {

@@ -538,7 +538,6 @@ GameBuilder demogame(DemoStart start) {
   setgeneralword(game, genMaxPal, static_cast<int>(palettes.size()) - 1);
   adddemoscripts(game);
   adddemotitle(game);
-  adddemoparty(game);
   adddemofielduse(game);
   adddemoshop(game);
   if (start == DemoStart::straighttomap) {

@@ -8,8 +8,6 @@
 
 // The title picture and the load menu (builder_demo_title.cpp).
 void adddemotitle(GameBuilder& game);
-// Naming, status, order and team (builder_demo_party.cpp).
-void adddemoparty(GameBuilder& game);
 // Items and spells used on the map (builder_demo_fielduse.cpp).
 void adddemofielduse(GameBuilder& game);
 // The shop and the inn (builder_demo_shop.cpp).

@@ -1,6 +1,7 @@
 // The demo's shop and inn: a trader on the meadow whose text box opens the
 // shop (buy a herb or a lamp, sell, hire Cy, stay at its inn) and an
-// innkeeper whose text box offers a night's rest for its price.
+// innkeeper whose text box offers a night's rest for its price. Cy asks for
+// a name when hired.
 #include "builder_demo.h"
 #include "builder_demo_parts.h"
 
@@ -83,6 +84,7 @@ void adddemoshop(GameBuilder& game) {
   cy.start_level = -1;  // joins at the party's level
   cy.lev0[0] = 30;
   cy.lev99[0] = 900;
+  cy.bits[1] = 1 << kNameScreenBit;  // asks for a name when hired
   setherorecord(game, kDemoHireling, cy);
   raisegeneralword(game, genMaxHero, kDemoHireling);
   addstock(game);
