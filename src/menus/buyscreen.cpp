@@ -421,10 +421,7 @@ void buyscreen(int shop, int mode, const ShopDefinition& definition, Party& slot
   describe(s);
   interfacesound(genAcceptSFX);
 
-  ModalScreen screen;
-  screen.playclock = true;
-  screen.controls = readcontrols;
-  screen.show = ScreenShow::overlay;
+  ModalScreen screen = gamescreen(ScreenShow::overlay);
   screen.step = [&] {
     step(s);
     return s.closing;

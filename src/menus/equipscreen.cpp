@@ -274,10 +274,7 @@ void equipscreen(int slot, Party& slots) {
   refreshkeys();
 
   int blink = 0;
-  ModalScreen screen;
-  screen.playclock = true;
-  screen.controls = readcontrols;
-  screen.show = ScreenShow::overlay;
+  ModalScreen screen = gamescreen(ScreenShow::overlay);
   screen.step = [&] {
     blink ^= 1;
     if (state.mode == 0) return slotinput(state, slots);

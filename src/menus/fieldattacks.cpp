@@ -236,10 +236,7 @@ int fieldtargetpicker(int attack, int teach, const std::string& caption, int xof
   blitpage(background, drawpage);
 
   int result = 0, blink = 0, walk = 0;
-  ModalScreen screen;
-  screen.playclock = true;
-  screen.controls = readcontrols;
-  screen.show = ScreenShow::flip;
+  ModalScreen screen = gamescreen(ScreenShow::flip);
   screen.background = background;
   screen.exit = ScreenExit::clearusecancel;
   screen.step = [&] {

@@ -50,10 +50,7 @@ void heronamescreen(int slot) {
   if (fadesin) screenfadein();
   refreshkeys();
 
-  ModalScreen screen;
-  screen.playclock = true;
-  screen.controls = readcontrols;
-  screen.show = ScreenShow::flip;
+  ModalScreen screen = gamescreen(ScreenShow::flip);
   screen.step = [&] {
     // Use while Space is down types a space instead of ending the screen.
     if (newlypressed(ccUse) && keystatus(scSpace) == 0) return true;

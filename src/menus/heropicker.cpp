@@ -40,11 +40,7 @@ int heropicker(const std::string& prompt, bool force) {
   displaypage(visiblepage);
 
   int result = -1, blink = 0, walk = 0;
-  ModalScreen screen;
-  screen.playclock = true;
-  screen.controls = readcontrols;
-  screen.show = ScreenShow::visibleview;
-  screen.exit = ScreenExit::clearcontrols;
+  ModalScreen screen = gamescreen(ScreenShow::visibleview, ScreenExit::clearcontrols);
   screen.refreshonexit = true;
   screen.afterkeys = [&] { blink ^= 1; };
   screen.step = [&] {

@@ -152,11 +152,7 @@ void herostatusscreen(int& slot, Party& slots) {
   interfacesound(genAcceptSFX);
   refreshkeys();
 
-  ModalScreen screen;
-  screen.playclock = true;
-  screen.controls = readcontrols;
-  screen.show = ScreenShow::overlay;
-  screen.exit = ScreenExit::clearusecancel;
+  ModalScreen screen = gamescreen(ScreenShow::overlay, ScreenExit::clearusecancel);
   screen.afterkeys = [&] { blink ^= 1; };
   screen.step = [&] {
     if (newlypressed(ccCancel)) return true;

@@ -14,6 +14,7 @@
 #include "graphics/pages.h"
 #include "graphics/text.h"
 #include "menus/fieldattacks.h"
+#include "menus/screenparts.h"
 #include "world/controls.h"
 #include "world/gamestate.h"
 #include "world/screenloop.h"
@@ -266,12 +267,8 @@ int inventoryscreen() {
 
   int result = 0;
   int blink = 0;
-  ModalScreen screen;
-  screen.playclock = true;
-  screen.controls = readcontrols;
   // Drawn over the screen as it was.
-  screen.show = ScreenShow::overlay;
-  screen.exit = ScreenExit::clearusecancel;
+  ModalScreen screen = gamescreen(ScreenShow::overlay, ScreenExit::clearusecancel);
   screen.step = [&] {
     blink ^= 1;
     inventoryscreeninput(state, usable, nodiscard);

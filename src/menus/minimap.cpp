@@ -14,6 +14,7 @@
 #include "graphics/pages.h"
 #include "graphics/text.h"
 #include "graphics/timing.h"
+#include "menus/screenparts.h"
 #include "world/currentmap.h"
 #include "world/playtime.h"
 #include "world/controls.h"
@@ -57,9 +58,7 @@ void minimapscreen(int leaderx, int leadery) {
   int blink = 0;
   const int markx = x0 + roundhalfeven(leaderx / static_cast<double>(kTileSize) * zoom);
   const int marky = y0 + roundhalfeven(leadery / static_cast<double>(kTileSize) * zoom);
-  ModalScreen screen;
-  screen.playclock = true;
-  screen.controls = readcontrols;
+  ModalScreen screen = gamescreen(ScreenShow::visiblepage);
   screen.step = [&] {
     blink ^= 1;
     return closingpress();

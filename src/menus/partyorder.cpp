@@ -200,11 +200,7 @@ void partyordermenu(int mode, Party& slots) {
   PartyOrder menu(mode, slots);
   interfacesound(genAcceptSFX);
   refreshkeys();
-  ModalScreen screen;
-  screen.playclock = true;
-  screen.controls = readcontrols;
-  screen.show = ScreenShow::overlay;
-  screen.exit = ScreenExit::clearusecancel;
+  ModalScreen screen = gamescreen(ScreenShow::overlay, ScreenExit::clearusecancel);
   screen.afterkeys = [&] { menu.toggleblink(); };
   screen.step = [&] { return menu.step(); };
   screen.draw = [&](int page) { menu.draw(page); };

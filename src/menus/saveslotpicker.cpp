@@ -143,10 +143,7 @@ class SlotPicker {
     int blink = 0;
     interfacesound(genAcceptSFX);
     refreshkeys();
-    ModalScreen prompt;
-    prompt.playclock = true;
-    prompt.controls = readcontrols;
-    prompt.show = ScreenShow::overlay;
+    ModalScreen prompt = gamescreen(ScreenShow::overlay);
     prompt.step = [&] {
       blink ^= 1;
       if (newlypressed(ccCancel)) {

@@ -5,6 +5,7 @@
 #include "graphics/frame.h"
 #include "graphics/sprites.h"
 #include "graphics/text.h"
+#include "world/controls.h"
 #include "world/gamestate.h"
 
 namespace {
@@ -12,6 +13,15 @@ namespace {
 constexpr int kCharWidth = 8;
 
 }  // namespace
+
+ModalScreen gamescreen(ScreenShow show, ScreenExit exit) {
+  ModalScreen screen;
+  screen.playclock = true;
+  screen.controls = readcontrols;
+  screen.show = show;
+  screen.exit = exit;
+  return screen;
+}
 
 bool newlypressed(int control) {
   return control >= 0 && control < static_cast<int>(controls.size()) && controls[static_cast<size_t>(control)] > 1;

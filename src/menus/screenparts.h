@@ -4,6 +4,11 @@
 #pragma once
 #include <string>
 
+#include "world/screenloop.h"
+
+// A built-in screen of the game on the screen loop: the play time counts
+// while it is open and the game controls are read each frame.
+ModalScreen gamescreen(ScreenShow show, ScreenExit exit = ScreenExit::keepcontrols);
 // The game control was newly pressed this frame (its state above 1).
 bool newlypressed(int control);
 // UI colour entry + blink: the highlight that alternates with the blink

@@ -228,10 +228,7 @@ void sellscreen(int shop, const ShopDefinition& definition) {
   pricesandflags(s);
   buildinfo(s);
 
-  ModalScreen screen;
-  screen.playclock = true;
-  screen.controls = readcontrols;
-  screen.show = ScreenShow::overlay;
+  ModalScreen screen = gamescreen(ScreenShow::overlay);
   screen.step = [&] {
     step(s);
     return s.quit;

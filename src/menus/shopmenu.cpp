@@ -137,10 +137,7 @@ void shopmenu(int shop, int& fadecounter, Party& slots) {
   state.rows.push_back(shopexit);
   interfacesound(genAcceptSFX);
 
-  ModalScreen screen;
-  screen.playclock = true;
-  screen.controls = readcontrols;
-  screen.show = ScreenShow::overlay;
+  ModalScreen screen = gamescreen(ScreenShow::overlay);
   screen.fadecounter = &fadecounter;
   screen.exit = ScreenExit::clearusecancel;
   ScreenRun run(screen);
@@ -185,10 +182,7 @@ int innscreen(int& choice, int price, int& fadecounter, Party& slots, int backgr
   interfacesound(genAcceptSFX);
   refreshkeys();
   int blink = 0, result = 0;
-  ModalScreen screen;
-  screen.playclock = true;
-  screen.controls = readcontrols;
-  screen.show = ScreenShow::flip;
+  ModalScreen screen = gamescreen(ScreenShow::flip);
   screen.background = backgroundpage;
   screen.fadecounter = &fadecounter;
   screen.step = [&] {

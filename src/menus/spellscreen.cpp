@@ -251,11 +251,7 @@ void spellscreen(int slot) {
   refreshkeys();
 
   int blink = 0;
-  ModalScreen screen;
-  screen.playclock = true;
-  screen.controls = readcontrols;
-  screen.show = ScreenShow::overlay;
-  screen.exit = ScreenExit::clearcontrols;
+  ModalScreen screen = gamescreen(ScreenShow::overlay, ScreenExit::clearcontrols);
   screen.refreshonexit = true;
   screen.step = [&] {
     blink ^= 1;

@@ -116,11 +116,7 @@ void quitprompt() {
   facing = kFaceDown;
   int offset = 0, blink = 0;
   refreshkeys();
-  ModalScreen screen;
-  screen.playclock = true;
-  screen.controls = readcontrols;
-  screen.show = ScreenShow::visibleview;
-  screen.exit = ScreenExit::clearcontrols;
+  ModalScreen screen = gamescreen(ScreenShow::visibleview, ScreenExit::clearcontrols);
   screen.refreshonexit = true;
   screen.step = [&] {
     blink ^= 1;
