@@ -45,6 +45,7 @@ TEST_F(DemoShop, TheTextBoxesOpenTheShopAndTheInn) {
   EXPECT_EQ(stock[0].name, "Herb");
   EXPECT_EQ(stock[1].name, "Lamp");
   EXPECT_EQ(stock[2].name, "Cy");
+  EXPECT_EQ(stock[3].name, "Potion");
 }
 
 TEST_F(DemoShop, BuyingAHerbHiringCyAndResting) {

@@ -1,5 +1,5 @@
 // The demo's shop and inn: a trader on the meadow whose text box opens the
-// shop (buy a herb or a lamp, sell, hire Cy, stay at its inn) and an
+// shop (buy a herb, a lamp or a potion, sell, hire Cy, stay at its inn) and an
 // innkeeper whose text box offers a night's rest for its price. Cy asks for
 // a name when hired.
 #include "builder_demo.h"
@@ -62,7 +62,7 @@ void addperson(GameBuilder& game, int def, int textbox, int x, int y) {
 }
 
 void addstock(GameBuilder& game) {
-  setshoprecord(game, kDemoShop, {"Trader", 2, 0b1111, kInnPrice, 0});  // Buy, Sell, Hire, Inn
+  setshoprecord(game, kDemoShop, {"Trader", 3, 0b1111, kInnPrice, 0});  // Buy, Sell, Hire, Inn
   setstockentry(game, kDemoShop, 0, "Herb", {{stockId, kHerb}, {stockStart, -1}, {stockPrice, 5}, {stockSellPrice, 2}},
                 kStockEntryBytes);
   setstockentry(game, kDemoShop, 1, "Lamp", {{stockId, kDemoShopItem}, {stockStart, 3}, {stockPrice, 25}},
@@ -70,6 +70,8 @@ void addstock(GameBuilder& game) {
   setstockentry(game, kDemoShop, 2, "Cy",
                 {{stockKind, 1}, {stockId, kDemoHireling}, {stockStart, 1}, {stockPrice, 40}, {stockRule, -1}},
                 kStockEntryBytes);
+  setstockentry(game, kDemoShop, 3, "Potion",
+                {{stockId, kDemoPotion}, {stockStart, -1}, {stockPrice, 20}, {stockSellPrice, 8}}, kStockEntryBytes);
   raisegeneralword(game, genMaxShop, kDemoShop);
 }
 
