@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/debuglog.h"
+#include "gamedata/binsize.h"
 #include "gamedata/general.h"
 #include "gamedata/heroes.h"
 #include "gamedata/items.h"
@@ -86,7 +87,7 @@ struct BuyScreen {
   std::string cost, cost2, description1, description2, statline;
   bool split = false, tradeflag = false, equippreview = false;
   std::vector<int> item = std::vector<int>(kItemWords, 0);  // the described item (its wear bits)
-  int previewpicture = -1;
+  int previewpicture = -1, previewpalette = -1;  // of the hireable hero's preview
   HeldSprite preview;
   std::array<HeldSprite, activeslots> partysprites;
   bool closing = false;
@@ -171,12 +172,13 @@ void describehero(BuyScreen& s, const ShopStockEntry& e) {
   HeroDef hero;
   loadherodef(hero, e.id);
   std::vector<int> weapon(kItemWords, 0);
-  loaditemdata(weapon, hero.weapon - 1);
+  if (hero.weapon > 0) loaditemdata(weapon, hero.weapon - 1);
   const int level = hero.start_level >= 0 ? hero.start_level : averagepartylevel(*s.slots);
   const int hp = statatlevel(level, hero.lev0[0], hero.lev99[0]) + weapon[kItemHpBonusWord];
   s.statline = std::to_string(hp) + " " + (statnames.empty() ? std::string() : statnames[0]);
-  if (s.previewpicture != hero.battle_pic) {
+  if (s.previewpicture != hero.battle_pic || s.previewpalette != hero.battle_pal) {
     s.previewpicture = hero.battle_pic;
+    s.previewpalette = hero.battle_pal;
     loadspritegraphic(s.preview.graphic, kBattleSpriteType, hero.battle_pic, hero.battle_pal);
     if (!s.preview.graphic.pal)
       debug("Failed to load palette for hireable hero (#" + std::to_string(hero.battle_pal) + ")");
@@ -406,8 +408,12 @@ void buyscreen(int shop, int mode, const ShopDefinition& definition, Party& slot
   s.texts = readtexts(mode);
   for (int i = 0; i < activeslots; ++i) {
     const PartySlot& hero = slots[static_cast<size_t>(i)];
-    loadspritegraphic(s.partysprites[static_cast<size_t>(i)].graphic, kBattleSpriteType, hero.stats[0][statPicture],
-                      hero.stats[0][statPalette]);
+    SpriteGraphic& graphic = s.partysprites[static_cast<size_t>(i)].graphic;
+    loadspritegraphic(graphic, kBattleSpriteType, hero.stats[0][statPicture], hero.stats[0][statPalette]);
+    if (hero.hero <= 0) continue;
+    if (!graphic.sprite)
+      debug("Couldn't load hero sprite: " + gameprefix + ".pt0#" + std::to_string(hero.stats[0][statPicture]));
+    if (!graphic.pal) debug("Failed to load palette for hero (#" + std::to_string(i) + ")");
   }
   s.stock = loadshopstock(shop);
   initshopstock(shop, definition, s.stock);

@@ -180,9 +180,11 @@ std::string slotcaption(int where) {
 void drawslotcolumn(const EquipScreenState& state, int blink, int page) {
   for (int n = 0; n < kEquipColumnRows; ++n) {
     const bool empty = n < equipslots && nothingthere(state, n);
+    // The cursor stops blinking on a slot with nothing to put on, held or not.
+    const bool emptylist = n < equipslots && state.lists[static_cast<size_t>(n)].empty();
     if (n == state.slot)
-      setprintcolors(empty ? uicolor(kColourHigher) : blinkcolour(kColourHigher, blink),
-                     empty ? uicolor(kColourCursorBack) : blinkcolour(kColourBack, blink));
+      setprintcolors(emptylist ? uicolor(kColourHigher) : blinkcolour(kColourHigher, blink),
+                     emptylist ? uicolor(kColourCursorBack) : blinkcolour(kColourBack, blink));
     else
       setprintcolors(uicolor(kColourPlain), uicolor(empty ? kColourNothingBack : kColourBack));
     printtext(state.texts[static_cast<size_t>(n)], 204, 45 + 9 * n, page);

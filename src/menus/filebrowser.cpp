@@ -108,9 +108,10 @@ class FileBrowser {
  private:
   int infoy() const { return rows_ * kRowHeight + 31; }
 
-  // A progress mark for every 16th entry of a rebuild, shown at once.
+  // A progress mark whenever the last index of a rebuild is a multiple of
+  // 16, shown at once.
   void mark() {
-    if (!progressflag_ || list_.entries.size() % kProgressEvery != 0) return;
+    if (!progressflag_ || list_.entries.empty() || (list_.entries.size() - 1) % kProgressEvery != 0) return;
     progress_ = std::min(progress_ + 1, kProgressMarks);
     rectangle(progress_ + 5, infoy() + 2, 2, 5, uicolor(19), visiblepage);
     displaypage(visiblepage);

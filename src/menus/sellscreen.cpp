@@ -168,16 +168,16 @@ void step(SellScreen& s) {
     buildinfo(s);
     if (s.cursor > s.top + kShownSlots - 1) s.top += kColumns;
   }
-  if (newlypressed(ccLeft)) {
+  // Left and right wrap within the row; a row the inventory ends in keeps
+  // the cursor on its slots.
+  const auto sideways = [&](int to) {
+    if (to > s.lastslot) return;
     interfacesound(genCursorSFX);
-    s.cursor += s.cursor % kColumns == 0 ? kColumns - 1 : -1;
+    s.cursor = to;
     buildinfo(s);
-  }
-  if (newlypressed(ccRight)) {
-    interfacesound(genCursorSFX);
-    s.cursor += s.cursor % kColumns == kColumns - 1 ? -(kColumns - 1) : 1;
-    buildinfo(s);
-  }
+  };
+  if (newlypressed(ccLeft)) sideways(s.cursor + (s.cursor % kColumns == 0 ? kColumns - 1 : -1));
+  if (newlypressed(ccRight)) sideways(s.cursor + (s.cursor % kColumns == kColumns - 1 ? -(kColumns - 1) : 1));
 }
 
 void draw(SellScreen& s, int page) {

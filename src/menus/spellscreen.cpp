@@ -215,7 +215,7 @@ void buildspellentries(SpellScreenState& state) {
       cell.description = rec.text_b;
     }
     if (row.listtype == kMpList)
-      cell.costtext = std::to_string(cost) + " " + statnames[statMP] + " " + std::to_string(p.stats[0][statMP]) + "/" +
+      cell.costtext = std::to_string(cost) + " " + (static_cast<size_t>(statMP) < statnames.size() ? statnames[statMP] : std::string()) + " " + std::to_string(p.stats[0][statMP]) + "/" +
                       std::to_string(p.stats[1][statMP]);
     else
       cell.costtext = screentext(kTextLevelMp) + " " + std::to_string(level + 1) + ":  " +

@@ -71,6 +71,22 @@ TEST_F(SellScreen, ASaleAtHalfTheValue) {
   EXPECT_TRUE(seen);
 }
 
+// An inventory size that leaves one slot: left and right stay on it, never
+// on the slots past the size (which hold an item here).
+TEST_F(SellScreen, SidewaysStaysWithinTheInventorySize) {
+  reopen();
+  money = 10;
+  additems(kHerb + 1, 1);
+  additems(kPotion + 1, 1);
+  ASSERT_EQ(inventoryslots[1].used, -1);
+  gen[genMaxInventory] = -10;
+  run({{}, {scRight}, {scEnter}, {scEsc}});
+  EXPECT_EQ(money, 13) << "the herb in slot 0 was sold";
+  EXPECT_EQ(itemtotal(kHerb + 1), 0);
+  EXPECT_EQ(inventoryslots[1].used, -1) << "the potion past the size stays";
+  EXPECT_EQ(inventoryslots[1].num, 1);
+}
+
 TEST_F(SellScreen, ARefusedSaleKeepsTheItemAndTheMoney) {
   reopen();
   money = 10;
