@@ -85,6 +85,8 @@ void playmusicfile(const std::string& file) { music_play(file, musicfileformat(f
 
 void endmusic() { music_stop(); }
 
+int musicisplaying() { return music_playing(); }
+
 void continuemusic() { music_resume(); }
 
 int getmusiclevel() { return music_getvolume(); }

@@ -23,6 +23,8 @@ void freeallsounds();
 
 void playmusicfile(const std::string& file);
 void endmusic();
+// 1 while a song plays (stopped by endmusic), else 0.
+int musicisplaying();
 void continuemusic();
 int getmusiclevel();
 void setmusiclevel(int level);

@@ -334,15 +334,51 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"SoundsListNoMidi", kBrowseSounds, "m.mid", kMidi, false, kLeftOut, "", ""}),
     [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
 
-// Counts, on each keyboard read, the sound slots holding the browser's preview.
-std::vector<int> previewslotsseen;
+// On each keyboard read: the sound slots holding the browser's preview, and
+// whether a song plays.
+struct PreviewsSeen {
+  int sounds, song;
+};
+std::vector<PreviewsSeen> previewsseen;
 void (*scriptedkeybits)(int32_t*) = nullptr;
 void keysandpreviews(int32_t* keys) {
   int loaded = 0;
   for (int slot = 0; slot < kSoundSlots; ++slot)
     if (soundslotinfo(slot).find("used=1 effect=-1 ") != std::string::npos) ++loaded;
-  previewslotsseen.push_back(loaded);
+  previewsseen.push_back({loaded, musicisplaying()});
   scriptedkeybits(keys);
+}
+
+// Runs the browser on the frames without a fade, one keyboard read a frame,
+// noting the previews before each read.
+void runwatched(int mode, const std::string& folder, const std::string& temp,
+                const std::vector<std::vector<int>>& frames) {
+  previewsseen.clear();
+  KeyScript keys(frames);
+  scriptedkeybits = gfxfuncs.io_keybits;
+  gfxfuncs.io_keybits = keysandpreviews;
+  std::string start = folder;
+  int fade = 0;
+  filebrowser(mode, start, "*.*", temp, fade, "");
+  gfxfuncs.io_keybits = scriptedkeybits;
+  EXPECT_FALSE(keys.overran());
+}
+
+TEST_F(FileBrowserTest, SongPreviewEndsOnLeavingTheFileAndOnClosing) {
+  audiostartup();
+  const std::string folder = root + "songs/";
+  fs::create_directories(folder + "sub");
+  writeallbytes(folder + "tune.mod", makemod());
+  runwatched(kBrowseSongs, folder, temp, {{}, {}, {scEsc}});
+  ASSERT_EQ(previewsseen.size(), 3U);
+  EXPECT_EQ(previewsseen[0].song, 0);
+  EXPECT_EQ(previewsseen[1].song, 1) << "the first frame selects the song and plays it";
+  EXPECT_EQ(musicisplaying(), 0) << "closed";
+  runwatched(kBrowseSongs, folder, temp, {{}, {scUp}, {}, {scEsc}});
+  ASSERT_EQ(previewsseen.size(), 4U);
+  EXPECT_EQ(previewsseen[1].song, 1);
+  EXPECT_EQ(previewsseen[2].song, 0) << "moved up to the subfolder";
+  audioshutdown();
 }
 
 TEST_F(FileBrowserTest, SoundPreviewEndsOnLeavingTheFileAndOnClosing) {
@@ -350,28 +386,21 @@ TEST_F(FileBrowserTest, SoundPreviewEndsOnLeavingTheFileAndOnClosing) {
   const std::string folder = root + "sounds/";
   fs::create_directories(folder + "sub");
   writesinewav(folder + "tone.wav", 22050, 440, 2.0, 8000);
-  for (const std::vector<std::vector<int>>& frames :
-       {std::vector<std::vector<int>>{{}, {}, {scEsc}}, {{}, {scUp}, {}, {scEsc}}}) {
-    previewslotsseen.clear();
-    // No fade: one keyboard read a frame.
-    KeyScript keys(frames);
-    scriptedkeybits = gfxfuncs.io_keybits;
-    gfxfuncs.io_keybits = keysandpreviews;
-    std::string start = folder;
-    int fade = 0;
-    filebrowser(kBrowseSounds, start, "*.*", temp, fade, "");
-    gfxfuncs.io_keybits = scriptedkeybits;
-    ASSERT_EQ(previewslotsseen.size(), frames.size());
-    // The first frame selects the sound and plays it.
-    EXPECT_EQ(previewslotsseen[0], 0);
-    EXPECT_EQ(previewslotsseen[1], 1);
-    if (frames.size() == 4) {
-      EXPECT_EQ(previewslotsseen[2], 0) << "moved up to the subfolder";
-    }
+  auto slotsleft = [] {
     int left = 0;
     for (int slot = 0; slot < kSoundSlots; ++slot) left += soundslotinfo(slot).find("used=1") != std::string::npos;
-    EXPECT_EQ(left, 0) << "closed";
-  }
+    return left;
+  };
+  runwatched(kBrowseSounds, folder, temp, {{}, {}, {scEsc}});
+  ASSERT_EQ(previewsseen.size(), 3U);
+  EXPECT_EQ(previewsseen[0].sounds, 0);
+  EXPECT_EQ(previewsseen[1].sounds, 1) << "the first frame selects the sound and plays it";
+  EXPECT_EQ(slotsleft(), 0) << "closed";
+  runwatched(kBrowseSounds, folder, temp, {{}, {scUp}, {}, {scEsc}});
+  ASSERT_EQ(previewsseen.size(), 4U);
+  EXPECT_EQ(previewsseen[1].sounds, 1);
+  EXPECT_EQ(previewsseen[2].sounds, 0) << "moved up to the subfolder";
+  EXPECT_EQ(slotsleft(), 0) << "closed";
   audioshutdown();
 }
 
