@@ -107,13 +107,15 @@ void addentry(BrowseList& list, int kind, const std::string& filename, const std
 void addfile(BrowseList& list, const std::string& folder, const std::string& name, int mode,
              const std::string& tempfolder, const std::function<void()>& progress) {
   BrowseEntry entry{browseFile, name, "", ""};
-  if (!checkbrowsefile(entry, folder + name, mode)) return;
-  if (mode == kBrowseGames) {
-    auto [caption, about] = readbrowsetext(folder + name, tempfolder);
-    entry.caption = caption;
-    entry.about = about;
+  // The progress is told of every file looked at, listed or left out.
+  if (checkbrowsefile(entry, folder + name, mode)) {
+    if (mode == kBrowseGames) {
+      auto [caption, about] = readbrowsetext(folder + name, tempfolder);
+      entry.caption = caption;
+      entry.about = about;
+    }
+    list.entries.push_back(entry);
   }
-  list.entries.push_back(entry);
   if (progress) progress();
 }
 

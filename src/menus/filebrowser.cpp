@@ -40,7 +40,8 @@ constexpr KindColours kKindColours[] = {
     {19, uiDisabledItem}, {21, uiDisabledItem}, {uiDisabledItem, uiBackground},
 };
 
-// Previews play only the formats the mixer takes without converting them.
+// The formats previewed: songs of every format but MP3 and WAV, sound
+// effects in WAV and OGG. An MP3 gets a note in place of its preview.
 constexpr int kPreviewSongFormats = (FORMAT_WAV - 1) & ~FORMAT_MP3;
 constexpr int kPreviewSoundFormats = FORMAT_WAV | FORMAT_OGG;
 // The effect number the previewed sound is loaded under: no game effect has it.
@@ -158,18 +159,24 @@ class FileBrowser {
 
   void makeinfo() {
     const BrowseEntry& e = list_.entries[static_cast<size_t>(list_.selected)];
+    modeinfo(e);
+    switch (e.kind) {
+      case browseDrive: list_.info = "Drive"; break;
+      case browsePathFolder: list_.info = "Directory"; break;
+      case browseSubfolder: list_.info = "Subdirectory"; break;
+      case browseRoot: list_.info = "Root"; break;
+      default: break;
+    }
+  }
+
+  // The mode's part of the info line, with its previews.
+  void modeinfo(const BrowseEntry& e) {
     const bool file = e.kind == browseFile || e.kind == browseUnchoosable;
     const std::string path = folder_ + e.filename;
-    const bool mp3 = file && musicfileformat(path) == FORMAT_MP3;
     switch (mode_) {
       case kBrowseOwnSongs:
         endmusic();
-        if (!file) break;
-        if (validmusicfile(path, FORMAT_ZUM)) {
-          previews_.playsong(path);
-        } else {
-          list_.info = e.filename + " is not a valid ZUM file";
-        }
+        if (file) ownsonginfo(e, path);
         break;
       case kBrowseSmallPictures:
       case kBrowseScreens:
@@ -179,32 +186,39 @@ class FileBrowser {
       case kBrowseSongs:
         endmusic();
         list_.info = e.about;
-        if (!file) break;
-        if (validmusicfile(path, kPreviewSongFormats)) {
-          previews_.playsong(path);
-        } else if (mp3) {
-          list_.info = mp3previewnote();
-        }
+        if (file) songinfo(path);
         break;
       case kBrowseSounds:
         list_.info = e.about;
         previews_.stopsound();
-        if (e.kind != browseFile) break;
-        if (validmusicfile(path, kPreviewSoundFormats)) {
-          previews_.playsound(path);
-        } else if (mp3) {
-          list_.info = mp3previewnote();
-        }
+        if (e.kind == browseFile) soundinfo(path);
         break;
       case kBrowseGames: list_.info = e.about; break;
       default: break;
     }
-    switch (e.kind) {
-      case browseDrive: list_.info = "Drive"; break;
-      case browsePathFolder: list_.info = "Directory"; break;
-      case browseSubfolder: list_.info = "Subdirectory"; break;
-      case browseRoot: list_.info = "Root"; break;
-      default: break;
+  }
+
+  void ownsonginfo(const BrowseEntry& e, const std::string& path) {
+    if (validmusicfile(path, FORMAT_ZUM)) {
+      previews_.playsong(path);
+    } else {
+      list_.info = e.filename + " is not a valid ZUM file";
+    }
+  }
+
+  void songinfo(const std::string& path) {
+    if (validmusicfile(path, kPreviewSongFormats)) {
+      previews_.playsong(path);
+    } else if (musicfileformat(path) == FORMAT_MP3) {
+      list_.info = mp3previewnote();
+    }
+  }
+
+  void soundinfo(const std::string& path) {
+    if (validmusicfile(path, kPreviewSoundFormats)) {
+      previews_.playsound(path);
+    } else if (musicfileformat(path) == FORMAT_MP3) {
+      list_.info = mp3previewnote();
     }
   }
 
