@@ -142,7 +142,7 @@ const ValidCase kValid[] = {
     {"a.zum", "QZU", 1, 0, 0},
     {"a.zum", "MThd", 1, 0, 0},
     {"a.zum", "QZUM", 254, 0, 0},
-    {"a.mid", "MThd\x00\x00", 2, 0, 1},
+    {"a.mid", "MThd\x06", 2, 0, 1},
     {"a.mid", "RIFF", 2, 0, 0},
     {"a.xm", "Extended Module: song", 32, 0, 1},
     {"a.xm", "Extended Module:", 32, 0, 0},
