@@ -4,13 +4,17 @@
 #include <array>
 #include <cctype>
 #include <span>
+#include <string_view>
+#include <vector>
 #include <utility>
 
 #include "audio/music_sdl.h"
+#include "base/converters.h"
 #include "base/debuglog.h"
 #include "base/files.h"
 #include "base/utils.h"
 #include "gamedata/binsize.h"
+#include "gamedata/recordbytes.h"
 
 namespace {
 
@@ -23,6 +27,17 @@ constexpr std::array<std::pair<const char*, int>, 8> kFormatOfExtension = {{
     {"it", FORMAT_IT},
     {"s3m", FORMAT_S3M},
     {"wav", FORMAT_WAV},
+}};
+
+// The bytes a song file of a format starts with, where the format has them.
+struct FormatSignature {
+  int format;
+  std::string_view start;
+};
+constexpr std::array<FormatSignature, 3> kFormatSignatures = {{
+    {FORMAT_ZUM, "QZUM"},
+    {FORMAT_MIDI, "MThd"},
+    {FORMAT_XM, "Extended Module: "},
 }};
 
 constexpr const char* kSongExtensions[] = {".mp3", ".ogg", ".mod", ".xm", ".s3m", ".it", ".mid", ".zum"};
@@ -70,6 +85,8 @@ void playmusicfile(const std::string& file) { music_play(file, musicfileformat(f
 
 void endmusic() { music_stop(); }
 
+int musicisplaying() { return music_playing(); }
+
 void continuemusic() { music_resume(); }
 
 int getmusiclevel() { return music_getvolume(); }
@@ -105,6 +122,21 @@ int musicfileformat(const std::string& file) {
     if (ext == name) return bit;
   debug("unknown format: " + file + " - " + ext);
   return 0;
+}
+
+int validmusicfile(const std::string& file, int mask) {
+  const int format = musicfileformat(file);
+  if ((format & mask) == 0) return 0;
+  if (format == FORMAT_MP3) return havemp3tools();
+  for (const FormatSignature& sig : kFormatSignatures) {
+    if (sig.format != format) continue;
+    const std::vector<uint8_t> start = readfileregion(file, 0, sig.start.size());
+    return std::equal(sig.start.begin(), sig.start.end(), start.begin(),
+                      [](char want, uint8_t got) { return static_cast<uint8_t>(want) == got; })
+               ? 1
+               : 0;
+  }
+  return 1;
 }
 
 std::string gamesongfile(int n, const std::string& work, const std::string& prefix) {

@@ -23,6 +23,8 @@ void freeallsounds();
 
 void playmusicfile(const std::string& file);
 void endmusic();
+// 1 while a song plays (stopped by endmusic), else 0.
+int musicisplaying();
 void continuemusic();
 int getmusiclevel();
 void setmusiclevel(int level);
@@ -41,6 +43,11 @@ int sfxisplaying(int effect);
 // The format bit of a music file from its extension, or 0 (an unknown
 // extension is logged).
 int musicfileformat(const std::string& file);
+// Non-zero when the file's format bit is in `mask` (a sum of format bits)
+// and the file passes that format's check: the own format and MIDI start
+// with their signatures, XM with its title line, and an MP3 needs the MP3
+// tools (then the -1 of havemp3tools); other formats need nothing more.
+int validmusicfile(const std::string& file, int mask);
 // Plays song n of the opened game; without a file for it the current song
 // goes on.
 void playgamesong(int n);

@@ -203,6 +203,8 @@ void music_stop() {
   }
 }
 
+int music_playing() { return state == 1 && song && Mix_PlayingMusic() ? 1 : 0; }
+
 void music_resume() {
   if (state == 1 && song) Mix_ResumeMusic();
 }

@@ -21,6 +21,8 @@ void music_close();
 // the kit's own format (1) are converted to MIDI first, once per content.
 void music_play(std::string file, int format);
 void music_stop();
+// 1 while a song plays, else 0.
+int music_playing();
 void music_resume();
 void music_setvolume(int level);
 int music_getvolume();

@@ -1,13 +1,20 @@
 #include "menus/browselist.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstdint>
 #include <span>
 
+#include "audio/music.h"
 #include "base/binfile.h"
+#include "base/bytereader.h"
+#include "base/converters.h"
 #include "base/files.h"
 #include "base/utils.h"
+#include "gamedata/recordbytes.h"
 #include "gamedata/texts.h"
+#include "graphics/bmp.h"
 
 namespace {
 
@@ -20,6 +27,59 @@ constexpr int kBrowseTextBytes = 80;
 constexpr int kBrowseRecordWords = 20;
 constexpr int kBrowseTextMax = 38;
 constexpr int kRowsGames = 16, kRowsOther = 17;
+
+// Songs of every format but WAV; the sound effect formats.
+constexpr int kSongFormats = FORMAT_WAV - 1;
+constexpr int kSoundFormats = FORMAT_WAV | FORMAT_OGG | FORMAT_MP3;
+// A sound effect other than a WAV is held whole in memory: at most this big.
+constexpr int64_t kSoundFileLimit = 512000;
+constexpr int kScreenWidth = 320, kScreenHeight = 200;
+// A palette picture of 24 bits holds one colour a pixel, 16 by 16.
+constexpr int kPaletteSide = 16;
+
+// The first bytes of a ".mas" palette, and what each kind is called.
+using MasHeader = std::array<uint8_t, 7>;
+struct MasKind {
+  MasHeader header;
+  const char* name;
+};
+constexpr std::array<MasKind, 2> kMasKinds = {{
+    {{0xFD, 0x0D, 0x9E, 0x00, 0x00, 0x00, 0x06}, "MAS format"},
+    {{0xFD, 0xD9, 0x9E, 0x00, 0x00, 0x07, 0x06}, "MAS format (Tintwork)"},
+}};
+const std::string kNotMas = "Not a valid MAS file";
+
+bool ismas(const std::string& path) { return lowercase(extensionof(path)) == "mas"; }
+
+// The name of the palette kind the file starts with; none for neither.
+const char* maskind(const std::string& path) {
+  const std::vector<uint8_t> start = readfileregion(path, 0, MasHeader{}.size());
+  for (const MasKind& k : kMasKinds)
+    if (std::equal(k.header.begin(), k.header.end(), start.begin())) return k.name;
+  return nullptr;
+}
+
+std::string sizesandbits(const BmpSizes& b) {
+  return std::to_string(b.width) + "*" + std::to_string(b.height) + " pixels, " + std::to_string(b.bits) +
+         "-bit color";
+}
+
+// Why a picture cannot be chosen in the mode, when it cannot.
+bool unfitpicture(const BmpSizes& b, int mode) {
+  switch (mode) {
+    case kBrowseSmallPictures: return b.bits != 4 || b.width > kScreenWidth || b.height > kScreenHeight;
+    case kBrowseScreens:
+      return (b.bits != 8 && b.bits != 24) || b.width != kScreenWidth || b.height != kScreenHeight;
+    case kBrowsePalettes:
+      return b.bits != 8 && !(b.bits == 24 && b.width == kPaletteSide && b.height == kPaletteSide);
+    default: return false;
+  }
+}
+
+void unchoosable(BrowseEntry& entry, const std::string& about = "") {
+  entry.kind = browseUnchoosable;
+  entry.about = about;
+}
 
 bool hidden(const std::string& name) { return !name.empty() && name[0] == '.'; }
 
@@ -47,13 +107,15 @@ void addentry(BrowseList& list, int kind, const std::string& filename, const std
 void addfile(BrowseList& list, const std::string& folder, const std::string& name, int mode,
              const std::string& tempfolder, const std::function<void()>& progress) {
   BrowseEntry entry{browseFile, name, "", ""};
-  if (mode == kBrowseGames) {
-    auto [caption, about] = readbrowsetext(folder + name, tempfolder);
-    entry.caption = caption;
-    entry.about = about;
+  // The progress is told of every file looked at, listed or left out.
+  if (checkbrowsefile(entry, folder + name, mode)) {
+    if (mode == kBrowseGames) {
+      auto [caption, about] = readbrowsetext(folder + name, tempfolder);
+      entry.caption = caption;
+      entry.about = about;
+    }
+    list.entries.push_back(entry);
   }
-  // Stand-in: every file listed in modes 1-6 can be chosen and has no info line until the music, picture, palette and sound checks are built
-  list.entries.push_back(entry);
   if (progress) progress();
 }
 
@@ -162,6 +224,65 @@ void buildbrowselist(BrowseList& list, std::string& folder, int mode, const std:
   if (!folder.empty()) sortcontents(list, static_cast<size_t>(lastpathentry(list) + 1));
   list.selected = firstchoice(list);
   list.top = std::clamp(list.top, list.selected - browserows(mode), list.selected);
+}
+
+bool checkbrowsefile(BrowseEntry& entry, const std::string& path, int mode) {
+  switch (mode) {
+    case kBrowseOwnSongs:
+    case kBrowseSongs:
+      if (!validmusicfile(path, kSongFormats)) unchoosable(entry, "Not a valid music file");
+      return true;
+    case kBrowseSmallPictures:
+    case kBrowseScreens:
+    case kBrowsePalettes: {
+      if (mode == kBrowsePalettes && ismas(path)) {
+        if (!maskind(path)) unchoosable(entry);
+        return true;
+      }
+      const std::optional<BmpSizes> bmp = readbmpsizes(path);
+      if (!bmp) return false;
+      if (unfitpicture(*bmp, mode)) unchoosable(entry);
+      return true;
+    }
+    case kBrowseSounds:
+      if (!validmusicfile(path, kSoundFormats)) {
+        unchoosable(entry, "Not a valid sound effect file");
+      } else if (filesize(path) > kSoundFileLimit && extensionof(path) != "wav") {
+        unchoosable(entry, "File is too large (limit 500kB)");
+      }
+      return true;
+    default: return true;
+  }
+}
+
+std::optional<BmpSizes> readbmpsizes(const std::string& path) {
+  std::array<uint8_t, 40> header{};
+  if (!readbmpheader(path, header)) return std::nullopt;
+  // The information header: its own size, then width, height, planes and bits.
+  ByteReader r(header);
+  BmpSizes b;
+  r.skip(4);
+  b.width = r.s32();
+  b.height = r.s32();
+  r.skip(2);
+  b.bits = r.u16();
+  return b;
+}
+
+std::string pictureinfo(const std::string& path, int mode) {
+  if (mode == kBrowsePalettes && ismas(path)) {
+    const char* kind = maskind(path);
+    return kind ? kind : kNotMas;
+  }
+  if (mode != kBrowseSmallPictures && mode != kBrowseScreens && mode != kBrowsePalettes) return "";
+  const std::optional<BmpSizes> bmp = readbmpsizes(path);
+  if (!bmp) return "";
+  if (mode == kBrowsePalettes && bmp->bits != 24) return std::to_string(bmp->bits) + "-bit color BMP";
+  return sizesandbits(*bmp);
+}
+
+std::string mp3previewnote() {
+  return havemp3tools() ? "Cannot preview MP3, try importing" : "madplay & oggenc required. See README";
 }
 
 std::pair<std::string, std::string> readbrowsetext(const std::string& game, const std::string& tempfolder) {

@@ -1,9 +1,12 @@
 // The file browser's list: the drive, the pieces of the current folder's
 // path and the folder's sorted subfolders and files, with the selection and
 // the first row shown. Built from the file system with no shell and no
-// listing file; names from the disk are listed, never run.
+// listing file; names from the disk are listed, never run. Each file is
+// checked for the mode's kind: one that fails is left out or listed as one
+// that cannot be chosen.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,7 +35,18 @@ struct BrowseList {
   std::string info;                  // the info text ("Disk not readable" after a failed rebuild)
 };
 
-// The mode 7 browser lists games: lumped files of the mask and game folders.
+// What a browser chooses, by its mode: 0 any file of the mask; 1 a song in
+// the kit's own format; 2 a 16-colour picture of at most 320 by 200; 3 a
+// 320 by 200 screen; 4 a palette (".mas" or a BMP); 5 a song of any format;
+// 6 a sound effect. The mode 7 browser lists games: lumped files of the mask
+// and game folders.
+constexpr int kBrowseAny = 0;
+constexpr int kBrowseOwnSongs = 1;
+constexpr int kBrowseSmallPictures = 2;
+constexpr int kBrowseScreens = 3;
+constexpr int kBrowsePalettes = 4;
+constexpr int kBrowseSongs = 5;
+constexpr int kBrowseSounds = 6;
 constexpr int kBrowseGames = 7;
 // Rows of the list a page holds beyond the first one shown (the list shows
 // this many + 1 entries).
@@ -50,6 +64,24 @@ void buildbrowselist(BrowseList& list, std::string& folder, int mode, const std:
 // tempfolder and always deleted again); both empty when it is missing or
 // shorter than its two 40-byte records.
 std::pair<std::string, std::string> readbrowsetext(const std::string& game, const std::string& tempfolder);
+
+// Checks a listed file for the mode: false when the file is left out of the
+// list; one that is listed but cannot be chosen becomes kind 6, with the
+// reason as its about line when the mode gives one.
+bool checkbrowsefile(BrowseEntry& entry, const std::string& path, int mode);
+
+// The sizes and colour depth a BMP file's header gives; none when the file
+// does not start with a BMP header.
+struct BmpSizes {
+  int width = 0, height = 0, bits = 0;
+};
+std::optional<BmpSizes> readbmpsizes(const std::string& path);
+// The info line of a picture or palette file in modes 2 to 4; empty for
+// another mode or a file that tells nothing.
+std::string pictureinfo(const std::string& path, int mode);
+// The line shown for an MP3 that cannot be previewed: how to use it when
+// the MP3 tools are present, else what is missing.
+std::string mp3previewnote();
 
 // The folder one piece up: "/a/b/" gives "/a/"; a root stays as it is.
 std::string parentbrowsefolder(const std::string& folder);

@@ -1,6 +1,7 @@
 #include "menus/filebrowser.h"
 
 #include "audio/music.h"
+#include "audio/music_sdl.h"
 #include "base/utils.h"
 #include "gamedata/uicolors.h"
 #include "graphics/backends/backend.h"
@@ -37,6 +38,41 @@ struct KindColours {
 constexpr KindColours kKindColours[] = {
     {uiMenuItem, 7}, {19, uiDisabledItem}, {19, uiBackground}, {uiMenuItem, uiBackground},
     {19, uiDisabledItem}, {21, uiDisabledItem}, {uiDisabledItem, uiBackground},
+};
+
+// The formats previewed: songs of every format but MP3 and WAV, sound
+// effects in WAV and OGG. An MP3 gets a note in place of its preview.
+constexpr int kPreviewSongFormats = (FORMAT_WAV - 1) & ~FORMAT_MP3;
+constexpr int kPreviewSoundFormats = FORMAT_WAV | FORMAT_OGG;
+// The effect number the previewed sound is loaded under: no game effect has it.
+constexpr int kPreviewSoundId = -1;
+
+// The songs and the sound a browser previews, none of which outlives it.
+class Previews {
+ public:
+  Previews() = default;
+  Previews(const Previews&) = delete;
+  Previews& operator=(const Previews&) = delete;
+  ~Previews() {
+    endmusic();
+    stopsound();
+  }
+  void playsong(const std::string& path) { playmusicfile(path); }
+  // Plays the sound file once in a slot of its own.
+  void playsound(const std::string& path) {
+    stopsound();
+    slot_ = LoadSound(path, kPreviewSoundId);
+    if (slot_ >= 0) StartSound(slot_, 0, true);
+  }
+  void stopsound() {
+    if (slot_ < 0) return;
+    HaltSound(slot_, true);
+    FreeSoundSlot(slot_);
+    slot_ = -1;
+  }
+
+ private:
+  int slot_ = -1;
 };
 
 std::string withslash(const std::string& folder) {
@@ -124,7 +160,7 @@ class FileBrowser {
 
   void makeinfo() {
     const BrowseEntry& e = list_.entries[static_cast<size_t>(list_.selected)];
-    if (mode_ == kBrowseGames) list_.info = e.about;
+    modeinfo(e);
     switch (e.kind) {
       case browseDrive: list_.info = "Drive"; break;
       case browsePathFolder: list_.info = "Directory"; break;
@@ -134,11 +170,64 @@ class FileBrowser {
     }
   }
 
+  // The mode's part of the info line, with its previews.
+  void modeinfo(const BrowseEntry& e) {
+    const bool file = e.kind == browseFile || e.kind == browseUnchoosable;
+    const std::string path = folder_ + e.filename;
+    switch (mode_) {
+      case kBrowseOwnSongs:
+        endmusic();
+        if (file) ownsonginfo(e, path);
+        break;
+      case kBrowseSmallPictures:
+      case kBrowseScreens:
+      case kBrowsePalettes:
+        if (file) list_.info = pictureinfo(path, mode_);
+        break;
+      case kBrowseSongs:
+        endmusic();
+        list_.info = e.about;
+        if (file) songinfo(path);
+        break;
+      case kBrowseSounds:
+        list_.info = e.about;
+        previews_.stopsound();
+        if (e.kind == browseFile) soundinfo(path);
+        break;
+      case kBrowseGames: list_.info = e.about; break;
+      default: break;
+    }
+  }
+
+  void ownsonginfo(const BrowseEntry& e, const std::string& path) {
+    if (validmusicfile(path, FORMAT_ZUM)) {
+      previews_.playsong(path);
+    } else {
+      list_.info = e.filename + " is not a valid ZUM file";
+    }
+  }
+
+  void songinfo(const std::string& path) {
+    if (validmusicfile(path, kPreviewSongFormats)) {
+      previews_.playsong(path);
+    } else if (musicfileformat(path) == FORMAT_MP3) {
+      list_.info = mp3previewnote();
+    }
+  }
+
+  void soundinfo(const std::string& path) {
+    if (validmusicfile(path, kPreviewSoundFormats)) {
+      previews_.playsound(path);
+    } else if (musicfileformat(path) == FORMAT_MP3) {
+      list_.info = mp3previewnote();
+    }
+  }
+
   // Enter or Space on the selected entry: true when a file was chosen.
   bool choose() {
     list_.info.clear();
     refreshinfo_ = true;
-    if (mode_ == 1 || mode_ == 5) endmusic();
+    if (mode_ == kBrowseOwnSongs || mode_ == kBrowseSongs) endmusic();
     const BrowseEntry e = list_.entries[static_cast<size_t>(list_.selected)];
     switch (e.kind) {
       case browseDrive:
@@ -193,6 +282,7 @@ class FileBrowser {
   std::string folder_;
   const std::string mask_, tempfolder_;
   BrowseList list_;
+  Previews previews_;  // ended as the browser closes
   std::string result_;
   bool showhidden_ = false, progressflag_ = false, refreshinfo_ = true, blink_ = false;
   int progress_ = 0;
@@ -219,6 +309,5 @@ std::string filebrowser(int mode, std::string& startfolder, const std::string& m
   screen.draw = [&](int page) { browser.draw(page); };
   runscreen(screen);
   (startfolder.empty() ? browsefolder : startfolder) = browser.folder();
-  endmusic();
   return browser.result();
 }

@@ -8,9 +8,11 @@
 // was left when such a browser closed.
 extern std::string browsefolder;
 
-// Lists the files of `mask` (mode 7: games, "*.rpg" files and ".rpgdir"
-// folders) from `startfolder`, or from browsefolder when that is empty, and
-// returns the chosen one's path; "" when Esc ends it. The folder last shown
+// Lists the files of the mode (see browselist.h; mode 7: games, "*.rpg"
+// files and ".rpgdir" folders) from `startfolder`, or from browsefolder when
+// that is empty, and returns the chosen one's path; "" when Esc ends it.
+// The selected file is described on the info line; songs and sound effects
+// are previewed, and no preview outlives the browser. The folder last shown
 // is written back into startfolder when it was given, else into
 // browsefolder. Extracted game descriptions pass through `tempfolder`. A fade
 // of 1 starts from a black screen that fades in after the first frame; the

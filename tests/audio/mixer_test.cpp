@@ -35,38 +35,6 @@ std::vector<int16_t> rawsamples(const std::string& path) {
   return s;
 }
 
-// A four-channel tracker module: one pattern whose first row starts a looped
-// square-wave sample.
-Bytes makemod() {
-  Bytes b(20, 0);
-  for (int i = 0; i < 31; ++i) {
-    Bytes header(30, 0);
-    if (i == 0) {
-      header[22] = 2000 >> 8;  // length in words
-      header[23] = 2000 & 0xFF;
-      header[25] = 64;         // volume
-      header[28] = 2000 >> 8;  // loop length in words
-      header[29] = 2000 & 0xFF;
-    } else {
-      header[29] = 1;
-    }
-    b.insert(b.end(), header.begin(), header.end());
-  }
-  b.push_back(1);    // song length
-  b.push_back(127);
-  Bytes orders(128, 0);
-  b.insert(b.end(), orders.begin(), orders.end());
-  b.insert(b.end(), {'M', '.', 'K', '.'});
-  Bytes pattern(64 * 4 * 4, 0);
-  const int period = 428;
-  pattern[0] = period >> 8;
-  pattern[1] = period & 0xFF;
-  pattern[2] = 1 << 4;  // sample 1
-  b.insert(b.end(), pattern.begin(), pattern.end());
-  for (int i = 0; i < 4000; ++i) b.push_back(static_cast<uint8_t>((i / 16) % 2 ? 100 : -100));
-  return b;
-}
-
 void put16(Bytes& b, size_t at, uint32_t v) {
   b[at] = v & 0xFF;
   b[at + 1] = (v >> 8) & 0xFF;
@@ -433,6 +401,10 @@ TEST_F(Mixer, AMissingSongLeavesTheCurrentOnePlaying) {
   playgamesong(7);
   playgamesong(-1);
   EXPECT_EQ(Mix_PlayingMusic(), 1);
+  EXPECT_EQ(musicisplaying(), 1);
+  endmusic();
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+  EXPECT_EQ(musicisplaying(), 0);
 }
 
 TEST_F(Mixer, ZumSongsAreConvertedOncePerContent) {

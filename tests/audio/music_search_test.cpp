@@ -6,6 +6,7 @@
 
 #include "audio/music.h"
 #include "audiotestfiles.h"
+#include "base/converters.h"
 #include "base/debuglog.h"
 
 namespace fs = std::filesystem;
@@ -125,6 +126,55 @@ TEST_F(GameFiles, EffectSearchOrder) {
     lay(c);
     EXPECT_EQ(gamesfxfile(c.number, work), expected(c));
   }
+}
+
+struct ValidCase {
+  std::string file;
+  std::string content;
+  int mask;
+  int tools;  // 1: the MP3 tools are present
+  int valid;
+};
+
+const ValidCase kValid[] = {
+    {"a.zum", "QZUM\x50", 1, 0, 1},
+    {"a.ZUM", "QZUM", 255, 0, 1},
+    {"a.zum", "QZU", 1, 0, 0},
+    {"a.zum", "MThd", 1, 0, 0},
+    {"a.zum", "QZUM", 254, 0, 0},
+    {"a.mid", "MThd\x06", 2, 0, 1},
+    {"a.mid", "RIFF", 2, 0, 0},
+    {"a.xm", "Extended Module: song", 32, 0, 1},
+    {"a.xm", "Extended Module:", 32, 0, 0},
+    {"a.mod", "", 4, 0, 1},
+    {"a.ogg", "anything", 239, 0, 1},
+    {"a.it", "x", 64, 0, 1},
+    {"a.s3m", "x", 128, 0, 1},
+    {"a.wav", "x", 255, 0, 0},
+    {"a.wav", "x", 264, 0, 1},
+    {"a.mp3", "x", 255, 0, 0},
+    {"a.mp3", "x", 255, 1, -1},
+    {"a.mp3", "x", 239, 1, 0},
+    {"a.txt", "QZUM", 511, 0, 0},
+    {"missing.mid", "-", 2, 0, 0},
+};
+
+TEST(ValidMusicFile, FormatInMaskAndSignature) {
+  const std::string dir = audioscratch("valid");
+  fs::create_directories(dir + "tools");
+  std::ofstream(dir + "tools/madplay") << "x";
+  std::ofstream(dir + "tools/oggenc") << "x";
+  fs::create_directories(dir + "none");
+  logfolder = dir;  // the unknown extension is logged
+  for (const ValidCase& c : kValid) {
+    SCOPED_TRACE(c.file + " " + std::to_string(c.mask));
+    if (c.content != "-") std::ofstream(dir + c.file, std::ios::binary) << c.content;
+    setsupportsearchfolder(dir + (c.tools ? "tools" : "none"));
+    EXPECT_EQ(validmusicfile(dir + c.file, c.mask), c.valid);
+    fs::remove(dir + c.file);
+  }
+  setsupportsearchfolder("");
+  logfolder.clear();
 }
 
 }  // namespace

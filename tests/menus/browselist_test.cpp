@@ -229,7 +229,7 @@ TEST_F(BrowseListTest, FolderOffTheDriveLeavesTheDriveList) {
 }
 
 TEST_F(BrowseListTest, OtherModesListTheirOwnKinds) {
-  writefilebytes(tree + "song.MID", Bytes{1});
+  writefilebytes(tree + "song.MID", textbytes("MThd"));
   writefilebytes(tree + "tune.ogg", Bytes{1});
   writefilebytes(tree + "pal.mas", Bytes{1});
   writegame(tree + "game.rpg");

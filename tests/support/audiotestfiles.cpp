@@ -97,3 +97,35 @@ std::string readtext(const std::string& path) {
 // device and never frees them; the leak checker of sanitizer builds is told
 // to pass over leaks made inside that library.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libSDL_mixer-1.2.so\n"; }
+
+// A four-channel tracker module: one pattern whose first row starts a looped
+// square-wave sample.
+std::vector<uint8_t> makemod() {
+  std::vector<uint8_t> b(20, 0);
+  for (int i = 0; i < 31; ++i) {
+    std::vector<uint8_t> header(30, 0);
+    if (i == 0) {
+      header[22] = 2000 >> 8;  // length in words
+      header[23] = 2000 & 0xFF;
+      header[25] = 64;         // volume
+      header[28] = 2000 >> 8;  // loop length in words
+      header[29] = 2000 & 0xFF;
+    } else {
+      header[29] = 1;
+    }
+    b.insert(b.end(), header.begin(), header.end());
+  }
+  b.push_back(1);    // song length
+  b.push_back(127);
+  std::vector<uint8_t> orders(128, 0);
+  b.insert(b.end(), orders.begin(), orders.end());
+  b.insert(b.end(), {'M', '.', 'K', '.'});
+  std::vector<uint8_t> pattern(64 * 4 * 4, 0);
+  const int period = 428;
+  pattern[0] = period >> 8;
+  pattern[1] = period & 0xFF;
+  pattern[2] = 1 << 4;  // sample 1
+  b.insert(b.end(), pattern.begin(), pattern.end());
+  for (int i = 0; i < 4000; ++i) b.push_back(static_cast<uint8_t>((i / 16) % 2 ? 100 : -100));
+  return b;
+}

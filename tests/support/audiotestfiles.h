@@ -19,3 +19,5 @@ std::vector<uint8_t> readallbytes(const std::string& path);
 void writeallbytes(const std::string& path, const std::vector<uint8_t>& bytes);
 // The whole text of a file (empty when unreadable).
 std::string readtext(const std::string& path);
+// A four-channel tracker module that plays a looped square wave.
+std::vector<uint8_t> makemod();
