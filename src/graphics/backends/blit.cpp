@@ -304,23 +304,20 @@ void maprows(const uint8_t* s, const uint8_t* key, int spitch, uint8_t* d, int d
 template <RowKind Kind>
 inline void tilerow(const uint8_t* s, const uint8_t* key, uint8_t* d) {
   constexpr int second = kTileSize - kVector;
-  const Pixels16 a = load16(s);
-  const uint32_t b = loadword<uint32_t>(s + kVector);
+  const Pixels16 a = load16(s), b = load16(s + second);
   if constexpr (Kind == RowKind::copy) {
     store16(d, a);
-    storeword(d + kVector, b);
+    store16(d + second, b);
   } else if constexpr (Kind == RowKind::overlayself) {
-    const Pixels16 da = overlay16<true>(a, a, load16(d));
-    const uint32_t db = overlayword<uint32_t>(b, b, loadword<uint32_t>(d + kVector));
+    const Pixels16 da = overlay16<true>(a, a, load16(d)), db = overlay16<true>(b, b, load16(d + second));
     store16(d, da);
-    storeword(d + kVector, db);
+    store16(d + second, db);
   } else {
     const Pixels16 da = overlay16<false>(a, load16(key), load16(d));
-    const uint32_t db = overlayword<uint32_t>(b, loadword<uint32_t>(key + kVector), loadword<uint32_t>(d + kVector));
+    const Pixels16 db = overlay16<false>(b, load16(key + second), load16(d + second));
     store16(d, da);
-    storeword(d + kVector, db);
+    store16(d + second, db);
   }
-  (void)second;
 }
 
 // Rows of n < 16 pixels cut from a wider source, each done as one 16-pixel
@@ -405,19 +402,95 @@ template <RowKind Kind>
 }
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// Four tile rows side by side are 80 pixels, five steps of 16; the three
+// steps that straddle two tiles are joined from the two with byte shifts, so
+// that no pixel is done twice.
+constexpr int kJoinedTiles = 4;
+
+// The last Bytes pixels of the tile row at a (its last 16 shifted down),
+// then the first 16 - Bytes of the one at b.
+template <int Bytes>
+inline Pixels16 jointiles(const uint8_t* a, const uint8_t* b) {
+  const __m128i tail = _mm_srli_si128(reinterpret_cast<__m128i>(load16(a + kTileSize - kVector)), kVector - Bytes);
+  const __m128i head = _mm_slli_si128(reinterpret_cast<__m128i>(load16(b)), Bytes);
+  return reinterpret_cast<Pixels16>(_mm_or_si128(tail, head));
+}
+
+// Step i of the 80 pixels of four tile rows from t0..t3.
+template <int Step>
+inline Pixels16 joinedstep(const uint8_t* t0, const uint8_t* t1, const uint8_t* t2, const uint8_t* t3) {
+  if constexpr (Step == 0) return load16(t0);
+  else if constexpr (Step == 1) return jointiles<4>(t0, t1);
+  else if constexpr (Step == 2) return jointiles<8>(t1, t2);
+  else if constexpr (Step == 3) return jointiles<12>(t2, t3);
+  else return load16(t3 + kTileSize - kVector);
+}
+
+// The four tile rows at byte `at` of the tiles from[0..3] of the strip (and
+// of the keys), drawn from d on.
+struct FourTiles {
+  const uint8_t *t0, *t1, *t2, *t3;
+  const uint8_t *k0, *k1, *k2, *k3;
+};
+
+template <RowKind Kind, int Step>
+inline void drawjoined(const FourTiles& f, long at, uint8_t* d) {
+  const Pixels16 s = joinedstep<Step>(f.t0 + at, f.t1 + at, f.t2 + at, f.t3 + at);
+  uint8_t* to = d + Step * kVector;
+  if constexpr (Kind == RowKind::copy) {
+    store16(to, s);
+  } else if constexpr (Kind == RowKind::overlayself) {
+    store16(to, overlay16<true>(s, s, load16(to)));
+  } else {
+    const Pixels16 key = joinedstep<Step>(f.k0 + at, f.k1 + at, f.k2 + at, f.k3 + at);
+    store16(to, overlay16<false>(s, key, load16(to)));
+  }
+}
+
+// Rows of four tiles whose rows start at byte from[0..3] of the strip and
+// of the keys, drawn from d on. One offset walks all four tiles down, so
+// that the row step is a single addition.
+template <RowKind Kind>
+void fourtiles(const uint8_t* strip, const uint8_t* keys, const std::array<long, kJoinedTiles>& from, int spitch,
+               uint8_t* d, int dpitch, int rows) {
+  const FourTiles f{strip + from[0], strip + from[1], strip + from[2], strip + from[3],
+                    keys + from[0],  keys + from[1],  keys + from[2],  keys + from[3]};
+  const long end = static_cast<long>(rows) * spitch;
+  for (long at = 0; at < end; at += spitch, d += dpitch) {
+    drawjoined<Kind, 0>(f, at, d);
+    drawjoined<Kind, 1>(f, at, d);
+    drawjoined<Kind, 2>(f, at, d);
+    drawjoined<Kind, 3>(f, at, d);
+    drawjoined<Kind, 4>(f, at, d);
+  }
+}
+#endif
+
 // A row of tiles side by side, tile k from tiles[k] (none when negative),
-// rows firstrow.. of each.
+// rows firstrow.. of each; runs of four drawn tiles go together.
 template <RowKind Kind>
 void plaintilerow(const uint8_t* strip, const uint8_t* keys, int spitch, const int16_t* tiles, int count,
                   int firstrow, int rows, uint8_t* d, int dpitch) {
   const long tilebytes = static_cast<long>(kTileSize) * spitch, skip = static_cast<long>(firstrow) * spitch;
-  for (int k = 0; k < count; ++k, d += kTileSize) {
-    if (tiles[k] < 0) continue;
-    const long from = tiles[k] * tilebytes + skip;
-    const uint8_t* s = strip + from;
-    const uint8_t* key = keys + from;
-    uint8_t* to = d;
-    for (int r = 0; r < rows; ++r, s += spitch, key += spitch, to += dpitch) tilerow<Kind>(s, key, to);
+  const auto from = [&](int k) { return tiles[k] * tilebytes + skip; };
+  for (int k = 0; k < count;) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (k + kJoinedTiles <= count && (tiles[k] | tiles[k + 1] | tiles[k + 2] | tiles[k + 3]) >= 0) {
+      fourtiles<Kind>(strip, keys, {from(k), from(k + 1), from(k + 2), from(k + 3)}, spitch, d, dpitch, rows);
+      k += kJoinedTiles;
+      d += kJoinedTiles * kTileSize;
+      continue;
+    }
+#endif
+    if (tiles[k] >= 0) {
+      const uint8_t* s = strip + from(k);
+      const uint8_t* key = keys + from(k);
+      uint8_t* to = d;
+      for (int r = 0; r < rows; ++r, s += spitch, key += spitch, to += dpitch) tilerow<Kind>(s, key, to);
+    }
+    ++k;
+    d += kTileSize;
   }
 }
 
