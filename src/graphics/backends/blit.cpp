@@ -403,9 +403,10 @@ template <RowKind Kind>
 #endif
 
 #if defined(__x86_64__) && defined(__GNUC__)
-// Four tile rows side by side are 80 pixels, five steps of 16; the three
-// steps that straddle two tiles are joined from the two with byte shifts, so
-// that no pixel is done twice.
+// Two to four tile rows side by side are done in steps of 16 pixels, those
+// that straddle two tiles joined from the two with byte shifts, and a last
+// step ending on the last tile's end: four tiles are five steps with no
+// pixel done twice.
 constexpr int kJoinedTiles = 4;
 
 // The last Bytes pixels of the tile row at a (its last 16 shifted down),
@@ -417,58 +418,65 @@ inline Pixels16 jointiles(const uint8_t* a, const uint8_t* b) {
   return reinterpret_cast<Pixels16>(_mm_or_si128(tail, head));
 }
 
-// Step i of the 80 pixels of four tile rows from t0..t3.
-template <int Step>
-inline Pixels16 joinedstep(const uint8_t* t0, const uint8_t* t1, const uint8_t* t2, const uint8_t* t3) {
-  if constexpr (Step == 0) return load16(t0);
-  else if constexpr (Step == 1) return jointiles<4>(t0, t1);
-  else if constexpr (Step == 2) return jointiles<8>(t1, t2);
-  else if constexpr (Step == 3) return jointiles<12>(t2, t3);
-  else return load16(t3 + kTileSize - kVector);
-}
-
-// The four tile rows at byte `at` of the tiles from[0..3] of the strip (and
-// of the keys), drawn from d on.
-struct FourTiles {
-  const uint8_t *t0, *t1, *t2, *t3;
-  const uint8_t *k0, *k1, *k2, *k3;
+// Where the rows of the joined tiles start in the strip and in the keys.
+struct JoinedTiles {
+  std::array<const uint8_t*, kJoinedTiles> pixels, keys;
 };
 
+// Step Step (0..3) of the rows at byte `at` of the tiles t: the first
+// tile's first 16 pixels, or the end of tile Step - 1 with the start of
+// tile Step.
+template <int Step>
+inline Pixels16 joinedstep(const std::array<const uint8_t*, kJoinedTiles>& t, long at) {
+  if constexpr (Step == 0) return load16(t[0] + at);
+  else return jointiles<4 * Step>(t[Step - 1] + at, t[Step] + at);
+}
+
+// The pixels a step of source s and key key leaves at `to`.
+template <RowKind Kind>
+inline Pixels16 stepresult(Pixels16 s, Pixels16 key, const uint8_t* to) {
+  if constexpr (Kind == RowKind::copy) return s;
+  else if constexpr (Kind == RowKind::overlayself) return overlay16<true>(s, s, load16(to));
+  else return overlay16<false>(s, key, load16(to));
+}
+
 template <RowKind Kind, int Step>
-inline void drawjoined(const FourTiles& f, long at, uint8_t* d) {
-  const Pixels16 s = joinedstep<Step>(f.t0 + at, f.t1 + at, f.t2 + at, f.t3 + at);
+inline void drawjoined(const JoinedTiles& j, long at, uint8_t* d) {
   uint8_t* to = d + Step * kVector;
-  if constexpr (Kind == RowKind::copy) {
-    store16(to, s);
-  } else if constexpr (Kind == RowKind::overlayself) {
-    store16(to, overlay16<true>(s, s, load16(to)));
-  } else {
-    const Pixels16 key = joinedstep<Step>(f.k0 + at, f.k1 + at, f.k2 + at, f.k3 + at);
-    store16(to, overlay16<false>(s, key, load16(to)));
+  const Pixels16 key = Kind == RowKind::overlaymask ? joinedstep<Step>(j.keys, at) : Pixels16{};
+  store16(to, stepresult<Kind>(joinedstep<Step>(j.pixels, at), key, to));
+}
+
+// Rows of Count joined tiles drawn from d on. One offset walks all the tiles
+// down, so that the row step is a single addition.
+template <RowKind Kind, int Count>
+void jointilerows(const JoinedTiles& j, int spitch, uint8_t* d, int dpitch, int rows) {
+  // The last step is read first, as it overlaps the step before it when
+  // there are fewer than four tiles.
+  constexpr int last = Count * kTileSize - kVector, lastfrom = kTileSize - kVector;
+  const long end = static_cast<long>(rows) * spitch;
+  for (long at = 0; at < end; at += spitch, d += dpitch) {
+    const Pixels16 lastkey =
+        Kind == RowKind::overlaymask ? load16(j.keys[Count - 1] + at + lastfrom) : Pixels16{};
+    const Pixels16 tail = stepresult<Kind>(load16(j.pixels[Count - 1] + at + lastfrom), lastkey, d + last);
+    drawjoined<Kind, 0>(j, at, d);
+    drawjoined<Kind, 1>(j, at, d);
+    if constexpr (Count >= 3) drawjoined<Kind, 2>(j, at, d);
+    if constexpr (Count >= 4) drawjoined<Kind, 3>(j, at, d);
+    store16(d + last, tail);
   }
 }
 
-// Rows of four tiles whose rows start at byte from[0..3] of the strip and
-// of the keys, drawn from d on. One offset walks all four tiles down, so
-// that the row step is a single addition.
-template <RowKind Kind>
-void fourtiles(const uint8_t* strip, const uint8_t* keys, const std::array<long, kJoinedTiles>& from, int spitch,
-               uint8_t* d, int dpitch, int rows) {
-  const FourTiles f{strip + from[0], strip + from[1], strip + from[2], strip + from[3],
-                    keys + from[0],  keys + from[1],  keys + from[2],  keys + from[3]};
-  const long end = static_cast<long>(rows) * spitch;
-  for (long at = 0; at < end; at += spitch, d += dpitch) {
-    drawjoined<Kind, 0>(f, at, d);
-    drawjoined<Kind, 1>(f, at, d);
-    drawjoined<Kind, 2>(f, at, d);
-    drawjoined<Kind, 3>(f, at, d);
-    drawjoined<Kind, 4>(f, at, d);
-  }
+// The number of drawn tiles from tiles[k] on, at most kJoinedTiles.
+inline int drawnrun(const int16_t* tiles, int k, int count) {
+  int run = 0;
+  while (run < kJoinedTiles && k + run < count && tiles[k + run] >= 0) ++run;
+  return run;
 }
 #endif
 
 // A row of tiles side by side, tile k from tiles[k] (none when negative),
-// rows firstrow.. of each; runs of four drawn tiles go together.
+// rows firstrow.. of each; runs of two to four drawn tiles go together.
 template <RowKind Kind>
 void plaintilerow(const uint8_t* strip, const uint8_t* keys, int spitch, const int16_t* tiles, int count,
                   int firstrow, int rows, uint8_t* d, int dpitch) {
@@ -476,10 +484,18 @@ void plaintilerow(const uint8_t* strip, const uint8_t* keys, int spitch, const i
   const auto from = [&](int k) { return tiles[k] * tilebytes + skip; };
   for (int k = 0; k < count;) {
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (k + kJoinedTiles <= count && (tiles[k] | tiles[k + 1] | tiles[k + 2] | tiles[k + 3]) >= 0) {
-      fourtiles<Kind>(strip, keys, {from(k), from(k + 1), from(k + 2), from(k + 3)}, spitch, d, dpitch, rows);
-      k += kJoinedTiles;
-      d += kJoinedTiles * kTileSize;
+    const int run = drawnrun(tiles, k, count);
+    if (run >= 2) {
+      JoinedTiles j{};
+      for (int i = 0; i < run; ++i) {
+        j.pixels[static_cast<size_t>(i)] = strip + from(k + i);
+        j.keys[static_cast<size_t>(i)] = keys + from(k + i);
+      }
+      if (run == 4) jointilerows<Kind, 4>(j, spitch, d, dpitch, rows);
+      else if (run == 3) jointilerows<Kind, 3>(j, spitch, d, dpitch, rows);
+      else jointilerows<Kind, 2>(j, spitch, d, dpitch, rows);
+      k += run;
+      d += run * kTileSize;
       continue;
     }
 #endif
