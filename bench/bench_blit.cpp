@@ -68,9 +68,7 @@ TileMap layermap(int layernum) {
 
 // The row routines every x86-64 processor has (SSE2) or the ones this
 // processor prefers (byte-masked stores where it has them).
-const char* usefamily(bool preferred) {
-  return blitusemaskedstores(preferred) ? "byte-masked stores" : "SSE2";
-}
+void usefamily(bool preferred) { blitusemaskedstores(preferred); }
 
 constexpr double kLayerAim = 3.0;  // a layer at most this many page memcpys
 
