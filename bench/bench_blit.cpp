@@ -1,12 +1,14 @@
 // The page enlargers at zoom 1 to 4 against a memcpy of the same output
-// size, a full 320x200 layer of tiles against a memcpy of the page, and a
-// full frame of drawing primitives in nanoseconds per pixel.
+// size, a full 320x200 layer of tiles and a view of 8 layers against
+// memcpys of the page, and a full frame of drawing primitives in nanoseconds
+// per pixel.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstring>
+#include <cstdio>
 #include <vector>
 
+#include "againstmemcpy.h"
 #include "gamedata/tilemaps.h"
 #include "graphics/backends/blit.h"
 #include "graphics/draw.h"
@@ -21,36 +23,6 @@ std::vector<uint8_t> testpage() {
   std::vector<uint8_t> page(W * H);
   for (int i = 0; i < W * H; ++i) page[i] = static_cast<uint8_t>((i * 7 + i / W) & 255);
   return page;
-}
-
-double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-// Times fn against a memcpy of outbytes in turns, a batch of each per
-// iteration, so that both see the machine in the same state; reports fn's
-// time over the memcpy's and fn's own nanoseconds.
-template <typename Fn>
-void againstmemcpy(benchmark::State& state, size_t outbytes, Fn fn) {
-  constexpr int kBatch = 8;
-  std::vector<uint8_t> from(outbytes, 1), to(outbytes);
-  double timed = 0, copy = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kBatch; ++i) {
-      fn();
-      benchmark::ClobberMemory();
-    }
-    const auto middle = std::chrono::steady_clock::now();
-    for (int i = 0; i < kBatch; ++i) {
-      std::memcpy(to.data(), from.data(), outbytes);
-      benchmark::ClobberMemory();
-    }
-    timed += seconds(middle - start);
-    copy += seconds(std::chrono::steady_clock::now() - middle);
-  }
-  const double calls = static_cast<double>(state.iterations()) * kBatch;
-  state.counters["vs_memcpy"] = copy > 0 ? timed / copy : 0;
-  state.counters["ns_per_call"] = timed / calls * 1e9;
-  state.SetBytesProcessed(static_cast<int64_t>(calls) * static_cast<int64_t>(outbytes));
 }
 
 void BM_Enlarge8(benchmark::State& state) {
@@ -86,29 +58,77 @@ FrameRef tilestrip() {
   return strip;
 }
 
+// The maps of the layer benchmarks: 32 x 20 tiles, every one drawn.
+TileMap layermap(int layernum) {
+  TileMap map;
+  inittilemap(map, 32, 20, layernum);
+  for (size_t i = 0; i < map.data.size(); ++i) map.data[i] = static_cast<uint8_t>(1 + (i + 11 * layernum) % 150);
+  return map;
+}
+
+// The row routines every x86-64 processor has (SSE2) or the ones this
+// processor prefers (byte-masked stores where it has them).
+void usefamily(bool preferred) { blitusemaskedstores(preferred); }
+
+constexpr double kLayerAim = 3.0;  // a layer at most this many page memcpys
+
 // One full layer of 20x20 tiles onto a 320x200 page, the camera on a tile
 // corner (x 0) or between tiles (x 7: 17 columns and 11 rows are visited),
 // transparent or opaque, every tile drawn (mode 0) or split by a pass map
-// (mode 1, no tile overhead). Against a memcpy of the page's 64000 bytes.
+// (mode 1, no tile overhead), through the SSE2 routines or the preferred
+// ones. Against a memcpy of the page's 64000 bytes.
 void BM_TileLayer(benchmark::State& state) {
   const int offset = static_cast<int>(state.range(0));
   const bool trans = state.range(1) != 0;
   const int mode = static_cast<int>(state.range(2));
+  usefamily(state.range(3) != 0);
   FrameRef strip = tilestrip();
   FrameRef page = frame_create(W, H);
-  TileMap map, pass;
-  inittilemap(map, 32, 20, 1);
+  TileMap map = layermap(1), pass;
   inittilemap(pass, 32, 20, 0);
-  for (size_t i = 0; i < map.data.size(); ++i) map.data[i] = static_cast<uint8_t>(1 + i % 150);
   setmapedge(0);
   setmapband(&pass, 0, -1);
   setanimoffsets(0, 0);
-  againstmemcpy(state, static_cast<size_t>(W) * H, [&] {
-    drawmaponframe(map, offset, offset, mode, strip.get(), page.get(), trans);
-  });
+  againstmemcpy(
+      state, static_cast<size_t>(W) * H,
+      [&] { drawmaponframe(map, offset, offset, mode, strip.get(), page.get(), trans); }, 1, kLayerAim);
   setmapband(nullptr, 0, -1);
+  blitusemaskedstores(true);
 }
-BENCHMARK(BM_TileLayer)->ArgsProduct({{0, 7}, {1, 0}, {0, 1}})->ArgNames({"camera", "trans", "mode"});
+BENCHMARK(BM_TileLayer)
+    ->ArgsProduct({{0, 7}, {1, 0}, {0, 1}, {0, 1}})
+    ->ArgNames({"camera", "trans", "mode", "preferred"});
+
+// A full map view of 8 layers, the first opaque and 7 transparent above it,
+// the camera on the grid or between tiles. ms_per_frame is the time of the
+// 8 layers (aim: 0.1 ms), vs_memcpy their time over 8 page memcpys.
+void BM_EightLayers(benchmark::State& state) {
+  constexpr int kLayers = 8;
+  constexpr double kFrameAimMs = 0.1;
+  const int offset = static_cast<int>(state.range(0));
+  usefamily(state.range(1) != 0);
+  FrameRef strip = tilestrip();
+  FrameRef page = frame_create(W, H);
+  std::vector<TileMap> maps;
+  for (int l = 0; l < kLayers; ++l) maps.push_back(layermap(l));
+  setmapedge(0);
+  setmapband(nullptr, 0, -1);
+  setanimoffsets(0, 0);
+  againstmemcpy(
+      state, static_cast<size_t>(W) * H,
+      [&] {
+        for (int l = 0; l < kLayers; ++l) drawmaponframe(maps[l], offset, offset, 0, strip.get(), page.get(), l > 0);
+      },
+      kLayers);
+  const double ms = state.counters["ns_per_call"] / 1e6;
+  state.counters["ms_per_frame"] = ms;
+  char label[80];
+  std::snprintf(label, sizeof label, "%.4f ms, aim %.1f ms: %s; %.2fx memcpy a layer", ms, kFrameAimMs,
+                ms <= kFrameAimMs ? "met" : "missed", static_cast<double>(state.counters["vs_memcpy"]));
+  state.SetLabel(label);
+  blitusemaskedstores(true);
+}
+BENCHMARK(BM_EightLayers)->ArgsProduct({{0, 7}, {0, 1}})->ArgNames({"camera", "preferred"});
 
 // One frame: a clear, 50 filled rectangles, 200 lines and a 320x200 masked blit.
 void BM_DrawingFrame(benchmark::State& state) {

@@ -1,11 +1,12 @@
-// Drawing 300 walkabout sprites of 20 x 20 with masks through 16-colour
-// palettes onto a page, and the sprite cache's hit path.
+// Drawing 300 walkabout sprites of 20 x 20 through 16-colour palettes onto a
+// page, and the sprite cache's hit path.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
+#include "againstmemcpy.h"
 #include "base/containers.h"
 #include "graphics/frame.h"
 #include "graphics/pages.h"
@@ -15,27 +16,28 @@ namespace {
 
 constexpr int SPRITES = 300;
 
+// 300 sprites a frame, a few cut by the page's edges, with masks (a fifth
+// see-through) or keyed on colour 0. Against a memcpy of their 120000 pixels.
 void BM_DrawWalkabouts(benchmark::State& state) {
+  const bool withmask = state.range(0) != 0;
   FrameRef page = frame_create(kPageWidth, kPageHeight, 1, true, false);
-  FrameRef set = frame_create(20, 20, 8, true, true);
+  FrameRef set = frame_create(20, 20, 8, true, withmask);
   for (int f = 0; f < 8; ++f)
     for (int i = 0; i < 400; ++i) {
       set[f].img[i] = static_cast<uint8_t>((i + f) % 16);
-      set[f].msk[i] = static_cast<uint8_t>(i % 5 != 0);  // a fifth see-through
+      if (withmask) set[f].msk[i] = static_cast<uint8_t>(i % 5 != 0);
     }
   std::vector<std::array<uint8_t, 16>> palettes(16);
   for (size_t p = 0; p < palettes.size(); ++p)
     for (int v = 0; v < 16; ++v) palettes[p][static_cast<size_t>(v)] = static_cast<uint8_t>(p * 16 + v);
-  for (auto _ : state) {
+  againstmemcpy(state, SPRITES * 400, [&] {
     for (int s = 0; s < SPRITES; ++s)
       frame_draw(&set[s % 8], palettes[static_cast<size_t>(s % 16)].data(), (s * 37) % 300 - 10, (s * 53) % 190 - 10, 1,
                  true, page.get());
-    benchmark::ClobberMemory();
-  }
-  state.counters["ns_per_pixel"] = benchmark::Counter(SPRITES * 400, benchmark::Counter::kIsIterationInvariantRate |
-                                                                                benchmark::Counter::kInvert);
+  });
+  state.counters["ns_per_pixel"] = state.counters["ns_per_call"] / (SPRITES * 400);
 }
-BENCHMARK(BM_DrawWalkabouts);
+BENCHMARK(BM_DrawWalkabouts)->ArgName("mask")->Arg(1)->Arg(0);
 
 // A hit on a cached set and its release, as every drawn NPC does.
 void BM_SpriteCacheHit(benchmark::State& state) {

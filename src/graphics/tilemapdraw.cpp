@@ -247,7 +247,10 @@ void drawmaponframe(const TileMap& map, int x, int y, int mode, const Frame* str
   const bool shared = sharesmemory(*strip, *dest);
   const TileRowBlitter wholetiles = tilerowblitter(transparent, strip->msk != nullptr);
   const RowBlitter parttile = rowblitter(transparent, strip->msk != nullptr);
+  const WindowBlitter window = windowblitter(transparent, strip->msk != nullptr);
   const uint8_t* keys = strip->msk ? strip->msk : strip->img;
+  // The strip's readable bytes, pixels and mask alike: to the end of its last row.
+  const long stripbytes = static_cast<long>(strip->h - 1) * strip->pitch + strip->w;
   std::array<int16_t, kRowChunk> tiles;
   for (int sy = sy0, ty = ty0; sy < dest->h; sy += kTileSize, ++ty) {
     const int ey = std::min(sy + kTileSize - 1, dest->h - 1);
@@ -277,11 +280,22 @@ void drawmaponframe(const TileMap& map, int x, int y, int mode, const Frame* str
         const int ex = std::min(sx + kTileSize - 1, dest->w - 1);
         if (ex < cx) continue;
         const int offset = (t * kTileSize + (cy - sy)) * strip->pitch + (cx - sx);
-        if (shared)
+        const int n = ex - cx + 1, rows = ey - cy + 1;
+        uint8_t* to = dest->img + static_cast<long>(cy) * dest->pitch + cx;
+        if (shared) {
           blitclippedreference(*strip, *dest, nullptr, offset, cx, cy, ex, ey, transparent);
+          continue;
+        }
+        // A tile cut to fewer pixels than a window: the window reaches past
+        // the cut part into the destination's row, starting at its left end
+        // or ending at its right end, and past the tile's row in the strip.
+        const int first = cx == 0 ? 0 : kBlitWindow - n;
+        const long windowstart = static_cast<long>(offset) - first;
+        if (window && n < kBlitWindow && dest->w >= kBlitWindow && windowstart >= 0 &&
+            windowstart + static_cast<long>(rows - 1) * strip->pitch + kBlitWindow <= stripbytes)
+          window(strip->img + windowstart, keys + windowstart, strip->pitch, to - first, dest->pitch, first, n, rows);
         else
-          parttile(strip->img + offset, keys + offset, strip->pitch,
-                   dest->img + static_cast<long>(cy) * dest->pitch + cx, dest->pitch, ex - cx + 1, ey - cy + 1);
+          parttile(strip->img + offset, keys + offset, strip->pitch, to, dest->pitch, n, rows);
       }
     }
   }

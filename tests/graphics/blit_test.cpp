@@ -183,5 +183,59 @@ TEST_P(BlitFamilies, OverlappingSourceKeepsTheReferenceOrder) {
   }
 }
 
+namespace {
+
+// A sprite of 4-bit pixels (every value 0..15; over five rows a 0 in every
+// column), keyed on its pixels or with a mask whose zeros fall elsewhere.
+FrameRef nibbleframe(int w, int h, bool withmask) {
+  FrameRef f = frame_create(w, h, 1, false, withmask);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      f->img[y * f->pitch + x] = static_cast<uint8_t>((x + 2 * y) % 5 == 0 ? 0 : 1 + (x * 7 + y * 5) % 15);
+      if (withmask) f->msk[y * f->pitch + x] = static_cast<uint8_t>((x + y) % 3 != 0);
+    }
+  return f;
+}
+
+}  // namespace
+
+// Palette-mapped sprites of widths 1 to 40 cut by each edge of the page, with
+// shuffled rows allowed or not: frame_draw gives the reference's pixels. The
+// maps are exactly as long as the pixels need (16 entries, or 2 for pixels 0
+// and 1 as text has), so a read past them shows in the sanitizer build.
+TEST_P(BlitFamilies, PaletteSpritesMatchTheReference) {
+  std::vector<uint8_t> palette16(16), palette2(2);
+  for (int i = 0; i < 16; ++i) palette16[static_cast<size_t>(i)] = static_cast<uint8_t>(200 + i * 3);
+  palette2 = {41, 42};
+  constexpr int W = 48, H = 12, SH = 5;
+  for (bool shuffle : {true, false}) {
+    blitusebyteshuffle(shuffle);
+    for (bool withmask : {false, true})
+      for (bool trans : {false, true})
+        for (int w = 1; w <= 40; ++w) {
+          FrameRef sprite = nibbleframe(w, SH, withmask);
+          FrameRef twocolour = nibbleframe(w, SH, withmask);
+          for (int i = 0; i < w * SH; ++i) twocolour->img[i] &= 1;
+          const int xs[] = {-w + 1, -w / 2, -1, 0, 3, W - w, W - w + 1, W - 1};
+          const int ys[] = {-SH + 1, -2, 0, H - SH, H - 2};
+          for (const Frame* f : {sprite.get(), twocolour.get()})
+            for (int x : xs)
+              for (int y : ys) {
+                const uint8_t* map = f == sprite.get() ? palette16.data() : palette2.data();
+                FrameRef fast = noisyframe(W, H, false, 9);
+                FrameRef want = noisyframe(W, H, false, 9);
+                frame_draw(f, map, x, y, 1, trans, fast.get());
+                const int sx = std::max(x, 0), sy = std::max(y, 0);
+                const int ex = std::min(x + w - 1, W - 1), ey = std::min(y + SH - 1, H - 1);
+                blitclippedreference(*f, *want, map, (sy - y) * f->pitch + (sx - x), sx, sy, ex, ey, trans);
+                ASSERT_TRUE(samepixels(fast.get(), want.get()))
+                    << "width " << w << " at " << x << "," << y << " trans " << trans << " mask " << withmask
+                    << " colours " << (f == sprite.get() ? 16 : 2) << " shuffle " << shuffle;
+              }
+        }
+  }
+  blitusebyteshuffle(true);
+}
+
 INSTANTIATE_TEST_SUITE_P(Blit, BlitFamilies, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Preferred" : "Plain"; });

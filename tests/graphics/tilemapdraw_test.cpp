@@ -255,6 +255,45 @@ TEST_F(TileMapDraw, FastDrawingMatchesTheReference) {
   setmapband(nullptr, 0, -1);
 }
 
+// Every camera offset into a tile across and down, so that tiles are cut at
+// each edge of the page to every width and height, onto pages as narrow as
+// the cut tiles' 16-pixel windows and wider; the strip's transparent pixels
+// (colour 0, or a mask's 0) fall at every column of a tile row in some row.
+// Both families of row routines give the reference's pixels.
+TEST_F(TileMapDraw, CutTilesMatchTheReferenceAtEveryOffset) {
+  TileMap m = grid(19, 12, 1);
+  m.data[7] = 0;  // an empty tile among the cut ones
+  for (bool withmask : {false, true}) {
+    FrameRef strip = frame_create(20, 160 * 20, 1, true, withmask);
+    for (int t = 0; t < 160; ++t)
+      for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+          const int at = (t * 20 + y) * strip->pitch + x;
+          const bool clear = (x + 3 * y + t) % 7 == 0;
+          strip->img[at] = static_cast<uint8_t>(withmask || !clear ? 1 + (t + x * y) % 250 : 0);
+          if (withmask) strip->msk[at] = clear ? 0 : 1;
+        }
+    struct Size { int w, h; } sizes[] = {{320, 200}, {16, 16}, {17, 23}, {53, 41}, {15, 9}};
+    for (bool masked : {true, false})
+      for (bool trans : {false, true})
+        for (const Size& sz : sizes)
+          for (int x = -20; x < 20; ++x)
+            for (int y : {-13, 0, 1, 7, 19}) {
+              blitusemaskedstores(masked);
+              FrameRef fast = frame_create(sz.w, sz.h);
+              FrameRef want = frame_create(sz.w, sz.h);
+              frame_fill(fast.get(), 9);
+              frame_fill(want.get(), 9);
+              drawmaponframe(m, x, y, 0, strip.get(), fast.get(), trans);
+              referencedraw(m, x, y, 0, strip.get(), want.get(), trans, 0, 0);
+              ASSERT_TRUE(std::equal(fast->img, fast->img + sz.w * sz.h, want->img))
+                  << "camera " << x << "," << y << " size " << sz.w << "x" << sz.h << " trans " << trans << " mask "
+                  << withmask << " masked stores " << masked;
+            }
+  }
+  blitusemaskedstores(true);
+}
+
 // Drawing a layer through the page band neither allocates a view that
 // outlives the draw nor leaves the clip on one: the next drawing on the page
 // is clipped to the whole page again.

@@ -1,5 +1,6 @@
 #include "graphics/backends/blit.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -32,7 +33,7 @@ void blitrows(const Frame& src, Frame& dest, const uint8_t* map, int srcoffset, 
 
 // 16 pixels in one vector register (SSE2, NEON); the compiler does the rest.
 using Pixels16 = uint8_t __attribute__((vector_size(16)));
-constexpr int kVector = 16;
+constexpr int kVector = kBlitWindow;
 // Rows this long or longer are left to memcpy: one call per long row.
 constexpr int kCopyCallRow = 64;
 
@@ -127,10 +128,13 @@ inline void copyrow(const uint8_t* s, uint8_t* d, int n) {
 template <bool SelfKey>
 inline void overlayrow(const uint8_t* s, const uint8_t* key, uint8_t* d, int n) {
   if (n >= kVector) {
-    for (int i = 0; i < n - kVector; i += kVector)
-      store16(d + i, overlay16<SelfKey>(load16(s + i), load16(key + i), load16(d + i)));
+    // The last step is read first: read after the step before it is
+    // written, it would wait for that write to finish.
     const int last = n - kVector;
-    store16(d + last, overlay16<SelfKey>(load16(s + last), load16(key + last), load16(d + last)));
+    const Pixels16 end = overlay16<SelfKey>(load16(s + last), load16(key + last), load16(d + last));
+    for (int i = 0; i < last; i += kVector)
+      store16(d + i, overlay16<SelfKey>(load16(s + i), load16(key + i), load16(d + i)));
+    store16(d + last, end);
   } else if (n >= 8) {
     overlaypair<uint64_t>(s, key, d, n);
   } else if (n >= 4) {
@@ -147,6 +151,136 @@ inline void maprow(const uint8_t* s, const uint8_t* key, uint8_t* d, int n, cons
     for (int i = 0; i < n; ++i) d[i] = map[s[i]];
   }
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Processors with a byte shuffle (SSSE3) map 16 pixels through a colour map
+// of up to 16 entries in one step: the map is the shuffle's table.
+bool byteshuffleallowed = true;
+
+bool havebyteshuffle() {
+  static const bool have = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("ssse3");
+  }();
+  return have && byteshuffleallowed;
+}
+
+// The largest byte of rows rows of n bytes.
+uint8_t largestbyte(const uint8_t* s, int spitch, int n, int rows) {
+  uint8_t most = 0;
+  if (n < kVector) {
+    for (int r = 0; r < rows; ++r, s += spitch)
+      for (int i = 0; i < n; ++i) most = std::max(most, s[i]);
+    return most;
+  }
+  Pixels16 v{};
+  for (int r = 0; r < rows; ++r, s += spitch) {
+    for (int i = 0; i < n - kVector; i += kVector) {
+      const Pixels16 p = load16(s + i);
+      v = v > p ? v : p;
+    }
+    const Pixels16 p = load16(s + n - kVector);
+    v = v > p ? v : p;
+  }
+  for (int i = 0; i < kVector; ++i) most = std::max(most, v[i]);
+  return most;
+}
+
+template <bool Trans>
+[[gnu::target("ssse3")]] inline __m128i shufflestep(__m128i table, __m128i sv, __m128i kv, __m128i dv) {
+  const __m128i mapped = _mm_shuffle_epi8(table, sv);
+  if constexpr (!Trans) return mapped;
+  const __m128i keep = _mm_cmpeq_epi8(kv, _mm_setzero_si128());
+  return _mm_or_si128(_mm_andnot_si128(keep, mapped), _mm_and_si128(keep, dv));
+}
+
+// The step of 16 pixels at s, key and d.
+template <bool Trans>
+[[gnu::target("ssse3")]] inline __m128i shufflestepat(__m128i table, const uint8_t* s, const uint8_t* key,
+                                                      const uint8_t* d) {
+  const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+  if constexpr (!Trans) return shufflestep<false>(table, sv, sv, sv);
+  return shufflestep<true>(table, sv, _mm_loadu_si128(reinterpret_cast<const __m128i*>(key)),
+                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(d)));
+}
+
+// Two pieces of Bytes bytes (4 or 8), one from p and one ending at p + n, in one register.
+template <int Bytes>
+[[gnu::target("ssse3")]] inline __m128i loadpieces(const uint8_t* p, int n) {
+  if constexpr (Bytes == 8) {
+    return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + n - 8)));
+  } else {
+    return _mm_unpacklo_epi32(_mm_cvtsi32_si128(loadword<int32_t>(p)), _mm_cvtsi32_si128(loadword<int32_t>(p + n - 4)));
+  }
+}
+
+template <int Bytes>
+[[gnu::target("ssse3")]] inline void storepieces(uint8_t* p, int n, __m128i v) {
+  if constexpr (Bytes == 8) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p + n - 8), _mm_unpackhi_epi64(v, v));
+  } else {
+    storeword<int32_t>(p, _mm_cvtsi128_si32(v));
+    storeword<int32_t>(p + n - 4, _mm_cvtsi128_si32(_mm_srli_si128(v, 4)));
+  }
+}
+
+// Rows of 4 to 15 pixels as two overlapping pieces in one step; the pixels
+// both pieces hold come out the same from each.
+template <bool Trans, int Bytes>
+[[gnu::target("ssse3")]] void shufflepieces(const uint8_t* s, const uint8_t* key, int spitch, uint8_t* d,
+                                            int dpitch, int n, int rows, __m128i table) {
+  for (int r = 0; r < rows; ++r, s += spitch, key += spitch, d += dpitch) {
+    const __m128i dv = Trans ? loadpieces<Bytes>(d, n) : _mm_setzero_si128();
+    const __m128i kv = Trans ? loadpieces<Bytes>(key, n) : _mm_setzero_si128();
+    storepieces<Bytes>(d, n, shufflestep<Trans>(table, loadpieces<Bytes>(s, n), kv, dv));
+  }
+}
+
+template <bool Trans>
+[[gnu::target("ssse3")]] void shufflerows(const uint8_t* s, const uint8_t* key, int spitch, uint8_t* d, int dpitch,
+                                          int n, int rows, const uint8_t* map16) {
+  const __m128i table = _mm_loadu_si128(reinterpret_cast<const __m128i*>(map16));
+  if (n < 4) {
+    for (int r = 0; r < rows; ++r, s += spitch, key += spitch, d += dpitch)
+      for (int i = 0; i < n; ++i) d[i] = Trans ? overlay1(map16[s[i]], key[i], d[i]) : map16[s[i]];
+  } else if (n < 8) {
+    shufflepieces<Trans, 4>(s, key, spitch, d, dpitch, n, rows, table);
+  } else if (n < kVector) {
+    shufflepieces<Trans, 8>(s, key, spitch, d, dpitch, n, rows, table);
+  } else {
+    // Steps of 16 with a last one ending on the row's end, which is read
+    // first: read after the step before it is written, it would wait for
+    // that write to finish.
+    const int last = n - kVector;
+    for (int r = 0; r < rows; ++r, s += spitch, key += spitch, d += dpitch) {
+      const __m128i end = shufflestepat<Trans>(table, s + last, key + last, d + last);
+      for (int i = 0; i < last; i += kVector)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), shufflestepat<Trans>(table, s + i, key + i, d + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + last), end);
+    }
+  }
+}
+
+// Maps the rows through the byte shuffle when this processor has one and
+// every source byte lies within the shuffle's 16-entry table; false when
+// the rows are left to the caller. Only the map entries the rows use are
+// read, as a pixel-by-pixel map would.
+bool shufflemaprows(const uint8_t* s, const uint8_t* key, int spitch, uint8_t* d, int dpitch, int n, int rows,
+                    const uint8_t* map, bool trans) {
+  if (!havebyteshuffle()) return false;
+  const int most = largestbyte(s, spitch, n, rows);
+  if (most >= kVector) return false;
+  std::array<uint8_t, kVector> table{};
+  std::memcpy(table.data(), map, static_cast<size_t>(most) + 1);
+  if (trans)
+    shufflerows<true>(s, key, spitch, d, dpitch, n, rows, table.data());
+  else
+    shufflerows<false>(s, key, spitch, d, dpitch, n, rows, table.data());
+  return true;
+}
+#endif
 
 // The kinds of rows without a colour map; each has its routines below.
 enum class RowKind { copy, overlayself, overlaymask };
@@ -165,26 +299,45 @@ void maprows(const uint8_t* s, const uint8_t* key, int spitch, uint8_t* d, int d
   for (int r = 0; r < rows; ++r, s += spitch, key += spitch, d += dpitch) maprow(s, key, d, n, map, trans);
 }
 
-// One 20-pixel tile row: a step of 16 from its start and one ending on its end.
+// One 20-pixel tile row: a step of 16 from its start and one ending on its
+// end, both read before either is written.
 template <RowKind Kind>
 inline void tilerow(const uint8_t* s, const uint8_t* key, uint8_t* d) {
   constexpr int second = kTileSize - kVector;
+  const Pixels16 a = load16(s), b = load16(s + second);
   if constexpr (Kind == RowKind::copy) {
-    const Pixels16 a = load16(s), b = load16(s + second);
     store16(d, a);
     store16(d + second, b);
+  } else if constexpr (Kind == RowKind::overlayself) {
+    const Pixels16 da = overlay16<true>(a, a, load16(d)), db = overlay16<true>(b, b, load16(d + second));
+    store16(d, da);
+    store16(d + second, db);
   } else {
-    constexpr bool self = Kind == RowKind::overlayself;
-    const Pixels16 a = overlay16<self>(load16(s), load16(key), load16(d));
-    const Pixels16 b = overlay16<self>(load16(s + second), load16(key + second), load16(d + second));
-    store16(d, a);
-    store16(d + second, b);
+    const Pixels16 da = overlay16<false>(a, load16(key), load16(d));
+    const Pixels16 db = overlay16<false>(b, load16(key + second), load16(d + second));
+    store16(d, da);
+    store16(d + second, db);
   }
 }
 
+// Rows of n < 16 pixels cut from a wider source, each done as one 16-pixel
+// step over a window holding the row at lanes first..first + n - 1; the
+// window's other lanes get their own destination pixels back.
 template <RowKind Kind>
-inline void plaintile(const uint8_t* s, const uint8_t* key, int spitch, uint8_t* d, int dpitch, int rows) {
-  for (int r = 0; r < rows; ++r, s += spitch, key += spitch, d += dpitch) tilerow<Kind>(s, key, d);
+void windowrows(const uint8_t* s, const uint8_t* key, int spitch, uint8_t* d, int dpitch, int first, int n,
+                int rows) {
+  Pixels16 lane;
+  for (int i = 0; i < kVector; ++i) lane[i] = static_cast<uint8_t>(i);
+  // Lanes before first wrap round to large values.
+  const Pixels16 row = reinterpret_cast<Pixels16>(static_cast<Pixels16>(lane - static_cast<uint8_t>(first)) <
+                                                  static_cast<uint8_t>(n));
+  for (int r = 0; r < rows; ++r, s += spitch, key += spitch, d += dpitch) {
+    const Pixels16 sv = load16(s), dv = load16(d);
+    Pixels16 take = row;
+    if constexpr (Kind == RowKind::overlayself) take &= reinterpret_cast<Pixels16>(sv != Pixels16{});
+    else if constexpr (Kind == RowKind::overlaymask) take &= reinterpret_cast<Pixels16>(load16(key) != Pixels16{});
+    store16(d, (sv & take) | (dv & ~take));
+  }
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -249,16 +402,111 @@ template <RowKind Kind>
 }
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// Two to four tile rows side by side are done in steps of 16 pixels, those
+// that straddle two tiles joined from the two with byte shifts, and a last
+// step ending on the last tile's end: four tiles are five steps with no
+// pixel done twice.
+constexpr int kJoinedTiles = 4;
+
+// The last Bytes pixels of the tile row at a (its last 16 shifted down),
+// then the first 16 - Bytes of the one at b.
+template <int Bytes>
+inline Pixels16 jointiles(const uint8_t* a, const uint8_t* b) {
+  const __m128i tail = _mm_srli_si128(reinterpret_cast<__m128i>(load16(a + kTileSize - kVector)), kVector - Bytes);
+  const __m128i head = _mm_slli_si128(reinterpret_cast<__m128i>(load16(b)), Bytes);
+  return reinterpret_cast<Pixels16>(_mm_or_si128(tail, head));
+}
+
+// Where the rows of the joined tiles start in the strip and in the keys.
+struct JoinedTiles {
+  std::array<const uint8_t*, kJoinedTiles> pixels, keys;
+};
+
+// Step Step (0..3) of the rows at byte `at` of the tiles t: the first
+// tile's first 16 pixels, or the end of tile Step - 1 with the start of
+// tile Step.
+template <int Step>
+inline Pixels16 joinedstep(const std::array<const uint8_t*, kJoinedTiles>& t, long at) {
+  if constexpr (Step == 0) return load16(t[0] + at);
+  else return jointiles<4 * Step>(t[Step - 1] + at, t[Step] + at);
+}
+
+// The pixels a step of source s and key key leaves at `to`.
+template <RowKind Kind>
+inline Pixels16 stepresult(Pixels16 s, Pixels16 key, const uint8_t* to) {
+  if constexpr (Kind == RowKind::copy) return s;
+  else if constexpr (Kind == RowKind::overlayself) return overlay16<true>(s, s, load16(to));
+  else return overlay16<false>(s, key, load16(to));
+}
+
+template <RowKind Kind, int Step>
+inline void drawjoined(const JoinedTiles& j, long at, uint8_t* d) {
+  uint8_t* to = d + Step * kVector;
+  const Pixels16 key = Kind == RowKind::overlaymask ? joinedstep<Step>(j.keys, at) : Pixels16{};
+  store16(to, stepresult<Kind>(joinedstep<Step>(j.pixels, at), key, to));
+}
+
+// Rows of Count joined tiles drawn from d on. One offset walks all the tiles
+// down, so that the row step is a single addition.
+template <RowKind Kind, int Count>
+void jointilerows(const JoinedTiles& j, int spitch, uint8_t* d, int dpitch, int rows) {
+  // The last step is read first, as it overlaps the step before it when
+  // there are fewer than four tiles.
+  constexpr int last = Count * kTileSize - kVector, lastfrom = kTileSize - kVector;
+  const long end = static_cast<long>(rows) * spitch;
+  for (long at = 0; at < end; at += spitch, d += dpitch) {
+    const Pixels16 lastkey =
+        Kind == RowKind::overlaymask ? load16(j.keys[Count - 1] + at + lastfrom) : Pixels16{};
+    const Pixels16 tail = stepresult<Kind>(load16(j.pixels[Count - 1] + at + lastfrom), lastkey, d + last);
+    drawjoined<Kind, 0>(j, at, d);
+    drawjoined<Kind, 1>(j, at, d);
+    if constexpr (Count >= 3) drawjoined<Kind, 2>(j, at, d);
+    if constexpr (Count >= 4) drawjoined<Kind, 3>(j, at, d);
+    store16(d + last, tail);
+  }
+}
+
+// The number of drawn tiles from tiles[k] on, at most kJoinedTiles.
+inline int drawnrun(const int16_t* tiles, int k, int count) {
+  int run = 0;
+  while (run < kJoinedTiles && k + run < count && tiles[k + run] >= 0) ++run;
+  return run;
+}
+#endif
+
 // A row of tiles side by side, tile k from tiles[k] (none when negative),
-// rows firstrow.. of each.
+// rows firstrow.. of each; runs of two to four drawn tiles go together.
 template <RowKind Kind>
 void plaintilerow(const uint8_t* strip, const uint8_t* keys, int spitch, const int16_t* tiles, int count,
                   int firstrow, int rows, uint8_t* d, int dpitch) {
   const long tilebytes = static_cast<long>(kTileSize) * spitch, skip = static_cast<long>(firstrow) * spitch;
-  for (int k = 0; k < count; ++k, d += kTileSize) {
-    if (tiles[k] < 0) continue;
-    const long from = tiles[k] * tilebytes + skip;
-    plaintile<Kind>(strip + from, keys + from, spitch, d, dpitch, rows);
+  const auto from = [&](int k) { return tiles[k] * tilebytes + skip; };
+  for (int k = 0; k < count;) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    const int run = drawnrun(tiles, k, count);
+    if (run >= 2) {
+      JoinedTiles j{};
+      for (int i = 0; i < run; ++i) {
+        j.pixels[static_cast<size_t>(i)] = strip + from(k + i);
+        j.keys[static_cast<size_t>(i)] = keys + from(k + i);
+      }
+      if (run == 4) jointilerows<Kind, 4>(j, spitch, d, dpitch, rows);
+      else if (run == 3) jointilerows<Kind, 3>(j, spitch, d, dpitch, rows);
+      else jointilerows<Kind, 2>(j, spitch, d, dpitch, rows);
+      k += run;
+      d += run * kTileSize;
+      continue;
+    }
+#endif
+    if (tiles[k] >= 0) {
+      const uint8_t* s = strip + from(k);
+      const uint8_t* key = keys + from(k);
+      uint8_t* to = d;
+      for (int r = 0; r < rows; ++r, s += spitch, key += spitch, to += dpitch) tilerow<Kind>(s, key, to);
+    }
+    ++k;
+    d += kTileSize;
   }
 }
 
@@ -414,9 +662,12 @@ void blitclipped(const Frame& src, Frame& dest, const uint8_t* map, int srcoffse
   const uint8_t* s = src.img + srcoffset;
   const uint8_t* key = (src.msk ? src.msk : src.img) + srcoffset;
   uint8_t* d = dest.img + static_cast<long>(sy) * dest.pitch + sx;
-  if (map)
+  if (map) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (shufflemaprows(s, key, src.pitch, d, dest.pitch, n, rows, map, trans)) return;
+#endif
     maprows(s, key, src.pitch, d, dest.pitch, n, rows, map, trans);
-  else
+  } else
     rowblitter(trans, src.msk != nullptr)(s, key, src.pitch, d, dest.pitch, n, rows);
 }
 
@@ -438,6 +689,29 @@ bool blitusemaskedstores(bool allow) {
   (void)allow;
   return false;
 #endif
+}
+
+bool blitusebyteshuffle(bool allow) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  byteshuffleallowed = allow;
+  return havebyteshuffle();
+#else
+  (void)allow;
+  return false;
+#endif
+}
+
+template <RowKind Kind>
+WindowBlitter bestwindowblitter() {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (havemaskedstores()) return nullptr;
+#endif
+  return windowrows<Kind>;
+}
+
+WindowBlitter windowblitter(bool trans, bool masked) {
+  if (!trans) return bestwindowblitter<RowKind::copy>();
+  return masked ? bestwindowblitter<RowKind::overlaymask>() : bestwindowblitter<RowKind::overlayself>();
 }
 
 void blitscaled(const Frame& src, Frame& dest, const uint8_t* map, int x, int y, int sx, int sy,

@@ -35,10 +35,24 @@ RowBlitter rowblitter(bool trans, bool masked);
 using TileRowBlitter = void (*)(const uint8_t* strip, const uint8_t* keys, int strippitch, const int16_t* tiles,
                                 int count, int firstrow, int rows, uint8_t* dest, int destpitch);
 TileRowBlitter tilerowblitter(bool trans, bool masked);
+// Rows of n < kBlitWindow pixels, such as tiles cut by a destination's left
+// or right edge, each done as one kBlitWindow-pixel step: src, key and dest
+// point at the step's window, the row is its pixels first..first + n - 1 and
+// the window's other destination pixels are written back unchanged. The
+// whole window must be readable in src and key and lie inside dest's row.
+// Null where the preferred row routines draw such rows without windows.
+constexpr int kBlitWindow = 16;
+using WindowBlitter = void (*)(const uint8_t* src, const uint8_t* key, int srcpitch, uint8_t* dest, int destpitch,
+                               int first, int n, int rows);
+WindowBlitter windowblitter(bool trans, bool masked);
 // Whether the routines may use the processor's byte-masked vector stores
 // (allowed unless told otherwise; tests reach the routines every processor
 // has this way). True when they now do.
 bool blitusemaskedstores(bool allow);
+// Whether a colour map of rows whose bytes are all below 16 may go through
+// the processor's byte shuffle (allowed unless told otherwise). True when it
+// now does.
+bool blitusebyteshuffle(bool allow);
 
 // Draws src with its top-left corner at (x, y), each source pixel a
 // scale x scale block, limited to the inclusive rectangle (sx, sy)-(ex, ey).
