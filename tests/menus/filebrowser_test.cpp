@@ -40,8 +40,14 @@ class FileBrowserTest : public ScreenTest {
     GameBuilder("fb").writerpg(tree + "berry.rpg");
     GameBuilder("fb").writerpgdir(tree + "x.RpgDir");
     savedbrowsefolder = browsefolder;
+    // The test's folder stands for the documents folder, so the pieces of the
+    // path above it (wherever the tests run) are one entry, "My Documents/",
+    // and typed letters meet only the tree's own names.
+    saveddocuments = documentsfolder;
+    documentsfolder = root.substr(0, root.size() - 1);
   }
   void TearDown() override {
+    documentsfolder = saveddocuments;
     browsefolder = savedbrowsefolder;
     ScreenTest::TearDown();
   }
@@ -60,7 +66,7 @@ class FileBrowserTest : public ScreenTest {
     return chosen;
   }
 
-  std::string root, temp, tree, savedbrowsefolder;
+  std::string root, temp, tree, savedbrowsefolder, saveddocuments;
 };
 
 struct WalkCase {
@@ -92,7 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Typing wraps from the last entry to the top of the list.
         WalkCase{"TypingWraps", "", {{scEnd}, {scA}, {scEnter}}, "apple.rpg", ""},
         WalkCase{"EscChoosesNothing", "mid/", {{scEsc}}, "-", "mid/"},
-        WalkCase{"IntoSubfoldersAndChoose", "", {{scM}, {scEnter}, {scEnter}, {scEnter}}, "mid/deeper/inner.rpg",
+        // Up from the first file reaches the last subfolder (typing "m"
+        // would meet "My Documents/" first).
+        WalkCase{"IntoSubfoldersAndChoose", "", {{scUp}, {scEnter}, {scEnter}, {scEnter}}, "mid/deeper/inner.rpg",
                  "mid/deeper/"},
         WalkCase{"BackspaceGoesUpOne", "mid/deeper/", {{scBackspace}, {scEsc}}, "-", "mid/"},
         // Up from the first file reaches the folder's own entry, which opens it again.
