@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <optional>
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #endif
@@ -357,31 +358,85 @@ void enlarge8(const uint8_t* src, uint8_t* dest, int w, int h, int pitch) {
   }
 }
 
-// Each source pixel's colour zoom times side by side; the row's other
-// zoom - 1 copies are block copies of the first. At zoom 2 and 4 the colour
-// table is widened first, so that a pixel is one load of its repeated
-// colour and one store.
+// Each source pixel's colour zoom times side by side, written straight into
+// all zoom rows of the output: no row is read back to be copied. At zoom 2
+// and 4 the colour table is widened first, so that a pixel is one load of its
+// repeated colour.
+template <int Zoom>
+struct RepeatedColours {
+  using Repeat = std::array<uint32_t, Zoom>;
+  explicit RepeatedColours(const uint32_t* colours) {
+    for (size_t i = 0; i < table.size(); ++i) table[i].fill(colours[i]);
+  }
+  alignas(16) std::array<Repeat, 256> table;
+};
+
+// The pixels of source pixel x and on, as the scalar tail of a row writes them.
+template <int Zoom>
+inline void enlargepixels32(const uint8_t* s, int from, int w, uint32_t* out, long pitch, const uint32_t* colours) {
+  for (int x = from; x < w; ++x) {
+    const uint32_t v = colours[s[x]];
+    for (int k = 0; k < Zoom; ++k)
+      for (int j = 0; j < Zoom; ++j) out[k * pitch + static_cast<long>(x) * Zoom + j] = v;
+  }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Four 32-bit pixels at out + x in each of the Zoom rows.
+template <int Zoom>
+inline void storerows(uint32_t* out, long pitch, long x, __m128i v) {
+  for (int k = 0; k < Zoom; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k * pitch + x), v);
+}
+
+inline __m128i fourcolours(const uint8_t* s, const uint32_t* colours) {
+  return _mm_setr_epi32(static_cast<int>(colours[s[0]]), static_cast<int>(colours[s[1]]),
+                        static_cast<int>(colours[s[2]]), static_cast<int>(colours[s[3]]));
+}
+
+template <int Zoom>
+void enlargerow32(const uint8_t* s, int w, uint32_t* out, long pitch, const uint32_t* colours,
+                  const RepeatedColours<Zoom>* repeated) {
+  int x = 0;
+  if constexpr (Zoom == 1) {
+    for (; x + 4 <= w; x += 4) storerows<1>(out, pitch, x, fourcolours(s + x, colours));
+  } else if constexpr (Zoom == 2) {
+    const auto& t = repeated->table;
+    for (; x + 2 <= w; x += 2) {
+      const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t[s[x]].data()));
+      const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t[s[x + 1]].data()));
+      storerows<2>(out, pitch, 2L * x, _mm_unpacklo_epi64(a, b));
+    }
+  } else if constexpr (Zoom == 3) {
+    // Pixels a b c d become a a a b, b b c c, c d d d.
+    for (; x + 4 <= w; x += 4) {
+      const __m128i v = fourcolours(s + x, colours);
+      storerows<3>(out, pitch, 3L * x, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 0, 0)));
+      storerows<3>(out, pitch, 3L * x + 4, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 2, 1, 1)));
+      storerows<3>(out, pitch, 3L * x + 8, _mm_shuffle_epi32(v, _MM_SHUFFLE(3, 3, 3, 2)));
+    }
+  } else {
+    const auto& t = repeated->table;
+    for (; x < w; ++x)
+      storerows<4>(out, pitch, 4L * x, _mm_load_si128(reinterpret_cast<const __m128i*>(t[s[x]].data())));
+  }
+  enlargepixels32<Zoom>(s, x, w, out, pitch, colours);
+}
+#else
+template <int Zoom>
+void enlargerow32(const uint8_t* s, int w, uint32_t* out, long pitch, const uint32_t* colours,
+                  const RepeatedColours<Zoom>*) {
+  enlargepixels32<Zoom>(s, 0, w, out, pitch, colours);
+}
+#endif
+
 template <int Zoom>
 void enlarge32(const uint8_t* src, uint32_t* dest, int w, int h, int pitch, const uint32_t* colours) {
   constexpr bool widened = Zoom == 2 || Zoom == 4;
-  using Repeat = std::array<uint32_t, Zoom>;
-  std::array<Repeat, widened ? 256 : 0> repeated;
-  for (size_t i = 0; i < repeated.size(); ++i) repeated[i].fill(colours[i]);
-  const size_t rowbytes = sizeof(uint32_t) * static_cast<size_t>(w) * Zoom;
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* s = src + static_cast<long>(y) * w;
-    uint32_t* out = dest + static_cast<long>(y) * Zoom * pitch;
-    for (int x = 0; x < w; ++x) {
-      uint32_t* d = out + static_cast<long>(x) * Zoom;
-      if constexpr (widened) {
-        std::memcpy(d, repeated[s[x]].data(), sizeof(Repeat));
-      } else {
-        const uint32_t v = colours[s[x]];
-        for (int k = 0; k < Zoom; ++k) d[k] = v;
-      }
-    }
-    for (int k = 1; k < Zoom; ++k) std::memcpy(out + static_cast<long>(k) * pitch, out, rowbytes);
-  }
+  std::optional<RepeatedColours<Zoom>> repeated;
+  if constexpr (widened) repeated.emplace(colours);
+  for (int y = 0; y < h; ++y)
+    enlargerow32<Zoom>(src + static_cast<long>(y) * w, w, dest + static_cast<long>(y) * Zoom * pitch, pitch, colours,
+                       repeated ? &*repeated : nullptr);
 }
 
 }  // namespace
