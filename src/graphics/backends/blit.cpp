@@ -439,6 +439,67 @@ void enlarge32(const uint8_t* src, uint32_t* dest, int w, int h, int pitch, cons
                        repeated ? &*repeated : nullptr);
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// With 32-byte vectors: eight source pixels' colours fetched in one gather,
+// spread by Zoom lane permutations into the 8 Zoom output pixels, each vector
+// stored into all Zoom rows; half the stores of the 16-byte form.
+bool widevectorsallowed = true;
+
+bool havewidevectors() {
+  static const bool have = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+  }();
+  return have && widevectorsallowed;
+}
+
+// Lane j of output vector part takes colour (8 part + j) / Zoom of the eight.
+template <int Zoom>
+[[gnu::target("avx2")]] inline __m256i spreadlanes(int part) {
+  alignas(32) int32_t lanes[8];
+  for (int j = 0; j < 8; ++j) lanes[j] = (8 * part + j) / Zoom;
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes));
+}
+
+// Eight loads beat the processor's gather, which is slow on some of them.
+[[gnu::target("avx2")]] inline __m256i eightcolours(const uint8_t* s, const uint32_t* colours) {
+  auto c = [&](int i) { return static_cast<int>(colours[s[i]]); };
+  return _mm256_setr_epi32(c(0), c(1), c(2), c(3), c(4), c(5), c(6), c(7));
+}
+
+template <int Zoom>
+[[gnu::target("avx2")]] void enlargewide32(const uint8_t* src, uint32_t* dest, int w, int h, int pitch,
+                                           const uint32_t* colours) {
+  __m256i spread[Zoom];
+  for (int part = 0; part < Zoom; ++part) spread[part] = spreadlanes<Zoom>(part);
+  const int whole = w / 8 * 8;
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* s = src + static_cast<long>(y) * w;
+    uint32_t* out = dest + static_cast<long>(y) * Zoom * pitch;
+    for (int x = 0; x < whole; x += 8) {
+      const __m256i eight = eightcolours(s + x, colours);
+      for (int part = 0; part < Zoom; ++part) {
+        const __m256i v = Zoom == 1 ? eight : _mm256_permutevar8x32_epi32(eight, spread[part]);
+        for (int k = 0; k < Zoom; ++k)
+          _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k * static_cast<long>(pitch) + Zoom * x + 8 * part), v);
+      }
+    }
+    enlargepixels32<Zoom>(s, whole, w, out, pitch, colours);
+  }
+}
+#endif
+
+template <int Zoom>
+void bestenlarge32(const uint8_t* src, uint32_t* dest, int w, int h, int pitch, const uint32_t* colours) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (havewidevectors()) {
+    enlargewide32<Zoom>(src, dest, w, h, pitch, colours);
+    return;
+  }
+#endif
+  enlarge32<Zoom>(src, dest, w, h, pitch, colours);
+}
+
 }  // namespace
 
 void blitclippedreference(const Frame& src, Frame& dest, const uint8_t* map, int srcoffset, int sx, int sy,
@@ -510,6 +571,16 @@ void blitscaled(const Frame& src, Frame& dest, const uint8_t* map, int x, int y,
   }
 }
 
+bool enlargeusewidevectors(bool allow) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  widevectorsallowed = allow;
+  return havewidevectors();
+#else
+  (void)allow;
+  return false;
+#endif
+}
+
 void enlargepage8(const uint8_t* src, uint8_t* dest, int w, int h, int pitch, int zoom, int smooth) {
   switch (zoom) {
     case 1:
@@ -527,10 +598,10 @@ void enlargepage8(const uint8_t* src, uint8_t* dest, int w, int h, int pitch, in
 void enlargepage32(const uint8_t* src, uint32_t* dest, int w, int h, int pitch, int zoom,
                    int smooth, const uint32_t* colours) {
   switch (zoom) {
-    case 1: enlarge32<1>(src, dest, w, h, pitch, colours); break;
-    case 2: enlarge32<2>(src, dest, w, h, pitch, colours); break;
-    case 3: enlarge32<3>(src, dest, w, h, pitch, colours); break;
-    case 4: enlarge32<4>(src, dest, w, h, pitch, colours); break;
+    case 1: bestenlarge32<1>(src, dest, w, h, pitch, colours); break;
+    case 2: bestenlarge32<2>(src, dest, w, h, pitch, colours); break;
+    case 3: bestenlarge32<3>(src, dest, w, h, pitch, colours); break;
+    case 4: bestenlarge32<4>(src, dest, w, h, pitch, colours); break;
     default: return;
   }
   if (smooth == 1 && (zoom == 2 || zoom == 3)) smoothpage(dest, w * zoom, h * zoom, pitch, zoom);
