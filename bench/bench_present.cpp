@@ -5,10 +5,12 @@
 // the X server's copy of the pixels). A second case changes the palette
 // before every frame, as a fade does.
 //
-// The window cases use the X server named by DISPLAY; without one the
+// The window cases use the X server named by DISPLAY (under xvfb-run, give
+// the server -noreset: each case opens a new connection); without one the
 // program starts a private Xvfb of its own, which inherits the processor
 // affinity: under `taskset -c N` the server's share of every frame is timed
-// on the same core. Without either, those cases are skipped with a message.
+// on the same core, whatever else loads the machine. Without either, those
+// cases are skipped with a message.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
