@@ -440,9 +440,6 @@ void enlarge32(const uint8_t* src, uint32_t* dest, int w, int h, int pitch, cons
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-// With 32-byte vectors: eight source pixels' colours fetched in one gather,
-// spread by Zoom lane permutations into the 8 Zoom output pixels, each vector
-// stored into all Zoom rows; half the stores of the 16-byte form.
 bool widevectorsallowed = true;
 
 bool havewidevectors() {
@@ -467,6 +464,9 @@ template <int Zoom>
   return _mm256_setr_epi32(c(0), c(1), c(2), c(3), c(4), c(5), c(6), c(7));
 }
 
+// With 32-byte vectors: the colours of eight source pixels, spread by Zoom
+// lane permutations over their 8 Zoom output pixels, each vector stored into
+// all Zoom rows; half the stores of the 16-byte form.
 template <int Zoom>
 [[gnu::target("avx2")]] void enlargewide32(const uint8_t* src, uint32_t* dest, int w, int h, int pitch,
                                            const uint32_t* colours) {
