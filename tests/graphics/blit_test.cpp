@@ -67,6 +67,36 @@ TEST(Blit, PageEnlargerZoomAndSmoothing) {
   }
 }
 
+// Every output pixel of the 32-bit enlarger is the colour of the source pixel
+// it lies over, for every row width up to past two of the widest vector steps
+// and every zoom, with the pitch wider than the row and nothing written beside
+// it; with the widest vectors this processor has and without them.
+TEST(Blit, PageEnlarger32EveryWidthAndZoom) {
+  uint32_t colours[256];
+  for (int i = 0; i < 256; ++i) colours[i] = 0x80000000u ^ (static_cast<uint32_t>(i) * 0x9E3779B1u);
+  constexpr uint32_t kUntouched = 0x12345678u;
+  for (bool wide : {true, false}) {
+    SCOPED_TRACE(enlargeusewidevectors(wide) ? "32-byte vectors" : "16-byte vectors");
+    for (int zoom = 1; zoom <= 4; ++zoom)
+      for (int w = 1; w <= 19; ++w)
+        for (int h : {1, 3}) {
+          std::vector<uint8_t> src(static_cast<size_t>(w) * h);
+          for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<uint8_t>(i * 37 + 11);
+          const int outw = w * zoom, pitch = outw + 5;
+          std::vector<uint32_t> out(static_cast<size_t>(pitch) * h * zoom, kUntouched);
+          enlargepage32(src.data(), out.data(), w, h, pitch, zoom, 0, colours);
+          for (int y = 0; y < h * zoom; ++y)
+            for (int x = 0; x < pitch; ++x) {
+              const uint32_t want =
+                  x < outw ? colours[src[static_cast<size_t>(y / zoom) * w + x / zoom]] : kUntouched;
+              ASSERT_EQ(out[static_cast<size_t>(y) * pitch + x], want)
+                  << "zoom " << zoom << " width " << w << " at " << x << "," << y;
+            }
+        }
+  }
+  enlargeusewidevectors(true);
+}
+
 TEST(Blit, ClippedBlitterTransparencyAndMap) {
   FrameRef src = framefromrows({"1.2.3", "4.5.6"});
   FrameRef masked = framefromrows({"1.2.3", "4.5.6"}, true);

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -300,6 +301,49 @@ TEST_F(SdlBackend, ThirtyTwoBitScreenMatchesTheSurfaceRoute) {
       EXPECT_TRUE(screenbytes() == surfaceroute(page, next, zoom, smooth)) << "zoom " << zoom << " smooth " << smooth;
     }
   gfxfuncs.gfx_setoption("smooth", "0");
+  gfxfuncs.gfx_setoption("zoom", "2");
+  gfx_sdl_setdepth(0);
+}
+
+// On screens of 16 and 8 bits every screen pixel is the screen's own value
+// for the palette colour of the page pixel it lies over, at every zoom and
+// after a new palette; the 32-bit screen is the case above.
+TEST_F(SdlBackend, SixteenAndEightBitScreensShowThePaletteColours) {
+  Palette pal{};
+  for (int i = 0; i < 256; ++i) pal[i] = PaletteColor{static_cast<uint8_t>(i * 3), static_cast<uint8_t>(i ^ 0x5A),
+                                                      static_cast<uint8_t>(255 - i), 0};
+  Frame* page = pageframe(0);
+  for (int i = 0; i < 320 * 200; ++i) page->img[i] = static_cast<uint8_t>(i * 13 + i / 320);
+  auto expectpalettecolours = [&](const Palette& p, int depth, int zoom) {
+    SDL_Surface* s = SDL_GetVideoSurface();
+    ASSERT_EQ(s->format->BitsPerPixel, depth);
+    ASSERT_EQ(s->w, 320 * zoom);
+    Uint32 value[256];
+    for (int i = 0; i < 256; ++i) value[i] = SDL_MapRGB(s->format, p[i].r, p[i].g, p[i].b);
+    const std::vector<uint8_t> bytes = screenbytes();
+    const int bpp = s->format->BytesPerPixel;
+    for (int y = 0; y < s->h; ++y)
+      for (int x = 0; x < s->w; ++x) {
+        Uint32 v = 0;
+        std::memcpy(&v, bytes.data() + (static_cast<size_t>(y) * s->w + x) * bpp, bpp);
+        ASSERT_EQ(v, value[page->img[(y / zoom) * 320 + x / zoom]])
+            << "depth " << depth << " zoom " << zoom << " at " << x << "," << y;
+      }
+  };
+  for (int depth : {16, 8})
+    for (int zoom = 1; zoom <= 4; ++zoom) {
+      gfx_sdl_setdepth(depth);
+      gfxfuncs.gfx_setoption("zoom", std::to_string(zoom).c_str());
+      applypalette(pal);
+      displaypage(0);
+      expectpalettecolours(pal, depth, zoom);
+      Palette next = pal;
+      next[page->img[0]].r ^= 0x80;
+      next[page->img[1]].b ^= 0x80;
+      applypalette(next);
+      gfxfuncs.gfx_setpal(livepalette.data());
+      expectpalettecolours(next, depth, zoom);
+    }
   gfxfuncs.gfx_setoption("zoom", "2");
   gfx_sdl_setdepth(0);
 }

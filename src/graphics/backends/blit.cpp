@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #endif
@@ -605,31 +606,146 @@ void enlarge8(const uint8_t* src, uint8_t* dest, int w, int h, int pitch) {
   }
 }
 
-// Each source pixel's colour zoom times side by side; the row's other
-// zoom - 1 copies are block copies of the first. At zoom 2 and 4 the colour
-// table is widened first, so that a pixel is one load of its repeated
-// colour and one store.
+// Each source pixel's colour zoom times side by side, written straight into
+// all zoom rows of the output: no row is read back to be copied. At zoom 2
+// and 4 the colour table is widened first, so that a pixel is one load of its
+// repeated colour.
+template <int Zoom>
+struct RepeatedColours {
+  using Repeat = std::array<uint32_t, Zoom>;
+  explicit RepeatedColours(const uint32_t* colours) {
+    for (size_t i = 0; i < table.size(); ++i) table[i].fill(colours[i]);
+  }
+  alignas(16) std::array<Repeat, 256> table;
+};
+
+// The pixels of source pixel x and on, as the scalar tail of a row writes them.
+template <int Zoom>
+inline void enlargepixels32(const uint8_t* s, int from, int w, uint32_t* out, long pitch, const uint32_t* colours) {
+  for (int x = from; x < w; ++x) {
+    const uint32_t v = colours[s[x]];
+    for (int k = 0; k < Zoom; ++k)
+      for (int j = 0; j < Zoom; ++j) out[k * pitch + static_cast<long>(x) * Zoom + j] = v;
+  }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Four 32-bit pixels at out + x in each of the Zoom rows.
+template <int Zoom>
+inline void storerows(uint32_t* out, long pitch, long x, __m128i v) {
+  for (int k = 0; k < Zoom; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k * pitch + x), v);
+}
+
+inline __m128i fourcolours(const uint8_t* s, const uint32_t* colours) {
+  return _mm_setr_epi32(static_cast<int>(colours[s[0]]), static_cast<int>(colours[s[1]]),
+                        static_cast<int>(colours[s[2]]), static_cast<int>(colours[s[3]]));
+}
+
+template <int Zoom>
+void enlargerow32(const uint8_t* s, int w, uint32_t* out, long pitch, const uint32_t* colours,
+                  const RepeatedColours<Zoom>* repeated) {
+  int x = 0;
+  if constexpr (Zoom == 1) {
+    for (; x + 4 <= w; x += 4) storerows<1>(out, pitch, x, fourcolours(s + x, colours));
+  } else if constexpr (Zoom == 2) {
+    const auto& t = repeated->table;
+    for (; x + 2 <= w; x += 2) {
+      const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t[s[x]].data()));
+      const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t[s[x + 1]].data()));
+      storerows<2>(out, pitch, 2L * x, _mm_unpacklo_epi64(a, b));
+    }
+  } else if constexpr (Zoom == 3) {
+    // Pixels a b c d become a a a b, b b c c, c d d d.
+    for (; x + 4 <= w; x += 4) {
+      const __m128i v = fourcolours(s + x, colours);
+      storerows<3>(out, pitch, 3L * x, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 0, 0)));
+      storerows<3>(out, pitch, 3L * x + 4, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 2, 1, 1)));
+      storerows<3>(out, pitch, 3L * x + 8, _mm_shuffle_epi32(v, _MM_SHUFFLE(3, 3, 3, 2)));
+    }
+  } else {
+    const auto& t = repeated->table;
+    for (; x < w; ++x)
+      storerows<4>(out, pitch, 4L * x, _mm_load_si128(reinterpret_cast<const __m128i*>(t[s[x]].data())));
+  }
+  enlargepixels32<Zoom>(s, x, w, out, pitch, colours);
+}
+#else
+template <int Zoom>
+void enlargerow32(const uint8_t* s, int w, uint32_t* out, long pitch, const uint32_t* colours,
+                  const RepeatedColours<Zoom>*) {
+  enlargepixels32<Zoom>(s, 0, w, out, pitch, colours);
+}
+#endif
+
 template <int Zoom>
 void enlarge32(const uint8_t* src, uint32_t* dest, int w, int h, int pitch, const uint32_t* colours) {
   constexpr bool widened = Zoom == 2 || Zoom == 4;
-  using Repeat = std::array<uint32_t, Zoom>;
-  std::array<Repeat, widened ? 256 : 0> repeated;
-  for (size_t i = 0; i < repeated.size(); ++i) repeated[i].fill(colours[i]);
-  const size_t rowbytes = sizeof(uint32_t) * static_cast<size_t>(w) * Zoom;
+  std::optional<RepeatedColours<Zoom>> repeated;
+  if constexpr (widened) repeated.emplace(colours);
+  for (int y = 0; y < h; ++y)
+    enlargerow32<Zoom>(src + static_cast<long>(y) * w, w, dest + static_cast<long>(y) * Zoom * pitch, pitch, colours,
+                       repeated ? &*repeated : nullptr);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+bool widevectorsallowed = true;
+
+bool havewidevectors() {
+  static const bool have = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+  }();
+  return have && widevectorsallowed;
+}
+
+// Lane j of output vector part takes colour (8 part + j) / Zoom of the eight.
+template <int Zoom>
+[[gnu::target("avx2")]] inline __m256i spreadlanes(int part) {
+  alignas(32) int32_t lanes[8];
+  for (int j = 0; j < 8; ++j) lanes[j] = (8 * part + j) / Zoom;
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes));
+}
+
+// Eight loads beat the processor's gather, which is slow on some of them.
+[[gnu::target("avx2")]] inline __m256i eightcolours(const uint8_t* s, const uint32_t* colours) {
+  auto c = [&](int i) { return static_cast<int>(colours[s[i]]); };
+  return _mm256_setr_epi32(c(0), c(1), c(2), c(3), c(4), c(5), c(6), c(7));
+}
+
+// With 32-byte vectors: the colours of eight source pixels, spread by Zoom
+// lane permutations over their 8 Zoom output pixels, each vector stored into
+// all Zoom rows; half the stores of the 16-byte form.
+template <int Zoom>
+[[gnu::target("avx2")]] void enlargewide32(const uint8_t* src, uint32_t* dest, int w, int h, int pitch,
+                                           const uint32_t* colours) {
+  __m256i spread[Zoom];
+  for (int part = 0; part < Zoom; ++part) spread[part] = spreadlanes<Zoom>(part);
+  const int whole = w / 8 * 8;
   for (int y = 0; y < h; ++y) {
     const uint8_t* s = src + static_cast<long>(y) * w;
     uint32_t* out = dest + static_cast<long>(y) * Zoom * pitch;
-    for (int x = 0; x < w; ++x) {
-      uint32_t* d = out + static_cast<long>(x) * Zoom;
-      if constexpr (widened) {
-        std::memcpy(d, repeated[s[x]].data(), sizeof(Repeat));
-      } else {
-        const uint32_t v = colours[s[x]];
-        for (int k = 0; k < Zoom; ++k) d[k] = v;
+    for (int x = 0; x < whole; x += 8) {
+      const __m256i eight = eightcolours(s + x, colours);
+      for (int part = 0; part < Zoom; ++part) {
+        const __m256i v = Zoom == 1 ? eight : _mm256_permutevar8x32_epi32(eight, spread[part]);
+        for (int k = 0; k < Zoom; ++k)
+          _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k * static_cast<long>(pitch) + Zoom * x + 8 * part), v);
       }
     }
-    for (int k = 1; k < Zoom; ++k) std::memcpy(out + static_cast<long>(k) * pitch, out, rowbytes);
+    enlargepixels32<Zoom>(s, whole, w, out, pitch, colours);
   }
+}
+#endif
+
+template <int Zoom>
+void bestenlarge32(const uint8_t* src, uint32_t* dest, int w, int h, int pitch, const uint32_t* colours) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (havewidevectors()) {
+    enlargewide32<Zoom>(src, dest, w, h, pitch, colours);
+    return;
+  }
+#endif
+  enlarge32<Zoom>(src, dest, w, h, pitch, colours);
 }
 
 }  // namespace
@@ -729,6 +845,16 @@ void blitscaled(const Frame& src, Frame& dest, const uint8_t* map, int x, int y,
   }
 }
 
+bool enlargeusewidevectors(bool allow) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  widevectorsallowed = allow;
+  return havewidevectors();
+#else
+  (void)allow;
+  return false;
+#endif
+}
+
 void enlargepage8(const uint8_t* src, uint8_t* dest, int w, int h, int pitch, int zoom, int smooth) {
   switch (zoom) {
     case 1:
@@ -746,10 +872,10 @@ void enlargepage8(const uint8_t* src, uint8_t* dest, int w, int h, int pitch, in
 void enlargepage32(const uint8_t* src, uint32_t* dest, int w, int h, int pitch, int zoom,
                    int smooth, const uint32_t* colours) {
   switch (zoom) {
-    case 1: enlarge32<1>(src, dest, w, h, pitch, colours); break;
-    case 2: enlarge32<2>(src, dest, w, h, pitch, colours); break;
-    case 3: enlarge32<3>(src, dest, w, h, pitch, colours); break;
-    case 4: enlarge32<4>(src, dest, w, h, pitch, colours); break;
+    case 1: bestenlarge32<1>(src, dest, w, h, pitch, colours); break;
+    case 2: bestenlarge32<2>(src, dest, w, h, pitch, colours); break;
+    case 3: bestenlarge32<3>(src, dest, w, h, pitch, colours); break;
+    case 4: bestenlarge32<4>(src, dest, w, h, pitch, colours); break;
     default: return;
   }
   if (smooth == 1 && (zoom == 2 || zoom == 3)) smoothpage(dest, w * zoom, h * zoom, pitch, zoom);

@@ -64,3 +64,7 @@ void enlargepage8(const uint8_t* src, uint8_t* dest, int w, int h, int pitch, in
 // The same into 32-bit pixels through a 256-colour table; pitch in pixels.
 void enlargepage32(const uint8_t* src, uint32_t* dest, int w, int h, int pitch, int zoom,
                    int smooth, const uint32_t* colours);
+// Whether the 32-bit enlarger may use the processor's 32-byte vectors
+// (allowed unless told otherwise; tests reach the 16-byte form every x86-64
+// processor has this way). True when it now does.
+bool enlargeusewidevectors(bool allow);
