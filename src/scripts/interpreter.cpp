@@ -118,11 +118,19 @@ inline int32_t plainvalue(RunningScript& s, const int32_t* code, const uint8_t* 
   return (flags[off] & nodeLeafMath) ? leafmath(s, code, off, depth) : puremath(s, code, off, depth);
 }
 
+void plainstatement(RunningScript& s, const int32_t* code, const uint8_t* flags, int off, int depth);
+
 // A block of plain statements at `depth`: it gives 0.
 void straightblock(RunningScript& s, const int32_t* code, const uint8_t* flags, int off, int depth) {
   const int32_t* n = code + off;
-  for (int i = 0; i < n[2]; ++i) plainvalue(s, code, flags, n[3 + i], depth + 1);
+  for (int i = 0; i < n[2]; ++i) plainstatement(s, code, flags, n[3 + i], depth + 1);
   scriptresult = 0;
+}
+
+// An if over a plain value and two plain blocks, at `depth`: it gives 0.
+void plainif(RunningScript& s, const int32_t* code, const uint8_t* flags, int off, int depth) {
+  const int32_t* args = code + off + 3;
+  straightblock(s, code, flags, plainvalue(s, code, flags, args[0], depth + 1) != 0 ? args[1] : args[2], depth + 1);
 }
 
 // A while or for over plain values and a plain block, at `depth`: it gives 0.
@@ -142,6 +150,16 @@ void pureloop(RunningScript& s, const int32_t* code, const uint8_t* flags, int o
     }
   }
   scriptresult = 0;
+}
+
+// A statement of a plain block, the loader bounding how deep these nest.
+void plainstatement(RunningScript& s, const int32_t* code, const uint8_t* flags, int off, int depth) {
+  if (flags[off] & nodePlainIf)
+    plainif(s, code, flags, off, depth);
+  else if (flags[off] & nodePureLoop)
+    pureloop(s, code, flags, off, depth);
+  else
+    plainvalue(s, code, flags, off, depth);
 }
 
 // ---- The states ---------------------------------------------------------
@@ -186,7 +204,7 @@ void stdoarg(RunningScript& s) {
           fail(s, "Illegal statement type " + num(arg[0]), errBadData);
           return;
         }
-        if (fast && (flags[argoff] & (nodePureMath | nodeStraightBlock | nodePureLoop))) {
+        if (fast && (flags[argoff] & (nodePureMath | nodeStraightBlock | nodePureLoop | nodePlainIf))) {
           int32_t value = 0;
           if (runplain(s, *s.scr, argoff, s.depth + 1, value))
             push(value);
@@ -195,7 +213,7 @@ void stdoarg(RunningScript& s) {
           else if (flags[argoff] & nodeStraightBlock)
             straightblock(s, code, flags, argoff, s.depth + 1), push(0);
           else
-            pureloop(s, code, flags, argoff, s.depth + 1), push(0);
+            plainstatement(s, code, flags, argoff, s.depth + 1), push(0);
           break;
         }
         ++s.depth;

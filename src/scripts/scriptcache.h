@@ -55,10 +55,13 @@ enum NodeFlag : uint8_t {
   nodeLeafMath = 2,   // a math node without side effects on control flow whose
                       // arguments are all numbers, locals or valid globals
   nodePureMath = 4,   // the same, with arguments that are leaves or nodeLeafMath nodes
-  nodeStraightBlock = 8,  // a block (do, then, else) of leaves and nodePureMath statements
+  nodeStraightBlock = 8,  // a block (do, then, else) of leaves, nodePureMath, nodePlainIf
+                          // and nodePureLoop statements, nested at most kPlainNesting deep
   nodePureLoop = 16,      // a while or for of such values around a nodeStraightBlock body,
                           // a for's counter being a variable id in range
+  nodePlainIf = 32,       // an if of a plain value around two nodeStraightBlock blocks
 };
+constexpr int kPlainNesting = 8;  // blocks inside a plain statement, bounding its evaluation
 
 constexpr int kScriptCacheBuckets = 256;
 constexpr int kScriptCacheWordBudget = 65536;  // also the largest script

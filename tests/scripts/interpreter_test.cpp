@@ -5,6 +5,7 @@
 
 #include "base/utils.h"
 #include "scripttest.h"
+#include "scripts/commandids.h"
 #include "scripts/interpreter.h"
 #include "scripts/scriptservices.h"
 #include "world/gamestate.h"
@@ -179,6 +180,58 @@ std::vector<Case> switchcases() {
   };
 }
 
+// `inner` inside `levels` ifs of a true condition.
+ScriptNode nestedifs(int levels, ScriptNode inner) {
+  for (int i = 0; i < levels; ++i) inner = if_(num(1), {std::move(inner)});
+  return inner;
+}
+
+// Loops and ifs over plain values, which run in one go unless the break
+// checks are on, mixed with what makes the interpreter step node by node.
+std::vector<Case> plaincases() {
+  const ScriptNode nested3 = math(mathAdd, {local(0), num(1), num(2)});  // three arguments: left to the interpreter
+  return {
+      {"if else in a for over a local",
+       {for_(lvar(0), num(1), num(10), num(1),
+             {if_(eq(mod(local(0), num(3)), num(0)), {inc(lvar(1), local(0))}, {dec(gvar(1), num(1))})}),
+        gset(0, local(1)), gset(2, local(0))},
+       {{0, 18}, {1, -7}, {2, 11}}},
+      {"a while whose body ends with an if",
+       {while_(lt(local(0), num(6)), {setvar(lvar(0), add(local(0), num(1))),
+                                       if_(mod(local(0), num(2)), {ginc(1)}, {ginc(2)})}),
+        gset(0, local(0))},
+       {{0, 6}, {1, 3}, {2, 3}}},
+      {"an if without an else as the last statement of a while",
+       {while_(lt(global(0), num(5)), {ginc(0), if_(eq(global(0), num(2)), {gset(3, num(7))})}), gset(4, num(1))},
+       {{0, 5}, {3, 7}, {4, 1}}},
+      {"nested loops",
+       {for_(lvar(0), num(1), num(4), num(1),
+             {for_(lvar(1), local(0), num(1), num(-1), {ginc(1)}), while_(lt(global(2), local(0)), {ginc(2)})})},
+       {{1, 10}, {2, 4}}},
+      {"an if as a value gives 0", {gset(1, num(5)), gset(1, add(num(3), if_(num(1), {gset(2, num(4))})))},
+       {{1, 3}, {2, 4}}},
+      {"ifs nested deeper than one go allows",
+       {for_(gvar(0), num(1), num(3), num(1), {nestedifs(10, if_(lt(global(0), num(3)), {ginc(1)}, {ginc(2)}))})},
+       {{0, 4}, {1, 2}, {2, 1}}},
+      {"a three-argument add inside a loop",
+       {while_(lt(local(0), num(9)), {setvar(lvar(0), nested3)}), gset(0, local(0))}, {{0, 9}}},
+      {"division by zero inside an if in a loop keeps the nested value",
+       {for_(gvar(0), num(1), num(2), num(1), {if_(num(1), {gset(1, divide(add(global(0), num(5)), num(0)))})})},
+       {{0, 3}, {1, 7}}, "Scripterr(5): division by zero"},
+      {"the most negative value by -1 in a loop",
+       {while_(eq(global(0), num(0)), {gset(1, divide(num(INT_MIN), num(-1))), gset(2, mod(num(INT_MIN), num(-1))),
+                                       gset(3, divide(num(-7), num(2))), gset(4, mod(num(-7), num(2))), ginc(0)})},
+       {{1, INT_MIN}, {2, 0}, {3, -3}, {4, -1}}},
+      {"a loop with a command goes node by node around its plain parts",
+       {for_(lvar(0), num(1), num(3), num(1), {cmd(cmdSetTag, {num(5), num(1)}),
+                                               if_(lt(local(0), num(3)), {ginc(1)}, {ginc(2)})})},
+       {{1, 2}, {2, 1}}},
+      {"a break inside an if in a loop",
+       {while_(num(1), {ginc(0), if_(eq(global(0), num(4)), {break_()}, {ginc(1)})}), gset(2, num(1))},
+       {{0, 4}, {1, 3}, {2, 1}}},
+  };
+}
+
 class Interpreter : public ScriptTest {
  protected:
   void check(const Case& c) {
@@ -210,11 +263,14 @@ TEST_F(Interpreter, Math) {
 TEST_F(Interpreter, Switch) {
   for (const Case& c : switchcases()) check(c);
 }
+TEST_F(Interpreter, PlainLoopsAndIfs) {
+  for (const Case& c : plaincases()) check(c);
+}
 
 // The same cases with the debugger's break checks on, which takes every node
 // the long way; the results must not change.
 TEST_F(Interpreter, SameResultsNodeByNode) {
-  for (auto cases : {flowcases(), mathcases(), switchcases(), callcases()})
+  for (auto cases : {flowcases(), mathcases(), switchcases(), callcases(), plaincases()})
     for (const Case& c : cases) {
       scriptdebugmode = kDebugBreakOnNext | kDebugBreakOnFor;
       check(c);
