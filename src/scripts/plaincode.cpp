@@ -18,7 +18,7 @@ enum PlainOpcode : uint8_t {
   pJump,      // to a
   pStoreVar,  // variable a = the popped value
   pForTest,   // to b when the counter (vk, vi) has passed the end (under the step on top)
-  pForStep,   // the counter (vk, vi) += the step on top
+  pForNext,   // the counter (vk, vi) += the step on top; to target unless it has passed the end
   pDrop2,
   pEnd,       // the value on top is the subtree's
   pEndZero,   // the subtree gives 0
@@ -44,7 +44,8 @@ constexpr int kPlainStack = 64;
 
 class Compiler {
  public:
-  Compiler(const LoadedScript& sc, std::vector<PlainOp>& out) : sc_(sc), out_(out) {}
+  Compiler(const LoadedScript& sc, std::vector<PlainOp>& out, std::vector<int32_t>& consts)
+      : sc_(sc), out_(out), consts_(consts) {}
 
   bool entry(int off) {
     const int32_t* n = node(off);
@@ -82,7 +83,7 @@ class Compiler {
     if (!isleaf(off)) return math(off, depth);
     PlainOp& o = emit(pPush);
     o.ka = leafkind(off);
-    o.a = node(off)[1];
+    o.a = slot(o.ka, node(off)[1]);
     pushed(1);
     return true;
   }
@@ -127,8 +128,8 @@ class Compiler {
     o.argc = static_cast<int8_t>(argc);
     o.ka = kinds[0];
     o.kb = kinds[1];
-    o.a = values[0];
-    o.b = values[1];
+    o.a = slot(kinds[0], values[0]);
+    o.b = argc == 2 ? slot(kinds[1], values[1]) : 0;
     o.lastnested = static_cast<int8_t>(lastnested);
     o.node = off;
     o.depth = static_cast<int16_t>(depth);
@@ -185,13 +186,24 @@ class Compiler {
     boundat_ = here();
   }
 
+  // Makes the last step, when it is a statement's that was emitted at or
+  // after `from` and no jump lands after it, jump on itself instead of
+  // dropping its value; its target is set by the caller.
+  bool gotoafter(int from) {
+    if (here() <= from || out_.back().then != thenDrop || boundat_ == here()) return false;
+    out_.back().then = thenGoto;
+    return true;
+  }
+
   bool ifstatement(int off, int depth) {
     const int32_t* args = node(off) + 3;
     if (!value(args[0], depth + 1)) return false;
     const int test = jumpzero();
+    const int thenstart = here();
     if (!block(args[1], depth + 1)) return false;
-    const int skip = here();
-    emit(pJump);
+    // The then block's last statement jumps past the else block itself.
+    const int skip = gotoafter(thenstart) ? here() - 1 : here();
+    if (skip == here()) emit(pJump);
     bind(test);
     if (!block(args[2], depth + 1)) return false;
     bind(skip);
@@ -207,14 +219,11 @@ class Compiler {
       // The condition's own step jumps when it gives 0.
       const int test = jumpzero();
       if (!block(args[1], depth + 1)) return false;
-      // The body's last statement goes back to the test itself, unless a
-      // jump lands after it.
-      if (here() > test + 1 && out_.back().then == thenDrop && boundat_ != here()) {
-        out_.back().then = thenGoto;
+      // The body's last statement goes back to the test itself.
+      if (gotoafter(test + 1))
         out_.back().target = top;
-      } else {
+      else
         emit(pJump).a = top;
-      }
       bind(test);
       return true;
     }
@@ -226,8 +235,9 @@ class Compiler {
     const int test = here();
     counter(emit(pForTest), var);
     if (!block(args[4], depth + 1)) return false;
-    counter(emit(pForStep), var);
-    emit(pJump).a = test;
+    PlainOp& next = emit(pForNext);
+    counter(next, var);
+    next.target = test + 1;
     out_[static_cast<size_t>(test)].b = here();
     boundat_ = here();
     emit(pDrop2);
@@ -242,8 +252,17 @@ class Compiler {
     o.vi = var >= 0 ? var : -var - 1;
   }
 
+  // An operand as the runner finds it: a constant by its place in the pool,
+  // a variable by its index.
+  int32_t slot(uint8_t kind, int32_t v) {
+    if (kind != kConst) return v;
+    consts_.push_back(v);
+    return static_cast<int32_t>(consts_.size() - 1);
+  }
+
   const LoadedScript& sc_;
   std::vector<PlainOp>& out_;
+  std::vector<int32_t>& consts_;
   int stack_ = 0, depth_ = 0;
   int boundat_ = -1;  // where the last bound jump lands
 };
@@ -252,22 +271,18 @@ int32_t compile(LoadedScript& sc, int off) {
   if (sc.plainentry.empty()) sc.plainentry.assign(sc.code.size(), kPlainNotCompiled);
   int32_t& entry = sc.plainentry[static_cast<size_t>(off)];
   if (entry != kPlainNotCompiled) return entry;
-  const size_t start = sc.plaincode.size();
-  Compiler c(sc, sc.plaincode);
+  const size_t start = sc.plaincode.size(), firstconst = sc.plainconsts.size();
+  Compiler c(sc, sc.plaincode, sc.plainconsts);
   if (c.entry(off)) {
     entry = static_cast<int32_t>(start);
   } else {
     sc.plaincode.resize(start);
+    sc.plainconsts.resize(firstconst);
     entry = kPlainRefused;
   }
   return entry;
 }
 
-inline int32_t operand(uint8_t kind, int32_t v, const int* locals, const int* g) {
-  if (kind == kConst) return v;
-  if (kind == kLocal) return locals[v];
-  return g[v];
-}
 
 }  // namespace
 
@@ -301,13 +316,17 @@ bool runplain(RunningScript& s, LoadedScript& sc, int off, int depth, int32_t& v
   const PlainOp* ops = sc.plaincode.data();
   int* locals = scriptheap.data() + s.frame;
   int* g = globals.data();
-  int* args = scriptargs.data();
+  // Operands by kind: the constant pool, the locals, the globals.
+  const int* const bases[] = {sc.plainconsts.data(), locals, g};
+  // The values the steps leave in scriptargs 0 and 1 and in scriptresult
+  // are kept here and stored when the run ends or reports.
+  int32_t arg0 = scriptargs[0], arg1 = scriptargs[1], result = scriptresult;
   int32_t stack[kPlainStack];
   int sp = 0;
 #define VELD_D &&op_default
   // Entries by opcode; math ids without a quick step never reach theirs.
   static const void* const labels[pAllOpcodes] = {
-      &&op_push, &&op_math, &&op_pop, &&op_jumpzero, &&op_jump, &&op_storevar, &&op_fortest, &&op_forstep,
+      &&op_push, &&op_math, &&op_pop, &&op_jumpzero, &&op_jump, &&op_storevar, &&op_fortest, &&op_fornext,
       &&op_drop2, &&op_end, &&op_endzero, &&op_set, &&op_divide,
       VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D,  // 13..22
       VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D,          // 23..31
@@ -325,7 +344,9 @@ bool runplain(RunningScript& s, LoadedScript& sc, int off, int depth, int32_t& v
   };
 #undef VELD_D
 #define VELD_NEXT goto *labels[(++o)->op]
-#define VELD_OPERAND(kind, v) operand(kind, v, locals, g)
+#define VELD_OPERAND(kind, v) bases[kind][v]
+#define VELD_STORE() (scriptargs[0] = arg0, scriptargs[1] = arg1, scriptresult = result)
+#define VELD_LOAD() (arg0 = scriptargs[0], arg1 = scriptargs[1], result = scriptresult)
 #define VELD_TAKE(kind, v) ((kind) == kStacked ? stack[--sp] : VELD_OPERAND(kind, v))
   const PlainOp* o = ops + start;
   goto *labels[o->op];
@@ -333,37 +354,41 @@ op_push:
   stack[sp++] = VELD_OPERAND(o->ka, o->a);
   VELD_NEXT;
 op_math: {
-  int32_t b = o->argc == 2 ? VELD_TAKE(o->kb, o->b) : args[1];
+  int32_t b = o->argc == 2 ? VELD_TAKE(o->kb, o->b) : arg1;
   const int32_t a = VELD_TAKE(o->ka, o->a);
-  args[0] = a;
-  args[1] = b;
+  arg0 = a;
+  arg1 = b;
   // Functions that set no result leave the last nested value.
   int32_t r = o->lastnested < 0 ? 0 : o->lastnested == 0 ? a : b;
   if (!quickmath(s, o->math, a, b, r)) {
     // Random, exponent, division and bad variable ids take the full way.
-    scriptresult = r;
+    result = r;
+    VELD_STORE();
     mathatnode(s, sc.code.data(), o->node, depth + o->depth);
-    r = scriptresult;
+    VELD_LOAD();
+    r = result;
   }
-  scriptresult = r;
+  result = r;
   o = afterstep(o, ops, r, stack, sp);
   VELD_NEXT;
 }
 op_divide: {
   const int32_t b = VELD_TAKE(o->kb, o->b);
   const int32_t a = VELD_TAKE(o->ka, o->a);
-  args[0] = a;
-  args[1] = b;
+  arg0 = a;
+  arg1 = b;
   int32_t r = o->lastnested < 0 ? 0 : o->lastnested == 0 ? a : b;
   if (b == 0 || b == -1) {
     // A 0 divisor is reported; -1 holds the one quotient that leaves 32 bits.
-    scriptresult = r;
+    result = r;
+    VELD_STORE();
     mathatnode(s, sc.code.data(), o->node, depth + o->depth);
-    r = scriptresult;
+    VELD_LOAD();
+    r = result;
   } else {
     r = o->math == mathDivide ? a / b : a % b;
   }
-  scriptresult = r;
+  result = r;
   o = afterstep(o, ops, r, stack, sp);
   VELD_NEXT;
 }
@@ -373,11 +398,11 @@ op_divide: {
   q_##id : {                                                                    \
     const int32_t b = VELD_TAKE(o->kb, o->b);                                   \
     const int32_t a = VELD_TAKE(o->ka, o->a);                                   \
-    args[0] = a;                                                                \
-    args[1] = b;                                                                \
+    arg0 = a;                                                                   \
+    arg1 = b;                                                                   \
     int32_t r = 0;                                                              \
     valuemath(id, a, b, r);                                                     \
-    scriptresult = r;                                                           \
+    result = r;                                                                 \
     o = afterstep(o, ops, r, stack, sp);                                        \
     VELD_NEXT;                                                                  \
   }                                                                             \
@@ -386,9 +411,9 @@ op_divide: {
     int32_t r = 0;                                                              \
     valuemath(id, a, b, r);                                                     \
     (o->vk == kLocal ? locals : g)[o->vi] = r;                                  \
-    args[0] = o->varid;                                                         \
-    args[1] = r;                                                                \
-    scriptresult = r;                                                           \
+    arg0 = o->varid;                                                            \
+    arg1 = r;                                                                   \
+    result = r;                                                                 \
     o = afterstep(o, ops, r, stack, sp);                                        \
     VELD_NEXT;                                                                  \
   }
@@ -408,10 +433,10 @@ op_divide: {
 #undef VELD_QUICK
 op_set: {
   const int32_t b = VELD_TAKE(o->kb, o->b);
-  args[0] = o->varid;
-  args[1] = b;
+  arg0 = o->varid;
+  arg1 = b;
   (o->ka == kLocal ? locals : g)[o->a] = b;
-  scriptresult = b;
+  result = b;
   o = afterstep(o, ops, b, stack, sp);
   VELD_NEXT;
 }
@@ -432,9 +457,11 @@ op_fortest: {
   if ((counter > end && step > 0) || (counter < end && step < 0)) o = ops + o->b - 1;
   VELD_NEXT;
 }
-op_forstep: {
+op_fornext: {
   int& counter = (o->vk == kLocal ? locals : g)[o->vi];
-  counter = wrapadd(counter, stack[sp - 1]);
+  const int end = stack[sp - 2], step = stack[sp - 1];
+  counter = wrapadd(counter, step);
+  if (!((counter > end && step > 0) || (counter < end && step < 0))) o = ops + o->target - 1;
   VELD_NEXT;
 }
 op_drop2:
@@ -442,12 +469,16 @@ op_drop2:
   VELD_NEXT;
 op_end:
   value = stack[sp - 1];
+  VELD_STORE();
   return true;
 op_endzero:
 op_default:
-  scriptresult = 0;
+  result = 0;
   value = 0;
+  VELD_STORE();
   return true;
+#undef VELD_STORE
+#undef VELD_LOAD
 #undef VELD_NEXT
 #undef VELD_OPERAND
 #undef VELD_TAKE

@@ -44,6 +44,7 @@ struct LoadedScript {
   // compiled steps, kPlainNotCompiled or kPlainRefused; empty until needed.
   std::vector<int32_t> plainentry;
   std::vector<PlainOp> plaincode;
+  std::vector<int32_t> plainconsts;  // the constants its steps read
   std::unique_ptr<LoadedScript> next;
   // The link that owns this script: its bucket head or the previous script's next.
   std::unique_ptr<LoadedScript>* backptr = nullptr;
