@@ -39,8 +39,10 @@ void fail(RunningScript& s, const std::string& message, int level) {
   s.state = stError;
 }
 
-// Room for n more values; a stack that cannot grow stops the scripts.
-bool reserve(RunningScript& s, int n) {
+// Room for n more values; a stack that cannot grow stops the scripts. The
+// usual case, room there already, is decided here without a call.
+inline bool reserve(RunningScript& s, int n) {
+  if (scriptstack.top - scriptstack.base + n < scriptstack.capacity) return true;
   if (valuestack_reserve(scriptstack, n)) return true;
   fail(s, "Out of memory for the script value stack", errEngine);
   return false;
@@ -206,7 +208,10 @@ void stdoarg(RunningScript& s) {
         }
         if (fast && (flags[argoff] & (nodePureMath | nodeStraightBlock | nodePureLoop | nodePlainIf))) {
           int32_t value = 0;
-          if (runplain(s, *s.scr, argoff, s.depth + 1, value))
+          // A math node of leaves is quicker done at once than by compiled steps.
+          if (flags[argoff] & nodeLeafMath)
+            push(leafmath(s, code, argoff, s.depth + 1));
+          else if (runplain(s, *s.scr, argoff, s.depth + 1, value))
             push(value);
           else if (flags[argoff] & nodePureMath)
             push(plainvalue(s, code, flags, argoff, s.depth + 1));
@@ -341,7 +346,8 @@ void nextargument(RunningScript& s, const int32_t* node) {
         s.state = stDoArg;
       } else if (s.argn == 4) {
         if (scriptdebugmode & kDebugBreakOnFor) checkdebugbreak(scriptdebugmode, 5);
-        const int counter = readscriptvar(fromtop(4));
+        const int* slot = varslot(s, fromtop(4));
+        const int counter = slot ? *slot : readscriptvar(fromtop(4));
         const int end = fromtop(2), step = fromtop(1);
         if ((counter > end && step > 0) || (counter < end && step < 0))
           finishnode(s, 4, 0);
@@ -383,7 +389,11 @@ void finishflow(RunningScript& s, const int32_t* node) {
       if (s.argn != 5) return fail(s, "for fell out of bounds, landed on " + num(s.argn), errEngine);
       drop(1);
       const int id = fromtop(4), step = fromtop(1);
-      writescriptvar(id, wrapadd(readscriptvar(id), step));
+      // A counter in range is stepped in place; the others are reported.
+      if (int* slot = varslot(s, id))
+        *slot = wrapadd(*slot, step);
+      else
+        writescriptvar(id, wrapadd(readscriptvar(id), step));
       s.argn = 4;
       return;
     }
@@ -440,7 +450,8 @@ void callscript(RunningScript& s, const int32_t* node) {
     const int32_t v = pop();
     if (i < kMaxCallArgs) values[i] = v;
   }
-  const int started = startscript(node[1], currentscript + 1, 0, "indirect", 0);
+  static const std::string label = "indirect";
+  const int started = startscript(node[1], currentscript + 1, 0, label, 0);
   if (started == 1) {
     for (int i = 0; i < argc && i < kMaxCallArgs; ++i) storescriptarg(i, values[i]);
     return;
