@@ -16,6 +16,7 @@
 #include "world/gamestate.h"
 
 const int32_t* scriptnodeptr = nullptr;
+bool interpretnodebynode = false;
 
 namespace {
 
@@ -182,7 +183,7 @@ void stdoarg(RunningScript& s) {
   s.state = stNext;
   const int32_t* code = s.code;
   const uint8_t* flags = s.scr->nodeflags.data();
-  const bool fast = !(scriptdebugmode & (kDebugBreakOnNext | kDebugBreakOnFor));
+  const bool fast = !(scriptdebugmode & (kDebugBreakOnNext | kDebugBreakOnFor)) && !interpretnodebynode;
   for (;;) {
     const int32_t* node = code + s.ptr;
     const int argoff = node[3 + s.argn];

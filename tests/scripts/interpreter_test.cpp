@@ -267,11 +267,15 @@ TEST_F(Interpreter, PlainLoopsAndIfs) {
   for (const Case& c : plaincases()) check(c);
 }
 
-// The same cases with the debugger's break checks on, which takes every node
-// the long way; the results must not change.
+// The same cases node by node, the reference for what runs in one go, and
+// with the debugger's break checks on (a break clears them at once); the
+// results must not change.
 TEST_F(Interpreter, SameResultsNodeByNode) {
   for (auto cases : {flowcases(), mathcases(), switchcases(), callcases(), plaincases()})
     for (const Case& c : cases) {
+      interpretnodebynode = true;
+      check(c);
+      interpretnodebynode = false;
       scriptdebugmode = kDebugBreakOnNext | kDebugBreakOnFor;
       check(c);
     }
@@ -318,9 +322,9 @@ TEST_F(Interpreter, ExitLeavesEveryEnclosingBlock) {
                0, 0)}},
   };
   for (const Case& c : cases) check(c);
-  scriptdebugmode = kDebugBreakOnNext | kDebugBreakOnFor;
+  interpretnodebynode = true;
   for (const Case& c : cases) check(c);
-  scriptdebugmode = 0;
+  interpretnodebynode = false;
 }
 
 // random(a, b) gives every value from a to b, the upper one included.
