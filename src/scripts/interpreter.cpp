@@ -1,5 +1,6 @@
 #include "scripts/interpreter.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -179,6 +180,8 @@ void stread(RunningScript& s) {
   reserve(s, node[2] + kRootRoom);
 }
 
+void plaincall(RunningScript& s, const uint8_t* flags, int off);
+
 void stdoarg(RunningScript& s) {
   s.state = stNext;
   const int32_t* code = s.code;
@@ -222,6 +225,7 @@ void stdoarg(RunningScript& s) {
             plainstatement(s, code, flags, argoff, s.depth + 1), push(0);
           break;
         }
+        if (fast && (flags[argoff] & nodePlainArgs)) return plaincall(s, flags, argoff);
         ++s.depth;
         if (!reserve(s, arg[2] + kEnterRoom)) return;
         push(s.ptr);
@@ -444,6 +448,8 @@ void popargs(int argc) {
 
 // A script call whose arguments are evaluated: the called script becomes
 // the top instance with them as its arguments.
+void startcall(RunningScript& s, const int32_t* node, const int32_t* values);
+
 void callscript(RunningScript& s, const int32_t* node) {
   const int argc = node[2];
   int32_t values[kMaxCallArgs];
@@ -451,6 +457,12 @@ void callscript(RunningScript& s, const int32_t* node) {
     const int32_t v = pop();
     if (i < kMaxCallArgs) values[i] = v;
   }
+  startcall(s, node, values);
+}
+
+// The call of `node` with its argument values taken off the stack.
+void startcall(RunningScript& s, const int32_t* node, const int32_t* values) {
+  const int argc = node[2];
   static const std::string label = "indirect";
   const int started = startscript(node[1], currentscript + 1, 0, label, 0);
   if (started == 1) {
@@ -460,6 +472,29 @@ void callscript(RunningScript& s, const int32_t* node) {
   // A failed call gives the current value; a call naming script 0 gives 0.
   if (started == 2) scriptresult = 0;
   s.state = stReturn;
+}
+
+// A command or script call whose arguments are plain values, entered and
+// carried out at once: the stack, the instance and scriptargs are what
+// stepping to the command or call leaves, the arguments having been
+// evaluated at the node's own depth.
+void plaincall(RunningScript& s, const uint8_t* flags, int off) {
+  const int32_t* node = s.code + off;
+  const int argc = node[2];
+  ++s.depth;
+  if (!reserve(s, argc + kEnterRoom)) return;
+  push(s.ptr);
+  push(s.argn);
+  s.ptr = off;
+  s.argn = argc;
+  scriptresult = 0;
+  scriptnodeptr = node;
+  int32_t values[scriptargcount];
+  for (int i = 0; i < argc; ++i) values[i] = plainvalue(s, s.code, flags, node[3 + i], s.depth + 1);
+  s.state = stReturn;
+  if (node[0] == kindCall) return startcall(s, node, values);
+  std::copy_n(values, argc, scriptargs.begin());
+  runcommand(node[1], argc, s);
 }
 
 void stnext(RunningScript& s) {
@@ -594,10 +629,20 @@ void interpret() {
       touchscript(s, 0);
       continue;
     }
+    // Returning and evaluating arguments keep the same top instance, so the
+    // states that usually follow them run without another pass; only after
+    // stnext (a command, a call) is the top instance looked up again.
     switch (s.state) {
       case stRead: stread(s); break;
-      case stReturn: streturn(s); break;
-      case stDoArg: stdoarg(s); break;
+      case stReturn:
+        streturn(s);
+        if (s.state == stDoArg) stdoarg(s);
+        if (s.state == stNext) stnext(s);
+        break;
+      case stDoArg:
+        stdoarg(s);
+        if (s.state == stNext) stnext(s);
+        break;
       case stNext: stnext(s); break;
       case stWait: savenode(s); return;
       case stDone: {

@@ -61,6 +61,8 @@ enum NodeFlag : uint8_t {
   nodePureLoop = 16,      // a while or for of such values around a nodeStraightBlock body,
                           // a for's counter being a variable id in range
   nodePlainIf = 32,       // an if of a plain value around two nodeStraightBlock blocks
+  nodePlainArgs = 64,     // a command or script call of at most 33 arguments, each a
+                          // number, local, valid global or nodePureMath node
 };
 constexpr int kPlainNesting = 8;  // blocks inside a plain statement, bounding its evaluation
 

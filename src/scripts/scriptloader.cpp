@@ -138,6 +138,12 @@ void flagflow(LoadedScript& sc, int off, Nesting& nesting) {
 void flagmath(LoadedScript& sc, int off, Nesting& nesting) {
   const int32_t* code = sc.code.data();
   if (code[off] == kindFlow) return flagflow(sc, off, nesting);
+  if ((code[off] == kindCommand || code[off] == kindCall) && code[off + 2] <= scriptargcount) {
+    bool plain = true;
+    for (int i = 0; i < code[off + 2] && plain; ++i) plain = plainvalue(sc, code[off + 3 + i]);
+    if (plain) sc.nodeflags[static_cast<size_t>(off)] |= nodePlainArgs;
+    return;
+  }
   if (code[off] != kindMath || !straightmath(code[off + 1])) return;
   bool leaves = true, pure = true;
   for (int i = 0; i < code[off + 2]; ++i) {
