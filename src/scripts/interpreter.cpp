@@ -491,8 +491,13 @@ void plaincall(RunningScript& s, const uint8_t* flags, int off) {
   scriptnodeptr = node;
   int32_t values[scriptargcount];
   for (int i = 0; i < argc; ++i) values[i] = plainvalue(s, s.code, flags, node[3 + i], s.depth + 1);
+  // A caller shows the state it called from, a command's instance the state
+  // it returns in, as stnext leaves them.
+  if (node[0] == kindCall) {
+    s.state = stNext;
+    return startcall(s, node, values);
+  }
   s.state = stReturn;
-  if (node[0] == kindCall) return startcall(s, node, values);
   std::copy_n(values, argc, scriptargs.begin());
   runcommand(node[1], argc, s);
 }
@@ -629,19 +634,20 @@ void interpret() {
       touchscript(s, 0);
       continue;
     }
-    // Returning and evaluating arguments keep the same top instance, so the
-    // states that usually follow them run without another pass; only after
-    // stnext (a command, a call) is the top instance looked up again.
+    // The states that usually follow returning and evaluating arguments run
+    // without another pass while the instance stays on top: a command or a
+    // call carried out at once may have put another one there.
+    const int top = currentscript;
     switch (s.state) {
       case stRead: stread(s); break;
       case stReturn:
         streturn(s);
         if (s.state == stDoArg) stdoarg(s);
-        if (s.state == stNext) stnext(s);
+        if (s.state == stNext && currentscript == top) stnext(s);
         break;
       case stDoArg:
         stdoarg(s);
-        if (s.state == stNext) stnext(s);
+        if (s.state == stNext && currentscript == top) stnext(s);
         break;
       case stNext: stnext(s); break;
       case stWait: savenode(s); return;

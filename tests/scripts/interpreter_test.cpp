@@ -282,6 +282,88 @@ TEST_F(Interpreter, SameResultsNodeByNode) {
   scriptdebugmode = 0;
 }
 
+// Waits in the middle of an expression, calls that wait, a script started by
+// a command, and errors in the arguments of commands and calls: the same
+// globals after the same number of ticks, and the same reports, whether the
+// plain parts run in one go or node by node.
+TEST_F(Interpreter, WaitsCallsAndErrorsSameBothWays) {
+  struct Timed {
+    Case c;
+    int ticks;  // ticks until no instance is left
+  };
+  const std::vector<Timed> cases = {
+      {{"a wait inside a sum",
+        {setvar(lvar(0), num(5)), gset(0, add(local(0), cmd(cmdWait, {add(num(1), num(1))}))), gset(1, num(1))},
+        {{0, 5}, {1, 1}}},
+       3},
+      {{"a called script waits; its value returns",
+        {gset(0, add(num(2), call(2, {mul(num(3), num(4)), local(1)}))), gset(1, num(1))},
+        {{0, 14}, {1, 1}, {2, 1}},
+        nullptr,
+        2,
+        {helper(2, {cmd(cmdWait, {local(0)}), gset(2, num(1)), return_(local(0))})}},
+       13},
+      {{"a script run by id from a command",
+        {cmd(cmdRunScriptById, {num(2), num(7)}), gset(1, global(0))},
+        {{0, 7}, {1, 7}},
+        nullptr,
+        2,
+        {helper(2, {cmd(cmdWait, {num(1)}), gset(0, local(0))}, 2, 1)}},
+       2},
+      {{"division by zero in a command's argument",
+        {cmd(cmdWait, {divide(num(3), num(0))}), gset(0, num(1))}, {{0, 1}}, "Scripterr(5): division by zero"},
+       1},
+      {{"division by zero in a call's argument",
+        {gset(0, call(2, {divide(add(num(3), global(9)), num(0))}))},
+        {{0, 3}},
+        "Scripterr(5): division by zero",
+        2,
+        {helper(2, {return_(local(0))}, 1, 1)}},
+       1},
+      {{"a call of a missing script with plain arguments",
+        {gset(0, num(4)), gset(1, add(num(2), call(77, {num(1), local(0)}))), gset(2, num(1))},
+        {{1, 2}, {2, 1}},
+        "script id 77 does not exist"},
+       1},
+  };
+  // After each tick: every instance's position and the value stack.
+  auto snapshot = [] {
+    std::vector<int> state;
+    for (int i = 0; i <= currentscript; ++i) {
+      const RunningScript& r = scriptslots[static_cast<size_t>(i)];
+      state.insert(state.end(), {r.id, r.state, r.ptr, r.argn, r.depth, r.kind, r.value, r.argc, r.waitarg});
+    }
+    state.insert(state.end(), scriptstack.base, scriptstack.top);
+    return state;
+  };
+  for (const Timed& t : cases) {
+    SCOPED_TRACE(t.c.name);
+    std::vector<std::vector<int>> ticks[2];
+    for (const bool nodebynode : {false, true}) {
+      SCOPED_TRACE(nodebynode ? "node by node" : "plain parts at once");
+      interpretnodebynode = nodebynode;
+      std::vector<ScriptDef> scripts{mainscript(t.c.statements, t.c.vars)};
+      scripts.insert(scripts.end(), t.c.helpers.begin(), t.c.helpers.end());
+      usescripts(scripts);
+      std::fill(globals.begin(), globals.end(), 0);
+      ASSERT_EQ(startscript(1, 0, 0, "test", 0), 1);
+      while (currentscript >= 0 && ticks[nodebynode].size() < 50) {
+        scripttick();
+        ticks[nodebynode].push_back(snapshot());
+      }
+      EXPECT_EQ(ticks[nodebynode].size(), static_cast<size_t>(t.ticks));
+      for (const Want& w : t.c.want) EXPECT_EQ(g(w.id), w.value) << "global " << w.id;
+      if (t.c.logtext) {
+        EXPECT_TRUE(logged(t.c.logtext)) << t.c.logtext;
+      }
+      EXPECT_EQ(valuestack_size(scriptstack), 0);
+      resetscripts();
+    }
+    EXPECT_EQ(ticks[0], ticks[1]);
+  }
+  interpretnodebynode = false;
+}
+
 TEST_F(Interpreter, RandomStaysInItsRange) {
   usescripts({mainscript({for_(gvar(0), num(1), num(200), num(1),
                                {setvar(gvar(1), random(num(-3), num(3))),
