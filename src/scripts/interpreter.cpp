@@ -158,7 +158,9 @@ void pureloop(RunningScript& s, const int32_t* code, const uint8_t* flags, int o
 
 // A statement of a plain block, the loader bounding how deep these nest.
 void plainstatement(RunningScript& s, const int32_t* code, const uint8_t* flags, int off, int depth) {
-  if (flags[off] & nodePlainIf)
+  if (flags[off] & nodePlainReturn)
+    s.ret = plainvalue(s, code, flags, code[off + 3], depth + 1);
+  else if (flags[off] & nodePlainIf)
     plainif(s, code, flags, off, depth);
   else if (flags[off] & nodePureLoop)
     pureloop(s, code, flags, off, depth);

@@ -24,6 +24,7 @@ enum PlainOpcode : uint8_t {
   pEndZero,   // the subtree gives 0
   pSet,       // setvar into the variable a (kind ka, resolved) of operand b
   pDivide,    // divide or mod of operands a and b that takes the full way only on a 0 or -1 divisor
+  pReturn,    // the instance's return value = the popped value
   pOpcodes,
 };
 
@@ -155,6 +156,12 @@ class Compiler {
       const int stmt = n[3 + i];
       // A leaf statement changes nothing.
       if (isleaf(stmt)) continue;
+      if (node(stmt)[0] == kindFlow && node(stmt)[1] == flowReturn) {
+        if (!value(node(stmt)[3], depth + 2)) return false;
+        emit(pReturn);
+        pushed(-1);
+        continue;
+      }
       if (node(stmt)[0] == kindFlow) {
         if (!(node(stmt)[1] == flowIf ? ifstatement(stmt, depth + 1) : loop(stmt, depth + 1))) return false;
         continue;
@@ -328,7 +335,7 @@ bool runplain(RunningScript& s, LoadedScript& sc, int off, int depth, int32_t& v
   static const void* const labels[pAllOpcodes] = {
       &&op_push, &&op_math, &&op_pop, &&op_jumpzero, &&op_jump, &&op_storevar, &&op_fortest, &&op_fornext,
       &&op_drop2, &&op_end, &&op_endzero, &&op_set, &&op_divide,
-      VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D,  // 13..22
+      &&op_return, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D,  // 13..22
       VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D,          // 23..31
       VELD_D, VELD_D, VELD_D, VELD_D,                                                  // quick 0..3
       &&q_mathMultiply, &&q_mathSubtract, &&q_mathAdd, &&q_mathXor, &&q_mathOr, &&q_mathAnd, &&q_mathEqual,
@@ -442,6 +449,9 @@ op_set: {
 }
 op_pop:
   --sp;
+  VELD_NEXT;
+op_return:
+  s.ret = stack[--sp];
   VELD_NEXT;
 op_jumpzero:
   if (stack[--sp] == 0) o = ops + o->a - 1;

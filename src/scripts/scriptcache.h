@@ -56,13 +56,15 @@ enum NodeFlag : uint8_t {
   nodeLeafMath = 2,   // a math node without side effects on control flow whose
                       // arguments are all numbers, locals or valid globals
   nodePureMath = 4,   // the same, with arguments that are leaves or nodeLeafMath nodes
-  nodeStraightBlock = 8,  // a block (do, then, else) of leaves, nodePureMath, nodePlainIf
-                          // and nodePureLoop statements, nested at most kPlainNesting deep
+  nodeStraightBlock = 8,  // a block (do, then, else) of leaves, nodePureMath, nodePlainIf,
+                          // nodePureLoop and nodePlainReturn statements, nested at most
+                          // kPlainNesting deep
   nodePureLoop = 16,      // a while or for of such values around a nodeStraightBlock body,
                           // a for's counter being a variable id in range
   nodePlainIf = 32,       // an if of a plain value around two nodeStraightBlock blocks
   nodePlainArgs = 64,     // a command or script call of at most 33 arguments, each a
                           // number, local, valid global or nodePureMath node
+  nodePlainReturn = 128,  // a return of a plain value, a statement of plain blocks
 };
 constexpr int kPlainNesting = 8;  // blocks inside a plain statement, bounding its evaluation
 

@@ -90,7 +90,7 @@ bool isvariable(const LoadedScript& sc, int off) {
 
 // A statement of a plain block: a plain value, a plain if or a plain loop.
 bool plainstatement(const LoadedScript& sc, int off) {
-  return plainvalue(sc, off) || (flagsof(sc, off) & (nodePlainIf | nodePureLoop));
+  return plainvalue(sc, off) || (flagsof(sc, off) & (nodePlainIf | nodePureLoop | nodePlainReturn));
 }
 
 // Blocks nested in the plain statements, per code word: a plain block holds
@@ -121,6 +121,8 @@ void flagflow(LoadedScript& sc, int off, Nesting& nesting) {
       flags |= nodePlainIf;
       nesting[static_cast<size_t>(off)] = std::max(inner(args[1]), inner(args[2]));
     }
+  } else if (id == flowReturn) {
+    if (plainvalue(sc, args[0])) flags |= nodePlainReturn;
   } else if (id == flowWhile) {
     if (plainvalue(sc, args[0]) && (flagsof(sc, args[1]) & nodeStraightBlock)) {
       flags |= nodePureLoop;
