@@ -332,10 +332,10 @@ bool runplain(RunningScript& s, LoadedScript& sc, int off, int depth, int32_t& v
   int sp = 0;
 #define VELD_D &&op_default
   // Entries by opcode; math ids without a quick step never reach theirs.
-  static const void* const labels[pAllOpcodes] = {
+  static const void* const labels[] = {
       &&op_push, &&op_math, &&op_pop, &&op_jumpzero, &&op_jump, &&op_storevar, &&op_fortest, &&op_fornext,
       &&op_drop2, &&op_end, &&op_endzero, &&op_set, &&op_divide,
-      &&op_return, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D,  // 13..22
+      &&op_return, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D,  // 13; 14..22
       VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D,          // 23..31
       VELD_D, VELD_D, VELD_D, VELD_D,                                                  // quick 0..3
       &&q_mathMultiply, &&q_mathSubtract, &&q_mathAdd, &&q_mathXor, &&q_mathOr, &&q_mathAnd, &&q_mathEqual,
@@ -350,6 +350,7 @@ bool runplain(RunningScript& s, LoadedScript& sc, int off, int depth, int32_t& v
       &&s_mathXor2,
   };
 #undef VELD_D
+  static_assert(sizeof(labels) / sizeof(labels[0]) == pAllOpcodes);
 #define VELD_NEXT goto *labels[(++o)->op]
 #define VELD_OPERAND(kind, v) bases[kind][v]
 #define VELD_STORE() (scriptargs[0] = arg0, scriptargs[1] = arg1, scriptresult = result)

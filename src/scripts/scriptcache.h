@@ -18,7 +18,8 @@ struct PlainOp {
   int8_t lastnested = -1; // the operand that is the last nested node's value
   uint8_t then = 0;       // what follows a math step: push, drop or jump on 0
   int16_t depth = 0;      // below the subtree's own node
-  int32_t a = 0, b = 0;   // operand values, variable ids or jump targets
+  int32_t a = 0, b = 0;   // operands (a constant's place in plainconsts, a variable's
+                          // index), variable ids or jump targets
   int32_t node = 0;       // code offset of the math node
   int32_t target = 0;     // where a jump on 0 goes
   int32_t varid = 0;      // a stored variable's id
