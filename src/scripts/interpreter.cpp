@@ -1,5 +1,6 @@
 #include "scripts/interpreter.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -16,6 +17,7 @@
 #include "world/gamestate.h"
 
 const int32_t* scriptnodeptr = nullptr;
+bool interpretnodebynode = false;
 
 namespace {
 
@@ -39,8 +41,10 @@ void fail(RunningScript& s, const std::string& message, int level) {
   s.state = stError;
 }
 
-// Room for n more values; a stack that cannot grow stops the scripts.
-bool reserve(RunningScript& s, int n) {
+// Room for n more values; a stack that cannot grow stops the scripts. The
+// usual case, room there already, is decided here without a call.
+inline bool reserve(RunningScript& s, int n) {
+  if (scriptstack.top - scriptstack.base + n < scriptstack.capacity) return true;
   if (valuestack_reserve(scriptstack, n)) return true;
   fail(s, "Out of memory for the script value stack", errEngine);
   return false;
@@ -118,11 +122,19 @@ inline int32_t plainvalue(RunningScript& s, const int32_t* code, const uint8_t* 
   return (flags[off] & nodeLeafMath) ? leafmath(s, code, off, depth) : puremath(s, code, off, depth);
 }
 
+void plainstatement(RunningScript& s, const int32_t* code, const uint8_t* flags, int off, int depth);
+
 // A block of plain statements at `depth`: it gives 0.
 void straightblock(RunningScript& s, const int32_t* code, const uint8_t* flags, int off, int depth) {
   const int32_t* n = code + off;
-  for (int i = 0; i < n[2]; ++i) plainvalue(s, code, flags, n[3 + i], depth + 1);
+  for (int i = 0; i < n[2]; ++i) plainstatement(s, code, flags, n[3 + i], depth + 1);
   scriptresult = 0;
+}
+
+// An if over a plain value and two plain blocks, at `depth`: it gives 0.
+void plainif(RunningScript& s, const int32_t* code, const uint8_t* flags, int off, int depth) {
+  const int32_t* args = code + off + 3;
+  straightblock(s, code, flags, plainvalue(s, code, flags, args[0], depth + 1) != 0 ? args[1] : args[2], depth + 1);
 }
 
 // A while or for over plain values and a plain block, at `depth`: it gives 0.
@@ -144,6 +156,18 @@ void pureloop(RunningScript& s, const int32_t* code, const uint8_t* flags, int o
   scriptresult = 0;
 }
 
+// A statement of a plain block, the loader bounding how deep these nest.
+void plainstatement(RunningScript& s, const int32_t* code, const uint8_t* flags, int off, int depth) {
+  if (flags[off] & nodePlainReturn)
+    s.ret = plainvalue(s, code, flags, code[off + 3], depth + 1);
+  else if (flags[off] & nodePlainIf)
+    plainif(s, code, flags, off, depth);
+  else if (flags[off] & nodePureLoop)
+    pureloop(s, code, flags, off, depth);
+  else
+    plainvalue(s, code, flags, off, depth);
+}
+
 // ---- The states ---------------------------------------------------------
 
 void stread(RunningScript& s) {
@@ -158,11 +182,13 @@ void stread(RunningScript& s) {
   reserve(s, node[2] + kRootRoom);
 }
 
+void plaincall(RunningScript& s, const uint8_t* flags, int off);
+
 void stdoarg(RunningScript& s) {
   s.state = stNext;
   const int32_t* code = s.code;
   const uint8_t* flags = s.scr->nodeflags.data();
-  const bool fast = !(scriptdebugmode & (kDebugBreakOnNext | kDebugBreakOnFor));
+  const bool fast = !(scriptdebugmode & (kDebugBreakOnNext | kDebugBreakOnFor)) && !interpretnodebynode;
   for (;;) {
     const int32_t* node = code + s.ptr;
     const int argoff = node[3 + s.argn];
@@ -186,18 +212,22 @@ void stdoarg(RunningScript& s) {
           fail(s, "Illegal statement type " + num(arg[0]), errBadData);
           return;
         }
-        if (fast && (flags[argoff] & (nodePureMath | nodeStraightBlock | nodePureLoop))) {
+        if (fast && (flags[argoff] & (nodePureMath | nodeStraightBlock | nodePureLoop | nodePlainIf))) {
           int32_t value = 0;
-          if (runplain(s, *s.scr, argoff, s.depth + 1, value))
+          // A math node of leaves is quicker done at once than by compiled steps.
+          if (flags[argoff] & nodeLeafMath)
+            push(leafmath(s, code, argoff, s.depth + 1));
+          else if (runplain(s, *s.scr, argoff, s.depth + 1, value))
             push(value);
           else if (flags[argoff] & nodePureMath)
             push(plainvalue(s, code, flags, argoff, s.depth + 1));
           else if (flags[argoff] & nodeStraightBlock)
             straightblock(s, code, flags, argoff, s.depth + 1), push(0);
           else
-            pureloop(s, code, flags, argoff, s.depth + 1), push(0);
+            plainstatement(s, code, flags, argoff, s.depth + 1), push(0);
           break;
         }
+        if (fast && (flags[argoff] & nodePlainArgs)) return plaincall(s, flags, argoff);
         ++s.depth;
         if (!reserve(s, arg[2] + kEnterRoom)) return;
         push(s.ptr);
@@ -323,7 +353,8 @@ void nextargument(RunningScript& s, const int32_t* node) {
         s.state = stDoArg;
       } else if (s.argn == 4) {
         if (scriptdebugmode & kDebugBreakOnFor) checkdebugbreak(scriptdebugmode, 5);
-        const int counter = readscriptvar(fromtop(4));
+        const int* slot = varslot(s, fromtop(4));
+        const int counter = slot ? *slot : readscriptvar(fromtop(4));
         const int end = fromtop(2), step = fromtop(1);
         if ((counter > end && step > 0) || (counter < end && step < 0))
           finishnode(s, 4, 0);
@@ -365,7 +396,11 @@ void finishflow(RunningScript& s, const int32_t* node) {
       if (s.argn != 5) return fail(s, "for fell out of bounds, landed on " + num(s.argn), errEngine);
       drop(1);
       const int id = fromtop(4), step = fromtop(1);
-      writescriptvar(id, wrapadd(readscriptvar(id), step));
+      // A counter in range is stepped in place; the others are reported.
+      if (int* slot = varslot(s, id))
+        *slot = wrapadd(*slot, step);
+      else
+        writescriptvar(id, wrapadd(readscriptvar(id), step));
       s.argn = 4;
       return;
     }
@@ -415,6 +450,8 @@ void popargs(int argc) {
 
 // A script call whose arguments are evaluated: the called script becomes
 // the top instance with them as its arguments.
+void startcall(RunningScript& s, const int32_t* node, const int32_t* values);
+
 void callscript(RunningScript& s, const int32_t* node) {
   const int argc = node[2];
   int32_t values[kMaxCallArgs];
@@ -422,7 +459,14 @@ void callscript(RunningScript& s, const int32_t* node) {
     const int32_t v = pop();
     if (i < kMaxCallArgs) values[i] = v;
   }
-  const int started = startscript(node[1], currentscript + 1, 0, "indirect", 0);
+  startcall(s, node, values);
+}
+
+// The call of `node` with its argument values taken off the stack.
+void startcall(RunningScript& s, const int32_t* node, const int32_t* values) {
+  const int argc = node[2];
+  static const std::string label = "indirect";
+  const int started = startscript(node[1], currentscript + 1, 0, label, 0);
   if (started == 1) {
     for (int i = 0; i < argc && i < kMaxCallArgs; ++i) storescriptarg(i, values[i]);
     return;
@@ -430,6 +474,34 @@ void callscript(RunningScript& s, const int32_t* node) {
   // A failed call gives the current value; a call naming script 0 gives 0.
   if (started == 2) scriptresult = 0;
   s.state = stReturn;
+}
+
+// A command or script call whose arguments are plain values, entered and
+// carried out at once: the stack, the instance and scriptargs are what
+// stepping to the command or call leaves, the arguments having been
+// evaluated at the node's own depth.
+void plaincall(RunningScript& s, const uint8_t* flags, int off) {
+  const int32_t* node = s.code + off;
+  const int argc = node[2];
+  ++s.depth;
+  if (!reserve(s, argc + kEnterRoom)) return;
+  push(s.ptr);
+  push(s.argn);
+  s.ptr = off;
+  s.argn = argc;
+  scriptresult = 0;
+  scriptnodeptr = node;
+  int32_t values[scriptargcount];
+  for (int i = 0; i < argc; ++i) values[i] = plainvalue(s, s.code, flags, node[3 + i], s.depth + 1);
+  // A caller shows the state it called from, a command's instance the state
+  // it returns in, as stnext leaves them.
+  if (node[0] == kindCall) {
+    s.state = stNext;
+    return startcall(s, node, values);
+  }
+  s.state = stReturn;
+  std::copy_n(values, argc, scriptargs.begin());
+  runcommand(node[1], argc, s);
 }
 
 void stnext(RunningScript& s) {
@@ -564,10 +636,21 @@ void interpret() {
       touchscript(s, 0);
       continue;
     }
+    // The states that usually follow returning and evaluating arguments run
+    // without another pass while the instance stays on top: a command or a
+    // call carried out at once may have put another one there.
+    const int top = currentscript;
     switch (s.state) {
       case stRead: stread(s); break;
-      case stReturn: streturn(s); break;
-      case stDoArg: stdoarg(s); break;
+      case stReturn:
+        streturn(s);
+        if (s.state == stDoArg) stdoarg(s);
+        if (s.state == stNext && currentscript == top) stnext(s);
+        break;
+      case stDoArg:
+        stdoarg(s);
+        if (s.state == stNext && currentscript == top) stnext(s);
+        break;
       case stNext: stnext(s); break;
       case stWait: savenode(s); return;
       case stDone: {

@@ -63,6 +63,10 @@ constexpr int kDebugBreakOnFor = 64;
 
 // The node now current (its kind, id and argument count).
 extern const int32_t* scriptnodeptr;
+// True: every node is stepped through, as with the break checks on, and no
+// plain subtree runs in one go; the reference that the compiled steps are
+// compared against.
+extern bool interpretnodebynode;
 
 // Runs the top instance until it waits, none is left or an error stopped all.
 void interpret();

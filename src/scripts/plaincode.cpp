@@ -17,17 +17,21 @@ enum PlainOpcode : uint8_t {
   pJumpZero,  // to a when the popped value is 0
   pJump,      // to a
   pStoreVar,  // variable a = the popped value
-  pForTest,   // to b when variable a has passed the end (under the step on top)
-  pForStep,   // variable a += the step on top
+  pForTest,   // to b when the counter (vk, vi) has passed the end (under the step on top)
+  pForNext,   // the counter (vk, vi) += the step on top; to target unless it has passed the end
   pDrop2,
   pEnd,       // the value on top is the subtree's
   pEndZero,   // the subtree gives 0
   pSet,       // setvar into the variable a (kind ka, resolved) of operand b
+  pDivide,    // divide or mod of operands a and b that takes the full way only on a 0 or -1 divisor
+  pReturn,    // the instance's return value = the popped value
+  pOpcodes,
 };
 
 // Steps of one math function that cannot fail, by id: on two operands, and
 // stored straight into a variable (setvar of such a function of two leaves).
-constexpr uint8_t pQuick = 32, pSetQuick = 64;
+constexpr uint8_t pQuick = 32, pSetQuick = 64, pAllOpcodes = pSetQuick + mathXor2 + 1;
+static_assert(pOpcodes <= pQuick && mathXor2 < pSetQuick - pQuick);
 
 bool quickid(int id) { return (id >= mathMultiply && id <= mathGreaterEqual) || id == mathXor2; }
 
@@ -37,11 +41,12 @@ enum : uint8_t { thenPush, thenDrop, thenJumpZero, thenGoto };
 // Operand kinds.
 enum : uint8_t { kConst, kLocal, kGlobal, kStacked };
 
-constexpr int kPlainStack = 16;
+constexpr int kPlainStack = 64;
 
 class Compiler {
  public:
-  Compiler(const LoadedScript& sc, std::vector<PlainOp>& out) : sc_(sc), out_(out) {}
+  Compiler(const LoadedScript& sc, std::vector<PlainOp>& out, std::vector<int32_t>& consts)
+      : sc_(sc), out_(out), consts_(consts) {}
 
   bool entry(int off) {
     const int32_t* n = node(off);
@@ -49,7 +54,9 @@ class Compiler {
       if (!math(off, 0)) return false;
       emit(pEnd);
     } else {
-      if (!(n[1] == flowWhile || n[1] == flowFor ? loop(off, 0) : block(off, 0))) return false;
+      const int id = n[1];
+      const bool done = id == flowIf ? ifstatement(off, 0) : id == flowWhile || id == flowFor ? loop(off, 0) : block(off, 0);
+      if (!done) return false;
       emit(pEndZero);
     }
     return depth_ <= kPlainStack;
@@ -77,7 +84,7 @@ class Compiler {
     if (!isleaf(off)) return math(off, depth);
     PlainOp& o = emit(pPush);
     o.ka = leafkind(off);
-    o.a = node(off)[1];
+    o.a = slot(o.ka, node(off)[1]);
     pushed(1);
     return true;
   }
@@ -110,6 +117,8 @@ class Compiler {
       opcode = pSet;
     else if (argc == 2 && quickid(n[1]))
       opcode = static_cast<uint8_t>(pQuick + n[1]);
+    else if (argc == 2 && (n[1] == mathDivide || n[1] == mathMod))
+      opcode = pDivide;
     PlainOp& o = emit(opcode);
     if (direct) {
       o.varid = values[0];
@@ -120,8 +129,8 @@ class Compiler {
     o.argc = static_cast<int8_t>(argc);
     o.ka = kinds[0];
     o.kb = kinds[1];
-    o.a = values[0];
-    o.b = values[1];
+    o.a = slot(kinds[0], values[0]);
+    o.b = argc == 2 ? slot(kinds[1], values[1]) : 0;
     o.lastnested = static_cast<int8_t>(lastnested);
     o.node = off;
     o.depth = static_cast<int16_t>(depth);
@@ -147,10 +156,64 @@ class Compiler {
       const int stmt = n[3 + i];
       // A leaf statement changes nothing.
       if (isleaf(stmt)) continue;
+      if (node(stmt)[0] == kindFlow && node(stmt)[1] == flowReturn) {
+        if (!value(node(stmt)[3], depth + 2)) return false;
+        emit(pReturn);
+        pushed(-1);
+        continue;
+      }
+      if (node(stmt)[0] == kindFlow) {
+        if (!(node(stmt)[1] == flowIf ? ifstatement(stmt, depth + 1) : loop(stmt, depth + 1))) return false;
+        continue;
+      }
       if (!math(stmt, depth + 1)) return false;
       out_.back().then = thenDrop;
       pushed(-1);
     }
+    return true;
+  }
+
+  // The step just emitted (a value's last) jumps when its value is 0; the
+  // jump's position, whose target is bound later.
+  int jumpzero() {
+    int test = here() - 1;
+    if (out_.back().op == pPush) {
+      test = here();
+      emit(pJumpZero);
+    } else {
+      out_.back().then = thenJumpZero;
+    }
+    pushed(-1);
+    return test;
+  }
+  // A jump emitted at `at` lands here.
+  void bind(int at) {
+    PlainOp& t = out_[static_cast<size_t>(at)];
+    (t.op == pJumpZero || t.op == pJump ? t.a : t.target) = here();
+    boundat_ = here();
+  }
+
+  // Makes the last step, when it is a statement's that was emitted at or
+  // after `from` and no jump lands after it, jump on itself instead of
+  // dropping its value; its target is set by the caller.
+  bool gotoafter(int from) {
+    if (here() <= from || out_.back().then != thenDrop || boundat_ == here()) return false;
+    out_.back().then = thenGoto;
+    return true;
+  }
+
+  bool ifstatement(int off, int depth) {
+    const int32_t* args = node(off) + 3;
+    if (!value(args[0], depth + 1)) return false;
+    const int test = jumpzero();
+    const int thenstart = here();
+    if (!block(args[1], depth + 1)) return false;
+    // The then block's last statement jumps past the else block itself.
+    const int skip = gotoafter(thenstart) ? here() - 1 : here();
+    if (skip == here()) emit(pJump);
+    bind(test);
+    if (!block(args[2], depth + 1)) return false;
+    bind(skip);
     return true;
   }
 
@@ -161,24 +224,14 @@ class Compiler {
       const int top = here();
       if (!value(args[0], depth + 1)) return false;
       // The condition's own step jumps when it gives 0.
-      int test = here() - 1;
-      if (out_.back().op == pPush) {
-        test = here();
-        emit(pJumpZero);
-      } else {
-        out_.back().then = thenJumpZero;
-      }
-      pushed(-1);
+      const int test = jumpzero();
       if (!block(args[1], depth + 1)) return false;
       // The body's last statement goes back to the test itself.
-      if (here() > test + 1 && out_.back().then == thenDrop) {
-        out_.back().then = thenGoto;
+      if (gotoafter(test + 1))
         out_.back().target = top;
-      } else {
+      else
         emit(pJump).a = top;
-      }
-      PlainOp& t = out_[static_cast<size_t>(test)];
-      (t.op == pJumpZero ? t.a : t.target) = here();
+      bind(test);
       return true;
     }
     const int var = node(args[0])[1];
@@ -187,41 +240,56 @@ class Compiler {
     pushed(-1);
     if (!value(args[2], depth + 1) || !value(args[3], depth + 1)) return false;
     const int test = here();
-    emit(pForTest).a = var;
+    counter(emit(pForTest), var);
     if (!block(args[4], depth + 1)) return false;
-    emit(pForStep).a = var;
-    emit(pJump).a = test;
+    PlainOp& next = emit(pForNext);
+    counter(next, var);
+    next.target = test + 1;
     out_[static_cast<size_t>(test)].b = here();
+    boundat_ = here();
     emit(pDrop2);
     pushed(-2);
     return true;
   }
 
+  // A for counter, which the loader found in range, as a global or local index.
+  static void counter(PlainOp& o, int var) {
+    o.a = var;
+    o.vk = var >= 0 ? kGlobal : kLocal;
+    o.vi = var >= 0 ? var : -var - 1;
+  }
+
+  // An operand as the runner finds it: a constant by its place in the pool,
+  // a variable by its index.
+  int32_t slot(uint8_t kind, int32_t v) {
+    if (kind != kConst) return v;
+    consts_.push_back(v);
+    return static_cast<int32_t>(consts_.size() - 1);
+  }
+
   const LoadedScript& sc_;
   std::vector<PlainOp>& out_;
+  std::vector<int32_t>& consts_;
   int stack_ = 0, depth_ = 0;
+  int boundat_ = -1;  // where the last bound jump lands
 };
 
 int32_t compile(LoadedScript& sc, int off) {
   if (sc.plainentry.empty()) sc.plainentry.assign(sc.code.size(), kPlainNotCompiled);
   int32_t& entry = sc.plainentry[static_cast<size_t>(off)];
   if (entry != kPlainNotCompiled) return entry;
-  const size_t start = sc.plaincode.size();
-  Compiler c(sc, sc.plaincode);
+  const size_t start = sc.plaincode.size(), firstconst = sc.plainconsts.size();
+  Compiler c(sc, sc.plaincode, sc.plainconsts);
   if (c.entry(off)) {
     entry = static_cast<int32_t>(start);
   } else {
     sc.plaincode.resize(start);
+    sc.plainconsts.resize(firstconst);
     entry = kPlainRefused;
   }
   return entry;
 }
 
-inline int32_t operand(uint8_t kind, int32_t v, const int* locals, const int* g) {
-  if (kind == kConst) return v;
-  if (kind == kLocal) return locals[v];
-  return g[v];
-}
 
 }  // namespace
 
@@ -246,117 +314,183 @@ static inline const PlainOp* afterstep(const PlainOp* o, const PlainOp* ops, int
   return o;
 }
 
+// The steps run with threaded dispatch: each step jumps straight to the
+// next one's code through the table, so that every kind of step has a jump
+// of its own for the branch predictor to learn.
 bool runplain(RunningScript& s, LoadedScript& sc, int off, int depth, int32_t& value) {
   const int32_t start = compile(sc, off);
   if (start < 0) return false;
   const PlainOp* ops = sc.plaincode.data();
   int* locals = scriptheap.data() + s.frame;
   int* g = globals.data();
-  int* args = scriptargs.data();
+  // Operands by kind: the constant pool, the locals, the globals.
+  const int* const bases[] = {sc.plainconsts.data(), locals, g};
+  // The values the steps leave in scriptargs 0 and 1 and in scriptresult
+  // are kept here and stored when the run ends or reports.
+  int32_t arg0 = scriptargs[0], arg1 = scriptargs[1], result = scriptresult;
   int32_t stack[kPlainStack];
   int sp = 0;
-  for (const PlainOp* o = ops + start;; ++o) {
-    switch (o->op) {
-      case pPush:
-        stack[sp++] = operand(o->ka, o->a, locals, g);
-        break;
-      case pMath: {
-        int32_t b = o->argc == 2 ? (o->kb == kStacked ? stack[--sp] : operand(o->kb, o->b, locals, g)) : args[1];
-        const int32_t a = o->ka == kStacked ? stack[--sp] : operand(o->ka, o->a, locals, g);
-        args[0] = a;
-        args[1] = b;
-        // Functions that set no result leave the last nested value.
-        int32_t r = o->lastnested < 0 ? 0 : o->lastnested == 0 ? a : b;
-        if (!quickmath(s, o->math, a, b, r)) {
-          // Random, exponent, division and bad variable ids take the full way.
-          scriptresult = r;
-          mathatnode(s, sc.code.data(), o->node, depth + o->depth);
-          r = scriptresult;
-        }
-        scriptresult = r;
-        o = afterstep(o, ops, r, stack, sp);
-        break;
-      }
-// One case per value function: with the id a constant, valuemath reduces
+#define VELD_D &&op_default
+  // Entries by opcode; math ids without a quick step never reach theirs.
+  static const void* const labels[] = {
+      &&op_push, &&op_math, &&op_pop, &&op_jumpzero, &&op_jump, &&op_storevar, &&op_fortest, &&op_fornext,
+      &&op_drop2, &&op_end, &&op_endzero, &&op_set, &&op_divide,
+      &&op_return, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D,  // 13; 14..22
+      VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D,          // 23..31
+      VELD_D, VELD_D, VELD_D, VELD_D,                                                  // quick 0..3
+      &&q_mathMultiply, &&q_mathSubtract, &&q_mathAdd, &&q_mathXor, &&q_mathOr, &&q_mathAnd, &&q_mathEqual,
+      &&q_mathNotEqual, &&q_mathLess, &&q_mathGreater, &&q_mathLessEqual, &&q_mathGreaterEqual,
+      VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D,                                  // quick 16..21
+      &&q_mathXor2,
+      VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D,          // 55..63
+      VELD_D, VELD_D, VELD_D, VELD_D,                                                  // set 0..3
+      &&s_mathMultiply, &&s_mathSubtract, &&s_mathAdd, &&s_mathXor, &&s_mathOr, &&s_mathAnd, &&s_mathEqual,
+      &&s_mathNotEqual, &&s_mathLess, &&s_mathGreater, &&s_mathLessEqual, &&s_mathGreaterEqual,
+      VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D,                                  // set 16..21
+      &&s_mathXor2,
+  };
+#undef VELD_D
+  static_assert(sizeof(labels) / sizeof(labels[0]) == pAllOpcodes);
+#define VELD_NEXT goto *labels[(++o)->op]
+#define VELD_OPERAND(kind, v) bases[kind][v]
+#define VELD_STORE() (scriptargs[0] = arg0, scriptargs[1] = arg1, scriptresult = result)
+#define VELD_LOAD() (arg0 = scriptargs[0], arg1 = scriptargs[1], result = scriptresult)
+#define VELD_TAKE(kind, v) ((kind) == kStacked ? stack[--sp] : VELD_OPERAND(kind, v))
+  const PlainOp* o = ops + start;
+  goto *labels[o->op];
+op_push:
+  stack[sp++] = VELD_OPERAND(o->ka, o->a);
+  VELD_NEXT;
+op_math: {
+  int32_t b = o->argc == 2 ? VELD_TAKE(o->kb, o->b) : arg1;
+  const int32_t a = VELD_TAKE(o->ka, o->a);
+  arg0 = a;
+  arg1 = b;
+  // Functions that set no result leave the last nested value.
+  int32_t r = o->lastnested < 0 ? 0 : o->lastnested == 0 ? a : b;
+  if (!quickmath(s, o->math, a, b, r)) {
+    // Random, exponent, division and bad variable ids take the full way.
+    result = r;
+    VELD_STORE();
+    mathatnode(s, sc.code.data(), o->node, depth + o->depth);
+    VELD_LOAD();
+    r = result;
+  }
+  result = r;
+  o = afterstep(o, ops, r, stack, sp);
+  VELD_NEXT;
+}
+op_divide: {
+  const int32_t b = VELD_TAKE(o->kb, o->b);
+  const int32_t a = VELD_TAKE(o->ka, o->a);
+  arg0 = a;
+  arg1 = b;
+  int32_t r = o->lastnested < 0 ? 0 : o->lastnested == 0 ? a : b;
+  if (b == 0 || b == -1) {
+    // A 0 divisor is reported; -1 holds the one quotient that leaves 32 bits.
+    result = r;
+    VELD_STORE();
+    mathatnode(s, sc.code.data(), o->node, depth + o->depth);
+    VELD_LOAD();
+    r = result;
+  } else {
+    r = o->math == mathDivide ? a / b : a % b;
+  }
+  result = r;
+  o = afterstep(o, ops, r, stack, sp);
+  VELD_NEXT;
+}
+// One entry per value function: with the id a constant, valuemath reduces
 // to the function's own expression.
-#define VELD_QUICK(id)                                                \
-  case pQuick + id: {                                                 \
-    const int32_t b = o->kb == kStacked ? stack[--sp] : operand(o->kb, o->b, locals, g); \
-    const int32_t a = o->ka == kStacked ? stack[--sp] : operand(o->ka, o->a, locals, g); \
-    args[0] = a;                                                      \
-    args[1] = b;                                                      \
-    int32_t r = 0;                                                    \
-    valuemath(id, a, b, r);                                           \
-    scriptresult = r;                                                 \
-    o = afterstep(o, ops, r, stack, sp);                              \
-    break;                                                            \
-  }                                                                   \
-  case pSetQuick + id: {                                              \
-    const int32_t a = operand(o->ka, o->a, locals, g), b = operand(o->kb, o->b, locals, g); \
-    int32_t r = 0;                                                    \
-    valuemath(id, a, b, r);                                           \
-    (o->vk == kLocal ? locals : g)[o->vi] = r;                        \
-    args[0] = o->varid;                                               \
-    args[1] = r;                                                      \
-    scriptresult = r;                                                 \
-    o = afterstep(o, ops, r, stack, sp);                              \
-    break;                                                            \
+#define VELD_QUICK(id)                                                          \
+  q_##id : {                                                                    \
+    const int32_t b = VELD_TAKE(o->kb, o->b);                                   \
+    const int32_t a = VELD_TAKE(o->ka, o->a);                                   \
+    arg0 = a;                                                                   \
+    arg1 = b;                                                                   \
+    int32_t r = 0;                                                              \
+    valuemath(id, a, b, r);                                                     \
+    result = r;                                                                 \
+    o = afterstep(o, ops, r, stack, sp);                                        \
+    VELD_NEXT;                                                                  \
+  }                                                                             \
+  s_##id : {                                                                    \
+    const int32_t a = VELD_OPERAND(o->ka, o->a), b = VELD_OPERAND(o->kb, o->b); \
+    int32_t r = 0;                                                              \
+    valuemath(id, a, b, r);                                                     \
+    (o->vk == kLocal ? locals : g)[o->vi] = r;                                  \
+    arg0 = o->varid;                                                            \
+    arg1 = r;                                                                   \
+    result = r;                                                                 \
+    o = afterstep(o, ops, r, stack, sp);                                        \
+    VELD_NEXT;                                                                  \
   }
-      VELD_QUICK(mathMultiply)
-      VELD_QUICK(mathSubtract)
-      VELD_QUICK(mathAdd)
-      VELD_QUICK(mathXor)
-      VELD_QUICK(mathOr)
-      VELD_QUICK(mathAnd)
-      VELD_QUICK(mathEqual)
-      VELD_QUICK(mathNotEqual)
-      VELD_QUICK(mathLess)
-      VELD_QUICK(mathGreater)
-      VELD_QUICK(mathLessEqual)
-      VELD_QUICK(mathGreaterEqual)
-      VELD_QUICK(mathXor2)
+  VELD_QUICK(mathMultiply)
+  VELD_QUICK(mathSubtract)
+  VELD_QUICK(mathAdd)
+  VELD_QUICK(mathXor)
+  VELD_QUICK(mathOr)
+  VELD_QUICK(mathAnd)
+  VELD_QUICK(mathEqual)
+  VELD_QUICK(mathNotEqual)
+  VELD_QUICK(mathLess)
+  VELD_QUICK(mathGreater)
+  VELD_QUICK(mathLessEqual)
+  VELD_QUICK(mathGreaterEqual)
+  VELD_QUICK(mathXor2)
 #undef VELD_QUICK
-      case pSet: {
-        const int32_t b = o->kb == kStacked ? stack[--sp] : operand(o->kb, o->b, locals, g);
-        args[0] = o->varid;
-        args[1] = b;
-        (o->ka == kLocal ? locals : g)[o->a] = b;
-        scriptresult = b;
-        o = afterstep(o, ops, b, stack, sp);
-        break;
-      }
-      case pPop:
-        --sp;
-        break;
-      case pJumpZero:
-        if (stack[--sp] == 0) o = ops + o->a - 1;
-        break;
-      case pJump:
-        o = ops + o->a - 1;
-        break;
-      case pStoreVar:
-        *varslot(s, o->a) = stack[--sp];
-        break;
-      case pForTest: {
-        const int counter = *varslot(s, o->a), end = stack[sp - 2], step = stack[sp - 1];
-        if ((counter > end && step > 0) || (counter < end && step < 0)) o = ops + o->b - 1;
-        break;
-      }
-      case pForStep: {
-        int* counter = varslot(s, o->a);
-        *counter = wrapadd(*counter, stack[sp - 1]);
-        break;
-      }
-      case pDrop2:
-        sp -= 2;
-        break;
-      case pEnd:
-        value = stack[sp - 1];
-        return true;
-      default:
-        scriptresult = 0;
-        value = 0;
-        return true;
-    }
-  }
+op_set: {
+  const int32_t b = VELD_TAKE(o->kb, o->b);
+  arg0 = o->varid;
+  arg1 = b;
+  (o->ka == kLocal ? locals : g)[o->a] = b;
+  result = b;
+  o = afterstep(o, ops, b, stack, sp);
+  VELD_NEXT;
+}
+op_pop:
+  --sp;
+  VELD_NEXT;
+op_return:
+  s.ret = stack[--sp];
+  VELD_NEXT;
+op_jumpzero:
+  if (stack[--sp] == 0) o = ops + o->a - 1;
+  VELD_NEXT;
+op_jump:
+  o = ops + o->a - 1;
+  VELD_NEXT;
+op_storevar:
+  *varslot(s, o->a) = stack[--sp];
+  VELD_NEXT;
+op_fortest: {
+  const int counter = (o->vk == kLocal ? locals : g)[o->vi], end = stack[sp - 2], step = stack[sp - 1];
+  if ((counter > end && step > 0) || (counter < end && step < 0)) o = ops + o->b - 1;
+  VELD_NEXT;
+}
+op_fornext: {
+  int& counter = (o->vk == kLocal ? locals : g)[o->vi];
+  const int end = stack[sp - 2], step = stack[sp - 1];
+  counter = wrapadd(counter, step);
+  if (!((counter > end && step > 0) || (counter < end && step < 0))) o = ops + o->target - 1;
+  VELD_NEXT;
+}
+op_drop2:
+  sp -= 2;
+  VELD_NEXT;
+op_end:
+  value = stack[sp - 1];
+  VELD_STORE();
+  return true;
+op_endzero:
+op_default:
+  result = 0;
+  value = 0;
+  VELD_STORE();
+  return true;
+#undef VELD_STORE
+#undef VELD_LOAD
+#undef VELD_NEXT
+#undef VELD_OPERAND
+#undef VELD_TAKE
 }

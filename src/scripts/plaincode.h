@@ -1,8 +1,9 @@
-// Plain subtrees (math without short-circuit on leaves, blocks of them and
-// loops over them, as the loader flags them) compiled on first use to
-// straight-line steps and run without entering their nodes. What a run
-// leaves (variables, scriptresult, scriptargs, error reports naming their
-// node) is what stepping through the nodes would leave.
+// Plain subtrees (math without short-circuit on leaves; blocks of them, of
+// ifs, loops and returns of them, as the loader flags them) compiled on
+// first use to linear steps with threaded dispatch and run without entering
+// their nodes. What a run leaves (variables, the return value, scriptresult,
+// scriptargs, error reports naming their node) is what stepping through the
+// nodes would leave. A script read in again after an eviction compiles anew.
 #pragma once
 #include <cstdint>
 

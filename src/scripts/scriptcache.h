@@ -18,7 +18,8 @@ struct PlainOp {
   int8_t lastnested = -1; // the operand that is the last nested node's value
   uint8_t then = 0;       // what follows a math step: push, drop or jump on 0
   int16_t depth = 0;      // below the subtree's own node
-  int32_t a = 0, b = 0;   // operand values, variable ids or jump targets
+  int32_t a = 0, b = 0;   // operands (a constant's place in plainconsts, a variable's
+                          // index), variable ids or jump targets
   int32_t node = 0;       // code offset of the math node
   int32_t target = 0;     // where a jump on 0 goes
   int32_t varid = 0;      // a stored variable's id
@@ -44,6 +45,7 @@ struct LoadedScript {
   // compiled steps, kPlainNotCompiled or kPlainRefused; empty until needed.
   std::vector<int32_t> plainentry;
   std::vector<PlainOp> plaincode;
+  std::vector<int32_t> plainconsts;  // the constants its steps read
   std::unique_ptr<LoadedScript> next;
   // The link that owns this script: its bucket head or the previous script's next.
   std::unique_ptr<LoadedScript>* backptr = nullptr;
@@ -55,10 +57,17 @@ enum NodeFlag : uint8_t {
   nodeLeafMath = 2,   // a math node without side effects on control flow whose
                       // arguments are all numbers, locals or valid globals
   nodePureMath = 4,   // the same, with arguments that are leaves or nodeLeafMath nodes
-  nodeStraightBlock = 8,  // a block (do, then, else) of leaves and nodePureMath statements
+  nodeStraightBlock = 8,  // a block (do, then, else) of leaves, nodePureMath, nodePlainIf,
+                          // nodePureLoop and nodePlainReturn statements, nested at most
+                          // kPlainNesting deep
   nodePureLoop = 16,      // a while or for of such values around a nodeStraightBlock body,
                           // a for's counter being a variable id in range
+  nodePlainIf = 32,       // an if of a plain value around two nodeStraightBlock blocks
+  nodePlainArgs = 64,     // a command or script call of at most 33 arguments, each a
+                          // number, local, valid global or nodePureMath node
+  nodePlainReturn = 128,  // a return of a plain value, a statement of plain blocks
 };
+constexpr int kPlainNesting = 8;  // blocks inside a plain statement, bounding its evaluation
 
 constexpr int kScriptCacheBuckets = 256;
 constexpr int kScriptCacheWordBudget = 65536;  // also the largest script

@@ -88,27 +88,64 @@ bool isvariable(const LoadedScript& sc, int off) {
   return (id >= 0 && id < globalcount) || (id < 0 && -id - 1 < sc.vars);
 }
 
-void flagflow(LoadedScript& sc, int off) {
+// A statement of a plain block: a plain value, a plain if or a plain loop.
+bool plainstatement(const LoadedScript& sc, int off) {
+  return plainvalue(sc, off) || (flagsof(sc, off) & (nodePlainIf | nodePureLoop | nodePlainReturn));
+}
+
+// Blocks nested in the plain statements, per code word: a plain block holds
+// statements at most kPlainNesting blocks deep, so that evaluating one in
+// one go stays within a bounded depth.
+using Nesting = std::vector<uint8_t>;
+
+void flagflow(LoadedScript& sc, int off, Nesting& nesting) {
   const int32_t* code = sc.code.data();
   const int id = code[off + 1], argc = code[off + 2];
   const int32_t* args = code + off + 3;
   uint8_t& flags = sc.nodeflags[static_cast<size_t>(off)];
+  auto inner = [&](int arg) { return nesting[static_cast<size_t>(arg)]; };
   if (blockid(id)) {
     bool plain = true;
-    for (int i = 0; i < argc && plain; ++i) plain = plainvalue(sc, args[i]);
-    if (plain) flags |= nodeStraightBlock;
+    int deepest = 0;
+    for (int i = 0; i < argc && plain; ++i) {
+      plain = plainstatement(sc, args[i]);
+      deepest = std::max<int>(deepest, inner(args[i]));
+    }
+    if (plain && deepest < kPlainNesting) {
+      flags |= nodeStraightBlock;
+      nesting[static_cast<size_t>(off)] = static_cast<uint8_t>(deepest + 1);
+    }
+  } else if (id == flowIf) {
+    if (plainvalue(sc, args[0]) && (flagsof(sc, args[1]) & nodeStraightBlock) &&
+        (flagsof(sc, args[2]) & nodeStraightBlock)) {
+      flags |= nodePlainIf;
+      nesting[static_cast<size_t>(off)] = std::max(inner(args[1]), inner(args[2]));
+    }
+  } else if (id == flowReturn) {
+    if (plainvalue(sc, args[0])) flags |= nodePlainReturn;
   } else if (id == flowWhile) {
-    if (plainvalue(sc, args[0]) && (flagsof(sc, args[1]) & nodeStraightBlock)) flags |= nodePureLoop;
+    if (plainvalue(sc, args[0]) && (flagsof(sc, args[1]) & nodeStraightBlock)) {
+      flags |= nodePureLoop;
+      nesting[static_cast<size_t>(off)] = inner(args[1]);
+    }
   } else if (id == flowFor) {
     if (isvariable(sc, args[0]) && plainvalue(sc, args[1]) && plainvalue(sc, args[2]) && plainvalue(sc, args[3]) &&
-        (flagsof(sc, args[4]) & nodeStraightBlock))
+        (flagsof(sc, args[4]) & nodeStraightBlock)) {
       flags |= nodePureLoop;
+      nesting[static_cast<size_t>(off)] = inner(args[4]);
+    }
   }
 }
 
-void flagmath(LoadedScript& sc, int off) {
+void flagmath(LoadedScript& sc, int off, Nesting& nesting) {
   const int32_t* code = sc.code.data();
-  if (code[off] == kindFlow) return flagflow(sc, off);
+  if (code[off] == kindFlow) return flagflow(sc, off, nesting);
+  if ((code[off] == kindCommand || code[off] == kindCall) && code[off + 2] <= scriptargcount) {
+    bool plain = true;
+    for (int i = 0; i < code[off + 2] && plain; ++i) plain = plainvalue(sc, code[off + 3 + i]);
+    if (plain) sc.nodeflags[static_cast<size_t>(off)] |= nodePlainArgs;
+    return;
+  }
   if (code[off] != kindMath || !straightmath(code[off + 1])) return;
   bool leaves = true, pure = true;
   for (int i = 0; i < code[off + 2]; ++i) {
@@ -138,6 +175,7 @@ std::string checkscripttree(LoadedScript& sc) {
     int next;  // next argument to visit; -1 before the node itself is checked
   };
   std::vector<Visit> path{{0, -1}};
+  Nesting nesting(static_cast<size_t>(sc.size), 0);
   const int32_t* code = sc.code.data();
   while (!path.empty()) {
     Visit& v = path.back();
@@ -159,7 +197,7 @@ std::string checkscripttree(LoadedScript& sc) {
       continue;
     }
     mark[static_cast<size_t>(v.off)] = closed;
-    flagmath(sc, v.off);
+    flagmath(sc, v.off, nesting);
     path.pop_back();
   }
   return "";

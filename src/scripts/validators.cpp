@@ -13,7 +13,9 @@ namespace {
 constexpr int kLastPartySlot = 40;
 constexpr int kLastFormationSlot = 7;
 
+// A value in range is answered before any text for a report is made.
 bool check(int value, int minimum, int maximum, const char* what) {
+  if (value >= minimum && value <= maximum) return true;
   return check_arg_bounds(value, minimum, maximum, what, "", 1) != 0;
 }
 }  // namespace

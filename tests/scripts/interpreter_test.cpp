@@ -5,6 +5,7 @@
 
 #include "base/utils.h"
 #include "scripttest.h"
+#include "scripts/commandids.h"
 #include "scripts/interpreter.h"
 #include "scripts/scriptservices.h"
 #include "world/gamestate.h"
@@ -95,6 +96,10 @@ std::vector<Case> callcases() {
       {"a missing script gives the current value", {gset(0, num(4)), gset(1, add(num(2), call(77))), gset(2, num(1))},
        {{1, 2}, {2, 1}}, "script id 77 does not exist"},
       {"a call of script 0 gives 0", {gset(1, add(num(2), call(0))), gset(2, num(1))}, {{1, 2}, {2, 1}}},
+      {"a return inside a loop keeps the loop going", {gset(1, call(2))}, {{1, 30}, {2, 5}}, nullptr, 2,
+       {helper(2, {for_(lvar(0), num(1), num(5), num(1),
+                        {if_(eq(local(0), num(3)), {return_(mul(local(0), num(10)))}), gset(2, local(0))})},
+               1, 0)}},
       {"recursion", {gset(1, call(2, {num(5)}))}, {{1, 120}}, nullptr, 2,
        {helper(2, {if_(lt(local(0), num(2)), {return_(num(1))},
                        {return_(mul(local(0), call(2, {sub(local(0), num(1))})))})}, 1, 1)}},
@@ -179,6 +184,58 @@ std::vector<Case> switchcases() {
   };
 }
 
+// `inner` inside `levels` ifs of a true condition.
+ScriptNode nestedifs(int levels, ScriptNode inner) {
+  for (int i = 0; i < levels; ++i) inner = if_(num(1), {std::move(inner)});
+  return inner;
+}
+
+// Loops and ifs over plain values, which run in one go unless the break
+// checks are on, mixed with what makes the interpreter step node by node.
+std::vector<Case> plaincases() {
+  const ScriptNode nested3 = math(mathAdd, {local(0), num(1), num(2)});  // three arguments: left to the interpreter
+  return {
+      {"if else in a for over a local",
+       {for_(lvar(0), num(1), num(10), num(1),
+             {if_(eq(mod(local(0), num(3)), num(0)), {inc(lvar(1), local(0))}, {dec(gvar(1), num(1))})}),
+        gset(0, local(1)), gset(2, local(0))},
+       {{0, 18}, {1, -7}, {2, 11}}},
+      {"a while whose body ends with an if",
+       {while_(lt(local(0), num(6)), {setvar(lvar(0), add(local(0), num(1))),
+                                       if_(mod(local(0), num(2)), {ginc(1)}, {ginc(2)})}),
+        gset(0, local(0))},
+       {{0, 6}, {1, 3}, {2, 3}}},
+      {"an if without an else as the last statement of a while",
+       {while_(lt(global(0), num(5)), {ginc(0), if_(eq(global(0), num(2)), {gset(3, num(7))})}), gset(4, num(1))},
+       {{0, 5}, {3, 7}, {4, 1}}},
+      {"nested loops",
+       {for_(lvar(0), num(1), num(4), num(1),
+             {for_(lvar(1), local(0), num(1), num(-1), {ginc(1)}), while_(lt(global(2), local(0)), {ginc(2)})})},
+       {{1, 10}, {2, 4}}},
+      {"an if as a value gives 0", {gset(1, num(5)), gset(1, add(num(3), if_(num(1), {gset(2, num(4))})))},
+       {{1, 3}, {2, 4}}},
+      {"ifs nested deeper than one go allows",
+       {for_(gvar(0), num(1), num(3), num(1), {nestedifs(10, if_(lt(global(0), num(3)), {ginc(1)}, {ginc(2)}))})},
+       {{0, 4}, {1, 2}, {2, 1}}},
+      {"a three-argument add inside a loop",
+       {while_(lt(local(0), num(9)), {setvar(lvar(0), nested3)}), gset(0, local(0))}, {{0, 9}}},
+      {"division by zero inside an if in a loop keeps the nested value",
+       {for_(gvar(0), num(1), num(2), num(1), {if_(num(1), {gset(1, divide(add(global(0), num(5)), num(0)))})})},
+       {{0, 3}, {1, 7}}, "Scripterr(5): division by zero"},
+      {"the most negative value by -1 in a loop",
+       {while_(eq(global(0), num(0)), {gset(1, divide(num(INT_MIN), num(-1))), gset(2, mod(num(INT_MIN), num(-1))),
+                                       gset(3, divide(num(-7), num(2))), gset(4, mod(num(-7), num(2))), ginc(0)})},
+       {{1, INT_MIN}, {2, 0}, {3, -3}, {4, -1}}},
+      {"a loop with a command goes node by node around its plain parts",
+       {for_(lvar(0), num(1), num(3), num(1), {cmd(cmdSetTag, {num(5), num(1)}),
+                                               if_(lt(local(0), num(3)), {ginc(1)}, {ginc(2)})})},
+       {{1, 2}, {2, 1}}},
+      {"a break inside an if in a loop",
+       {while_(num(1), {ginc(0), if_(eq(global(0), num(4)), {break_()}, {ginc(1)})}), gset(2, num(1))},
+       {{0, 4}, {1, 3}, {2, 1}}},
+  };
+}
+
 class Interpreter : public ScriptTest {
  protected:
   void check(const Case& c) {
@@ -210,16 +267,105 @@ TEST_F(Interpreter, Math) {
 TEST_F(Interpreter, Switch) {
   for (const Case& c : switchcases()) check(c);
 }
+TEST_F(Interpreter, PlainLoopsAndIfs) {
+  for (const Case& c : plaincases()) check(c);
+}
 
-// The same cases with the debugger's break checks on, which takes every node
-// the long way; the results must not change.
+// The same cases node by node, the reference for what runs in one go, and
+// with the debugger's break checks on (a break clears them at once); the
+// results must not change.
 TEST_F(Interpreter, SameResultsNodeByNode) {
-  for (auto cases : {flowcases(), mathcases(), switchcases(), callcases()})
+  for (auto cases : {flowcases(), mathcases(), switchcases(), callcases(), plaincases()})
     for (const Case& c : cases) {
+      interpretnodebynode = true;
+      check(c);
+      interpretnodebynode = false;
       scriptdebugmode = kDebugBreakOnNext | kDebugBreakOnFor;
       check(c);
     }
   scriptdebugmode = 0;
+}
+
+// Waits in the middle of an expression, calls that wait, a script started by
+// a command, and errors in the arguments of commands and calls: the same
+// globals after the same number of ticks, and the same reports, whether the
+// plain parts run in one go or node by node.
+TEST_F(Interpreter, WaitsCallsAndErrorsSameBothWays) {
+  struct Timed {
+    Case c;
+    int ticks;  // ticks until no instance is left
+  };
+  const std::vector<Timed> cases = {
+      {{"a wait inside a sum",
+        {setvar(lvar(0), num(5)), gset(0, add(local(0), cmd(cmdWait, {add(num(1), num(1))}))), gset(1, num(1))},
+        {{0, 5}, {1, 1}}},
+       3},
+      {{"a called script waits; its value returns",
+        {gset(0, add(num(2), call(2, {mul(num(3), num(4)), local(1)}))), gset(1, num(1))},
+        {{0, 14}, {1, 1}, {2, 1}},
+        nullptr,
+        2,
+        {helper(2, {cmd(cmdWait, {local(0)}), gset(2, num(1)), return_(local(0))})}},
+       13},
+      {{"a script run by id from a command",
+        {cmd(cmdRunScriptById, {num(2), num(7)}), gset(1, global(0))},
+        {{0, 7}, {1, 7}},
+        nullptr,
+        2,
+        {helper(2, {cmd(cmdWait, {num(1)}), gset(0, local(0))}, 2, 1)}},
+       2},
+      {{"division by zero in a command's argument",
+        {cmd(cmdWait, {divide(num(3), num(0))}), gset(0, num(1))}, {{0, 1}}, "Scripterr(5): division by zero"},
+       1},
+      {{"division by zero in a call's argument",
+        {gset(0, call(2, {divide(add(num(3), global(9)), num(0))}))},
+        {{0, 3}},
+        "Scripterr(5): division by zero",
+        2,
+        {helper(2, {return_(local(0))}, 1, 1)}},
+       1},
+      {{"a call of a missing script with plain arguments",
+        {gset(0, num(4)), gset(1, add(num(2), call(77, {num(1), local(0)}))), gset(2, num(1))},
+        {{1, 2}, {2, 1}},
+        "script id 77 does not exist"},
+       1},
+  };
+  // After each tick: every instance's position and the value stack.
+  auto snapshot = [] {
+    std::vector<int> state;
+    for (int i = 0; i <= currentscript; ++i) {
+      const RunningScript& r = scriptslots[static_cast<size_t>(i)];
+      state.insert(state.end(), {r.id, r.state, r.ptr, r.argn, r.depth, r.kind, r.value, r.argc, r.waitarg});
+    }
+    state.insert(state.end(), scriptstack.base, scriptstack.top);
+    return state;
+  };
+  for (const Timed& t : cases) {
+    SCOPED_TRACE(t.c.name);
+    std::vector<std::vector<int>> ticks[2];
+    for (const bool nodebynode : {false, true}) {
+      SCOPED_TRACE(nodebynode ? "node by node" : "plain parts at once");
+      interpretnodebynode = nodebynode;
+      std::vector<ScriptDef> scripts{mainscript(t.c.statements, t.c.vars)};
+      scripts.insert(scripts.end(), t.c.helpers.begin(), t.c.helpers.end());
+      usescripts(scripts);
+      std::fill(globals.begin(), globals.end(), 0);
+      ASSERT_EQ(startscript(1, 0, 0, "test", 0), 1);
+      while (currentscript >= 0 && ticks[nodebynode].size() < 50) {
+        scripttick();
+        ticks[nodebynode].push_back(snapshot());
+      }
+      EXPECT_EQ(ticks[nodebynode].size(), static_cast<size_t>(t.ticks));
+      for (const Want& w : t.c.want) EXPECT_EQ(g(w.id), w.value) << "global " << w.id;
+      if (t.c.logtext) {
+        EXPECT_TRUE(logged(t.c.logtext)) << t.c.logtext;
+      }
+      EXPECT_EQ(valuestack_size(scriptstack), 0);
+      resetscripts();
+    }
+    EXPECT_EQ(ticks[0], ticks[1]);
+  }
+  interpretnodebynode = false;
 }
 
 TEST_F(Interpreter, RandomStaysInItsRange) {
@@ -262,9 +408,9 @@ TEST_F(Interpreter, ExitLeavesEveryEnclosingBlock) {
                0, 0)}},
   };
   for (const Case& c : cases) check(c);
-  scriptdebugmode = kDebugBreakOnNext | kDebugBreakOnFor;
+  interpretnodebynode = true;
   for (const Case& c : cases) check(c);
-  scriptdebugmode = 0;
+  interpretnodebynode = false;
 }
 
 // random(a, b) gives every value from a to b, the upper one included.

@@ -2,6 +2,9 @@
 // the cache's eviction and reloading, also under running scripts.
 #include "base/files.h"
 #include "scripts/commandids.h"
+#include "scripts/debugbreak.h"
+#include "scripts/interpreter.h"
+#include "scripts/scriptcache.h"
 #include "scripts/scriptservices.h"
 #include "scripttest.h"
 #include "world/gamestate.h"
@@ -201,6 +204,39 @@ TEST_F(Loader, RunningScriptsSurviveEviction) {
   EXPECT_EQ(g(1), 534);
   for (auto& head : scriptcachebuckets)
     for (LoadedScript* s = head.get(); s; s = s->next.get()) EXPECT_EQ(s->refcount, 0) << s->id;
+}
+
+// A loop of script 1 runs as compiled steps before and after a wait during
+// which every script is evicted: the reloaded script compiles its steps
+// anew. Node by node, the same run compiles nothing.
+TEST_F(Loader, CompiledStepsAreBuiltAgainAfterEviction) {
+  auto loop = [] {
+    return for_(lvar(0), num(1), num(10), num(1),
+                {if_(mod(local(0), num(2)), {inc(gvar(1), local(0))}, {inc(gvar(2), num(1))})});
+  };
+  ScriptDef one = mainscript({loop(), setvar(gvar(3), call(2)), loop()}, 1, 0, 1);
+  ScriptDef two = mainscript({cmd(cmdWait, {num(1)}), return_(num(7))}, 0, 0, 2);
+  for (const bool nodebynode : {false, true}) {
+    SCOPED_TRACE(nodebynode);
+    interpretnodebynode = nodebynode;
+    usescripts({one, two});
+    std::fill(globals.begin(), globals.end(), 0);
+    ASSERT_EQ(startscript(1, 0, 0, "test", 0), 1);
+    tickscripts();  // script 2 waits
+    ASSERT_EQ(currentscript, 1);
+    EXPECT_EQ(g(1), 25);
+    evictscripts(0);
+    ASSERT_EQ(findcachedscript(1), nullptr);
+    runticks(5);
+    EXPECT_EQ(currentscript, -1);
+    EXPECT_EQ(g(1), 50);
+    EXPECT_EQ(g(2), 10);
+    EXPECT_EQ(g(3), 7);
+    const LoadedScript* again = findcachedscript(1);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->plaincode.empty(), nodebynode);
+  }
+  interpretnodebynode = false;
 }
 
 TEST_F(Loader, AFailedReloadStopsAllScripts) {

@@ -8,6 +8,7 @@
 #include "base/debuglog.h"
 #include "gamedata/general.h"
 #include "gamedata/scriptnames.h"
+#include "scripts/interpreter.h"
 #include "scripts/scriptservices.h"
 #include "world/gamestate.h"
 #include "world/maprequests.h"
@@ -20,6 +21,7 @@ void ScriptTest::SetUp() {
   resetscripts();
   scripterrignore.clear();
   scriptdebugmode = 0;
+  interpretnodebynode = false;
   // Errors are only logged: no test opens the error screen by accident.
   errorsuppresslevel = 99;
   logdir_ = testfolder("scriptlog_" + testname());
