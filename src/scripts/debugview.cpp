@@ -187,7 +187,8 @@ std::vector<EnteredNode> enterednodes(int index) {
   const int32_t* cursor = span->high;
   // Takes n values from below the cursor; false when the span holds fewer.
   const auto take = [&](int n, std::vector<int32_t>& out) {
-    if (n < 0 || cursor - span->low < n) {
+    if (n < 0) return false;  // a position no node can have
+    if (cursor - span->low < n) {
       reportunderflow(n - (cursor - span->low));
       return false;
     }

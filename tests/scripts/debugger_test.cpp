@@ -41,7 +41,7 @@ void notebreak() {
 }
 
 // The demo has scripts of its own; these ids it has not.
-constexpr int kOuter = 300, kInner = 301, kLeaf = 302, kTwoLocals = 303;
+constexpr int kOuter = 300, kInner = 301, kLeaf = 302, kTwoLocals = 303, kIf = 304;
 
 ScriptDef named(ScriptDef def, const std::string& name) {
   def.name = name;
@@ -68,6 +68,7 @@ class Debugger : public ScriptTest {
   }
   // outer: global 0 = inner(4); global 1 = 7. inner(a): return a + leaf().
   // leaf: return 10. twolocals(a): its local b = 6, then it waits.
+  // ifs: if (global 5 == 0) then global 6 = 1.
   void start() {
     GameBuilder game = demogame();
     addscripts(game, {
@@ -78,6 +79,7 @@ class Debugger : public ScriptTest {
                          named(mainscript({return_(num(10))}, 0, 0, kLeaf), "leaf"),
                          named(mainscript({setvar(lvar(1), num(6)), cmd(cmdWait, {num(1)})}, 2, 1, kTwoLocals),
                                "twolocals"),
+                         named(mainscript({if_(eq(global(5), num(0)), {setvar(gvar(6), num(1))})}, 0, 0, kIf), "ifs"),
                      });
     startdemomap(testname(), fakeclock, &game);
     resetscripts();
@@ -151,6 +153,25 @@ TEST_F(Debugger, StepOverLeavesCalledScriptsAlone) {
   EXPECT_EQ(breaks, want);
   EXPECT_EQ(currentscript, -1);
   EXPECT_EQ(g(0), 14);
+}
+
+TEST_F(Debugger, StepIntoStopsAtTheDecisionOfAnIf) {
+  start();
+  ASSERT_EQ(startscript(kIf, 0, 0, "test", 0), 1);
+  scriptdebugmode = 2;
+  KeyScript keys(keysatbreaks({scS, scS, scS, scS, scS, scS}));
+  debugticks(5);
+  const std::vector<Break> want = {
+      {0, "ifs "},
+      {0, "ifs "},
+      {0, "ifs if equal(0,0) "},                // the condition's values
+      {0, "ifs if "},                           // the decision
+      {0, "ifs if then:  setvar(global6,1) "},
+      {0, "ifs if then()  "},                   // the block is done; the if is not looked at again
+      {0, "ifs "},
+  };
+  EXPECT_EQ(breaks, want);
+  EXPECT_EQ(g(6), 1);
 }
 
 TEST_F(Debugger, WithoutScriptsTheTickStartStillBreaks) {
