@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "builder_demo.h"
+#include "graphics/frame.h"
 #include "graphics/input.h"
 #include "graphics/pages.h"
 #include "graphics/text.h"
@@ -15,6 +16,7 @@
 #include "scripts/commandids.h"
 #include "scripts/debugbreak.h"
 #include "scripts/debugview.h"
+#include "scripts/scriptcache.h"
 #include "scripts/scriptslots.h"
 #include "scripttest.h"
 #include "world/gamestate.h"
@@ -172,6 +174,42 @@ TEST_F(Debugger, StepIntoStopsAtTheDecisionOfAnIf) {
   };
   EXPECT_EQ(breaks, want);
   EXPECT_EQ(g(6), 1);
+}
+
+int pixelat(int page, int x, int y) {
+  const Frame* f = pageframe(page);
+  return f->img[y * f->pitch + x];
+}
+
+TEST_F(Debugger, TheOverlayDrawsOverTheFrame) {
+  start();
+  ASSERT_EQ(startscript(kTwoLocals, 0, 0, "test", 0), 1);
+  scripttick();
+  const int cachewords = scriptcachewords;
+  // Half the cache budget in use: the cache bar reaches half across.
+  scriptcachewords = kScriptCacheWordBudget / 2;
+  fillpage(drawpage, 7);
+  scriptdebugmode = 1;
+  debugstepmode = 2;
+  debugstopscript = 0;
+  drawscriptdebugger(scriptdebugmode, -1);
+  scriptcachewords = cachewords;
+  EXPECT_EQ(debugstepmode, 0);  // the bars alone end a step
+  EXPECT_EQ(debugstopscript, kNoDebugTarget);
+  EXPECT_EQ(pixelat(drawpage, 159, 0), uicolor(uiSelectedItem));
+  EXPECT_EQ(pixelat(drawpage, 160, 0), uicolor(uiBackground));
+  EXPECT_EQ(pixelat(drawpage, 0, 2), uicolor(uiBackground));  // 2 locals of 2048: under a pixel
+  EXPECT_EQ(pixelat(drawpage, 0, 4), 7);
+  // The full screen over the frame: the pages swap, so that the tick loop's
+  // own swap shows it.
+  const int visible = visiblepage, draw = drawpage;
+  scriptdebugmode = 3;
+  drawscriptdebugger(scriptdebugmode, -1);
+  EXPECT_EQ(visiblepage, draw);
+  EXPECT_EQ(drawpage, visible);
+  EXPECT_EQ(pixelat(drawpage, 0, 4), 7);  // a copy of the frame under the debugger
+  std::swap(visiblepage, drawpage);
+  scriptdebugmode = 0;
 }
 
 TEST_F(Debugger, WithoutScriptsTheTickStartStillBreaks) {
