@@ -20,7 +20,10 @@ constexpr int kWordBits = 16;
 constexpr int kWordMin = -32768, kWordMax = 32767;
 constexpr int kFirstLineY = 80;
 constexpr int kLineGap = 10;
-constexpr int kCentreX = 160;
+constexpr int kCentreX = 160, kCentreY = 100;
+constexpr int kBoxWidth = 140, kBoxHeight = 60, kBoxStyle = 1;
+constexpr int kTitleX = 120, kTitleY = 50;
+constexpr int kBitLegendX = 96, kBitLegendY = 110;
 // The keys that toggle bits 0 to 15: the digits 0 to 9, then A to F.
 constexpr std::array<int, kWordBits> kBitKeys = {sc0, sc1, sc2, sc3, sc4, sc5, sc6, sc7,
                                                  sc8, sc9, scA, scB, scC, scD, scE, scF};
@@ -35,14 +38,15 @@ void drawlines(std::span<const int> array, const std::string& label, int index, 
   const std::array<std::string, 3> lines = {label + "(" + std::to_string(index) + ")",
                                             "value = " + std::to_string(array[static_cast<size_t>(index)]),
                                             bitline(array, index)};
-  printoutlined("DEBUG MODE", 120, 50, uicolor(uiText), page);
-  centerbox(kCentreX, 100, 140, 60, 1, page);
+  printoutlined("DEBUG MODE", kTitleX, kTitleY, uicolor(uiText), page);
+  centerbox(kCentreX, kCentreY, kBoxWidth, kBoxHeight, kBoxStyle, page);
   for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
     const std::string& text = lines[static_cast<size_t>(i)];
     const int colour = i == row ? blinkcolour(uiSelectedItem, blink) : uicolor(uiMenuItem);
     printcentred(text, kCentreX, kFirstLineY + kLineGap * i, colour, page);
   }
-  printoutlined("0123456789ABCDEF", 96, 110, uicolor(uiSelectedDisabled), page);
+  // Each hexadecimal digit stands under the bit its key toggles.
+  printoutlined("0123456789ABCDEF", kBitLegendX, kBitLegendY, uicolor(uiSelectedDisabled), page);
 }
 
 // One frame's keys: true when Esc ends the editor.

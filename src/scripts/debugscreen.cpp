@@ -55,6 +55,11 @@ constexpr int kNameChars = 17;
 constexpr int kPlotPrefix = 3;
 constexpr int kHelpWrap = 38;
 constexpr int kReturnValueX = 120;
+// Columns of the instance list.
+constexpr int kNameX = 16, kDepthX = 160, kStateX = 184, kKindX = 232, kNodeX = 280;
+// The help box and its lines.
+constexpr int kHelpLeft = 3, kHelpTop = 3, kHelpWidth = 314, kHelpHeight = 192;
+constexpr int kHelpTextX = 8, kHelpTextY = 8, kHelpLineHeight = 8;
 
 // The view of the full screen, kept for the whole run.
 struct DebuggerView {
@@ -170,24 +175,24 @@ void drawinstances(int page) {
     const int y = kFirstRowY - kLineHeight * row;
     const int colour = uicolor(i == dbg.selected ? uiSelectedItem : uiText);
     printoutlined(std::to_string(i), 0, y, colour, page);
-    printoutlined(getscriptname(s.id).substr(0, kNameChars), 16, y, colour, page);
-    printoutlined(std::to_string(s.depth), 160, y, colour, page);
+    printoutlined(getscriptname(s.id).substr(0, kNameChars), kNameX, y, colour, page);
+    printoutlined(std::to_string(s.depth), kDepthX, y, colour, page);
     const std::string state = debuginstancestate(i);
     if (!state.empty()) {
-      printoutlined(state, 184, y, colour, page);
+      printoutlined(state, kStateX, y, colour, page);
       continue;
     }
-    printoutlined(std::to_string(s.state), 184, y, colour, page);
-    printoutlined(std::to_string(s.kind), 232, y, colour, page);
-    printoutlined(std::to_string(s.value), 280, y, colour, page);
+    printoutlined(std::to_string(s.state), kStateX, y, colour, page);
+    printoutlined(std::to_string(s.kind), kKindX, y, colour, page);
+    printoutlined(std::to_string(s.value), kNodeX, y, colour, page);
   }
 }
 
 void drawhelp(int page) {
   const std::vector<std::string> lines = splittext(wraptext(loadhelptext("script_debugger"), kHelpWrap), '\n');
-  rectangle(3, 3, 314, 192, uicolor(uiBoxFill), page);
+  rectangle(kHelpLeft, kHelpTop, kHelpWidth, kHelpHeight, uicolor(uiBoxFill), page);
   for (size_t i = 0; i < lines.size(); ++i)
-    printoutlined(lines[i], 8, 8 + 8 * static_cast<int>(i), uicolor(uiText), page);
+    printoutlined(lines[i], kHelpTextX, kHelpTextY + kHelpLineHeight * static_cast<int>(i), uicolor(uiText), page);
 }
 
 void drawdebugger(int mode, const std::vector<std::string>& plotlines, int page) {
