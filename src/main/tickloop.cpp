@@ -193,11 +193,7 @@ void debugkeys() {
   }
   if (pressed(scF11) && ctrl) npcoverlayflag = !npcoverlayflag;
   if (pressed(scF1) && !ctrl && !textboxshown()) minimapscreen(trail[0].x, trail[0].y);
-  if (pressed(scF8) && !ctrl) {
-    std::vector<int> words(gen.begin(), gen.end());
-    debugarrayedit(words, "gen");
-    std::copy(words.begin(), words.end(), gen.begin());
-  }
+  if (pressed(scF8) && !ctrl) debugarrayedit(gen, "gen");
   if (pressed(scF9) && !ctrl) debugarrayedit(gmap, "gmap");
   if (pressed(scF11) && !ctrl) gamerecord.nowalls = ~gamerecord.nowalls;
 }

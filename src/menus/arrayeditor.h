@@ -1,7 +1,7 @@
 // The debug array editor: one integer array shown and edited word by word.
 #pragma once
+#include <span>
 #include <string>
-#include <vector>
 
-// Edits the array in place; the label names it on screen.
-void debugarrayedit(std::vector<int>& array, const std::string& label);
+// Edits the array in place until Esc; the label names it on screen.
+void debugarrayedit(std::span<int> array, const std::string& label);

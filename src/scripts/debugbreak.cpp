@@ -66,12 +66,6 @@ void checkdebugbreak(int& mode, int callspot) {
   scriptdebugger(mode, 0);
 }
 
-void scriptdebugger(int& mode, int overlay) {
-  // Stand-in: a break returns at once and the overlay draws nothing until the script debugger's screens are built
-  (void)mode;
-  (void)overlay;
-}
-
 void drawscriptdebugger(int& mode, int flag) {
   if (mode != 0) scriptdebugger(mode, flag);
 }

@@ -20,3 +20,8 @@ void checkdebugbreak(int& mode, int callspot);
 // otherwise.
 void scriptdebugger(int& mode, int overlay);
 void drawscriptdebugger(int& mode, int flag);
+// Forgets the full screen's view (selection, view, scroll positions), which
+// otherwise lives for the whole run.
+void resetscriptdebuggerview();
+// Called as the interactive screen opens (tests watch the breaks through it).
+extern void (*scriptdebuggerlistener)();
