@@ -318,6 +318,13 @@ TEST_F(SdlBackend, SixteenAndEightBitScreensShowThePaletteColours) {
     SDL_Surface* s = SDL_GetVideoSurface();
     ASSERT_EQ(s->format->BitsPerPixel, depth);
     ASSERT_EQ(s->w, 320 * zoom);
+    // An 8-bit screen shows the game's own colours, not the nearest ones of
+    // a palette of its own.
+    if (depth == 8)
+      for (int i = 0; i < 256; ++i) {
+        const SDL_Color c = s->format->palette->colors[i];
+        ASSERT_TRUE(c.r == p[i].r && c.g == p[i].g && c.b == p[i].b) << "colour " << i << " zoom " << zoom;
+      }
     Uint32 value[256];
     for (int i = 0; i < 256; ++i) value[i] = SDL_MapRGB(s->format, p[i].r, p[i].g, p[i].b);
     const std::vector<uint8_t> bytes = screenbytes();

@@ -145,6 +145,7 @@ int setvideomode() {
   // A failed mode set leaves no usable screen: present nothing until one works.
   screen = SDL_SetVideoMode(zoom * pagesize[0], zoom * pagesize[1], depth, flags);
   screencoloursstale = true;
+  pagesurfacecoloursstale = true;  // an 8-bit screen needs the palette again
   if (!screen) {
     debug("Failed to allocate display");
     return 0;
@@ -277,9 +278,12 @@ void present() {
       SDL_Flip(screen);
     }
   } else if (screen && pagesurface) {
-    // The palette goes to the surface only when it has changed.
+    // The palette goes to the surface only when it has changed. An 8-bit
+    // screen gets it too: otherwise the blit would map the page to the
+    // nearest colours of the screen's own palette.
     if (pagesurfacecoloursstale) {
       SDL_SetColors(pagesurface, palette, 0, 256);
+      if (screen->format->BitsPerPixel == 8) SDL_SetColors(screen, palette, 0, 256);
       pagesurfacecoloursstale = false;
     }
     SDL_Rect d = destrect;
