@@ -1,5 +1,5 @@
 // The bytes the upgrade leaves: every file of the work folder and every
-// progress line, for old games of each format version, a game of 100 maps
+// progress line, the passcode's random keys seeded, for old games of each format version, a game of 100 maps
 // and damaged games, taken down as one fingerprint each. The fingerprints are
 // those of the upgrade that opened and rewrote each record on its own, so a
 // change in how the upgrade reads and writes the lumps cannot change a byte.
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "builder_general.h"
+#include "base/utils.h"
 #include "builder_maps.h"
 #include "upgrade_fixture.h"
 
@@ -36,16 +37,16 @@ TEST_F(UpgradeBytes, EveryFileAndLineIsAsTheRecordByRecordUpgradeLeftIt) {
   };
   auto none = [](GameBuilder&) {};
   const Case cases[] = {
-      {"version 0", 0, 2, none, 0xe5c13e519a8be063ull},
-      {"version 1", 1, 2, none, 0xcc3882869879f13dull},
-      {"version 2", 2, 2, none, 0xa97c87f8a820b4a9ull},
-      {"version 3", 3, 2, none, 0xad0f747990584fa3ull},
-      {"version 4", 4, 2, none, 0xfc4bd091004a4407ull},
-      {"version 5", 5, 2, none, 0x665bbb288300ec94ull},
-      {"version 6", 6, 2, none, 0xb4923bb5af2251e6ull},
-      {"version 7", 7, 2, none, 0x6fe5a064a4a25d63ull},
-      {"version 0, 100 maps", 0, 100, none, 0xfd9a74f9f5baba8ull},
-      {"version 2, 12 maps", 2, 12, none, 0xcbe08ec640856c46ull},
+      {"version 0", 0, 2, none, 0x7cada1eb2f28707ull},
+      {"version 1", 1, 2, none, 0xa51535e78d682fe7ull},
+      {"version 2", 2, 2, none, 0x9ce6130be6eca8e2ull},
+      {"version 3", 3, 2, none, 0xfebc3458265c67bull},
+      {"version 4", 4, 2, none, 0xe608d5d047bc1bbeull},
+      {"version 5", 5, 2, none, 0xfe6a3e2b9bd9596cull},
+      {"version 6", 6, 2, none, 0x5b1a0645ffc5a282ull},
+      {"version 7", 7, 2, none, 0x1d076c774c5904edull},
+      {"version 0, 100 maps", 0, 100, none, 0xee12412cda727c96ull},
+      {"version 2, 12 maps", 2, 12, none, 0x271cd782c825667cull},
       {"counts past the lumps' ends", 3, 2,
        [](GameBuilder& g) {
          setgeneralword(g, genMaxAttack, 3);
@@ -53,7 +54,7 @@ TEST_F(UpgradeBytes, EveryFileAndLineIsAsTheRecordByRecordUpgradeLeftIt) {
          setgeneralword(g, genMaxEnemy, 3);
          setgeneralword(g, genMaxHero, 2);
        },
-       0xdc97363567b9394aull},
+       0x2bab98a9f4df7a7full},
       {"short lumps", 0, 3,
        [](GameBuilder& g) {
          g.lump(g.lumpname(".say")).resize(2 * 400 + 300);
@@ -62,7 +63,7 @@ TEST_F(UpgradeBytes, EveryFileAndLineIsAsTheRecordByRecordUpgradeLeftIt) {
          g.lump(g.lumpname(".for")).resize(3);
          g.lump(maplumpname(g, 1, 't')).resize(20);
        },
-       0x1dffe79c95a0700bull},
+       0xa4744037b9db21dcull},
       {"missing lumps", 0, 3,
        [](GameBuilder& g) {
          g.removelump(g.lumpname(".dt6"));
@@ -72,18 +73,19 @@ TEST_F(UpgradeBytes, EveryFileAndLineIsAsTheRecordByRecordUpgradeLeftIt) {
          g.removelump(maplumpname(g, 1, 'n'));
          g.removelump(maplumpname(g, 2, 't'));
        },
-       0x667d4dbe150ff333ull},
+       0xed8e0fb1df47a167ull},
       {"current counts, old records", 10, 3,
        [](GameBuilder& g) {
          setgeneralword(g, genMaxTextbox, 5);
          setgeneralword(g, genMaxHero, 4);
        },
-       0xbd0f40f3b63006d6ull},
+       0x15706f6eb2ea3868ull},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     game = oldgame(c.version, c.maps);
     c.change(game);
+    seedrandom(35);  // the passcode's scramble keys are random
     upgrade();
     uint64_t h = 0xcbf29ce484222325ull;
     for (const auto& [name, bytes] : snapshot()) {
