@@ -272,6 +272,8 @@ void upgraderpg(std::span<int> font) {
     upgrade_message("Making no attempt to upgrade");
     return;
   }
+  // Every record the upgrade touches looks its size up: the sizes are read once.
+  const BinSizeHold sizes;
   runformatsteps(font);
   upgradefilesandsizes();
   runonetimefixes();
