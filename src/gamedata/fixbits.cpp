@@ -167,12 +167,14 @@ void initheroportraits() {
 
 void inittextboxportraits() {
   if (!isfile(prefixlump(".say"))) return;
+  LumpInMemory say(prefixlump(".say"));
   for (int n = 0; n <= gen[genMaxTextbox]; ++n) {
     TextBox box;
-    LoadTextBox(box, n);
+    LoadTextBox(box, n, say);
     box.portrait_pal = -1;
-    SaveTextBox(box, n);
+    SaveTextBox(box, n, say);
   }
+  say.save();
 }
 
 // ---- Settings in the general data ------------------------------------------------

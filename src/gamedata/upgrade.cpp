@@ -48,12 +48,14 @@ void flushtextboxes() {
   if (!isfile(prefixlump(".say"))) return;
   // Boxes past the last box the general data counts are refused by the box
   // routines (each logs the number) and stay as they were.
+  LumpInMemory say(prefixlump(".say"));
   for (int n = 0; n < kOldTextBoxes; ++n) {
     TextBox box;
-    LoadTextBox(box, n);
+    LoadTextBox(box, n, say);
     cleartextboxextras(box);
-    SaveTextBox(box, n);
+    SaveTextBox(box, n, say);
   }
+  say.save();
 }
 
 // ---- Step 2: version 1 -------------------------------------------------------
