@@ -72,15 +72,17 @@ void resethandpoints() {
 
 void targetoldstunattacks() {
   if (!isfile(prefixlump(".dt6"))) return;
+  AttackLumps lumps;
   std::vector<int> words(attackwordcount(), 0);
   for (int a = 0; a <= gen[genMaxAttack]; ++a) {
-    loadattackwords(words, a);  // zeroed first
+    loadattackwords(words, a, lumps);  // zeroed first
     const bool stun = words[18] == 14 && readbit(words, 20, 0) == 0;
     const bool exempt = (words[5] == 5 || words[5] == 6) && words[11] >= 0;
     if (!stun || exempt) continue;
     setbit(words, 65, 12, 1);
-    saveattackwords(words, a);
+    saveattackwords(words, a, lumps);
   }
+  lumps.save();
 }
 
 // ---- 4: enemy fade per enemy ------------------------------------------------------
