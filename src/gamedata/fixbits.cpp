@@ -138,19 +138,22 @@ void initextendednpcs() {
     const std::string path = maplumppath(map, 'n');
     // No lump is made for a map that has none.
     if (path.empty() || !isfile(path)) continue;
+    std::vector<uint8_t> lump;
+    if (!readwholefile(path, lump)) {
+      debug("could not rewrite " + path + ": write failed; the old file is kept");
+      continue;
+    }
     std::array<NpcDefinition, kNpcDefCount> defs{};
-    loadnpcdefs(path, defs);
+    loadnpcdefsfrom(lump, defs);
     for (int d = kFirstExtendedNpc; d < kNpcDefCount; ++d) {
       NpcDefinition& def = defs[static_cast<size_t>(d)];
       def.pic = 0;
       def.pal = -1;
       for (int f = 2; f < kNpcDefFields; ++f) setnpcdatafield(def, f, 0);
     }
-    // Written into a copy that keeps the lump's header, then put in its place.
-    editfilecopy(path, [&](const std::string& side) {
-      savenpcdefs(side, defs);
-      return filelengthof(side) >= kNpcHeaderBytes + kNpcDefCount * kNpcDefFields * 2;
-    });
+    // The lump's header and any tail are kept; the whole takes its place at once.
+    savenpcdefsinto(lump, defs);
+    replacefile(path, lump);
   }
 }
 
