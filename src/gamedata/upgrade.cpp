@@ -279,8 +279,10 @@ void upgraderpg(std::span<int> font) {
     upgrade_message("Making no attempt to upgrade");
     return;
   }
-  // Every record the upgrade touches looks its size up: the sizes are read once.
+  // Every record the upgrade touches looks its size up, and old games log a
+  // line for many of them: the sizes are read once and the log opened once.
   const BinSizeHold sizes;
+  const DebugLogHold log;
   runformatsteps(font);
   upgradefilesandsizes();
   runonetimefixes();
