@@ -39,24 +39,56 @@ bool readtailafterlinebreak(std::FILE* f, long offset, std::string& out) {
 
 }  // namespace
 
+namespace {
+
+// The log kept open while a DebugLogHold lives, and the path it was opened at.
+struct HeldLog {
+  int holds = 0;
+  std::string path;
+  FileHandle file;
+};
+HeldLog heldlog;
+
+}  // namespace
+
+DebugLogHold::DebugLogHold() { ++heldlog.holds; }
+
+DebugLogHold::~DebugLogHold() {
+  if (--heldlog.holds == 0) heldlog.file.reset();
+}
+
 void appenddebugline(const std::string& message) {
-  FileHandle f = openforappend(logpath());
+  FileHandle own;
+  std::FILE* f = nullptr;
+  if (heldlog.holds > 0) {
+    const std::string path = logpath();
+    if (!heldlog.file || heldlog.path != path) {
+      heldlog.file = openforappend(path);
+      heldlog.path = path;
+    }
+    f = heldlog.file.get();
+  } else {
+    own = openforappend(logpath());
+    f = own.get();
+  }
   if (!f) return;
-  long len = lengthof(f.get());
+  long len = lengthof(f);
   if (len >= 0 && len <= debuglogcap) {
     // Messages carry names from game data: escaped, a message stays one line
     // and cannot end in a line that looks like another message.
     const std::string line = escapecontrols(message);
-    std::fwrite(line.data(), 1, line.size(), f.get());
-    std::fwrite("\r\n", 1, 2, f.get());
+    std::fwrite(line.data(), 1, line.size(), f);
+    std::fwrite("\r\n", 1, 2, f);
     overcap = false;
   } else {
     if (!overcap) {
       static const char warn[] = "too much debug() output, not printing any more messages\r\n";
-      std::fwrite(warn, 1, sizeof warn - 1, f.get());
+      std::fwrite(warn, 1, sizeof warn - 1, f);
     }
     overcap = true;
   }
+  // A log kept open is on disk line by line all the same.
+  if (!own) std::fflush(f);
 }
 
 void debug(const std::string& message) {

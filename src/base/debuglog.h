@@ -20,6 +20,17 @@ extern const std::string debugarchiveseparator;
 void debug(const std::string& message);
 // Logs a message without marking the log as worth keeping.
 void appenddebugline(const std::string& message);
+// While one lives, the log stays open between lines (each line still goes to
+// disk at once) instead of being opened for every line: for work, like the
+// upgrade, that may log a line per record. The log must not be archived,
+// moved or deleted meanwhile.
+class DebugLogHold {
+ public:
+  DebugLogHold();
+  ~DebugLogHold();
+  DebugLogHold(const DebugLogHold&) = delete;
+  DebugLogHold& operator=(const DebugLogHold&) = delete;
+};
 // Folds an existing log into the bounded archive and deletes the log.
 void archivedebuglog();
 // Deletes the log unless a debug() call marked it; then clears the mark.

@@ -93,6 +93,37 @@ bool saveattackwords(const std::vector<int>& words, int id) {
   return ok;
 }
 
+bool loadattackwords(std::vector<int>& words, int id, const AttackLumps& lumps) {
+  sizeforattack(words);
+  std::fill(words.begin(), words.end(), 0);
+  if (!attackidok(id, "loadattackwords")) return false;
+  const bool ok = lumps.dt6.load(std::span(words).first(kAttackDt6Words), kAttackDt6Words, id);
+  const int b = getbinsize(kAttackBinId) / 2;
+  if (b <= 0) return ok;
+  std::vector<int> part(b + 1, 0);
+  if (!lumps.bin.present()) debug("File not found loading record " + std::to_string(id) + " from " + attackbinpath());
+  lumps.bin.load(part, b, id);
+  std::copy_n(part.begin(), std::min<size_t>(part.size(), words.size() - kBinStart), words.begin() + kBinStart);
+  return ok;
+}
+
+void saveattackwords(const std::vector<int>& words, int id, AttackLumps& lumps) {
+  if (!attackidok(id, "saveattackwords")) return;
+  lumps.dt6.store(words, kAttackDt6Words, id);
+  const int c = curbinsize(kAttackBinId) / 2;
+  if (c <= 0) return;
+  std::vector<int> part(c, 0);
+  for (int i = 0; i < c; ++i) part[i] = word(words, kBinStart + i);
+  lumps.bin.store(part, c, id);
+}
+
+AttackLumps::AttackLumps() : dt6(dt6path()), bin(attackbinpath()) {}
+
+bool AttackLumps::save() {
+  const bool dt6saved = dt6.save();
+  return bin.save() && dt6saved;
+}
+
 bool loadattackrecord(AttackRecord& rec, int id) {
   std::vector<int> words(attackwordcount(), 0);
   bool ok = loadattackwords(words, id);

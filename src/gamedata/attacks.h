@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "gamedata/recordbytes.h"
+
 constexpr int kAttackDt6Words = 40;
 constexpr int kAttackDt6Bytes = 80;
 
@@ -119,6 +121,16 @@ struct AttackRecord {
 int attackwordcount();
 
 // False for an id outside 0..last attack (the array is then zeroed).
+// Both lumps of the attacks held in memory (".dt6" and "attack.bin"), for
+// work that visits every attack; save writes back what was stored.
+struct AttackLumps {
+  AttackLumps();
+  bool save();
+  LumpInMemory dt6, bin;
+};
+// loadattackwords and saveattackwords on the lumps held in memory.
+bool loadattackwords(std::vector<int>& words, int id, const AttackLumps& lumps);
+void saveattackwords(const std::vector<int>& words, int id, AttackLumps& lumps);
 bool loadattackrecord(AttackRecord& rec, int id);
 bool loadattackwords(std::vector<int>& words, int id);
 void unpackattack(const std::vector<int>& words, AttackRecord& rec);

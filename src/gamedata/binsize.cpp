@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "base/binfile.h"
 #include "base/bytereader.h"
@@ -39,7 +40,46 @@ std::string maplumppath(int map, char letter) {
 namespace {
 constexpr std::array<int, binsizecount> defaultsizes{0, 64, 0, 0, 40, 0, 0, 0, 400};
 constexpr std::array<int, binsizecount> currentsizes{162, 84, 32, 34, 64, 48, 64, 126, 412};
+
+// The bytes of "binsize.bin" while a BinSizeHold lives, and the path read.
+struct HeldSizes {
+  int holds = 0;
+  bool read = false;
+  std::string path;
+  std::vector<uint8_t> bytes;
+};
+HeldSizes held;
+
+// The stored entry for id from a reader over the whole file, or 0 for none.
+int storedsize(ByteReader& r, int id) {
+  if (r.seek(static_cast<int64_t>(id) * 2) && r.remaining() >= 2) return r.s16();
+  return 0;
+}
+
+int storedsizeofheld(int id) {
+  const std::string path = workfolderlump("binsize.bin");
+  if (!held.read || held.path != path) {
+    FileHandle f = openforread(path);
+    ByteReader r = ByteReader::wholefile(f.get());
+    held.bytes.assign(r.remaining(), 0);
+    r.readsome(held.bytes);
+    held.path = path;
+    held.read = true;
+  }
+  ByteReader r{std::span<const uint8_t>(held.bytes)};
+  return storedsize(r, id);
+}
+
 }  // namespace
+
+BinSizeHold::BinSizeHold() { ++held.holds; }
+
+BinSizeHold::~BinSizeHold() {
+  if (--held.holds == 0) {
+    held.read = false;
+    held.bytes.clear();
+  }
+}
 
 int defbinsize(int id) { return id >= 0 && id < binsizecount ? defaultsizes[id] : 0; }
 
@@ -47,14 +87,16 @@ int curbinsize(int id) { return id >= 0 && id < binsizecount ? currentsizes[id] 
 
 int getbinsize(int id) {
   if (id < 0) return 0;
-  FileHandle f = openforread(workfolderlump("binsize.bin"));
-  ByteReader r = ByteReader::wholefile(f.get());
-  if (r.seek(static_cast<int64_t>(id) * 2) && r.remaining() >= 2) {
-    int stored = r.s16();
-    // A size of 0 or less is no size: records would get negative offsets.
-    if (stored > 0) return stored;
+  int stored = 0;
+  if (held.holds > 0) {
+    stored = storedsizeofheld(id);
+  } else {
+    FileHandle f = openforread(workfolderlump("binsize.bin"));
+    ByteReader r = ByteReader::wholefile(f.get());
+    stored = storedsize(r, id);
   }
-  return defbinsize(id);
+  // A size of 0 or less is no size: records would get negative offsets.
+  return stored > 0 ? stored : defbinsize(id);
 }
 
 int binsizewords(int id) { return (std::max(curbinsize(id), getbinsize(id)) + 1) / 2; }
@@ -64,4 +106,5 @@ void setbinsize(int id, int value) {
   FileHandle f = openforreadwrite(workfolderlump("binsize.bin"));
   if (!f) return;
   putfileshort(f.get(), static_cast<int64_t>(id) * 2 + 1, value);
+  held.read = false;
 }

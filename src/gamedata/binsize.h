@@ -55,3 +55,15 @@ int binsizewords(int id);
 // Writes the low 16 bits of value as the entry for id, creating the file when
 // missing and keeping the other entries (a gap reads as 0).
 void setbinsize(int id, int value);
+
+// While one lives, getbinsize answers from one reading of "binsize.bin" (read
+// again after each setbinsize) instead of opening the file at every call: for
+// work, like the upgrade, that looks sizes up once per record. Nothing but
+// setbinsize may change the file meanwhile.
+class BinSizeHold {
+ public:
+  BinSizeHold();
+  ~BinSizeHold();
+  BinSizeHold(const BinSizeHold&) = delete;
+  BinSizeHold& operator=(const BinSizeHold&) = delete;
+};

@@ -32,12 +32,14 @@ void zeroammunition() {
   const std::string path = workfolderlump("attack.bin");
   if (!isfile(path)) return;
   const int size = curbinsize(binattack);
+  LumpInMemory lump(path);
+  std::vector<int> record(static_cast<size_t>(size / 2), 0);
   for (int a = 0; a <= gen[genMaxAttack]; ++a) {
-    const int64_t at = static_cast<int64_t>(a) * size;
-    std::vector<uint8_t> record = readfileregion(path, at, static_cast<size_t>(size));
-    for (int w = 53; w <= 59; ++w) putwordat(record, static_cast<size_t>(w), 0);
-    writefileregion(path, at, record);
+    lump.loadbytes(record, size, a);  // bytes past the end are 0
+    std::fill(record.begin() + 53, record.begin() + 60, 0);
+    lump.store(record, size / 2, a);
   }
+  lump.save();
 }
 
 // ---- 1: hero hand points ----------------------------------------------------------
@@ -48,48 +50,54 @@ constexpr int kHandWordLast = 300;
 void resethandpoints() {
   const std::string path = prefixlump(".dt0");
   if (!isfile(path)) return;
-  auto record = [&](int hero) {
-    return readfileregion(path, static_cast<int64_t>(hero) * kHeroRecordBytes, kHeroRecordBytes);
-  };
+  LumpInMemory lump(path);
+  constexpr int kWords = kHeroRecordBytes / 2;
+  std::vector<int> rec(kWords, 0);
   // A game that already has hand points keeps every hero as it is.
   for (int h = 0; h <= gen[genMaxHero]; ++h) {
-    const std::vector<uint8_t> rec = record(h);
+    lump.loadbytes(rec, kHeroRecordBytes, h);  // bytes past the end are 0
     for (int w = kHandWordFirst; w <= kHandWordLast; ++w)
-      if (wordat(rec, static_cast<size_t>(w)) != 0) return;
+      if (rec[static_cast<size_t>(w)] != 0) return;
   }
   for (int h = 0; h <= gen[genMaxHero]; ++h) {
-    std::vector<uint8_t> rec = record(h);
-    putwordat(rec, kHandWordFirst, 24);
-    putwordat(rec, kHandWordFirst + 2, -20);
-    writefileregion(path, static_cast<int64_t>(h) * kHeroRecordBytes, rec);
+    lump.loadbytes(rec, kHeroRecordBytes, h);
+    rec[kHandWordFirst] = 24;
+    rec[kHandWordFirst + 2] = -20;
+    lump.store(rec, kWords, h);
   }
+  lump.save();
 }
 
 // ---- 2: old stun attacks --------------------------------------------------------
 
 void targetoldstunattacks() {
   if (!isfile(prefixlump(".dt6"))) return;
+  AttackLumps lumps;
   std::vector<int> words(attackwordcount(), 0);
   for (int a = 0; a <= gen[genMaxAttack]; ++a) {
-    loadattackwords(words, a);  // zeroed first
+    loadattackwords(words, a, lumps);  // zeroed first
     const bool stun = words[18] == 14 && readbit(words, 20, 0) == 0;
     const bool exempt = (words[5] == 5 || words[5] == 6) && words[11] >= 0;
     if (!stun || exempt) continue;
     setbit(words, 65, 12, 1);
-    saveattackwords(words, a);
+    saveattackwords(words, a, lumps);
   }
+  lumps.save();
 }
 
 // ---- 4: enemy fade per enemy ------------------------------------------------------
 
 void resetenemyfades() {
   if (!isfile(prefixlump(".dt1"))) return;
+  LumpInMemory dt1(prefixlump(".dt1"));
   std::vector<int> enemy(kEnemyWords, 0);
   for (int e = 0; e <= gen[genMaxEnemy]; ++e) {
-    loadenemyrecord(enemy, e, 0);  // zeroed first
+    std::fill(enemy.begin(), enemy.end(), 0);  // a record the lump does not hold whole is zeros
+    dt1.load(enemy, kEnemyWords, e);
     enemy[22] = enemy[23] = 0;
-    saveenemyrecord(enemy, e, 0);
+    dt1.store(enemy, kEnemyWords, e);
   }
+  dt1.save();
 }
 
 // ---- 7: redundant blank door links -----------------------------------------------
@@ -130,19 +138,22 @@ void initextendednpcs() {
     const std::string path = maplumppath(map, 'n');
     // No lump is made for a map that has none.
     if (path.empty() || !isfile(path)) continue;
+    std::vector<uint8_t> lump;
+    if (!readwholefile(path, lump)) {
+      debug("could not rewrite " + path + ": write failed; the old file is kept");
+      continue;
+    }
     std::array<NpcDefinition, kNpcDefCount> defs{};
-    loadnpcdefs(path, defs);
+    loadnpcdefsfrom(lump, defs);
     for (int d = kFirstExtendedNpc; d < kNpcDefCount; ++d) {
       NpcDefinition& def = defs[static_cast<size_t>(d)];
       def.pic = 0;
       def.pal = -1;
       for (int f = 2; f < kNpcDefFields; ++f) setnpcdatafield(def, f, 0);
     }
-    // Written into a copy that keeps the lump's header, then put in its place.
-    editfilecopy(path, [&](const std::string& side) {
-      savenpcdefs(side, defs);
-      return filelengthof(side) >= kNpcHeaderBytes + kNpcDefCount * kNpcDefFields * 2;
-    });
+    // The lump's header and any tail are kept; the whole takes its place at once.
+    savenpcdefsinto(lump, defs);
+    replacefile(path, lump);
   }
 }
 
@@ -161,12 +172,14 @@ void initheroportraits() {
 
 void inittextboxportraits() {
   if (!isfile(prefixlump(".say"))) return;
+  LumpInMemory say(prefixlump(".say"));
   for (int n = 0; n <= gen[genMaxTextbox]; ++n) {
     TextBox box;
-    LoadTextBox(box, n);
+    LoadTextBox(box, n, say);
     box.portrait_pal = -1;
-    SaveTextBox(box, n);
+    SaveTextBox(box, n, say);
   }
+  say.save();
 }
 
 // ---- Settings in the general data ------------------------------------------------

@@ -77,17 +77,18 @@ void clearnpcdefs(std::span<NpcDefinition> defs) {
   }
 }
 
-void loadnpcdefs(const std::string& path, std::span<NpcDefinition> defs) {
-  std::vector<uint8_t> bytes = readfileregion(path, kNpcHeaderBytes, kNpcLumpDataBytes);
+namespace {
+
+void decodenpcdefs(std::span<const uint8_t> data, std::span<NpcDefinition> defs) {
   size_t n = std::min<size_t>(defs.size(), kNpcDefCount);
   for (size_t d = 0; d < n; ++d) {
     for (int f = 0; f < kNpcDefFields; ++f)
-      setnpcdatafield(defs[d], f, wordat(bytes, d * kNpcDefFields + f));
+      setnpcdatafield(defs[d], f, wordat(data, d * kNpcDefFields + f));
     if (defs[d].speed == 3) defs[d].speed = 10;
   }
 }
 
-void savenpcdefs(const std::string& path, std::span<const NpcDefinition> defs) {
+std::vector<uint8_t> encodenpcdefs(std::span<const NpcDefinition> defs) {
   std::vector<uint8_t> bytes(kNpcLumpDataBytes, 0);
   size_t n = std::min<size_t>(defs.size(), kNpcDefCount);
   for (size_t d = 0; d < n; ++d) {
@@ -96,7 +97,30 @@ void savenpcdefs(const std::string& path, std::span<const NpcDefinition> defs) {
       putwordat(bytes, d * kNpcDefFields + f, v);
     }
   }
-  if (!writefileregion(path, kNpcHeaderBytes, bytes)) debug("savenpcdefs: could not write " + path);
+  return bytes;
+}
+
+}  // namespace
+
+void loadnpcdefs(const std::string& path, std::span<NpcDefinition> defs) {
+  decodenpcdefs(readfileregion(path, kNpcHeaderBytes, kNpcLumpDataBytes), defs);
+}
+
+void loadnpcdefsfrom(std::span<const uint8_t> lump, std::span<NpcDefinition> defs) {
+  std::vector<uint8_t> data(kNpcLumpDataBytes, 0);
+  if (lump.size() > static_cast<size_t>(kNpcHeaderBytes))
+    std::copy_n(lump.begin() + kNpcHeaderBytes, std::min(data.size(), lump.size() - kNpcHeaderBytes), data.begin());
+  decodenpcdefs(data, defs);
+}
+
+void savenpcdefs(const std::string& path, std::span<const NpcDefinition> defs) {
+  if (!writefileregion(path, kNpcHeaderBytes, encodenpcdefs(defs))) debug("savenpcdefs: could not write " + path);
+}
+
+void savenpcdefsinto(std::vector<uint8_t>& lump, std::span<const NpcDefinition> defs) {
+  const std::vector<uint8_t> data = encodenpcdefs(defs);
+  if (lump.size() < kNpcHeaderBytes + data.size()) lump.resize(kNpcHeaderBytes + data.size(), 0);
+  std::copy(data.begin(), data.end(), lump.begin() + kNpcHeaderBytes);
 }
 
 void checknpcplacement(NpcInstance& npc, int slot, const std::string& source) {

@@ -1,8 +1,10 @@
 // NPC definitions (lump "n" of a map) and NPC placements (lump "l").
 #pragma once
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 constexpr int kNpcDefCount = 100;     // definitions per map, 0..99
 constexpr int kNpcDefFields = 15;     // stored fields, addressed by number
@@ -40,6 +42,10 @@ struct NpcInstance {
 
 void loadnpcdefs(const std::string& path, std::span<NpcDefinition> defs);
 void savenpcdefs(const std::string& path, std::span<const NpcDefinition> defs);
+// The same on the bytes of a whole lump in memory; saving keeps the header
+// and any tail, and grows a short lump with zeros.
+void loadnpcdefsfrom(std::span<const uint8_t> lump, std::span<NpcDefinition> defs);
+void savenpcdefsinto(std::vector<uint8_t>& lump, std::span<const NpcDefinition> defs);
 void clearnpcdefs(std::span<NpcDefinition> defs);
 
 // Field access by number 0..14; other numbers log and change nothing.

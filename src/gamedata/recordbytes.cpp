@@ -1,5 +1,8 @@
 #include "gamedata/recordbytes.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "base/binfile.h"
 #include "base/bytereader.h"
 #include "base/debuglog.h"
@@ -77,4 +80,47 @@ bool editfilecopy(const std::string& path, const std::function<bool(const std::s
   deleteifexists(side);
   const bool copied = copyfile(path, side) != 0;
   return takeplace(path, copied && edit(side), "rewrite");
+}
+
+LumpInMemory::LumpInMemory(std::string path) : path_(std::move(path)) {
+  present_ = readwholefile(path_, bytes_);
+  if (!present_) bytes_.clear();
+}
+
+bool LumpInMemory::load(std::span<int> buf, int words, int64_t r) const {
+  if (words <= 0 || r < 0) return false;
+  const int64_t at = r * words * 2;
+  if (at + int64_t{words} * 2 > static_cast<int64_t>(bytes_.size())) return false;
+  const size_t n = std::min(buf.size(), static_cast<size_t>(words));
+  for (size_t i = 0; i < n; ++i) buf[i] = readle16(&bytes_[static_cast<size_t>(at) + i * 2]);
+  return true;
+}
+
+void LumpInMemory::loadbytes(std::span<int> buf, int recordbytes, int64_t r) const {
+  if (recordbytes <= 0 || r < 0) return;
+  const size_t want = std::min(static_cast<size_t>(recordbytes), buf.size() * 2);
+  std::vector<uint8_t> raw(want, 0);
+  const int64_t at = r * recordbytes;
+  if (at < static_cast<int64_t>(bytes_.size())) {
+    const size_t have = std::min(want, bytes_.size() - static_cast<size_t>(at));
+    std::copy_n(bytes_.begin() + at, have, raw.begin());
+  }
+  for (size_t i = 0; i + 1 < want; i += 2) buf[i / 2] = readle16(&raw[i]);
+  if (want % 2) buf[want / 2] = raw[want - 1];
+}
+
+void LumpInMemory::store(std::span<const int> buf, int words, int64_t r) {
+  if (words <= 0 || r < 0) return;
+  const size_t at = static_cast<size_t>(r * words * 2);
+  const size_t end = at + static_cast<size_t>(words) * 2;
+  if (bytes_.size() < end) bytes_.resize(end, 0);
+  for (size_t i = 0; i < static_cast<size_t>(words); ++i)
+    writele16(&bytes_[at + i * 2], i < buf.size() ? buf[i] : 0);
+  changed_ = true;
+}
+
+bool LumpInMemory::save() {
+  if (!changed_) return true;
+  changed_ = false;
+  return replacefile(path_, bytes_);
 }

@@ -30,6 +30,36 @@ bool replacefile(const std::string& path, std::span<const uint8_t> bytes);
 // file, `edit` changes the copy, and the copy takes the lump's place.
 bool editfilecopy(const std::string& path, const std::function<bool(const std::string&)>& edit);
 
+// A lump read whole into memory while its records are rewritten one after
+// another, then written whole once in the lump's place (replacefile): for
+// work that visits every record of a lump. Records are as the record
+// routines of the binary files keep them: word records (load/store) are read
+// only when the lump holds them whole, byte records (loadbytes) are read as
+// far as the lump holds them with zeros past its end, and a record stored
+// makes the lump hold it whole, zeros filling any gap before it.
+class LumpInMemory {
+ public:
+  // Reads the lump; a lump that cannot be read is not present and holds nothing.
+  explicit LumpInMemory(std::string path);
+  bool present() const { return present_; }
+  // Record r of `words` 16-bit words into buf's first words (sign-extended);
+  // false, buf untouched, when the lump does not hold the record whole.
+  bool load(std::span<int> buf, int words, int64_t r) const;
+  // Record r of `recordbytes` bytes into buf as words, bytes past the end 0.
+  void loadbytes(std::span<int> buf, int recordbytes, int64_t r) const;
+  // The low 16 bits of buf's first words as record r (0 past buf's end).
+  void store(std::span<const int> buf, int words, int64_t r);
+  // Writes the lump back when a record was stored; false when it could not be
+  // replaced (the lump on disk then stays as it was).
+  bool save();
+
+ private:
+  std::string path_;
+  std::vector<uint8_t> bytes_;
+  bool present_ = false;
+  bool changed_ = false;
+};
+
 // Signed 16-bit little-endian word k of a byte buffer (0 past its end).
 int wordat(std::span<const uint8_t> bytes, size_t k);
 // Stores the low 16 bits of v as word k (the buffer must be large enough).

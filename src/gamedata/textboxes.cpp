@@ -7,6 +7,7 @@
 #include "base/utils.h"
 #include "gamedata/binsize.h"
 #include "gamedata/general.h"
+#include "gamedata/recordbytes.h"
 #include "gamedata/texts.h"
 
 namespace {
@@ -83,15 +84,8 @@ bool boxok(int n, const char* who) {
   return false;
 }
 
-}  // namespace
-
-void LoadTextBox(TextBox& box, int n) {
-  if (!boxok(n, "LoadTextBox")) {
-    if (n != 0) LoadTextBox(box, 0);
-    return;
-  }
-  std::vector<int> w(binsizewords(kSayBinId) + 1, 0);
-  loadrecord(w, saypath(), getbinsize(kSayBinId) / 2, n, -1);
+// The box's fields from the words of its record.
+void decodebox(TextBox& box, const std::vector<int>& w) {
   for (int k = 0; k < kTextBoxLines; ++k)
     box.lines[k] = bytetext(w, kTextBoxLineBytes * k, kTextBoxLineBytes);
   std::array<int*, kCodeCount> codes = codefields(box);
@@ -121,9 +115,8 @@ void LoadTextBox(TextBox& box, int n) {
   box.sound = getword(w, 205);
 }
 
-void SaveTextBox(TextBox& box, int n) {
-  if (!boxok(n, "SaveTextBox")) return;
-  std::vector<int> w(binsizewords(kSayBinId) + 1, 0);
+// The words of the box's record from its fields.
+void encodebox(TextBox& box, std::vector<int>& w) {
   for (int k = 0; k < kTextBoxLines; ++k)
     putbytetext(w, kTextBoxLineBytes * k, kTextBoxLineBytes, box.lines[k]);
   std::array<int*, kCodeCount> codes = codefields(box);
@@ -156,7 +149,46 @@ void SaveTextBox(TextBox& box, int n) {
   setword(w, 202, box.portrait_pal);
   setword(w, 203, box.portrait_x);
   setword(w, 204, box.portrait_y);
+}
+
+std::vector<int> recordwords() { return std::vector<int>(static_cast<size_t>(binsizewords(kSayBinId) + 1), 0); }
+
+}  // namespace
+
+void LoadTextBox(TextBox& box, int n) {
+  if (!boxok(n, "LoadTextBox")) {
+    if (n != 0) LoadTextBox(box, 0);
+    return;
+  }
+  std::vector<int> w = recordwords();
+  loadrecord(w, saypath(), getbinsize(kSayBinId) / 2, n, -1);
+  decodebox(box, w);
+}
+
+void LoadTextBox(TextBox& box, int n, const LumpInMemory& say) {
+  if (!boxok(n, "LoadTextBox")) {
+    if (n != 0) LoadTextBox(box, 0, say);
+    return;
+  }
+  std::vector<int> w = recordwords();
+  const int length = getbinsize(kSayBinId) / 2;
+  if (length > 0 && !say.present()) debug("File not found loading record " + std::to_string(n) + " from " + saypath());
+  say.load(w, length, n);
+  decodebox(box, w);
+}
+
+void SaveTextBox(TextBox& box, int n) {
+  if (!boxok(n, "SaveTextBox")) return;
+  std::vector<int> w = recordwords();
+  encodebox(box, w);
   storerecord(w, saypath(), getbinsize(kSayBinId) / 2, n);
+}
+
+void SaveTextBox(TextBox& box, int n, LumpInMemory& say) {
+  if (!boxok(n, "SaveTextBox")) return;
+  std::vector<int> w = recordwords();
+  encodebox(box, w);
+  say.store(w, getbinsize(kSayBinId) / 2, n);
 }
 
 void ResetTextBox(TextBox& box) {

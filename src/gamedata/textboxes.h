@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+class LumpInMemory;
+
 constexpr int kTextBoxLines = 8;
 constexpr int kTextBoxLineBytes = 38;
 constexpr int kTextBoxChoiceBytes = 15;
@@ -41,5 +43,8 @@ struct TextBox {
 void LoadTextBox(TextBox& box, int n);
 // Pads the box's own lines and choices with NULs to their stored widths.
 void SaveTextBox(TextBox& box, int n);
+// The same on the ".say" lump held in memory, for work that visits every box.
+void LoadTextBox(TextBox& box, int n, const LumpInMemory& say);
+void SaveTextBox(TextBox& box, int n, LumpInMemory& say);
 void ResetTextBox(TextBox& box);
 int textboxheight(const TextBox& box);

@@ -48,12 +48,14 @@ void flushtextboxes() {
   if (!isfile(prefixlump(".say"))) return;
   // Boxes past the last box the general data counts are refused by the box
   // routines (each logs the number) and stay as they were.
+  LumpInMemory say(prefixlump(".say"));
   for (int n = 0; n < kOldTextBoxes; ++n) {
     TextBox box;
-    LoadTextBox(box, n);
+    LoadTextBox(box, n, say);
     cleartextboxextras(box);
-    SaveTextBox(box, n);
+    SaveTextBox(box, n, say);
   }
+  say.save();
 }
 
 // ---- Step 2: version 1 -------------------------------------------------------
@@ -159,16 +161,19 @@ void clearattackbits() {
   gen[genVersion] = 4;
   upgrade_message("Clearing New Attack Bitsets...");
   if (isfile(prefixlump(".dt6"))) {
+    LumpInMemory dt6(prefixlump(".dt6"));
     std::vector<int> words(attackwordcount(), 0);
     for (int a = 0; a <= gen[genMaxAttack]; ++a) {
-      // loaddt6part zeroes the words first: a record past the end is zeros.
-      loaddt6part(words, a);
+      // Zeroed first: a record past the end is zeros.
+      std::fill_n(words.begin(), kAttackDt6Words, 0);
+      dt6.load(words, kAttackDt6Words, a);
       words[18] = readbit(words, kAttackBitsWord, 60);
       setbit(words, kAttackBitsWord, 2, 0);
       for (int b = 21; b <= 58; ++b) setbit(words, kAttackBitsWord, b, 0);
       for (int b = 60; b <= 63; ++b) setbit(words, kAttackBitsWord, b, 0);
-      savedt6part(words, a);
+      dt6.store(words, kAttackDt6Words, a);
     }
+    dt6.save();
   }
   setbit(gen, genBits, 6, 0);
   setbit(gen, genBits, 7, 0);
@@ -215,14 +220,16 @@ void serendipityformat() {
   upgrade_message("Serendipity format (6)");
   const std::string forlump = prefixlump(".for");
   if (isfile(forlump)) {
+    LumpInMemory lump(forlump);
     std::vector<int> formation(kFormationWords, 0);
     for (int f = 0; f <= gen[genMaxFormation]; ++f) {
       // Zeroed each time: a record past the end reads as zeros, not as the last one.
       std::fill(formation.begin(), formation.end(), 0);
-      loadrecordbytes(formation, forlump, kFormationWords * 2, f);
+      lump.loadbytes(formation, kFormationWords * 2, f);
       formation[34] = formation[35] = 0;
-      storerecord(formation, forlump, kFormationWords, f);
+      lump.store(formation, kFormationWords, f);
     }
+    lump.save();
   }
   gen[genVersion] = 6;
 }
@@ -272,6 +279,10 @@ void upgraderpg(std::span<int> font) {
     upgrade_message("Making no attempt to upgrade");
     return;
   }
+  // Every record the upgrade touches looks its size up, and old games log a
+  // line for many of them: the sizes are read once and the log opened once.
+  const BinSizeHold sizes;
+  const DebugLogHold log;
   runformatsteps(font);
   upgradefilesandsizes();
   runonetimefixes();

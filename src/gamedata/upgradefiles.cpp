@@ -72,17 +72,25 @@ void makeattackbin() {
   if (isfile(workfolderlump("attack.bin"))) return;
   upgrade_message("Init extended attack data...");
   setbinsize(binattack, curbinsize(binattack));
-  const std::vector<int> zero(attackwordcount(), 0);
-  for (int a = 0; a <= gen[genMaxAttack]; ++a) saveattackbinpart(zero, a);
+  {
+    // Every attack's second half as zeros, the lump made when there is one.
+    LumpInMemory bin(workfolderlump("attack.bin"));
+    const std::vector<int> zero(static_cast<size_t>(curbinsize(binattack) / 2), 0);
+    for (int a = 0; a <= gen[genMaxAttack]; ++a) bin.store(zero, static_cast<int>(zero.size()), a);
+    bin.save();
+  }
 
   upgrade_message("Re-init recycled enemy data...");
   if (!isfile(prefixlump(".dt1"))) return;
+  LumpInMemory dt1(prefixlump(".dt1"));
   std::vector<int> enemy(kEnemyWords, 0);
   for (int e = 0; e <= gen[genMaxEnemy]; ++e) {
-    loadenemyrecord(enemy, e, 0);  // zeroed first, so a short lump gives zeros
+    std::fill(enemy.begin(), enemy.end(), 0);  // a short lump gives zeros
+    dt1.load(enemy, kEnemyWords, e);
     std::fill(enemy.begin() + 17, enemy.begin() + 53, 0);
-    saveenemyrecord(enemy, e, 0);
+    dt1.store(enemy, kEnemyWords, e);
   }
+  dt1.save();
 }
 
 // ---- Stage 5 -------------------------------------------------------------------

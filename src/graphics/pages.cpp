@@ -48,6 +48,16 @@ void uploadpalette() {
   if (gfxfuncs.gfx_setpal) gfxfuncs.gfx_setpal(livepalette.data());
 }
 
+constexpr int kFadeSteps = 32;
+constexpr int64_t kFadeStepMicros = 15000;
+
+// Sleeps until the clock reaches the deadline, rounding the rest up to whole
+// milliseconds; a deadline already passed returns at once.
+void sleepuntil(int64_t deadlinemicros) {
+  const int64_t rest = deadlinemicros - timermicros();
+  if (rest > 0) sleepms(static_cast<int>((rest + 999) / 1000));
+}
+
 // Moves every channel of livepalette towards the target by at most 8 a step.
 template <typename TargetOf>
 void fade(TargetOf target) {
@@ -68,7 +78,10 @@ void fade(TargetOf target) {
     if (d > 0) c = static_cast<uint8_t>(c - std::min(d, 8));
     else if (d < 0) c = static_cast<uint8_t>(c + std::min(-d, 8));
   };
-  for (int n = 0; n < 32; ++n) {
+  // Each step ends on its own deadline from the start, so the time the steps'
+  // work takes does not add up over the fade.
+  const int64_t start = timermicros();
+  for (int n = 0; n < kFadeSteps; ++n) {
     for (int i = 0; i < 256; ++i) {
       const PaletteColor t = target(i);
       step(livepalette[i].r, t.r);
@@ -79,7 +92,7 @@ void fade(TargetOf target) {
       BackendLock lock;
       uploadpalette();
     }
-    sleepms(15);
+    sleepuntil(start + (n + 1) * kFadeStepMicros);
   }
   livepalettedirty = false;
 }

@@ -44,26 +44,97 @@ int64_t destkey(const NpcInstance& n) {
   return tilekey(destinationtile(n.x, n.xgo), destinationtile(n.y, n.ygo));
 }
 
-// The destination of every NPC while updatenpcs runs. An NPC moves only
-// while it is visited, so its entry is refreshed after each visit and the
-// obstruction test compares numbers instead of working out 300 tiles. An
-// activation can hide or show any NPC through the tags, so after one every
-// entry is worked out again.
+// How many present NPCs head for each tile, keyed by tilekey. An open-addressed
+// table rather than an array over the map, so an NPC standing off the map and
+// a map of any size cost the same. A key whose count drops to 0 keeps its
+// entry, so the probe chains of other keys stay whole; the table is emptied
+// and filled again before it grows crowded.
+class DestinationCounts {
+ public:
+  void clear() {
+    entries.fill(Entry{});
+    used = 0;
+  }
+  // False when the key would be a new entry of a crowded table: the caller
+  // fills the table afresh.
+  bool add(int64_t key) {
+    Entry& e = entries[find(key)];
+    if (e.key != key) {
+      if (used >= kMaxUsed) return false;
+      e.key = key;
+      ++used;
+    }
+    ++e.count;
+    return true;
+  }
+  void remove(int64_t key) {
+    Entry& e = entries[find(key)];
+    if (e.key == key && e.count > 0) --e.count;
+  }
+  int count(int64_t key) const {
+    const Entry& e = entries[find(key)];
+    return e.key == key ? e.count : 0;
+  }
+
+ private:
+  struct Entry {
+    int64_t key = kNoTile;
+    int count = 0;
+  };
+  static constexpr size_t kEntries = 2048;  // a power of two, several times the slots
+  static constexpr int kMaxUsed = static_cast<int>(kEntries / 2);
+  static_assert(kMaxUsed > kNpcSlotCount, "a fresh fill always fits");
+
+  // The entry holding the key, or the empty one where it would go.
+  size_t find(int64_t key) const {
+    size_t at = static_cast<size_t>((static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15ull) >> 40) & (kEntries - 1);
+    while (entries[at].key != key && entries[at].key != kNoTile) at = (at + 1) & (kEntries - 1);
+    return at;
+  }
+
+  std::array<Entry, kEntries> entries{};
+  int used = 0;
+};
+
+// The destination of every NPC while updatenpcs runs, and how many head for
+// each tile. An NPC moves only while it is visited, so its entry is moved
+// after each visit and the obstruction test is one look-up. An activation can
+// hide or show any NPC through the tags, or move any of them, so after one
+// every entry is worked out again.
 std::array<int64_t, kNpcSlotCount> desttiles{};
+DestinationCounts destcounts;
 bool desttilesvalid = false;
+
+void countdesttiles() {
+  destcounts.clear();
+  for (const int64_t key : desttiles)
+    if (key != kNoTile) destcounts.add(key);
+}
 
 void filldesttiles() {
   for (int k = 0; k < kNpcSlotCount; ++k) desttiles[static_cast<size_t>(k)] = destkey(npcl[static_cast<size_t>(k)]);
+  countdesttiles();
 }
 
-// True when another present NPC heads for the tile NPC j heads for.
+// Moves NPC j's entry to the tile it now heads for.
+void movedesttile(int j) {
+  int64_t& entry = desttiles[static_cast<size_t>(j)];
+  const int64_t key = destkey(npcl[static_cast<size_t>(j)]);
+  if (key == entry) return;
+  if (entry != kNoTile) destcounts.remove(entry);
+  entry = key;
+  if (key != kNoTile && !destcounts.add(key)) countdesttiles();
+}
+
+// True when another present NPC heads for the tile NPC j heads for: one
+// look-up in the counts while updatenpcs keeps them, else (and for the
+// reference) a scan of every NPC.
 bool npcinway(int j) {
   const NpcInstance& n = npcl[static_cast<size_t>(j)];
-  if (desttilesvalid) {
+  if (desttilesvalid && !npcobstructionbyscan) {
     const int64_t key = destkey(n);
-    for (int k = 0; k < kNpcSlotCount; ++k)
-      if (k != j && desttiles[static_cast<size_t>(k)] == key) return true;
-    return false;
+    const int own = desttiles[static_cast<size_t>(j)] == key ? 1 : 0;
+    return destcounts.count(key) > own;
   }
   for (int k = 0; k < kNpcSlotCount; ++k) {
     const NpcInstance& o = npcl[static_cast<size_t>(k)];
@@ -135,6 +206,8 @@ void moveaxis(int& go, int& pos, int speed) {
 }
 
 }  // namespace
+
+bool npcobstructionbyscan = false;
 
 void startnpcstep(NpcInstance& npc, int d) {
   switch (d) {
@@ -208,7 +281,7 @@ void updatenpcs() {
       choosemove(j, n, *def);
     }
     if (n.xgo != 0 || n.ygo != 0) stepnpc(j);
-    desttiles[static_cast<size_t>(j)] = destkey(n);
+    movedesttile(j);
   }
   desttilesvalid = false;
 }

@@ -20,6 +20,10 @@ enum NpcMoveType {
   npcmoveInPlace = 8,
 };
 
+// Set by the tests: updatenpcs then finds NPCs in the way by scanning every
+// NPC, the reference its per-tile destination counts are compared with.
+extern bool npcobstructionbyscan;
+
 // Starts a 20-pixel step of the NPC in direction d.
 void startnpcstep(NpcInstance& npc, int d);
 void updatenpcs();

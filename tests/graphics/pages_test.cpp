@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "graphics/backends/backend.h"
 #include "graphics/draw.h"
 #include "graphics/frame.h"
 #include "graphics/pages.h"
@@ -246,6 +250,58 @@ TEST_F(Pages, FadeToTheShownPaletteReturnsAtOnce) {
   EXPECT_EQ(fake.setpalcalls, 32);
   EXPECT_EQ(fakeclock.sleeps.size(), 32u);
   EXPECT_EQ(livepalette[200].b, 0);
+}
+
+namespace {
+
+// Each upload costs the clock the work time of its step, as a slow backend would.
+std::vector<int> stepworkms;
+std::vector<double> uploadtimes;
+void (*fakesetpal)(const void*) = nullptr;
+void slowsetpal(const void* pal) {
+  const size_t step = uploadtimes.size();
+  uploadtimes.push_back(fakeclock.now);
+  fakeclock.now += (step < stepworkms.size() ? stepworkms[step] : 0) / 1000.0;
+  fakesetpal(pal);
+}
+
+}  // namespace
+
+// The steps of a fade end on fixed deadlines from its start, 15 ms apart,
+// however long each step's work takes; a step that overran its deadline is
+// caught up by the next ones, so the whole fade still takes 32 x 15 ms.
+TEST_F(Pages, FadeStepsLandOnTheirDeadlines) {
+  struct Case { const char* name; std::vector<int> work; } cases[] = {
+      {"no work", {}},
+      {"steady work", std::vector<int>(32, 4)},
+      {"varying work", {0, 3, 14, 7, 1, 12, 9, 2}},
+      {"one step overruns", {2, 20, 1, 5}},
+      {"overrun of several steps", {40, 0, 0, 0, 6}},
+  };
+  fakesetpal = gfxfuncs.gfx_setpal;
+  gfxfuncs.gfx_setpal = slowsetpal;
+  for (const Case& c : cases) {
+    Palette white{};
+    for (PaletteColor& e : white) e = PaletteColor{255, 255, 255, 0};
+    livepalette = white;
+    livepalettedirty = false;
+    stepworkms = c.work;
+    uploadtimes.clear();
+    fakeclock.sleeps.clear();
+    const double start = fakeclock.now;
+    fadetocolor(0, 0, 0);
+    ASSERT_EQ(uploadtimes.size(), 32u) << c.name;
+    EXPECT_NEAR((fakeclock.now - start) * 1000, 32 * 15, 1e-3) << c.name;
+    // Step n starts its work at its deadline, or at once when the work before overran.
+    double lateness = 0;
+    for (size_t n = 1; n < 32; ++n) {
+      const double work = n - 1 < c.work.size() ? c.work[n - 1] : 0;
+      lateness = std::max(0.0, lateness + work - 15);
+      EXPECT_NEAR((uploadtimes[n] - start) * 1000, n * 15 + lateness, 1e-3) << c.name << " step " << n;
+    }
+    EXPECT_EQ(livepalette[0].r, 0) << c.name;
+  }
+  gfxfuncs.gfx_setpal = fakesetpal;
 }
 
 TEST_F(Pages, WindowTitle) {

@@ -271,9 +271,10 @@ TEST_F(PaletteCommands, FadesStepThePresentedPaletteOnTheClock) {
     ASSERT_TRUE(samecolour(c, PaletteColor{0, 255, 255, 0})) << "ends on red 255, green 255, blue 0";
   for (const PaletteColor& c : livepalette) ASSERT_TRUE(samecolour(c, PaletteColor{0, 255, 255, 0})) << "the page's palette";
   EXPECT_TRUE(samecolour(masterpalette[9], PaletteColor{40, 80, 120, 0})) << "a fade leaves the master palette";
-  // Each presented step moves a channel by at most 8, a sleep of the
-  // injected clock after each.
-  EXPECT_EQ(screen.sleeps.size(), 32u);
+  // Each presented step moves a channel by at most 8. The steps wait to
+  // deadlines 15 ms apart, and this clock passes a second at every reading:
+  // every deadline has gone by before its step ends, so none sleeps.
+  EXPECT_TRUE(screen.sleeps.empty());
   for (size_t k = 1; k < screen.palettes.size(); ++k) {
     const PaletteColor a = screen.palettes[k - 1][9], b = screen.palettes[k][9];
     EXPECT_LE(std::abs(a.r - b.r), 8) << k;

@@ -3,7 +3,11 @@
 // touching, and NPCs never heading for one tile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <random>
 #include <set>
+#include <vector>
 
 #include "gamedata/general.h"
 #include "world/npcmove.h"
@@ -300,6 +304,96 @@ TEST_F(NpcMove, NoTwoNpcsHeadForOneTile) {
         ASSERT_TRUE(heading.insert({tx, ty}).second) << "edge " << edge << " tick " << tick << " NPC " << j;
       }
     }
+  }
+}
+
+// A crowd driven at random, with NPCs placed, removed and moved between ticks,
+// the map resized, and touch NPCs that hide and show others in the middle of
+// a tick: the per-tile destination counts stop exactly the steps the full
+// scan of every NPC stops, tick after tick.
+class NpcCrowd : public NpcMove {
+ protected:
+  static constexpr int kTicks = 400;
+  static constexpr int kDefs = 12;
+  static constexpr int kTags = 3;
+
+  // Every NPC's state after each tick of one seeded run.
+  std::vector<std::vector<NpcInstance>> run(int edge, bool byscan) {
+    SetUp();
+    npcobstructionbyscan = byscan;
+    std::mt19937 dice(99);
+    auto roll = [&dice](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(dice); };
+    int wide = 24, high = 16;
+    setmap({"", "", "....#.....#", "", "..........#...#", "", "", "...##"}, edge, wide, high);
+    putleader(12, 8);
+    seedrandom(5);
+    for (int d = 0; d < kDefs; ++d) {
+      const int activation = d >= 9 ? npcactTouch : (d == 8 ? npcactStepOn : 0);
+      NpcDefinition def = mover(1 + d % 8, 1 + d % 5, activation);
+      if (activation == npcactTouch) def.usetag = 1 + d % kTags;
+      if (d == 6) def.tag1 = -(kOneTimeTagBase + 1);  // hidden once a toucher sets tag 1
+      if (d == 7) def.tag1 = kOneTimeTagBase + 2;     // shown once a toucher sets tag 2
+      npcdefs[static_cast<size_t>(d)] = def;
+    }
+    auto place = [&](int slot) {
+      NpcInstance& n = npcl[static_cast<size_t>(slot)];
+      n = NpcInstance{};
+      n.id = 1 + roll(0, kDefs - 1);
+      n.x = roll(-1, wide) * 20 + (roll(0, 3) == 0 ? roll(1, 19) : 0);
+      n.y = roll(-1, high) * 20;
+      n.dir = roll(0, 3);
+    };
+    for (int slot = 0; slot < 260; ++slot) place(slot);
+    updatenpcvisibility();
+    std::vector<std::vector<NpcInstance>> states;
+    for (int tick = 0; tick < kTicks; ++tick) {
+      for (int op = roll(0, 6); op > 0; --op) {
+        NpcInstance& n = npcl[static_cast<size_t>(roll(0, kNpcSlotCount - 1))];
+        switch (roll(0, 4)) {
+          case 0: place(static_cast<int>(&n - npcl.data())); break;
+          case 1: n.id = roll(0, 1) ? 0 : -std::abs(n.id); break;  // removed or hidden
+          case 2:  // teleported, possibly in the middle of a step
+            n.x = roll(0, wide - 1) * 20;
+            n.y = roll(0, high - 1) * 20;
+            n.xgo = roll(0, 2) ? 0 : roll(-20, 20);
+            break;
+          case 3: settag(kOneTimeTagBase + roll(1, kTags), 0); updatenpcvisibility(); break;
+          default: leaderwalk(roll(0, 3)); break;
+        }
+      }
+      if (tick % 97 == 96) {
+        wide = roll(10, 30);
+        high = roll(8, 20);
+        setmap({"", "......#"}, edge, wide, high);
+      }
+      updatenpcs();
+      states.emplace_back(npcl.begin(), npcl.begin() + kNpcSlotCount);
+    }
+    npcobstructionbyscan = false;
+    return states;
+  }
+  void leaderwalk(int d) {
+    int x = trail[0].x / 20, y = trail[0].y / 20;
+    x += d == 1 ? 1 : d == 3 ? -1 : 0;
+    y += d == 2 ? 1 : d == 0 ? -1 : 0;
+    putleader(std::clamp(x, 0, maptilewidth - 1), std::clamp(y, 0, maptileheight - 1));
+  }
+};
+
+TEST_F(NpcCrowd, CountedObstructionMatchesTheFullScan) {
+  for (int edge : {edgecrop, edgewrap}) {
+    const auto counted = run(edge, false);
+    const auto scanned = run(edge, true);
+    ASSERT_EQ(counted.size(), scanned.size());
+    for (size_t tick = 0; tick < counted.size(); ++tick)
+      for (int j = 0; j < kNpcSlotCount; ++j)
+        ASSERT_EQ(counted[tick][static_cast<size_t>(j)], scanned[tick][static_cast<size_t>(j)])
+            << "edge " << edge << " tick " << tick << " NPC " << j;
+    // The crowd really was stopped by itself and really did walk.
+    int moved = 0;
+    for (int j = 0; j < kNpcSlotCount; ++j)
+      moved += counted.front()[static_cast<size_t>(j)].x != counted.back()[static_cast<size_t>(j)].x;
+    EXPECT_GT(moved, 50) << edge;
   }
 }
 
