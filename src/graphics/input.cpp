@@ -151,7 +151,7 @@ int waitkeyorbutton() {
     if (pass >= 4 && gfxfuncs.io_readjoysane) {
       int32_t buttons = 0, x = 0, y = 0;
       if (gfxfuncs.io_readjoysane(0, &buttons, &x, &y)) {
-        for (int n = 1; n <= 16; ++n)
+        for (int n = 1; n <= kJoyButtons; ++n)
           if (buttons & (1 << (n - 1))) {
             result = kJoyButtonKeyBase + n;
             break;

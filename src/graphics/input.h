@@ -60,8 +60,9 @@ enum ScanCode {
 constexpr int kScanCodeCount = 128;  // codes 0..127
 // keystate's index of the window-close request.
 constexpr int kCloseRequestKey = -1;
-// waitkeyorbutton answers joystick button n (1..16) as this + n.
+// waitkeyorbutton answers joystick button n (1..kJoyButtons) as this + n.
 constexpr int kJoyButtonKeyBase = 127;
+constexpr int kJoyButtons = 16;
 
 extern int32_t keystatestorage[kScanCodeCount + 1];
 inline int32_t* const keystate = keystatestorage + 1;  // indexed -1..127

@@ -2,12 +2,15 @@
 // running instances and the keys that step them.
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/files.h"
 #include "base/utils.h"
 #include "gamedata/scriptnames.h"
+#include "graphics/backends/backend.h"
 #include "graphics/draw.h"
 #include "graphics/input.h"
 #include "graphics/pages.h"
@@ -69,6 +72,10 @@ struct DebuggerView {
   int view = viewStatement;
   std::array<int, kViewCount> scroll{};
   bool topkindnotleaf = false;  // the top instance's saved kind is no number, global or local
+  // The selected instance's statement, rebuilt once per break and per key:
+  // a damaged stack is reported once, not on every frame the screen draws.
+  std::optional<std::string> statement;
+  int32_t joybuttons = 0;  // joystick 0's buttons held at the last look
 };
 
 DebuggerView dbg;
@@ -105,7 +112,8 @@ void drawstatement(int page) {
     printoutlined("Extended script debug mode: no scripts", 0, kBottomLine, uicolor(uiInfoText), page);
     return;
   }
-  std::string text = debugstatementtext(dbg.selected);
+  if (!dbg.statement) dbg.statement = debugstatementtext(dbg.selected);
+  std::string text = *dbg.statement;
   if (static_cast<int>(text.size()) > kStatementChars) text = "..." + text.substr(text.size() - (kStatementChars - 3));
   for (int i = 0; i < kStatementLines; ++i) {
     const size_t at = static_cast<size_t>(i * kStatementLineChars);
@@ -304,10 +312,17 @@ void debuggerkey(int key, int& mode, int lines, bool& help) {
   }
 }
 
-// The key newly pressed this frame, 0 when none.
+// The key newly pressed this frame, else a joystick button newly pressed
+// (as kJoyButtonKeyBase + its number, 1..16), else 0.
 int newkey() {
   for (int code = 1; code < kScanCodeCount; ++code)
     if (keystatus(code) > 1) return code;
+  int32_t buttons = 0, x = 0, y = 0;
+  if (!gfxfuncs.io_readjoysane || !gfxfuncs.io_readjoysane(0, &buttons, &x, &y)) buttons = 0;
+  const int32_t pressed = buttons & ~dbg.joybuttons;
+  dbg.joybuttons = buttons;
+  for (int n = 1; n <= kJoyButtons; ++n)
+    if (pressed & (1 << (n - 1))) return kJoyButtonKeyBase + n;
   return 0;
 }
 
@@ -329,6 +344,7 @@ void interactive(int& mode, const std::vector<std::string>& plotlines) {
       return mode != 2;
     }
     debuggerkey(key, mode, lines, help);
+    dbg.statement.reset();
     return mode != 2 && !help;
   };
   screen.draw = [&](int) {
@@ -345,6 +361,7 @@ void interactive(int& mode, const std::vector<std::string>& plotlines) {
 void resetscriptdebuggerview() { dbg = DebuggerView{}; }
 
 void scriptdebugger(int& mode, int overlay) {
+  dbg.statement.reset();
   if (currentscript >= 0) {
     savetopnode();
     if ((mode & kDebugDisplayBits) == 1) {

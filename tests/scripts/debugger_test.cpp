@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "builder_demo.h"
+#include "graphics/backends/backend.h"
 #include "graphics/frame.h"
 #include "graphics/input.h"
 #include "graphics/pages.h"
@@ -247,6 +248,69 @@ TEST_F(Debugger, ShortListsOfLocalsDoNotScroll) {
   EXPECT_TRUE(textshown(last, "0 twolocals", 0, 137, uicolor(uiSelectedItem)));
   EXPECT_TRUE(textshown(last, "wait(1)", 184, 137, uicolor(uiSelectedItem)));
   EXPECT_EQ(scriptdebugmode, 3);
+  scriptdebugmode = 0;
+}
+
+// In the one-tick-per-key mode a joystick button newly pressed runs a tick
+// as a key does. The button goes down from the second refresh of the keys.
+const KeyScript* joykeys = nullptr;
+int fakejoystick(int, int32_t* buttons, int32_t* x, int32_t* y) {
+  *buttons = joykeys && joykeys->refreshes() >= 2 ? 1 << 2 : 0;
+  *x = *y = 0;
+  return 1;
+}
+
+TEST_F(Debugger, AJoystickButtonRunsATickInOneTickMode) {
+  start();
+  const auto savedjoy = gfxfuncs.io_readjoysane;
+  gfxfuncs.io_readjoysane = fakejoystick;
+  scriptdebugmode = 3;
+  {
+    // Without the button the frames would run out, and the keys pressed
+    // past them would close the screen instead.
+    KeyScript keys({{}, {}, {}, {}});
+    joykeys = &keys;
+    checkdebugbreak(scriptdebugmode, 4);
+    EXPECT_FALSE(keys.overran());
+    joykeys = nullptr;
+  }
+  EXPECT_EQ(breaks.size(), 1u);
+  EXPECT_EQ(scriptdebugmode, 3) << "a tick, not a close";
+  gfxfuncs.io_readjoysane = savedjoy;
+  scriptdebugmode = 0;
+}
+
+// With no script running the full screen says so and lists no instance.
+TEST_F(Debugger, WithoutScriptsTheScreenSaysSo) {
+  start();
+  scriptdebugmode = 2;
+  PresentedFrames shown;
+  KeyScript keys(keysatbreaks({scP}));
+  checkdebugbreak(scriptdebugmode, 4);
+  ASSERT_GT(shown.count(), 0);
+  EXPECT_TRUE(textshown(shown.at(-1), "Extended script debug mode: no scripts", 0, 191, uicolor(uiInfoText)));
+  scriptdebugmode = 0;
+}
+
+// A damaged stack is reported once for the break, not again on every frame
+// the screen draws while it waits for a key.
+TEST_F(Debugger, ADamagedStackIsReportedOncePerBreak) {
+  start();
+  ASSERT_EQ(startscript(kTwoLocals, 0, 0, "test", 0), 1);
+  scripttick();
+  ASSERT_EQ(topscript().state, stWait);
+  const int depth = topscript().depth;
+  topscript().depth = depth + 2;
+  scriptdebuggerlistener = nullptr;  // it would read the statement too
+  scriptdebugmode = 2;
+  KeyScript keys({{}, {}, {}, {}, {}, {scP}});
+  checkdebugbreak(scriptdebugmode, 4);
+  EXPECT_FALSE(keys.overran());
+  topscript().depth = depth;
+  const std::string text = log(), line = "stack underflow";
+  const size_t first = text.find(line);
+  ASSERT_NE(first, std::string::npos) << text;
+  EXPECT_EQ(text.find(line, first + 1), std::string::npos) << text;
   scriptdebugmode = 0;
 }
 
