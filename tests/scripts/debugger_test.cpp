@@ -138,6 +138,22 @@ TEST_F(Debugger, StepsThroughNestedCalls) {
   EXPECT_FALSE(logged("script debugger failed")) << log();
 }
 
+// W runs until the selected instance, here one below the top, is on top.
+TEST_F(Debugger, RunToTheSelectedInstanceBelowTheTop) {
+  start();
+  ASSERT_EQ(startscript(kOuter, 0, 0, "test", 0), 1);
+  scriptdebugmode = 2;
+  KeyScript keys(keysatbreaks({scS, scS, scS, scS, scS, scPageDown, scW, scEsc}));
+  debugticks(5);
+  ASSERT_EQ(breaks.size(), 7u);
+  EXPECT_EQ(breaks[5], (Break{2, "leaf "}));
+  // Page Down selected inner (instance 1); leaf ran to its end unbroken.
+  EXPECT_EQ(breaks[6].instance, 1);
+  EXPECT_EQ(breaks[6].statement.rfind("inner ", 0), 0u) << breaks[6].statement;
+  EXPECT_FALSE(keys.overran());
+  EXPECT_EQ(g(0), 14);
+}
+
 TEST_F(Debugger, StepOverLeavesCalledScriptsAlone) {
   start();
   ASSERT_EQ(startscript(kOuter, 0, 0, "test", 0), 1);
