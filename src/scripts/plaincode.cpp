@@ -8,6 +8,7 @@
 #include "scripts/scriptcache.h"
 #include "scripts/scriptmath.h"
 #include "scripts/scriptslots.h"
+#include "scripts/valuestack.h"
 #include "world/gamestate.h"
 
 namespace {
@@ -419,6 +420,50 @@ bool wholeready(LoadedScript& root) {
 
 bool runsteps(RunningScript& s, LoadedScript& sc, int32_t start, int depth, int32_t& value);
 
+// The called instance's start, as startscript leaves it for a call of a
+// cached script that fits in the instance slots and the script heap, its
+// arguments stored and its root entered.
+inline void enter(RunningScript& caller, LoadedScript& target, int id, int slot, const int32_t* args, int argc) {
+  caller.kind = kindCall;
+  caller.value = id;
+  caller.argc = argc;
+  ++target.totaluse;
+  target.lastuse = ++scriptuseclock;
+  RunningScript& c = scriptslots[static_cast<size_t>(slot)];
+  const int frame = c.frame;
+  c = RunningScript{};
+  c.scr = &target;
+  c.code = target.code.data();
+  c.frame = frame;
+  c.state = stNext;
+  c.id = id;
+  c.vars = target.vars;
+  c.args = target.args;
+  c.stackbase = static_cast<int>(scriptstack.top - scriptstack.base);
+  scriptslots[static_cast<size_t>(slot) + 1].frame = frame + target.vars;
+  int* locals = scriptheap.data() + frame;
+  const int stored = std::min({argc, target.args, target.vars});
+  for (int i = 0; i < stored; ++i) locals[i] = args[i];
+  for (int i = stored; i < target.vars; ++i) locals[i] = 0;
+  ++target.refcount;
+  currentscript = slot;
+  scriptnodeptr = c.code;
+  scriptresult = 0;
+}
+
+// The called instance's end, as stdone leaves it: its return value in
+// scriptresult, the caller on top again. Nothing the run did loads a
+// script, so the caller's script is still cached.
+inline void leave(RunningScript& caller, RunningScript& c, LoadedScript& target) {
+  --target.refcount;
+  scriptresult = c.ret;
+  c.scr = nullptr;
+  c.code = nullptr;
+  c.state = stNone;
+  --currentscript;
+  if (caller.scr->lastuse <= scriptuseclock - 10) caller.scr->lastuse = ++scriptuseclock;
+}
+
 // Call step `o` of script `sc`, run by instance `s` at `depth`, on the
 // argument values `args`: the called script runs whole as an instance of
 // its own, as the interpreter would start, run and end it. `r` holds the
@@ -438,14 +483,16 @@ void callwhole(RunningScript& s, LoadedScript& sc, const PlainOp& o, const int32
   scriptnodeptr = sc.code.data() + o.node;
   scriptresult = r;
   LoadedScript& target = *sc.wholecallees[static_cast<size_t>(o.b)].target;
-  if (startscript(o.a, currentscript + 1, 0, label, 0, &target) == 1) {
-    for (int i = 0; i < o.argc; ++i) storescriptarg(i, args[i]);
-    RunningScript& callee = topscript();
-    callee.state = stNext;
-    scriptresult = 0;
+  const int slot = currentscript + 1;
+  if (slot > kMaxScriptInstances - 1 || scriptslots[static_cast<size_t>(slot)].frame + target.vars > kScriptHeapTop) {
+    // Too deep: the start reports it and the call gives `r`.
+    startscript(o.a, slot, 0, label, 0, &target);
+  } else {
+    enter(s, target, o.a, slot, args, o.argc);
+    RunningScript& callee = scriptslots[static_cast<size_t>(slot)];
     int32_t ignored = 0;
     runsteps(callee, target, target.wholeentry, 0, ignored);
-    stdone();
+    leave(s, callee, target);
   }
   r = scriptresult;
   s.ptr = ptr;
