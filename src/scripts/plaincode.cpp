@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "scripts/commandframe.h"
 #include "scripts/interpreter.h"
 #include "scripts/scriptcache.h"
 #include "scripts/scriptmath.h"
@@ -29,6 +30,7 @@ enum PlainOpcode : uint8_t {
   pDivide,    // divide or mod of operands a and b that takes the full way only on a 0 or -1 divisor
   pReturn,    // the instance's return value = the popped value
   pCall,      // script a (callee b) on the argc values on top, which it replaces by its value
+  pCommand,   // plain command a on the argc values on top, likewise
   pOpcodes,
 };
 
@@ -89,7 +91,13 @@ class Compiler {
   bool whole() const { return callees_ != nullptr; }
   static bool blockid(int id) { return id == flowDo || id == 1 || id == 2 || id == flowThen || id == flowElse; }
   bool isblock(int off) const { return node(off)[0] == kindFlow && blockid(node(off)[1]); }
-  bool iscall(int off) const { return whole() && node(off)[0] == kindCall; }
+  bool iscall(int off) const {
+    if (!whole()) return false;
+    const int32_t* n = node(off);
+    if (n[0] == kindCall) return true;
+    const CommandRow* row = n[0] == kindCommand ? commandrow(n[1]) : nullptr;
+    return row && row->plain && row->run;
+  }
   // A leaf the steps may read without a check: a global in range (locals the loader checked).
   bool soundleaf(int off) const {
     return node(off)[0] != kindGlobal || (node(off)[1] >= 0 && node(off)[1] < globalcount);
@@ -229,7 +237,7 @@ class Compiler {
     return isblock(off);
   }
 
-  // A script call: its arguments onto the stack, replaced by its value.
+  // A script call or plain command: its arguments onto the stack, replaced by its value.
   bool call(int off, int depth) {
     const int32_t* n = node(off);
     const int argc = n[2];
@@ -240,9 +248,11 @@ class Compiler {
       if (!value(n[3 + i], depth + 1)) return false;
     }
     size_t callee = 0;
-    while (callee < callees_->size() && (*callees_)[callee].id != n[1]) ++callee;
-    if (callee == callees_->size() && n[1] != 0) callees_->push_back(WholeCallee{n[1], nullptr});
-    PlainOp& o = emit(pCall);
+    if (n[0] == kindCall) {
+      while (callee < callees_->size() && (*callees_)[callee].id != n[1]) ++callee;
+      if (callee == callees_->size() && n[1] != 0) callees_->push_back(WholeCallee{n[1], nullptr});
+    }
+    PlainOp& o = emit(n[0] == kindCall ? pCall : pCommand);
     o.a = n[1];
     o.b = static_cast<int32_t>(callee);
     o.argc = static_cast<int8_t>(argc);
@@ -502,6 +512,26 @@ void callwhole(RunningScript& s, LoadedScript& sc, const PlainOp& o, const int32
   scriptnodeptr = sc.code.data() + ptr;
 }
 
+// Plain command step `o` of script `sc`, run by instance `s` at `depth`, on
+// the argument values `args`, carried out as the interpreter would: its
+// value in `r`.
+void commandwhole(RunningScript& s, LoadedScript& sc, const PlainOp& o, const int32_t* args, int depth, int32_t& r) {
+  const int ptr = s.ptr, olddepth = s.depth, argn = s.argn, state = s.state;
+  s.ptr = o.node;
+  s.depth = depth + o.depth;
+  s.argn = o.argc;
+  s.state = stReturn;
+  scriptnodeptr = sc.code.data() + o.node;
+  std::copy_n(args, o.argc, scriptargs.begin());
+  runcommand(o.a, o.argc, s);
+  r = scriptresult;
+  s.ptr = ptr;
+  s.depth = olddepth;
+  s.argn = argn;
+  s.state = state;
+  scriptnodeptr = sc.code.data() + ptr;
+}
+
 }  // namespace
 
 bool runwhole(RunningScript& s) {
@@ -559,7 +589,7 @@ bool runsteps(RunningScript& s, LoadedScript& sc, int32_t start, int depth, int3
   static const void* const labels[] = {
       &&op_push, &&op_math, &&op_pop, &&op_jumpzero, &&op_jump, &&op_storevar, &&op_fortest, &&op_fornext,
       &&op_drop2, &&op_end, &&op_endzero, &&op_set, &&op_divide,
-      &&op_return, &&op_call, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D,  // 13, 14; 15..22
+      &&op_return, &&op_call, &&op_command, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D,  // 13-15; 16..22
       VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D,          // 23..31
       VELD_D, VELD_D, VELD_D, VELD_D,                                                  // quick 0..3
       &&q_mathMultiply, &&q_mathSubtract, &&q_mathAdd, &&q_mathXor, &&q_mathOr, &&q_mathAnd, &&q_mathEqual,
@@ -684,6 +714,16 @@ op_call: {
   int32_t r = o->lastnested < 0 ? 0 : stack[sp + o->lastnested];
   VELD_STORE();
   callwhole(s, sc, *o, stack + sp, depth, r);
+  VELD_LOAD();
+  result = r;
+  o = afterstep(o, ops, r, stack, sp);
+  VELD_NEXT;
+}
+op_command: {
+  sp -= o->argc;
+  int32_t r = 0;
+  VELD_STORE();
+  commandwhole(s, sc, *o, stack + sp, depth, r);
   VELD_LOAD();
   result = r;
   o = afterstep(o, ops, r, stack, sp);
