@@ -28,7 +28,7 @@ enum PlainOpcode : uint8_t {
   pEndZero,   // the subtree gives 0
   pSet,       // setvar into the variable a (kind ka, resolved) of operand b
   pDivide,    // divide or mod of operands a and b that takes the full way only on a 0 or -1 divisor
-  pReturn,    // the instance's return value = the popped value
+  pReturn,    // the instance's return value = operand a (ka), then goes to target on thenGoto
   pCall,      // script a (callee b) on the argc values on top, which it replaces by its value
   pCommand,   // plain command a on the argc values on top, likewise
   pOpcodes,
@@ -201,8 +201,16 @@ class Compiler {
         continue;
       }
       if (node(stmt)[0] == kindFlow && node(stmt)[1] == flowReturn) {
-        if (!value(node(stmt)[3], depth + 2)) return false;
-        emit(pReturn);
+        const int v = node(stmt)[3];
+        // A leaf's value is returned straight from its place.
+        if (isleaf(v) && (!whole() || soundleaf(v))) {
+          PlainOp& o = emit(pReturn);
+          o.ka = leafkind(v);
+          o.a = slot(o.ka, node(v)[1]);
+          continue;
+        }
+        if (!value(v, depth + 2)) return false;
+        emit(pReturn).ka = kStacked;
         pushed(-1);
         continue;
       }
@@ -287,7 +295,8 @@ class Compiler {
   // after `from` and no jump lands after it, jump on itself instead of
   // dropping its value; its target is set by the caller.
   bool gotoafter(int from) {
-    if (here() <= from || out_.back().then != thenDrop || boundat_ == here()) return false;
+    const bool statement = out_.back().then == thenDrop || out_.back().op == pReturn;
+    if (here() <= from || !statement || boundat_ == here()) return false;
     out_.back().then = thenGoto;
     return true;
   }
@@ -706,7 +715,8 @@ op_pop:
   --sp;
   VELD_NEXT;
 op_return:
-  s.ret = stack[--sp];
+  s.ret = VELD_TAKE(o->ka, o->a);
+  if (o->then == thenGoto) o = ops + o->target - 1;
   VELD_NEXT;
 op_call: {
   sp -= o->argc;
