@@ -248,7 +248,9 @@ TEST_F(Loader, CompiledCallsFollowTheCacheUnderEviction) {
   big.push_back(return_(add(local(0), num(1))));
   ScriptDef one = mainscript({return_(call(2, {local(0)}))}, 1, 1, 1);
   ScriptDef two = mainscript(big, 1, 1, 2);
-  ScriptDef three = mainscript({setvar(gvar(1), call(1, {num(4)})), cmd(cmdWait, {num(1)}),
+  // The first call reads 2 in; the second runs 1 whole.
+  ScriptDef three = mainscript({setvar(gvar(1), call(1, {num(4)})), setvar(gvar(4), call(1, {num(7)})),
+                                cmd(cmdWait, {num(1)}),
                                 setvar(gvar(2), call(1, {num(5)})), setvar(gvar(3), call(1, {num(6)}))},
                                0, 0, 3);
   for (const bool nodebynode : {false, true}) {
@@ -260,9 +262,10 @@ TEST_F(Loader, CompiledCallsFollowTheCacheUnderEviction) {
     tickscripts();  // script 3 waits
     ASSERT_EQ(currentscript, 0);
     EXPECT_EQ(g(1), 5);
+    EXPECT_EQ(g(4), 8);
     ASSERT_NE(findcachedscript(1), nullptr);
     ASSERT_NE(findcachedscript(2), nullptr);
-    EXPECT_EQ(findcachedscript(1)->wholeentry >= 0, !nodebynode);
+    EXPECT_EQ(findcachedscript(1)->wholeready, !nodebynode);
     evictscripts(scriptcachewords - findcachedscript(2)->size);
     ASSERT_EQ(findcachedscript(2), nullptr);
     ASSERT_NE(findcachedscript(1), nullptr);
