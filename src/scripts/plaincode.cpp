@@ -492,7 +492,6 @@ void callwhole(RunningScript& s, LoadedScript& sc, const PlainOp& o, const int32
     r = 0;
     return;
   }
-  static const std::string label = "indirect";
   const int ptr = s.ptr, olddepth = s.depth, argn = s.argn, state = s.state;
   // The caller shows the call node as current, as it would while calling.
   s.ptr = o.node;
@@ -505,6 +504,7 @@ void callwhole(RunningScript& s, LoadedScript& sc, const PlainOp& o, const int32
   const int slot = currentscript + 1;
   if (slot > kMaxScriptInstances - 1 || scriptslots[static_cast<size_t>(slot)].frame + target.vars > kScriptHeapTop) {
     // Too deep: the start reports it and the call gives `r`.
+    static const std::string label = "indirect";
     startscript(o.a, slot, 0, label, 0, &target);
   } else {
     enter(s, target, o.a, slot, args, o.argc);
