@@ -40,8 +40,12 @@ struct CommandRow {
   int argc;
   CommandFn run;
   bool variadic = false;
+  // It only reads and writes values and strings: it never waits, starts,
+  // loads or ends a script, nor changes an instance other than by a report.
+  bool plain = false;
 };
 constexpr bool kVariadic = true;
+constexpr bool kPlainCommand = true;
 
 // The command being carried out, -1 outside a command.
 extern int currentcommand;

@@ -179,7 +179,10 @@ void stread(RunningScript& s) {
     fail(s, "Root script command not flow, but " + num(node[0]), errBadData);
     return;
   }
-  reserve(s, node[2] + kRootRoom);
+  if (!reserve(s, node[2] + kRootRoom)) return;
+  // A script of plain statements and calls of such scripts runs to its end at once.
+  if (!(scriptdebugmode & (kDebugBreakOnNext | kDebugBreakOnFor)) && !interpretnodebynode && runwhole(s))
+    s.state = stDone;
 }
 
 void plaincall(RunningScript& s, const uint8_t* flags, int off);

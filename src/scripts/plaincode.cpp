@@ -1,11 +1,15 @@
 #include "scripts/plaincode.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
+#include "scripts/commandframe.h"
 #include "scripts/interpreter.h"
 #include "scripts/scriptcache.h"
 #include "scripts/scriptmath.h"
 #include "scripts/scriptslots.h"
+#include "scripts/valuestack.h"
 #include "world/gamestate.h"
 
 namespace {
@@ -24,7 +28,9 @@ enum PlainOpcode : uint8_t {
   pEndZero,   // the subtree gives 0
   pSet,       // setvar into the variable a (kind ka, resolved) of operand b
   pDivide,    // divide or mod of operands a and b that takes the full way only on a 0 or -1 divisor
-  pReturn,    // the instance's return value = the popped value
+  pReturn,    // the instance's return value = operand a (ka), then goes to target on thenGoto
+  pCall,      // script a (callee b) on the argc values on top, which it replaces by its value
+  pCommand,   // plain command a on the argc values on top, likewise
   pOpcodes,
 };
 
@@ -42,11 +48,28 @@ enum : uint8_t { thenPush, thenDrop, thenJumpZero, thenGoto };
 enum : uint8_t { kConst, kLocal, kGlobal, kStacked };
 
 constexpr int kPlainStack = 64;
+constexpr int kMaxWholeCallArgs = 32;
+
+// Math nodes compiled whole: no short-circuit.
+bool straightmath(int id) { return (id >= mathRandom && id <= mathNot) || id == mathXor2; }
 
 class Compiler {
  public:
   Compiler(const LoadedScript& sc, std::vector<PlainOp>& out, std::vector<int32_t>& consts)
       : sc_(sc), out_(out), consts_(consts) {}
+  // A compiler of whole scripts: it checks each node's shape itself, the
+  // loader's flags not covering calls, and notes the scripts called.
+  Compiler(const LoadedScript& sc, std::vector<PlainOp>& out, std::vector<int32_t>& consts,
+           std::vector<WholeCallee>& callees)
+      : sc_(sc), out_(out), consts_(consts), callees_(&callees) {}
+
+  // The root block of the script.
+  bool root() {
+    const int32_t* n = node(0);
+    if (n[0] != kindFlow || !blockid(n[1]) || !block(0, 0)) return false;
+    emit(pEndZero);
+    return depth_ <= kPlainStack;
+  }
 
   bool entry(int off) {
     const int32_t* n = node(off);
@@ -65,6 +88,20 @@ class Compiler {
  private:
   const int32_t* node(int off) const { return sc_.code.data() + off; }
   bool isleaf(int off) const { return node(off)[0] == kindNumber || node(off)[0] == kindGlobal || node(off)[0] == kindLocal; }
+  bool whole() const { return callees_ != nullptr; }
+  static bool blockid(int id) { return id == flowDo || id == 1 || id == 2 || id == flowThen || id == flowElse; }
+  bool isblock(int off) const { return node(off)[0] == kindFlow && blockid(node(off)[1]); }
+  bool iscall(int off) const {
+    if (!whole()) return false;
+    const int32_t* n = node(off);
+    if (n[0] == kindCall) return true;
+    const CommandRow* row = n[0] == kindCommand ? commandrow(n[1]) : nullptr;
+    return row && row->plain && row->run;
+  }
+  // A leaf the steps may read without a check: a global in range (locals the loader checked).
+  bool soundleaf(int off) const {
+    return node(off)[0] != kindGlobal || (node(off)[1] >= 0 && node(off)[1] < globalcount);
+  }
   uint8_t leafkind(int off) const {
     return node(off)[0] == kindNumber ? kConst : node(off)[0] == kindLocal ? kLocal : kGlobal;
   }
@@ -81,7 +118,9 @@ class Compiler {
 
   // A value onto the stack: a leaf or a math node.
   bool value(int off, int depth) {
+    if (iscall(off)) return call(off, depth);
     if (!isleaf(off)) return math(off, depth);
+    if (whole() && !soundleaf(off)) return false;
     PlainOp& o = emit(pPush);
     o.ka = leafkind(off);
     o.a = slot(o.ka, node(off)[1]);
@@ -93,16 +132,18 @@ class Compiler {
     const int32_t* n = node(off);
     const int argc = n[2];
     if (argc < 1 || argc > 2) return false;
+    if (whole() && (n[0] != kindMath || !straightmath(n[1]))) return false;
     uint8_t kinds[2] = {kConst, kConst};
     int32_t values[2] = {0, 0};
     int lastnested = -1;
     for (int i = 0; i < argc; ++i) {
       const int arg = n[3 + i];
       if (isleaf(arg)) {
+        if (whole() && !soundleaf(arg)) return false;
         kinds[i] = leafkind(arg);
         values[i] = node(arg)[1];
       } else {
-        if (!math(arg, depth + 1)) return false;
+        if (!(iscall(arg) ? call(arg, depth + 1) : math(arg, depth + 1))) return false;
         kinds[i] = kStacked;
         lastnested = i;
       }
@@ -154,22 +195,79 @@ class Compiler {
     const int32_t* n = node(off);
     for (int i = 0; i < n[2]; ++i) {
       const int stmt = n[3 + i];
-      // A leaf statement changes nothing.
-      if (isleaf(stmt)) continue;
+      // A leaf statement changes nothing (a global out of range is reported).
+      if (isleaf(stmt)) {
+        if (whole() && !soundleaf(stmt)) return false;
+        continue;
+      }
       if (node(stmt)[0] == kindFlow && node(stmt)[1] == flowReturn) {
-        if (!value(node(stmt)[3], depth + 2)) return false;
-        emit(pReturn);
+        const int v = node(stmt)[3];
+        // A leaf's value is returned straight from its place.
+        if (isleaf(v) && (!whole() || soundleaf(v))) {
+          PlainOp& o = emit(pReturn);
+          o.ka = leafkind(v);
+          o.a = slot(o.ka, node(v)[1]);
+          continue;
+        }
+        if (!value(v, depth + 2)) return false;
+        emit(pReturn).ka = kStacked;
         pushed(-1);
         continue;
       }
       if (node(stmt)[0] == kindFlow) {
+        if (whole() && !wholeflow(stmt)) return false;
+        if (whole() && isblock(stmt)) {
+          if (!block(stmt, depth + 1)) return false;
+          continue;
+        }
         if (!(node(stmt)[1] == flowIf ? ifstatement(stmt, depth + 1) : loop(stmt, depth + 1))) return false;
         continue;
       }
-      if (!math(stmt, depth + 1)) return false;
+      if (!(iscall(stmt) ? call(stmt, depth + 1) : math(stmt, depth + 1))) return false;
       out_.back().then = thenDrop;
       pushed(-1);
     }
+    return true;
+  }
+
+  // Flow statements a whole script may hold: blocks, ifs around two
+  // blocks, whiles and fors (of a counter in range) around one.
+  bool wholeflow(int off) const {
+    const int32_t* n = node(off);
+    const int32_t* args = n + 3;
+    if (n[1] == flowIf) return isblock(args[1]) && isblock(args[2]);
+    if (n[1] == flowWhile) return isblock(args[1]);
+    if (n[1] == flowFor) {
+      const int64_t var = node(args[0])[1];
+      return node(args[0])[0] == kindNumber && ((var >= 0 && var < globalcount) || (var < 0 && -var - 1 < sc_.vars)) &&
+             isblock(args[4]);
+    }
+    return isblock(off);
+  }
+
+  // A script call or plain command: its arguments onto the stack, replaced by its value.
+  bool call(int off, int depth) {
+    const int32_t* n = node(off);
+    const int argc = n[2];
+    if (argc > kMaxWholeCallArgs) return false;
+    int lastnested = -1;
+    for (int i = 0; i < argc; ++i) {
+      if (!isleaf(n[3 + i])) lastnested = i;
+      if (!value(n[3 + i], depth + 1)) return false;
+    }
+    size_t callee = 0;
+    if (n[0] == kindCall) {
+      while (callee < callees_->size() && (*callees_)[callee].id != n[1]) ++callee;
+      if (callee == callees_->size() && n[1] != 0) callees_->push_back(WholeCallee{n[1], nullptr});
+    }
+    PlainOp& o = emit(n[0] == kindCall ? pCall : pCommand);
+    o.a = n[1];
+    o.b = static_cast<int32_t>(callee);
+    o.argc = static_cast<int8_t>(argc);
+    o.lastnested = static_cast<int8_t>(lastnested);
+    o.node = off;
+    o.depth = static_cast<int16_t>(depth);
+    pushed(1 - argc);
     return true;
   }
 
@@ -197,7 +295,8 @@ class Compiler {
   // after `from` and no jump lands after it, jump on itself instead of
   // dropping its value; its target is set by the caller.
   bool gotoafter(int from) {
-    if (here() <= from || out_.back().then != thenDrop || boundat_ == here()) return false;
+    const bool statement = out_.back().then == thenDrop || out_.back().op == pReturn;
+    if (here() <= from || !statement || boundat_ == here()) return false;
     out_.back().then = thenGoto;
     return true;
   }
@@ -270,6 +369,7 @@ class Compiler {
   const LoadedScript& sc_;
   std::vector<PlainOp>& out_;
   std::vector<int32_t>& consts_;
+  std::vector<WholeCallee>* callees_ = nullptr;
   int stack_ = 0, depth_ = 0;
   int boundat_ = -1;  // where the last bound jump lands
 };
@@ -290,8 +390,165 @@ int32_t compile(LoadedScript& sc, int off) {
   return entry;
 }
 
+// The whole script's steps, compiled once per load.
+int32_t compilewhole(LoadedScript& sc) {
+  if (sc.wholeentry != kPlainNotCompiled) return sc.wholeentry;
+  const size_t start = sc.plaincode.size(), firstconst = sc.plainconsts.size();
+  Compiler c(sc, sc.plaincode, sc.plainconsts, sc.wholecallees);
+  if (c.root()) {
+    sc.wholeentry = static_cast<int32_t>(start);
+  } else {
+    sc.plaincode.resize(start);
+    sc.plainconsts.resize(firstconst);
+    sc.wholecallees.clear();
+    sc.wholeentry = kPlainRefused;
+  }
+  return sc.wholeentry;
+}
+
+// True when the script and every script its calls may reach, however
+// deep, are cached and compiled whole, their callees resolved: a run of it
+// then loads nothing, so nothing is evicted under it. Decided again after
+// the cache changes; a yes holds for every script reached, a no for this one.
+bool wholeready(LoadedScript& root) {
+  if (root.wholeepoch == scriptcacheepoch) return root.wholeready;
+  std::vector<LoadedScript*> reached{&root};
+  bool ready = true;
+  for (size_t i = 0; i < reached.size() && ready; ++i) {
+    LoadedScript& sc = *reached[i];
+    if (compilewhole(sc) < 0) {
+      ready = false;
+      break;
+    }
+    for (WholeCallee& callee : sc.wholecallees) {
+      callee.target = findcachedscript(callee.id);
+      if (!callee.target) {
+        ready = false;
+        break;
+      }
+      if (std::find(reached.begin(), reached.end(), callee.target) == reached.end()) reached.push_back(callee.target);
+    }
+  }
+  if (!ready) reached.resize(1);
+  for (LoadedScript* sc : reached) {
+    sc->wholeepoch = scriptcacheepoch;
+    sc->wholeready = ready;
+  }
+  return ready;
+}
+
+bool runsteps(RunningScript& s, LoadedScript& sc, int32_t start, int depth, int32_t& value);
+
+// The called instance's start, as startscript leaves it for a call of a
+// cached script that fits in the instance slots and the script heap, its
+// arguments stored and its root entered.
+inline void enter(RunningScript& caller, LoadedScript& target, int id, int slot, const int32_t* args, int argc) {
+  caller.kind = kindCall;
+  caller.value = id;
+  caller.argc = argc;
+  ++target.totaluse;
+  target.lastuse = ++scriptuseclock;
+  RunningScript& c = scriptslots[static_cast<size_t>(slot)];
+  const int frame = c.frame;
+  c = RunningScript{};
+  c.scr = &target;
+  c.code = target.code.data();
+  c.frame = frame;
+  c.state = stNext;
+  c.id = id;
+  c.vars = target.vars;
+  c.args = target.args;
+  c.stackbase = static_cast<int>(scriptstack.top - scriptstack.base);
+  scriptslots[static_cast<size_t>(slot) + 1].frame = frame + target.vars;
+  int* locals = scriptheap.data() + frame;
+  const int stored = std::min({argc, target.args, target.vars});
+  for (int i = 0; i < stored; ++i) locals[i] = args[i];
+  for (int i = stored; i < target.vars; ++i) locals[i] = 0;
+  ++target.refcount;
+  currentscript = slot;
+  scriptnodeptr = c.code;
+  scriptresult = 0;
+}
+
+// The called instance's end, as stdone leaves it: its return value in
+// scriptresult, the caller on top again. Nothing the run did loads a
+// script, so the caller's script is still cached.
+inline void leave(RunningScript& caller, RunningScript& c, LoadedScript& target) {
+  --target.refcount;
+  scriptresult = c.ret;
+  c.scr = nullptr;
+  c.code = nullptr;
+  c.state = stNone;
+  --currentscript;
+  if (caller.scr->lastuse <= scriptuseclock - 10) caller.scr->lastuse = ++scriptuseclock;
+}
+
+// Call step `o` of script `sc`, run by instance `s` at `depth`, on the
+// argument values `args`: the called script runs whole as an instance of
+// its own, as the interpreter would start, run and end it. `r` holds the
+// value a call that starts nothing gives and receives the call's value.
+void callwhole(RunningScript& s, LoadedScript& sc, const PlainOp& o, const int32_t* args, int depth, int32_t& r) {
+  if (o.a == 0) {
+    r = 0;
+    return;
+  }
+  const int ptr = s.ptr, olddepth = s.depth, argn = s.argn, state = s.state;
+  // The caller shows the call node as current, as it would while calling.
+  s.ptr = o.node;
+  s.depth = depth + o.depth;
+  s.argn = o.argc;
+  s.state = stNext;
+  scriptnodeptr = sc.code.data() + o.node;
+  scriptresult = r;
+  LoadedScript& target = *sc.wholecallees[static_cast<size_t>(o.b)].target;
+  const int slot = currentscript + 1;
+  if (slot > kMaxScriptInstances - 1 || scriptslots[static_cast<size_t>(slot)].frame + target.vars > kScriptHeapTop) {
+    // Too deep: the start reports it and the call gives `r`.
+    static const std::string label = "indirect";
+    startscript(o.a, slot, 0, label, 0, &target);
+  } else {
+    enter(s, target, o.a, slot, args, o.argc);
+    RunningScript& callee = scriptslots[static_cast<size_t>(slot)];
+    int32_t ignored = 0;
+    runsteps(callee, target, target.wholeentry, 0, ignored);
+    leave(s, callee, target);
+  }
+  r = scriptresult;
+  s.ptr = ptr;
+  s.depth = olddepth;
+  s.argn = argn;
+  s.state = state;
+  scriptnodeptr = sc.code.data() + ptr;
+}
+
+// Plain command step `o` of script `sc`, run by instance `s` at `depth`, on
+// the argument values `args`, carried out as the interpreter would: its
+// value in `r`.
+void commandwhole(RunningScript& s, LoadedScript& sc, const PlainOp& o, const int32_t* args, int depth, int32_t& r) {
+  const int ptr = s.ptr, olddepth = s.depth, argn = s.argn, state = s.state;
+  s.ptr = o.node;
+  s.depth = depth + o.depth;
+  s.argn = o.argc;
+  s.state = stReturn;
+  scriptnodeptr = sc.code.data() + o.node;
+  std::copy_n(args, o.argc, scriptargs.begin());
+  runcommand(o.a, o.argc, s);
+  r = scriptresult;
+  s.ptr = ptr;
+  s.depth = olddepth;
+  s.argn = argn;
+  s.state = state;
+  scriptnodeptr = sc.code.data() + ptr;
+}
 
 }  // namespace
+
+bool runwhole(RunningScript& s) {
+  if (!s.scr || !wholeready(*s.scr)) return false;
+  int32_t ignored = 0;
+  runsteps(s, *s.scr, s.scr->wholeentry, 0, ignored);
+  return true;
+}
 
 void mathatnode(RunningScript& s, const int32_t* code, int off, int depth) {
   const int ptr = s.ptr, olddepth = s.depth;
@@ -320,6 +577,12 @@ static inline const PlainOp* afterstep(const PlainOp* o, const PlainOp* ops, int
 bool runplain(RunningScript& s, LoadedScript& sc, int off, int depth, int32_t& value) {
   const int32_t start = compile(sc, off);
   if (start < 0) return false;
+  return runsteps(s, sc, start, depth, value);
+}
+
+namespace {
+
+bool runsteps(RunningScript& s, LoadedScript& sc, int32_t start, int depth, int32_t& value) {
   const PlainOp* ops = sc.plaincode.data();
   int* locals = scriptheap.data() + s.frame;
   int* g = globals.data();
@@ -335,7 +598,7 @@ bool runplain(RunningScript& s, LoadedScript& sc, int off, int depth, int32_t& v
   static const void* const labels[] = {
       &&op_push, &&op_math, &&op_pop, &&op_jumpzero, &&op_jump, &&op_storevar, &&op_fortest, &&op_fornext,
       &&op_drop2, &&op_end, &&op_endzero, &&op_set, &&op_divide,
-      &&op_return, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D,  // 13; 14..22
+      &&op_return, &&op_call, &&op_command, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D,  // 13-15; 16..22
       VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D,          // 23..31
       VELD_D, VELD_D, VELD_D, VELD_D,                                                  // quick 0..3
       &&q_mathMultiply, &&q_mathSubtract, &&q_mathAdd, &&q_mathXor, &&q_mathOr, &&q_mathAnd, &&q_mathEqual,
@@ -452,8 +715,30 @@ op_pop:
   --sp;
   VELD_NEXT;
 op_return:
-  s.ret = stack[--sp];
+  s.ret = VELD_TAKE(o->ka, o->a);
+  if (o->then == thenGoto) o = ops + o->target - 1;
   VELD_NEXT;
+op_call: {
+  sp -= o->argc;
+  // A call that starts nothing gives the value of its last argument that is no leaf.
+  int32_t r = o->lastnested < 0 ? 0 : stack[sp + o->lastnested];
+  VELD_STORE();
+  callwhole(s, sc, *o, stack + sp, depth, r);
+  VELD_LOAD();
+  result = r;
+  o = afterstep(o, ops, r, stack, sp);
+  VELD_NEXT;
+}
+op_command: {
+  sp -= o->argc;
+  int32_t r = 0;
+  VELD_STORE();
+  commandwhole(s, sc, *o, stack + sp, depth, r);
+  VELD_LOAD();
+  result = r;
+  o = afterstep(o, ops, r, stack, sp);
+  VELD_NEXT;
+}
 op_jumpzero:
   if (stack[--sp] == 0) o = ops + o->a - 1;
   VELD_NEXT;
@@ -494,3 +779,5 @@ op_default:
 #undef VELD_OPERAND
 #undef VELD_TAKE
 }
+
+}  // namespace

@@ -18,6 +18,13 @@ constexpr int32_t kPlainRefused = -2;
 // `value`. False when the subtree has a shape the compiler leaves to the
 // interpreter; nothing has run then.
 bool runplain(RunningScript& s, LoadedScript& sc, int off, int depth, int32_t& value);
+// Runs the top instance's whole script at once, from its start to its end,
+// when it and every script it may call are made of plain statements and
+// calls only and are all cached; what the run leaves (variables, return
+// values, the instances' use counts, reports naming their node and call
+// chain) is what stepping through them would leave. False when not; nothing
+// has run then.
+bool runwhole(RunningScript& s);
 // Carries out math node `off` of the top instance, whose arguments are in
 // scriptargs, as if it were current at `depth`, so that a report names it.
 void mathatnode(RunningScript& s, const int32_t* code, int off, int depth);

@@ -10,6 +10,7 @@ std::array<std::unique_ptr<LoadedScript>, kScriptCacheBuckets> scriptcachebucket
 int scriptcachecount = 0;
 int scriptcachewords = 0;
 int scriptuseclock = 0;
+int scriptcacheepoch = 0;
 
 namespace {
 
@@ -34,6 +35,7 @@ int usescore(const LoadedScript& s) {
 void evictone(LoadedScript* s) {
   scriptcachewords -= s->size;
   --scriptcachecount;
+  ++scriptcacheepoch;
   if (s->refcount != 0)
     for (int i = 0; i <= currentscript; ++i) {
       RunningScript& r = scriptslots[static_cast<size_t>(i)];
@@ -63,6 +65,7 @@ LoadedScript* loadscript(int id) {
     evictscripts(kScriptCacheWordBudget - loaded->size);
   loaded->refcount = loaded->totaluse = loaded->lastuse = 0;
   ++scriptcachecount;
+  ++scriptcacheepoch;
   scriptcachewords += loaded->size;
   std::unique_ptr<LoadedScript>& head = bucketof(id);
   if (head) head->backptr = &loaded->next;

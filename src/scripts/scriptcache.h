@@ -8,6 +8,7 @@
 #include <vector>
 
 struct RunningScript;
+struct LoadedScript;
 
 // One step of a plain subtree compiled to straight-line code (plaincode.h).
 struct PlainOp {
@@ -25,6 +26,12 @@ struct PlainOp {
   int32_t varid = 0;      // a stored variable's id
   uint8_t vk = 0;         // ... its kind and index in the globals or locals
   int32_t vi = 0;
+};
+
+// A script that compiled code calls, by id, and its cache entry.
+struct WholeCallee {
+  int id = 0;
+  LoadedScript* target = nullptr;
 };
 
 // One loaded script. The cache owns it through its bucket chain.
@@ -46,6 +53,13 @@ struct LoadedScript {
   std::vector<int32_t> plainentry;
   std::vector<PlainOp> plaincode;
   std::vector<int32_t> plainconsts;  // the constants its steps read
+  // The whole script compiled, when it is made of plain statements and calls
+  // only: the start of its steps (or kPlainNotCompiled, kPlainRefused) and
+  // the scripts its calls name, resolved while the cache holds them all.
+  int32_t wholeentry = -1;
+  std::vector<WholeCallee> wholecallees;
+  int wholeepoch = -1;     // scriptcacheepoch when wholeready was decided
+  bool wholeready = false; // it and every script it may call are cached and compiled whole
   std::unique_ptr<LoadedScript> next;
   // The link that owns this script: its bucket head or the previous script's next.
   std::unique_ptr<LoadedScript>* backptr = nullptr;
@@ -79,6 +93,9 @@ extern std::array<std::unique_ptr<LoadedScript>, kScriptCacheBuckets> scriptcach
 extern int scriptcachecount;
 extern int scriptcachewords;
 extern int scriptuseclock;
+// Counts the scripts read into and freed from the cache: a pointer to a
+// cached script taken under one count is valid while the count stays.
+extern int scriptcacheepoch;
 
 // The cached script of that id, else its lump read into the cache; null
 // after a reported error.

@@ -31,7 +31,7 @@ std::string failtext(const std::string& label, int n) {
 
 }  // namespace
 
-int startscript(int id, int slot, int triggered, const std::string& label, int kind) {
+int startscript(int id, int slot, int triggered, const std::string& label, int kind, LoadedScript* known) {
   const int n = kind != 0 ? decodetrigger(id, kind) : id;
   if (n == 0) return 2;
   // A new instance always goes directly above the top one, whatever slot
@@ -54,7 +54,7 @@ int startscript(int id, int slot, int triggered, const std::string& label, int k
       top.argc = node[0] == kindNumber || node[0] == kindGlobal || node[0] == kindLocal ? 0 : node[2];
     }
   }
-  LoadedScript* scr = loadscript(n);
+  LoadedScript* scr = known ? known : loadscript(n);
   if (!scr) {
     Scripterr("Failed to load " + failtext(label, n), errBadData);
     return 0;

@@ -58,8 +58,9 @@ extern int insideinterpreter;
 // `slot`, which callers give as currentscript + 1. triggered: a game event
 // starts it (the same script on top is not started again unless general bit
 // 101/10 allows it, and the instance below is suspended). 1 started, 2
-// nothing to do, 0 failed after a report naming `label`.
-int startscript(int id, int slot, int triggered, const std::string& label, int kind);
+// nothing to do, 0 failed after a report naming `label`. `known`, when
+// given, is the cached script of that id, which is then not looked up.
+int startscript(int id, int slot, int triggered, const std::string& label, int kind, LoadedScript* known = nullptr);
 // Sets argument n of the top instance when n is one of its arguments and
 // one of its locals.
 void storescriptarg(int n, int value);

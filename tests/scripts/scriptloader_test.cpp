@@ -239,6 +239,48 @@ TEST_F(Loader, CompiledStepsAreBuiltAgainAfterEviction) {
   interpretnodebynode = false;
 }
 
+// Script 3 calls script 1, which calls script 2; 1 and 2 run whole as
+// compiled steps, 1's call resolved to 2's cache entry. While 3 waits, 2
+// alone is evicted: 1's next run must not use the freed entry but read 2 in
+// again; after that both run whole again. Node by node nothing compiles.
+TEST_F(Loader, CompiledCallsFollowTheCacheUnderEviction) {
+  std::vector<ScriptNode> big(1000, num(1));
+  big.push_back(return_(add(local(0), num(1))));
+  ScriptDef one = mainscript({return_(call(2, {local(0)}))}, 1, 1, 1);
+  ScriptDef two = mainscript(big, 1, 1, 2);
+  // The first call reads 2 in; the second runs 1 whole.
+  ScriptDef three = mainscript({setvar(gvar(1), call(1, {num(4)})), setvar(gvar(4), call(1, {num(7)})),
+                                cmd(cmdWait, {num(1)}),
+                                setvar(gvar(2), call(1, {num(5)})), setvar(gvar(3), call(1, {num(6)}))},
+                               0, 0, 3);
+  for (const bool nodebynode : {false, true}) {
+    SCOPED_TRACE(nodebynode);
+    interpretnodebynode = nodebynode;
+    usescripts({one, two, three});
+    std::fill(globals.begin(), globals.end(), 0);
+    ASSERT_EQ(startscript(3, 0, 0, "test", 0), 1);
+    tickscripts();  // script 3 waits
+    ASSERT_EQ(currentscript, 0);
+    EXPECT_EQ(g(1), 5);
+    EXPECT_EQ(g(4), 8);
+    ASSERT_NE(findcachedscript(1), nullptr);
+    ASSERT_NE(findcachedscript(2), nullptr);
+    EXPECT_EQ(findcachedscript(1)->wholeready, !nodebynode);
+    evictscripts(scriptcachewords - findcachedscript(2)->size);
+    ASSERT_EQ(findcachedscript(2), nullptr);
+    ASSERT_NE(findcachedscript(1), nullptr);
+    runticks(5);
+    EXPECT_EQ(currentscript, -1);
+    EXPECT_EQ(g(2), 6);
+    EXPECT_EQ(g(3), 7);
+    ASSERT_NE(findcachedscript(2), nullptr);
+    EXPECT_EQ(findcachedscript(2)->wholeentry >= 0, !nodebynode);
+    for (auto& head : scriptcachebuckets)
+      for (LoadedScript* s = head.get(); s; s = s->next.get()) EXPECT_EQ(s->refcount, 0) << s->id;
+  }
+  interpretnodebynode = false;
+}
+
 TEST_F(Loader, AFailedReloadStopsAllScripts) {
   usescripts({mainscript({cmd(cmdWait, {num(1)}), setvar(gvar(0), num(1))})});
   startscript(1, 0, 0, "test", 0);
