@@ -483,6 +483,35 @@ inline void leave(RunningScript& caller, RunningScript& c, LoadedScript& target)
   if (caller.scr->lastuse <= scriptuseclock - 10) caller.scr->lastuse = ++scriptuseclock;
 }
 
+// While a call or command step runs outside the compiled steps, instance
+// `s` shows the step's node as current, as the tree walker would; its own
+// position comes back when the step is done.
+class NodeShown {
+ public:
+  NodeShown(RunningScript& s, const LoadedScript& sc, const PlainOp& o, int depth, int state)
+      : s_(s), sc_(sc), ptr_(s.ptr), depth_(s.depth), argn_(s.argn), state_(s.state) {
+    s.ptr = o.node;
+    s.depth = depth + o.depth;
+    s.argn = o.argc;
+    s.state = state;
+    scriptnodeptr = sc.code.data() + o.node;
+  }
+  ~NodeShown() {
+    s_.ptr = ptr_;
+    s_.depth = depth_;
+    s_.argn = argn_;
+    s_.state = state_;
+    scriptnodeptr = sc_.code.data() + ptr_;
+  }
+  NodeShown(const NodeShown&) = delete;
+  NodeShown& operator=(const NodeShown&) = delete;
+
+ private:
+  RunningScript& s_;
+  const LoadedScript& sc_;
+  const int ptr_, depth_, argn_, state_;
+};
+
 // Call step `o` of script `sc`, run by instance `s` at `depth`, on the
 // argument values `args`: the called script runs whole as an instance of
 // its own, as the interpreter would start, run and end it. `r` holds the
@@ -492,13 +521,8 @@ void callwhole(RunningScript& s, LoadedScript& sc, const PlainOp& o, const int32
     r = 0;
     return;
   }
-  const int ptr = s.ptr, olddepth = s.depth, argn = s.argn, state = s.state;
   // The caller shows the call node as current, as it would while calling.
-  s.ptr = o.node;
-  s.depth = depth + o.depth;
-  s.argn = o.argc;
-  s.state = stNext;
-  scriptnodeptr = sc.code.data() + o.node;
+  const NodeShown shown(s, sc, o, depth, stNext);
   scriptresult = r;
   LoadedScript& target = *sc.wholecallees[static_cast<size_t>(o.b)].target;
   const int slot = currentscript + 1;
@@ -514,31 +538,16 @@ void callwhole(RunningScript& s, LoadedScript& sc, const PlainOp& o, const int32
     leave(s, callee, target);
   }
   r = scriptresult;
-  s.ptr = ptr;
-  s.depth = olddepth;
-  s.argn = argn;
-  s.state = state;
-  scriptnodeptr = sc.code.data() + ptr;
 }
 
 // Plain command step `o` of script `sc`, run by instance `s` at `depth`, on
 // the argument values `args`, carried out as the interpreter would: its
 // value in `r`.
 void commandwhole(RunningScript& s, LoadedScript& sc, const PlainOp& o, const int32_t* args, int depth, int32_t& r) {
-  const int ptr = s.ptr, olddepth = s.depth, argn = s.argn, state = s.state;
-  s.ptr = o.node;
-  s.depth = depth + o.depth;
-  s.argn = o.argc;
-  s.state = stReturn;
-  scriptnodeptr = sc.code.data() + o.node;
+  const NodeShown shown(s, sc, o, depth, stReturn);
   std::copy_n(args, o.argc, scriptargs.begin());
   runcommand(o.a, o.argc, s);
   r = scriptresult;
-  s.ptr = ptr;
-  s.depth = olddepth;
-  s.argn = argn;
-  s.state = state;
-  scriptnodeptr = sc.code.data() + ptr;
 }
 
 }  // namespace
