@@ -49,9 +49,7 @@ class HeroLevelCommands : public ScriptTest {
   }
   // The command's result in one script.
   int ask(int id, std::vector<int> args) {
-    std::vector<ScriptNode> nodes;
-    for (int a : args) nodes.push_back(num(a));
-    run({setvar(gvar(0), num(12345)), setvar(gvar(0), cmd(id, nodes))});
+    run({setvar(gvar(0), num(12345)), setvar(gvar(0), cmd(id, nums(args)))});
     return g(0);
   }
 };

@@ -39,17 +39,11 @@ class SliceGeometry : public ScriptTest {
     usescripts({mainscript(std::move(statements))}, extra);
     const size_t before = log().size();
     runscript(1);
-    reports_.clear();
-    const std::string added = log().substr(before);
-    for (size_t at = added.find("Scripterr("); at != std::string::npos; at = added.find("Scripterr(", at + 1)) {
-      reports_.push_back(added.substr(at, added.find("\r\n", at) - at));
-    }
+    reports_ = scripterrorssince(before);
   }
   // One command's value.
   int value(int id, std::vector<int> args) {
-    std::vector<ScriptNode> nodes;
-    for (int a : args) nodes.push_back(num(a));
-    run({setvar(gvar(0), cmd(id, std::move(nodes)))});
+    run({setvar(gvar(0), cmd(id, nums(args)))});
     return g(0);
   }
   const std::vector<std::string>& reports() const { return reports_; }
@@ -61,12 +55,6 @@ class SliceGeometry : public ScriptTest {
  private:
   std::vector<std::string> reports_;
 };
-
-std::vector<ScriptNode> nums(std::vector<int> args) {
-  std::vector<ScriptNode> nodes;
-  for (int a : args) nodes.push_back(num(a));
-  return nodes;
-}
 
 TEST_F(SliceGeometry, SettersStoreAnyValueUnchanged) {
   const struct {

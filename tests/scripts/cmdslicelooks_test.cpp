@@ -43,11 +43,7 @@ class SliceLooks : public ScriptTest {
     usescripts({mainscript(std::move(statements))});
     const size_t before = log().size();
     runscript(1);
-    reports_.clear();
-    const std::string added = log().substr(before);
-    for (size_t at = added.find("Scripterr("); at != std::string::npos; at = added.find("Scripterr(", at + 1)) {
-      reports_.push_back(added.substr(at, added.find("\r\n", at) - at));
-    }
+    reports_ = scripterrorssince(before);
   }
   int value(int id, std::vector<int> args) {
     run({setvar(gvar(0), cmd(id, nums(std::move(args))))});
@@ -57,11 +53,6 @@ class SliceLooks : public ScriptTest {
   std::vector<std::string> only(const std::string& report) const { return {report}; }
   std::vector<std::string> none() const { return {}; }
 
-  static std::vector<ScriptNode> nums(std::vector<int> args) {
-    std::vector<ScriptNode> nodes;
-    for (int a : args) nodes.push_back(num(a));
-    return nodes;
-  }
   static RectangleSliceData& rect(int h) { return *GetRectangleSliceData(plotslice(h)); }
   static TextSliceData& text(int h) { return *GetTextSliceData(plotslice(h)); }
 

@@ -30,11 +30,7 @@ class SliceTree : public ScriptTest {
     usescripts({mainscript(std::move(statements))});
     const size_t before = log().size();
     runscript(1);
-    reports_.clear();
-    const std::string added = log().substr(before);
-    for (size_t at = added.find("Scripterr("); at != std::string::npos; at = added.find("Scripterr(", at + 1)) {
-      reports_.push_back(added.substr(at, added.find("\r\n", at) - at));
-    }
+    reports_ = scripterrorssince(before);
   }
   // One command's value.
   int value(int id, std::vector<int> args) {
@@ -47,11 +43,6 @@ class SliceTree : public ScriptTest {
   std::vector<std::string> only(const std::string& report) const { return {report}; }
   std::vector<std::string> none() const { return {}; }
 
-  static std::vector<ScriptNode> nums(std::vector<int> args) {
-    std::vector<ScriptNode> nodes;
-    for (int a : args) nodes.push_back(num(a));
-    return nodes;
-  }
 
   // The children of a slice, in drawing order.
   static std::vector<Slice*> children(const Slice* parent) {

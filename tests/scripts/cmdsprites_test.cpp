@@ -51,20 +51,12 @@ class SpriteCommands : public ScriptTest {
     const size_t before = log().size();
     runscript(1);
     added_ = log().substr(before);
-    reports_.clear();
-    for (size_t at = added_.find("Scripterr("); at != std::string::npos; at = added_.find("Scripterr(", at + 1)) {
-      reports_.push_back(added_.substr(at, added_.find("\r\n", at) - at));
-    }
+    reports_ = scripterrorssince(before);
   }
   // One command's value.
   int value(int id, std::vector<int> args) {
     run({setvar(gvar(0), cmd(id, nums(args)))});
     return g(0);
-  }
-  static std::vector<ScriptNode> nums(const std::vector<int>& args) {
-    std::vector<ScriptNode> nodes;
-    for (int a : args) nodes.push_back(num(a));
-    return nodes;
   }
   const std::vector<std::string>& reports() const { return reports_; }
   std::vector<std::string> only(const std::string& report) const { return {report}; }

@@ -78,6 +78,21 @@ std::string ScriptTest::log() const {
   return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
+std::vector<std::string> ScriptTest::scripterrorssince(size_t logsize) const {
+  const std::string text = log();
+  const std::string added = logsize < text.size() ? text.substr(logsize) : std::string();
+  std::vector<std::string> lines;
+  for (size_t at = added.find("Scripterr("); at != std::string::npos; at = added.find("Scripterr(", at + 1))
+    lines.push_back(added.substr(at, added.find("\r\n", at) - at));
+  return lines;
+}
+
+std::vector<ScriptNode> nums(const std::vector<int>& values) {
+  std::vector<ScriptNode> nodes;
+  for (int v : values) nodes.push_back(sc::num(v));
+  return nodes;
+}
+
 int ScriptTest::g(int id) const { return globals[static_cast<size_t>(id)]; }
 
 void scripttick() {

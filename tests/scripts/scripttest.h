@@ -27,6 +27,9 @@ class ScriptTest : public ::testing::Test {
   // The debug log written since SetUp.
   std::string log() const;
   bool logged(const std::string& text) const { return log().find(text) != std::string::npos; }
+  // The script-error lines ("Scripterr(...") the log gained past its first
+  // `logsize` bytes.
+  std::vector<std::string> scripterrorssince(size_t logsize) const;
   int g(int id) const;
 
  private:
@@ -36,6 +39,9 @@ class ScriptTest : public ::testing::Test {
 // One tick of the scripts as the tick loop runs it: the runner, then the
 // requests the scripts left for the map loop.
 void scripttick();
+
+// Number nodes of the values, in order.
+std::vector<ScriptNode> nums(const std::vector<int>& values);
 
 // One script that holds `statements` in a do block, as script 1 with `vars` locals.
 ScriptDef mainscript(std::vector<ScriptNode> statements, int vars = 0, int args = 0, int id = 1);

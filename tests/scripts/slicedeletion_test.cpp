@@ -118,10 +118,7 @@ class SliceDeletion : public ScriptTest {
     ASSERT_EQ(startscript(id, currentscript + 1, 0, "test", 0), 1) << id;
     scripttick();
     EXPECT_EQ(currentscript, -1) << "script " << id << " ended";
-    reports_.clear();
-    const std::string added = log().substr(before);
-    for (size_t at = added.find("Scripterr("); at != std::string::npos; at = added.find("Scripterr(", at + 1))
-      reports_.push_back(added.substr(at, added.find("\r\n", at) - at));
+    reports_ = scripterrorssince(before);
   }
   int global0() const { return g(0); }
   int globalvalue(int id) const { return g(id); }
