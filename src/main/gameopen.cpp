@@ -21,6 +21,7 @@
 #include "graphics/fatalerror.h"
 #include "graphics/fonts.h"
 #include "graphics/input.h"
+#include "graphics/keywait.h"
 #include "graphics/palette.h"
 #include "graphics/pages.h"
 #include "graphics/text.h"
@@ -279,6 +280,17 @@ void prepareworkfolder() {
     makefolder(workfolder);
 }
 
+namespace {
+
+// Logs and prints the message, then ends the program with `code`.
+[[noreturn]] void endwithmessage(const std::string& message, int code) {
+  debug(message);
+  consoleprint(escapecontrols(message) + "\n");
+  endprogram(0, code);
+}
+
+}  // namespace
+
 void playonegame() {
   gamedefaults();
 
@@ -293,11 +305,11 @@ void playonegame() {
     // A game named on the command line that is not there is an error, not
     // a reason to browse.
     const std::string missing = missinggamemessage(plainargs, platform::currentfolder());
-    if (!missing.empty()) {
-      debug(missing);
-      consoleprint(escapecontrols(missing) + "\n");
-      endprogram(0, exiterror);
-    }
+    if (!missing.empty()) endwithmessage(missing, exiterror);
+    // Without a window nobody can walk the browser: the run would wait for
+    // ever, so it says what it needs and ends.
+    if (!graphicswindowopen())
+      endwithmessage("No game to play: name a .rpg file or a game folder on the command line", exitnormal);
     std::string startfolder;
     int fade = 1;
     gamefile = filebrowser(kBrowseGames, startfolder, "*.rpg", tempfolder, fade, "browse_rpg");

@@ -139,6 +139,15 @@ TEST_F(NoGameRun, NamedGameThatDoesNotExistIsAnError) {
   }
 }
 
+// Without a window nobody could walk the file browser: with no game named
+// the program says what it needs and ends without an error.
+TEST_F(NoGameRun, WithoutAWindowNoGameIsNamedAndTheRunEnds) {
+  const ProcessResult r = startgame();
+  EXPECT_EQ(r.exitcode, 0);
+  EXPECT_EQ(r.output, "No game to play: name a .rpg file or a game folder on the command line\n");
+  EXPECT_EQ(tempentries(), std::vector<std::string>{"other.txt"});
+}
+
 // With no game named or found, the file browser chooses one; cancelling it
 // ends the program without an error and leaves no temporary folder. The
 // program runs in a window on a private X server, where Esc is typed until
