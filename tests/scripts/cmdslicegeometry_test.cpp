@@ -20,7 +20,7 @@
 #include "scripts/commandids.h"
 #include "scripts/commandnames.h"
 #include "scripts/slicehandles.h"
-#include "scripttest.h"
+#include "slicecommandtest.h"
 #include "slices/contentslices.h"
 #include "slices/slice.h"
 #include "slices/slicelayout.h"
@@ -31,30 +31,7 @@ using namespace sc;
 
 constexpr int kExtremes[] = {INT_MIN, INT_MAX, -1};
 
-class SliceGeometry : public ScriptTest {
- protected:
-  // Runs the statements as script 1 of a fresh game to their end; the
-  // script errors they reported are kept for reports().
-  void run(std::vector<ScriptNode> statements, void (*extra)(GameBuilder&) = nullptr) {
-    usescripts({mainscript(std::move(statements))}, extra);
-    const size_t before = log().size();
-    runscript(1);
-    reports_ = scripterrorssince(before);
-  }
-  // One command's value.
-  int value(int id, std::vector<int> args) {
-    run({setvar(gvar(0), cmd(id, nums(args)))});
-    return g(0);
-  }
-  const std::vector<std::string>& reports() const { return reports_; }
-  std::vector<std::string> only(const std::string& report) const { return {report}; }
-  std::vector<std::string> none() const { return {}; }
-
-  ScriptSliceLayers layers_;
-
- private:
-  std::vector<std::string> reports_;
-};
+class SliceGeometry : public SliceCommandTest {};
 
 TEST_F(SliceGeometry, SettersStoreAnyValueUnchanged) {
   const struct {

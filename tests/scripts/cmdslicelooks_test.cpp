@@ -15,7 +15,7 @@
 #include "scripts/commandnames.h"
 #include "scripts/plotstrings.h"
 #include "scripts/slicehandles.h"
-#include "scripttest.h"
+#include "slicecommandtest.h"
 #include "slices/contentslices.h"
 #include "slices/slice.h"
 #include "slices/slicelayout.h"
@@ -24,10 +24,10 @@ namespace {
 
 using namespace sc;
 
-class SliceLooks : public ScriptTest {
+class SliceLooks : public SliceCommandTest {
  protected:
   void SetUp() override {
-    ScriptTest::SetUp();
+    SliceCommandTest::SetUp();
     saveduicolors_ = uicolorset;
     // Every UI colour its own: colour i is 100 + i.
     uicolorset.assign(kUiColorCount, 0);
@@ -35,32 +35,13 @@ class SliceLooks : public ScriptTest {
   }
   void TearDown() override {
     uicolorset = saveduicolors_;
-    ScriptTest::TearDown();
+    SliceCommandTest::TearDown();
   }
-  // Runs the statements as script 1 of a fresh game to their end; the
-  // script errors they reported are kept for reports().
-  void run(std::vector<ScriptNode> statements) {
-    usescripts({mainscript(std::move(statements))});
-    const size_t before = log().size();
-    runscript(1);
-    reports_ = scripterrorssince(before);
-  }
-  int value(int id, std::vector<int> args) {
-    run({setvar(gvar(0), cmd(id, nums(std::move(args))))});
-    return g(0);
-  }
-  const std::vector<std::string>& reports() const { return reports_; }
-  std::vector<std::string> only(const std::string& report) const { return {report}; }
-  std::vector<std::string> none() const { return {}; }
-
   static RectangleSliceData& rect(int h) { return *GetRectangleSliceData(plotslice(h)); }
   static TextSliceData& text(int h) { return *GetTextSliceData(plotslice(h)); }
 
-  ScriptSliceLayers layers_;
-
  private:
   std::vector<int> saveduicolors_;
-  std::vector<std::string> reports_;
 };
 
 std::string str(int n) { return std::to_string(n); }

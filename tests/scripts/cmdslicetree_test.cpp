@@ -13,7 +13,7 @@
 #include "scripts/commandids.h"
 #include "scripts/commandnames.h"
 #include "scripts/slicehandles.h"
-#include "scripttest.h"
+#include "slicecommandtest.h"
 #include "slices/contentslices.h"
 #include "slices/slice.h"
 #include "slices/slicelayout.h"
@@ -22,27 +22,10 @@ namespace {
 
 using namespace sc;
 
-class SliceTree : public ScriptTest {
+class SliceTree : public SliceCommandTest {
  protected:
-  // Runs the statements as script 1 of a fresh game to their end; the
-  // script errors they reported are kept for reports().
-  void run(std::vector<ScriptNode> statements) {
-    usescripts({mainscript(std::move(statements))});
-    const size_t before = log().size();
-    runscript(1);
-    reports_ = scripterrorssince(before);
-  }
-  // One command's value.
-  int value(int id, std::vector<int> args) {
-    run({setvar(gvar(0), cmd(id, nums(std::move(args))))});
-    return g(0);
-  }
   // The slice a command's value names.
   Slice* slicevalue(int id, std::vector<int> args) { return plotslice(value(id, std::move(args))); }
-  const std::vector<std::string>& reports() const { return reports_; }
-  std::vector<std::string> only(const std::string& report) const { return {report}; }
-  std::vector<std::string> none() const { return {}; }
-
 
   // The children of a slice, in drawing order.
   static std::vector<Slice*> children(const Slice* parent) {
@@ -50,11 +33,6 @@ class SliceTree : public ScriptTest {
     for (Slice* ch = parent->FirstChild; ch; ch = ch->NextSibling) kids.push_back(ch);
     return kids;
   }
-
-  ScriptSliceLayers layers_;
-
- private:
-  std::vector<std::string> reports_;
 };
 
 std::string str(int n) { return std::to_string(n); }
