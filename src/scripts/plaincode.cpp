@@ -14,7 +14,7 @@
 
 namespace {
 
-enum PlainOpcode : uint8_t {
+enum PlainOpcode : uint16_t {
   pPush,      // operand a
   pMath,      // math id on operands a and b
   pPop,       // a statement's value is dropped
@@ -31,21 +31,34 @@ enum PlainOpcode : uint8_t {
   pReturn,    // the instance's return value = operand a (ka), then goes to target on thenGoto
   pCall,      // script a (callee b) on the argc values on top, which it replaces by its value
   pCommand,   // plain command a on the argc values on top, likewise
+  pReturnEnd, // pReturn whose next step is the end
   pOpcodes,
 };
 
-// Steps of one math function that cannot fail, by id: on two operands, and
-// stored straight into a variable (setvar of such a function of two leaves).
-constexpr uint8_t pQuick = 32, pSetQuick = 64, pAllOpcodes = pSetQuick + mathXor2 + 1;
-static_assert(pOpcodes <= pQuick && mathXor2 < pSetQuick - pQuick);
+// Operand kinds: a constant (the operand is the value itself), a local or
+// global by index, or the value on top of the stack.
+enum : uint8_t { kConst, kLocal, kGlobal, kStacked };
+constexpr int kKinds = 4;
+
+// Steps of one math function that cannot fail, by id and by the kinds of
+// its two operands, so that each reads its operands without deciding how:
+// on two operands (pQuick), and stored straight into a variable (pSetQuick,
+// setvar of such a function of two leaves).
+constexpr int kIdStride = 32;
+constexpr int kFamilySize = kKinds * kKinds * kIdStride;
+// A comparison whose value decides a jump on 0 jumps itself (pBranchQuick).
+constexpr int pQuick = 32, pSetQuick = pQuick + kFamilySize, pBranchQuick = pSetQuick + kFamilySize,
+              pAllOpcodes = pBranchQuick + kFamilySize;
+static_assert(pOpcodes <= pQuick && mathXor2 < kIdStride);
 
 bool quickid(int id) { return (id >= mathMultiply && id <= mathGreaterEqual) || id == mathXor2; }
+bool comparison(int id) { return id >= mathEqual && id <= mathGreaterEqual; }
+uint16_t quickop(int family, uint8_t ka, uint8_t kb, int id) {
+  return static_cast<uint16_t>(family + (ka * kKinds + kb) * kIdStride + id);
+}
 
 // What a math step does with its value.
 enum : uint8_t { thenPush, thenDrop, thenJumpZero, thenGoto };
-
-// Operand kinds.
-enum : uint8_t { kConst, kLocal, kGlobal, kStacked };
 
 constexpr int kPlainStack = 64;
 constexpr int kMaxWholeCallArgs = 32;
@@ -55,13 +68,11 @@ bool straightmath(int id) { return (id >= mathRandom && id <= mathNot) || id == 
 
 class Compiler {
  public:
-  Compiler(const LoadedScript& sc, std::vector<PlainOp>& out, std::vector<int32_t>& consts)
-      : sc_(sc), out_(out), consts_(consts) {}
+  Compiler(const LoadedScript& sc, std::vector<PlainOp>& out) : sc_(sc), out_(out) {}
   // A compiler of whole scripts: it checks each node's shape itself, the
   // loader's flags not covering calls, and notes the scripts called.
-  Compiler(const LoadedScript& sc, std::vector<PlainOp>& out, std::vector<int32_t>& consts,
-           std::vector<WholeCallee>& callees)
-      : sc_(sc), out_(out), consts_(consts), callees_(&callees) {}
+  Compiler(const LoadedScript& sc, std::vector<PlainOp>& out, std::vector<WholeCallee>& callees)
+      : sc_(sc), out_(out), callees_(&callees) {}
 
   // The root block of the script.
   bool root() {
@@ -105,7 +116,7 @@ class Compiler {
   uint8_t leafkind(int off) const {
     return node(off)[0] == kindNumber ? kConst : node(off)[0] == kindLocal ? kLocal : kGlobal;
   }
-  PlainOp& emit(uint8_t op) {
+  PlainOp& emit(uint16_t op) {
     out_.push_back(PlainOp{});
     out_.back().op = op;
     return out_.back();
@@ -153,11 +164,11 @@ class Compiler {
                         ((values[0] >= 0 && values[0] < globalcount) ||
                          (values[0] < 0 && -int64_t{values[0]} - 1 < sc_.vars));
     if (direct && kinds[1] == kStacked && fusable(values[0])) return true;
-    uint8_t opcode = pMath;
+    uint16_t opcode = pMath;
     if (direct)
       opcode = pSet;
     else if (argc == 2 && quickid(n[1]))
-      opcode = static_cast<uint8_t>(pQuick + n[1]);
+      opcode = quickop(pQuick, kinds[0], kinds[1], n[1]);
     else if (argc == 2 && (n[1] == mathDivide || n[1] == mathMod))
       opcode = pDivide;
     PlainOp& o = emit(opcode);
@@ -184,7 +195,7 @@ class Compiler {
   bool fusable(int varid) {
     PlainOp& last = out_.back();
     if (last.op < pQuick || last.op >= pSetQuick || last.ka == kStacked || last.kb == kStacked) return false;
-    last.op = static_cast<uint8_t>(pSetQuick + last.math);
+    last.op = quickop(pSetQuick, last.ka, last.kb, last.math);
     last.varid = varid;
     last.vk = varid >= 0 ? kGlobal : kLocal;
     last.vi = varid >= 0 ? varid : -varid - 1;
@@ -279,7 +290,10 @@ class Compiler {
       test = here();
       emit(pJumpZero);
     } else {
-      out_.back().then = thenJumpZero;
+      PlainOp& last = out_.back();
+      last.then = thenJumpZero;
+      if (last.op >= pQuick && last.op < pSetQuick && comparison(last.math))
+        last.op = quickop(pBranchQuick, last.ka, last.kb, last.math);
     }
     pushed(-1);
     return test;
@@ -358,33 +372,36 @@ class Compiler {
     o.vi = var >= 0 ? var : -var - 1;
   }
 
-  // An operand as the runner finds it: a constant by its place in the pool,
-  // a variable by its index.
-  int32_t slot(uint8_t kind, int32_t v) {
-    if (kind != kConst) return v;
-    consts_.push_back(v);
-    return static_cast<int32_t>(consts_.size() - 1);
-  }
+  // An operand as the runner finds it: a constant's value, a variable's index.
+  static int32_t slot(uint8_t, int32_t v) { return v; }
 
   const LoadedScript& sc_;
   std::vector<PlainOp>& out_;
-  std::vector<int32_t>& consts_;
   std::vector<WholeCallee>* callees_ = nullptr;
   int stack_ = 0, depth_ = 0;
   int boundat_ = -1;  // where the last bound jump lands
 };
 
+// Returns whose next step is the end end the steps themselves.
+void endreturns(std::vector<PlainOp>& ops, size_t from) {
+  for (size_t i = from; i < ops.size(); ++i) {
+    if (ops[i].op != pReturn) continue;
+    const size_t next = ops[i].then == thenGoto ? static_cast<size_t>(ops[i].target) : i + 1;
+    if (next < ops.size() && ops[next].op == pEndZero) ops[i].op = pReturnEnd;
+  }
+}
+
 int32_t compile(LoadedScript& sc, int off) {
   if (sc.plainentry.empty()) sc.plainentry.assign(sc.code.size(), kPlainNotCompiled);
   int32_t& entry = sc.plainentry[static_cast<size_t>(off)];
   if (entry != kPlainNotCompiled) return entry;
-  const size_t start = sc.plaincode.size(), firstconst = sc.plainconsts.size();
-  Compiler c(sc, sc.plaincode, sc.plainconsts);
+  const size_t start = sc.plaincode.size();
+  Compiler c(sc, sc.plaincode);
   if (c.entry(off)) {
     entry = static_cast<int32_t>(start);
+    endreturns(sc.plaincode, start);
   } else {
     sc.plaincode.resize(start);
-    sc.plainconsts.resize(firstconst);
     entry = kPlainRefused;
   }
   return entry;
@@ -393,17 +410,28 @@ int32_t compile(LoadedScript& sc, int off) {
 // The whole script's steps, compiled once per load.
 int32_t compilewhole(LoadedScript& sc) {
   if (sc.wholeentry != kPlainNotCompiled) return sc.wholeentry;
-  const size_t start = sc.plaincode.size(), firstconst = sc.plainconsts.size();
-  Compiler c(sc, sc.plaincode, sc.plainconsts, sc.wholecallees);
+  const size_t start = sc.plaincode.size();
+  Compiler c(sc, sc.plaincode, sc.wholecallees);
   if (c.root()) {
     sc.wholeentry = static_cast<int32_t>(start);
+    endreturns(sc.plaincode, start);
   } else {
     sc.plaincode.resize(start);
-    sc.plainconsts.resize(firstconst);
     sc.wholecallees.clear();
     sc.wholeentry = kPlainRefused;
   }
   return sc.wholeentry;
+}
+
+// Points the call steps of the script's whole steps at their scripts, with
+// the arguments each keeps.
+void resolvecalls(LoadedScript& sc) {
+  for (PlainOp* o = sc.plaincode.data() + sc.wholeentry; o->op != pEndZero; ++o) {
+    if (o->op != pCall || o->a == 0) continue;
+    LoadedScript& target = *sc.wholecallees[static_cast<size_t>(o->b)].target;
+    o->callee = &target;
+    o->passed = std::min({int{o->argc}, target.args, target.vars});
+  }
 }
 
 // True when the script and every script its calls may reach, however
@@ -430,6 +458,8 @@ bool wholeready(LoadedScript& root) {
     }
   }
   if (!ready) reached.resize(1);
+  if (ready)
+    for (LoadedScript* sc : reached) resolvecalls(*sc);
   for (LoadedScript* sc : reached) {
     sc->wholeepoch = scriptcacheepoch;
     sc->wholeready = ready;
@@ -437,12 +467,33 @@ bool wholeready(LoadedScript& root) {
   return ready;
 }
 
-bool runsteps(RunningScript& s, LoadedScript& sc, int32_t start, int depth, int32_t& value);
+// A caller in a whole run waiting for the script it called to end.
+struct WaitingCaller {
+  const PlainOp* call;  // its call step
+  RunningScript* s;
+  LoadedScript* sc;
+  int depth;
+  int ptr, nodedepth, argn, state;  // what its instance showed before the call
+};
+
+// The room of one whole run: the value stacks of every instance it may
+// enter (each script's steps need at most kPlainStack) and its waiting callers.
+struct WholeRoom {
+  int32_t stack[(kMaxScriptInstances + 1) * kPlainStack];
+  WaitingCaller callers[kMaxScriptInstances];
+};
+
+// Runs steps from `start` for instance `s`; `stack` holds kPlainStack values,
+// or a whole run's room when `callers` is given: calls then enter their
+// scripts in the same run.
+bool runsteps(RunningScript& s, LoadedScript& sc, int32_t start, int depth, int32_t& value, int32_t* stack,
+              WaitingCaller* callers);
 
 // The called instance's start, as startscript leaves it for a call of a
 // cached script that fits in the instance slots and the script heap, its
 // arguments stored and its root entered.
-inline void enter(RunningScript& caller, LoadedScript& target, int id, int slot, const int32_t* args, int argc) {
+inline void enter(RunningScript& caller, LoadedScript& target, int id, int slot, const int32_t* args, int argc,
+                  int passed) {
   caller.kind = kindCall;
   caller.value = id;
   caller.argc = argc;
@@ -461,9 +512,8 @@ inline void enter(RunningScript& caller, LoadedScript& target, int id, int slot,
   c.stackbase = static_cast<int>(scriptstack.top - scriptstack.base);
   scriptslots[static_cast<size_t>(slot) + 1].frame = frame + target.vars;
   int* locals = scriptheap.data() + frame;
-  const int stored = std::min({argc, target.args, target.vars});
-  for (int i = 0; i < stored; ++i) locals[i] = args[i];
-  for (int i = stored; i < target.vars; ++i) locals[i] = 0;
+  for (int i = 0; i < passed; ++i) locals[i] = args[i];
+  for (int i = passed; i < target.vars; ++i) locals[i] = 0;
   ++target.refcount;
   currentscript = slot;
   scriptnodeptr = c.code;
@@ -512,32 +562,20 @@ class NodeShown {
   const int ptr_, depth_, argn_, state_;
 };
 
-// Call step `o` of script `sc`, run by instance `s` at `depth`, on the
-// argument values `args`: the called script runs whole as an instance of
-// its own, as the interpreter would start, run and end it. `r` holds the
-// value a call that starts nothing gives and receives the call's value.
-void callwhole(RunningScript& s, LoadedScript& sc, const PlainOp& o, const int32_t* args, int depth, int32_t& r) {
-  if (o.a == 0) {
-    r = 0;
-    return;
-  }
-  // The caller shows the call node as current, as it would while calling.
+// Call step `o` of script `sc`, run by instance `s` at `depth`, that finds
+// no room for the called instance: the start reports it, as the interpreter
+// would, and the call gives `r`.
+void calltoodeep(RunningScript& s, LoadedScript& sc, const PlainOp& o, LoadedScript& target, int depth, int32_t& r) {
   const NodeShown shown(s, sc, o, depth, stNext);
   scriptresult = r;
-  LoadedScript& target = *sc.wholecallees[static_cast<size_t>(o.b)].target;
-  const int slot = currentscript + 1;
-  if (slot > kMaxScriptInstances - 1 || scriptslots[static_cast<size_t>(slot)].frame + target.vars > kScriptHeapTop) {
-    // Too deep: the start reports it and the call gives `r`.
-    static const std::string label = "indirect";
-    startscript(o.a, slot, 0, label, 0, &target);
-  } else {
-    enter(s, target, o.a, slot, args, o.argc);
-    RunningScript& callee = scriptslots[static_cast<size_t>(slot)];
-    int32_t ignored = 0;
-    runsteps(callee, target, target.wholeentry, 0, ignored);
-    leave(s, callee, target);
-  }
+  static const std::string label = "indirect";
+  startscript(o.a, currentscript + 1, 0, label, 0, &target);
   r = scriptresult;
+}
+
+// True when instance slot `slot` has room for an instance of `target`.
+inline bool roomfor(int slot, const LoadedScript& target) {
+  return slot <= kMaxScriptInstances - 1 && scriptslots[static_cast<size_t>(slot)].frame + target.vars <= kScriptHeapTop;
 }
 
 // Plain command step `o` of script `sc`, run by instance `s` at `depth`, on
@@ -555,7 +593,8 @@ void commandwhole(RunningScript& s, LoadedScript& sc, const PlainOp& o, const in
 bool runwhole(RunningScript& s) {
   if (!s.scr || !wholeready(*s.scr)) return false;
   int32_t ignored = 0;
-  runsteps(s, *s.scr, s.scr->wholeentry, 0, ignored);
+  WholeRoom room;
+  runsteps(s, *s.scr, s.scr->wholeentry, 0, ignored, room.stack, room.callers);
   return true;
 }
 
@@ -586,45 +625,71 @@ static inline const PlainOp* afterstep(const PlainOp* o, const PlainOp* ops, int
 bool runplain(RunningScript& s, LoadedScript& sc, int off, int depth, int32_t& value) {
   const int32_t start = compile(sc, off);
   if (start < 0) return false;
-  return runsteps(s, sc, start, depth, value);
+  int32_t stack[kPlainStack];
+  return runsteps(s, sc, start, depth, value, stack, nullptr);
 }
 
 namespace {
 
-bool runsteps(RunningScript& s, LoadedScript& sc, int32_t start, int depth, int32_t& value) {
-  const PlainOp* ops = sc.plaincode.data();
-  int* locals = scriptheap.data() + s.frame;
+bool runsteps(RunningScript& s0, LoadedScript& sc0, int32_t start, int depth0, int32_t& value, int32_t* stack,
+              WaitingCaller* callers) {
+  // The instance running, its script and depth: a call changes them.
+  RunningScript* s = &s0;
+  LoadedScript* sc = &sc0;
+  int depth = depth0;
+  int waiting = 0;  // callers waiting in `callers`
+  const PlainOp* ops = sc->plaincode.data();
+  int* locals = scriptheap.data() + s->frame;
   int* g = globals.data();
-  // Operands by kind: the constant pool, the locals, the globals.
-  const int* const bases[] = {sc.plainconsts.data(), locals, g};
+  // Variables by operand kind: the locals, the globals.
+  const int* bases[] = {nullptr, locals, g};
   // The values the steps leave in scriptargs 0 and 1 and in scriptresult
   // are kept here and stored when the run ends or reports.
   int32_t arg0 = scriptargs[0], arg1 = scriptargs[1], result = scriptresult;
-  int32_t stack[kPlainStack];
   int sp = 0;
 #define VELD_D &&op_default
-  // Entries by opcode; math ids without a quick step never reach theirs.
+  // Entries by opcode; math ids without a quick step never reach theirs,
+  // nor do stored steps with a stacked operand.
+#define VELD_D4 VELD_D, VELD_D, VELD_D, VELD_D
+#define VELD_IDS(p)                                                                                         \
+  VELD_D4, &&p##mathMultiply, &&p##mathSubtract, &&p##mathAdd, &&p##mathXor, &&p##mathOr, &&p##mathAnd,      \
+      &&p##mathEqual, &&p##mathNotEqual, &&p##mathLess, &&p##mathGreater, &&p##mathLessEqual,                \
+      &&p##mathGreaterEqual, VELD_D4, VELD_D, VELD_D, &&p##mathXor2, VELD_D4, VELD_D4, VELD_D
+#define VELD_NONE VELD_D4, VELD_D4, VELD_D4, VELD_D4, VELD_D4, VELD_D4, VELD_D4, VELD_D4
+#define VELD_CMPS(p)                                                                                         \
+  VELD_D4, VELD_D4, VELD_D, VELD_D, &&p##mathEqual, &&p##mathNotEqual, &&p##mathLess, &&p##mathGreater,      \
+      &&p##mathLessEqual, &&p##mathGreaterEqual, VELD_D4, VELD_D4, VELD_D4, VELD_D4
   static const void* const labels[] = {
       &&op_push, &&op_math, &&op_pop, &&op_jumpzero, &&op_jump, &&op_storevar, &&op_fortest, &&op_fornext,
-      &&op_drop2, &&op_end, &&op_endzero, &&op_set, &&op_divide,
-      &&op_return, &&op_call, &&op_command, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D,  // 13-15; 16..22
-      VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D,          // 23..31
-      VELD_D, VELD_D, VELD_D, VELD_D,                                                  // quick 0..3
-      &&q_mathMultiply, &&q_mathSubtract, &&q_mathAdd, &&q_mathXor, &&q_mathOr, &&q_mathAnd, &&q_mathEqual,
-      &&q_mathNotEqual, &&q_mathLess, &&q_mathGreater, &&q_mathLessEqual, &&q_mathGreaterEqual,
-      VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D,                                  // quick 16..21
-      &&q_mathXor2,
-      VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D,          // 55..63
-      VELD_D, VELD_D, VELD_D, VELD_D,                                                  // set 0..3
-      &&s_mathMultiply, &&s_mathSubtract, &&s_mathAdd, &&s_mathXor, &&s_mathOr, &&s_mathAnd, &&s_mathEqual,
-      &&s_mathNotEqual, &&s_mathLess, &&s_mathGreater, &&s_mathLessEqual, &&s_mathGreaterEqual,
-      VELD_D, VELD_D, VELD_D, VELD_D, VELD_D, VELD_D,                                  // set 16..21
-      &&s_mathXor2,
+      &&op_drop2, &&op_end, &&op_endzero, &&op_set, &&op_divide, &&op_return, &&op_call, &&op_command,
+      &&op_returnend, VELD_D, VELD_D, VELD_D, VELD_D4, VELD_D4, VELD_D4,  // 17..31
+      // pQuick by operand kinds: constant, local, global, stacked.
+      VELD_IDS(q_CC_), VELD_IDS(q_CL_), VELD_IDS(q_CG_), VELD_IDS(q_CS_),
+      VELD_IDS(q_LC_), VELD_IDS(q_LL_), VELD_IDS(q_LG_), VELD_IDS(q_LS_),
+      VELD_IDS(q_GC_), VELD_IDS(q_GL_), VELD_IDS(q_GG_), VELD_IDS(q_GS_),
+      VELD_IDS(q_SC_), VELD_IDS(q_SL_), VELD_IDS(q_SG_), VELD_IDS(q_SS_),
+      // pSetQuick, of leaves only.
+      VELD_IDS(s_CC_), VELD_IDS(s_CL_), VELD_IDS(s_CG_), VELD_NONE,
+      VELD_IDS(s_LC_), VELD_IDS(s_LL_), VELD_IDS(s_LG_), VELD_NONE,
+      VELD_IDS(s_GC_), VELD_IDS(s_GL_), VELD_IDS(s_GG_), VELD_NONE,
+      VELD_NONE, VELD_NONE, VELD_NONE, VELD_NONE,
+      // pBranchQuick.
+      VELD_CMPS(b_CC_), VELD_CMPS(b_CL_), VELD_CMPS(b_CG_), VELD_CMPS(b_CS_),
+      VELD_CMPS(b_LC_), VELD_CMPS(b_LL_), VELD_CMPS(b_LG_), VELD_CMPS(b_LS_),
+      VELD_CMPS(b_GC_), VELD_CMPS(b_GL_), VELD_CMPS(b_GG_), VELD_CMPS(b_GS_),
+      VELD_CMPS(b_SC_), VELD_CMPS(b_SL_), VELD_CMPS(b_SG_), VELD_CMPS(b_SS_),
   };
+#undef VELD_CMPS
+#undef VELD_IDS
+#undef VELD_NONE
+#undef VELD_D4
 #undef VELD_D
   static_assert(sizeof(labels) / sizeof(labels[0]) == pAllOpcodes);
 #define VELD_NEXT goto *labels[(++o)->op]
-#define VELD_OPERAND(kind, v) bases[kind][v]
+#define VELD_OPERAND(kind, v) ((kind) == kConst ? (v) : bases[kind][v])
+// An operand of a kind known where the step is written.
+#define VELD_GET(kind, v) \
+  ((kind) == kStacked ? stack[--sp] : (kind) == kConst ? (v) : (kind) == kLocal ? locals[v] : g[v])
 #define VELD_STORE() (scriptargs[0] = arg0, scriptargs[1] = arg1, scriptresult = result)
 #define VELD_LOAD() (arg0 = scriptargs[0], arg1 = scriptargs[1], result = scriptresult)
 #define VELD_TAKE(kind, v) ((kind) == kStacked ? stack[--sp] : VELD_OPERAND(kind, v))
@@ -640,11 +705,11 @@ op_math: {
   arg1 = b;
   // Functions that set no result leave the last nested value.
   int32_t r = o->lastnested < 0 ? 0 : o->lastnested == 0 ? a : b;
-  if (!quickmath(s, o->math, a, b, r)) {
+  if (!quickmath(*s, o->math, a, b, r)) {
     // Random, exponent, division and bad variable ids take the full way.
     result = r;
     VELD_STORE();
-    mathatnode(s, sc.code.data(), o->node, depth + o->depth);
+    mathatnode(*s, sc->code.data(), o->node, depth + o->depth);
     VELD_LOAD();
     r = result;
   }
@@ -662,7 +727,7 @@ op_divide: {
     // A 0 divisor is reported; -1 holds the one quotient that leaves 32 bits.
     result = r;
     VELD_STORE();
-    mathatnode(s, sc.code.data(), o->node, depth + o->depth);
+    mathatnode(*s, sc->code.data(), o->node, depth + o->depth);
     VELD_LOAD();
     r = result;
   } else {
@@ -672,31 +737,62 @@ op_divide: {
   o = afterstep(o, ops, r, stack, sp);
   VELD_NEXT;
 }
-// One entry per value function: with the id a constant, valuemath reduces
-// to the function's own expression.
-#define VELD_QUICK(id)                                                          \
-  q_##id : {                                                                    \
-    const int32_t b = VELD_TAKE(o->kb, o->b);                                   \
-    const int32_t a = VELD_TAKE(o->ka, o->a);                                   \
-    arg0 = a;                                                                   \
-    arg1 = b;                                                                   \
-    int32_t r = 0;                                                              \
-    valuemath(id, a, b, r);                                                     \
-    result = r;                                                                 \
-    o = afterstep(o, ops, r, stack, sp);                                        \
-    VELD_NEXT;                                                                  \
-  }                                                                             \
-  s_##id : {                                                                    \
-    const int32_t a = VELD_OPERAND(o->ka, o->a), b = VELD_OPERAND(o->kb, o->b); \
-    int32_t r = 0;                                                              \
-    valuemath(id, a, b, r);                                                     \
-    (o->vk == kLocal ? locals : g)[o->vi] = r;                                  \
-    arg0 = o->varid;                                                            \
-    arg1 = r;                                                                   \
-    result = r;                                                                 \
-    o = afterstep(o, ops, r, stack, sp);                                        \
-    VELD_NEXT;                                                                  \
+// One entry per value function and operand kinds: with the id and the kinds
+// constants, each reduces to the function's own expression on its operands.
+#define VELD_Q(id, p, ka, kb)                          \
+  q_##p##id : {                                        \
+    const int32_t b = VELD_GET(kb, o->b);              \
+    const int32_t a = VELD_GET(ka, o->a);              \
+    arg0 = a;                                          \
+    arg1 = b;                                          \
+    int32_t r = 0;                                     \
+    valuemath(id, a, b, r);                            \
+    result = r;                                        \
+    o = afterstep(o, ops, r, stack, sp);               \
+    VELD_NEXT;                                         \
   }
+#define VELD_S(id, p, ka, kb)                          \
+  s_##p##id : {                                        \
+    const int32_t a = VELD_GET(ka, o->a);              \
+    const int32_t b = VELD_GET(kb, o->b);              \
+    int32_t r = 0;                                     \
+    valuemath(id, a, b, r);                            \
+    (o->vk == kLocal ? locals : g)[o->vi] = r;         \
+    arg0 = o->varid;                                   \
+    arg1 = r;                                          \
+    result = r;                                        \
+    o = afterstep(o, ops, r, stack, sp);               \
+    VELD_NEXT;                                         \
+  }
+#define VELD_B(id, p, ka, kb)                          \
+  b_##p##id : {                                        \
+    const int32_t b = VELD_GET(kb, o->b);              \
+    const int32_t a = VELD_GET(ka, o->a);              \
+    arg0 = a;                                          \
+    arg1 = b;                                          \
+    int32_t r = 0;                                     \
+    valuemath(id, a, b, r);                            \
+    result = r;                                        \
+    if (r == 0) o = ops + o->target - 1;               \
+    VELD_NEXT;                                         \
+  }
+#define VELD_BRANCH(id)                                                                                       \
+  VELD_B(id, CC_, kConst, kConst) VELD_B(id, CL_, kConst, kLocal) VELD_B(id, CG_, kConst, kGlobal)           \
+  VELD_B(id, CS_, kConst, kStacked) VELD_B(id, LC_, kLocal, kConst) VELD_B(id, LL_, kLocal, kLocal)          \
+  VELD_B(id, LG_, kLocal, kGlobal) VELD_B(id, LS_, kLocal, kStacked) VELD_B(id, GC_, kGlobal, kConst)        \
+  VELD_B(id, GL_, kGlobal, kLocal) VELD_B(id, GG_, kGlobal, kGlobal) VELD_B(id, GS_, kGlobal, kStacked)      \
+  VELD_B(id, SC_, kStacked, kConst) VELD_B(id, SL_, kStacked, kLocal) VELD_B(id, SG_, kStacked, kGlobal)     \
+  VELD_B(id, SS_, kStacked, kStacked)
+#define VELD_QUICK(id)                                                                                        \
+  VELD_Q(id, CC_, kConst, kConst) VELD_Q(id, CL_, kConst, kLocal) VELD_Q(id, CG_, kConst, kGlobal)           \
+  VELD_Q(id, CS_, kConst, kStacked) VELD_Q(id, LC_, kLocal, kConst) VELD_Q(id, LL_, kLocal, kLocal)          \
+  VELD_Q(id, LG_, kLocal, kGlobal) VELD_Q(id, LS_, kLocal, kStacked) VELD_Q(id, GC_, kGlobal, kConst)        \
+  VELD_Q(id, GL_, kGlobal, kLocal) VELD_Q(id, GG_, kGlobal, kGlobal) VELD_Q(id, GS_, kGlobal, kStacked)      \
+  VELD_Q(id, SC_, kStacked, kConst) VELD_Q(id, SL_, kStacked, kLocal) VELD_Q(id, SG_, kStacked, kGlobal)     \
+  VELD_Q(id, SS_, kStacked, kStacked) VELD_S(id, CC_, kConst, kConst) VELD_S(id, CL_, kConst, kLocal)        \
+  VELD_S(id, CG_, kConst, kGlobal) VELD_S(id, LC_, kLocal, kConst) VELD_S(id, LL_, kLocal, kLocal)           \
+  VELD_S(id, LG_, kLocal, kGlobal) VELD_S(id, GC_, kGlobal, kConst) VELD_S(id, GL_, kGlobal, kLocal)         \
+  VELD_S(id, GG_, kGlobal, kGlobal)
   VELD_QUICK(mathMultiply)
   VELD_QUICK(mathSubtract)
   VELD_QUICK(mathAdd)
@@ -710,7 +806,17 @@ op_divide: {
   VELD_QUICK(mathLessEqual)
   VELD_QUICK(mathGreaterEqual)
   VELD_QUICK(mathXor2)
+  VELD_BRANCH(mathEqual)
+  VELD_BRANCH(mathNotEqual)
+  VELD_BRANCH(mathLess)
+  VELD_BRANCH(mathGreater)
+  VELD_BRANCH(mathLessEqual)
+  VELD_BRANCH(mathGreaterEqual)
+#undef VELD_BRANCH
+#undef VELD_B
 #undef VELD_QUICK
+#undef VELD_Q
+#undef VELD_S
 op_set: {
   const int32_t b = VELD_TAKE(o->kb, o->b);
   arg0 = o->varid;
@@ -724,25 +830,54 @@ op_pop:
   --sp;
   VELD_NEXT;
 op_return:
-  s.ret = VELD_TAKE(o->ka, o->a);
+  s->ret = VELD_TAKE(o->ka, o->a);
   if (o->then == thenGoto) o = ops + o->target - 1;
   VELD_NEXT;
+op_returnend:
+  s->ret = VELD_TAKE(o->ka, o->a);
+  goto op_endzero;
 op_call: {
   sp -= o->argc;
   // A call that starts nothing gives the value of its last argument that is no leaf.
   int32_t r = o->lastnested < 0 ? 0 : stack[sp + o->lastnested];
-  VELD_STORE();
-  callwhole(s, sc, *o, stack + sp, depth, r);
-  VELD_LOAD();
-  result = r;
-  o = afterstep(o, ops, r, stack, sp);
-  VELD_NEXT;
+  if (o->a == 0) {
+    result = r = 0;
+    o = afterstep(o, ops, r, stack, sp);
+    VELD_NEXT;
+  }
+  LoadedScript& target = *o->callee;
+  const int slot = currentscript + 1;
+  if (!roomfor(slot, target)) {
+    VELD_STORE();
+    calltoodeep(*s, *sc, *o, target, depth, r);
+    VELD_LOAD();
+    result = r;
+    o = afterstep(o, ops, r, stack, sp);
+    VELD_NEXT;
+  }
+  // The caller waits showing the call node as current, as it would while
+  // calling; the called instance starts as startscript would start it.
+  callers[waiting++] = WaitingCaller{o, s, sc, depth, s->ptr, s->depth, s->argn, s->state};
+  s->ptr = o->node;
+  s->depth = depth + o->depth;
+  s->argn = o->argc;
+  s->state = stNext;
+  enter(*s, target, o->a, slot, stack + sp, o->argc, o->passed);
+  result = 0;
+  s = &scriptslots[static_cast<size_t>(slot)];
+  sc = &target;
+  depth = 0;
+  ops = target.plaincode.data();
+  locals = scriptheap.data() + s->frame;
+  bases[kLocal] = locals;
+  o = ops + target.wholeentry;
+  goto *labels[o->op];
 }
 op_command: {
   sp -= o->argc;
   int32_t r = 0;
   VELD_STORE();
-  commandwhole(s, sc, *o, stack + sp, depth, r);
+  commandwhole(*s, *sc, *o, stack + sp, depth, r);
   VELD_LOAD();
   result = r;
   o = afterstep(o, ops, r, stack, sp);
@@ -755,7 +890,7 @@ op_jump:
   o = ops + o->a - 1;
   VELD_NEXT;
 op_storevar:
-  *varslot(s, o->a) = stack[--sp];
+  *varslot(*s, o->a) = stack[--sp];
   VELD_NEXT;
 op_fortest: {
   const int counter = (o->vk == kLocal ? locals : g)[o->vi], end = stack[sp - 2], step = stack[sp - 1];
@@ -779,6 +914,27 @@ op_end:
 op_endzero:
 op_default:
   result = 0;
+  if (waiting > 0) {
+    // A called script's end, as stdone leaves it: its return value is the
+    // call's, and the caller goes on after its call step.
+    const WaitingCaller& caller = callers[--waiting];
+    const int32_t r = s->ret;
+    leave(*caller.s, *s, *sc);
+    s = caller.s;
+    sc = caller.sc;
+    depth = caller.depth;
+    s->ptr = caller.ptr;
+    s->depth = caller.nodedepth;
+    s->argn = caller.argn;
+    s->state = caller.state;
+    scriptnodeptr = sc->code.data() + caller.ptr;
+    ops = sc->plaincode.data();
+    locals = scriptheap.data() + s->frame;
+    bases[kLocal] = locals;
+    result = r;
+    o = afterstep(caller.call, ops, r, stack, sp);
+    VELD_NEXT;
+  }
   value = 0;
   VELD_STORE();
   return true;
@@ -787,6 +943,7 @@ op_default:
 #undef VELD_NEXT
 #undef VELD_OPERAND
 #undef VELD_TAKE
+#undef VELD_GET
 }
 
 }  // namespace

@@ -11,21 +11,27 @@ struct RunningScript;
 struct LoadedScript;
 
 // One step of a plain subtree compiled to straight-line code (plaincode.h).
+struct LoadedScript;
+
 struct PlainOp {
-  uint8_t op = 0;
+  uint16_t op = 0;
   uint8_t math = 0;       // math id
   uint8_t ka = 0, kb = 0; // operand kinds
   int8_t argc = 0;
   int8_t lastnested = -1; // the operand that is the last nested node's value
   uint8_t then = 0;       // what follows a math step: push, drop or jump on 0
   int16_t depth = 0;      // below the subtree's own node
-  int32_t a = 0, b = 0;   // operands (a constant's place in plainconsts, a variable's
+  int32_t a = 0, b = 0;   // operands (a constant's value, a variable's
                           // index), variable ids or jump targets
   int32_t node = 0;       // code offset of the math node
   int32_t target = 0;     // where a jump on 0 goes
   int32_t varid = 0;      // a stored variable's id
   uint8_t vk = 0;         // ... its kind and index in the globals or locals
   int32_t vi = 0;
+  // A call step's script and how many of its arguments that script keeps as
+  // locals, resolved while the cache holds it.
+  LoadedScript* callee = nullptr;
+  int32_t passed = 0;
 };
 
 // A script that compiled code calls, by id, and its cache entry.
@@ -52,7 +58,6 @@ struct LoadedScript {
   // compiled steps, kPlainNotCompiled or kPlainRefused; empty until needed.
   std::vector<int32_t> plainentry;
   std::vector<PlainOp> plaincode;
-  std::vector<int32_t> plainconsts;  // the constants its steps read
   // The whole script compiled, when it is made of plain statements and calls
   // only: the start of its steps (or kPlainNotCompiled, kPlainRefused) and
   // the scripts its calls name, resolved while the cache holds them all.
