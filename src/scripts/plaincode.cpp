@@ -1,6 +1,7 @@
 #include "scripts/plaincode.h"
 
 #include <algorithm>
+#include <bit>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ enum PlainOpcode : uint16_t {
   pCall,      // script a (callee b) on the argc values on top, which it replaces by its value
   pCommand,   // plain command a on the argc values on top, likewise
   pReturnEnd, // pReturn whose next step is the end
+  pDivideBy,  // operand a divided by the constant b, which is neither 0 nor -1
+  pModBy,     // likewise, the remainder
+  pDivideShift,  // operand a divided by the constant b = 2^vi
+  pModShift,     // likewise, the remainder
   pOpcodes,
 };
 
@@ -170,7 +175,7 @@ class Compiler {
     else if (argc == 2 && quickid(n[1]))
       opcode = quickop(pQuick, kinds[0], kinds[1], n[1]);
     else if (argc == 2 && (n[1] == mathDivide || n[1] == mathMod))
-      opcode = pDivide;
+      opcode = divideop(n[1] == mathDivide, kinds[1], values[1]);
     PlainOp& o = emit(opcode);
     if (direct) {
       o.varid = values[0];
@@ -186,8 +191,17 @@ class Compiler {
     o.lastnested = static_cast<int8_t>(lastnested);
     o.node = off;
     o.depth = static_cast<int16_t>(depth);
+    if (opcode == pDivideShift || opcode == pModShift) o.vi = std::countr_zero(static_cast<uint32_t>(values[1]));
     pushed((kinds[0] == kStacked ? -1 : 0) + (kinds[1] == kStacked && argc == 2 ? -1 : 0) + 1);
     return true;
+  }
+
+  // A division by a constant needs no check of its divisor, and by a power
+  // of two no division.
+  static uint16_t divideop(bool divide, uint8_t kb, int32_t b) {
+    if (kb != kConst || b == 0 || b == -1) return pDivide;
+    if (b > 0 && (b & (b - 1)) == 0) return divide ? pDivideShift : pModShift;
+    return divide ? pDivideBy : pModBy;
   }
 
   // A setvar whose value the step just emitted computes from two leaves:
@@ -662,7 +676,8 @@ bool runsteps(RunningScript& s0, LoadedScript& sc0, int32_t start, int depth0, i
   static const void* const labels[] = {
       &&op_push, &&op_math, &&op_pop, &&op_jumpzero, &&op_jump, &&op_storevar, &&op_fortest, &&op_fornext,
       &&op_drop2, &&op_end, &&op_endzero, &&op_set, &&op_divide, &&op_return, &&op_call, &&op_command,
-      &&op_returnend, VELD_D, VELD_D, VELD_D, VELD_D4, VELD_D4, VELD_D4,  // 17..31
+      &&op_returnend, &&op_divideby, &&op_modby, &&op_divideshift, &&op_modshift, VELD_D, VELD_D, VELD_D,
+      VELD_D4, VELD_D4,  // 24..31
       // pQuick by operand kinds: constant, local, global, stacked.
       VELD_IDS(q_CC_), VELD_IDS(q_CL_), VELD_IDS(q_CG_), VELD_IDS(q_CS_),
       VELD_IDS(q_LC_), VELD_IDS(q_LL_), VELD_IDS(q_LG_), VELD_IDS(q_LS_),
@@ -735,6 +750,42 @@ op_divide: {
   }
   result = r;
   o = afterstep(o, ops, r, stack, sp);
+  VELD_NEXT;
+}
+// Divisions by a constant. Truncated towards 0 as the full way does: a
+// negative dividend is biased by 2^vi - 1 before the shift.
+op_divideby: {
+  const int32_t a = VELD_TAKE(o->ka, o->a);
+  arg0 = a;
+  arg1 = o->b;
+  result = a / o->b;
+  o = afterstep(o, ops, result, stack, sp);
+  VELD_NEXT;
+}
+op_modby: {
+  const int32_t a = VELD_TAKE(o->ka, o->a);
+  arg0 = a;
+  arg1 = o->b;
+  result = a % o->b;
+  o = afterstep(o, ops, result, stack, sp);
+  VELD_NEXT;
+}
+op_divideshift: {
+  const int32_t a = VELD_TAKE(o->ka, o->a);
+  arg0 = a;
+  arg1 = o->b;
+  const int32_t bias = (a >> 31) & (o->b - 1);
+  result = (a + bias) >> o->vi;
+  o = afterstep(o, ops, result, stack, sp);
+  VELD_NEXT;
+}
+op_modshift: {
+  const int32_t a = VELD_TAKE(o->ka, o->a);
+  arg0 = a;
+  arg1 = o->b;
+  const int32_t bias = (a >> 31) & (o->b - 1);
+  result = static_cast<int32_t>(static_cast<uint32_t>(a) - (static_cast<uint32_t>(a + bias) & ~static_cast<uint32_t>(o->b - 1)));
+  o = afterstep(o, ops, result, stack, sp);
   VELD_NEXT;
 }
 // One entry per value function and operand kinds: with the id and the kinds
