@@ -484,11 +484,39 @@ bool wholeready(LoadedScript& root) {
 // A caller in a whole run waiting for the script it called to end.
 struct WaitingCaller {
   const PlainOp* call;  // its call step
-  RunningScript* s;
+  RunningScript* s;     // its instance; the called one is the next slot
   LoadedScript* sc;
   int depth;
-  int ptr, nodedepth, argn, state;  // what its instance showed before the call
+  int ptr, nodedepth, argn, state;  // what its instance showed before it was shown calling
 };
+
+// Shows callers `shown` to `waiting` - 1 as the tree walker would have them:
+// each at its call node, and the instance it called as startscript leaves
+// it. Run before a report or a command, which may look at the instances.
+// The callers shown are always the first ones: those called later are not.
+void showcallers(WaitingCaller* callers, int waiting, int& shown) {
+  for (; shown < waiting; ++shown) {
+    WaitingCaller& w = callers[shown];
+    RunningScript& caller = *w.s;
+    w.ptr = caller.ptr;
+    w.nodedepth = caller.depth;
+    w.argn = caller.argn;
+    w.state = caller.state;
+    caller.ptr = w.call->node;
+    caller.depth = w.depth + w.call->depth;
+    caller.argn = w.call->argc;
+    caller.state = stNext;
+    LoadedScript& target = *w.call->callee;
+    RunningScript& c = *(w.s + 1);
+    c.scr = &target;
+    c.code = target.code.data();
+    c.state = stNext;
+    c.ptr = c.argn = c.depth = c.waitarg = 0;
+    c.id = w.call->a;
+    c.args = target.args;
+    c.stackbase = static_cast<int>(scriptstack.top - scriptstack.base);
+  }
+}
 
 // The room of one whole run: the value stacks of every instance it may
 // enter (each script's steps need at most kPlainStack) and its waiting callers.
@@ -503,9 +531,10 @@ struct WholeRoom {
 bool runsteps(RunningScript& s, LoadedScript& sc, int32_t start, int depth, int32_t& value, int32_t* stack,
               WaitingCaller* callers);
 
-// The called instance's start, as startscript leaves it for a call of a
-// cached script that fits in the instance slots and the script heap, its
-// arguments stored and its root entered.
+// The start of a called instance in a whole run: what the steps and the
+// cache use at once (its locals, arguments stored; its return value; the
+// caller's call; the use counts). The rest of what startscript leaves is
+// written by showcallers when something may look at the instances.
 inline void enter(RunningScript& caller, LoadedScript& target, int id, int slot, const int32_t* args, int argc,
                   int passed) {
   caller.kind = kindCall;
@@ -513,38 +542,16 @@ inline void enter(RunningScript& caller, LoadedScript& target, int id, int slot,
   caller.argc = argc;
   ++target.totaluse;
   target.lastuse = ++scriptuseclock;
+  ++target.refcount;
   RunningScript& c = scriptslots[static_cast<size_t>(slot)];
-  const int frame = c.frame;
-  c = RunningScript{};
-  c.scr = &target;
-  c.code = target.code.data();
-  c.frame = frame;
-  c.state = stNext;
-  c.id = id;
+  c.ret = 0;
   c.vars = target.vars;
-  c.args = target.args;
-  c.stackbase = static_cast<int>(scriptstack.top - scriptstack.base);
-  scriptslots[static_cast<size_t>(slot) + 1].frame = frame + target.vars;
-  int* locals = scriptheap.data() + frame;
+  c.kind = c.value = c.argc = 0;
+  scriptslots[static_cast<size_t>(slot) + 1].frame = c.frame + target.vars;
+  int* locals = scriptheap.data() + c.frame;
   for (int i = 0; i < passed; ++i) locals[i] = args[i];
   for (int i = passed; i < target.vars; ++i) locals[i] = 0;
-  ++target.refcount;
   currentscript = slot;
-  scriptnodeptr = c.code;
-  scriptresult = 0;
-}
-
-// The called instance's end, as stdone leaves it: its return value in
-// scriptresult, the caller on top again. Nothing the run did loads a
-// script, so the caller's script is still cached.
-inline void leave(RunningScript& caller, RunningScript& c, LoadedScript& target) {
-  --target.refcount;
-  scriptresult = c.ret;
-  c.scr = nullptr;
-  c.code = nullptr;
-  c.state = stNone;
-  --currentscript;
-  if (caller.scr->lastuse <= scriptuseclock - 10) caller.scr->lastuse = ++scriptuseclock;
 }
 
 // While a call or command step runs outside the compiled steps, instance
@@ -613,13 +620,19 @@ bool runwhole(RunningScript& s) {
 }
 
 void mathatnode(RunningScript& s, const int32_t* code, int off, int depth) {
-  const int ptr = s.ptr, olddepth = s.depth;
+  // The node shows as the tree walker has it when its function runs: all
+  // its arguments done.
+  const int ptr = s.ptr, olddepth = s.depth, argn = s.argn, state = s.state;
   s.ptr = off;
   s.depth = depth;
+  s.argn = code[off + 2];
+  s.state = stReturn;
   scriptnodeptr = code + off;
   scriptmath(code[off + 1]);
   s.ptr = ptr;
   s.depth = olddepth;
+  s.argn = argn;
+  s.state = state;
   scriptnodeptr = code + ptr;
 }
 
@@ -652,6 +665,7 @@ bool runsteps(RunningScript& s0, LoadedScript& sc0, int32_t start, int depth0, i
   LoadedScript* sc = &sc0;
   int depth = depth0;
   int waiting = 0;  // callers waiting in `callers`
+  int shown = 0;    // of them, those shown calling
   const PlainOp* ops = sc->plaincode.data();
   int* locals = scriptheap.data() + s->frame;
   int* g = globals.data();
@@ -724,6 +738,7 @@ op_math: {
     // Random, exponent, division and bad variable ids take the full way.
     result = r;
     VELD_STORE();
+    showcallers(callers, waiting, shown);
     mathatnode(*s, sc->code.data(), o->node, depth + o->depth);
     VELD_LOAD();
     r = result;
@@ -742,6 +757,7 @@ op_divide: {
     // A 0 divisor is reported; -1 holds the one quotient that leaves 32 bits.
     result = r;
     VELD_STORE();
+    showcallers(callers, waiting, shown);
     mathatnode(*s, sc->code.data(), o->node, depth + o->depth);
     VELD_LOAD();
     r = result;
@@ -900,19 +916,15 @@ op_call: {
   const int slot = currentscript + 1;
   if (!roomfor(slot, target)) {
     VELD_STORE();
+    showcallers(callers, waiting, shown);
     calltoodeep(*s, *sc, *o, target, depth, r);
     VELD_LOAD();
     result = r;
     o = afterstep(o, ops, r, stack, sp);
     VELD_NEXT;
   }
-  // The caller waits showing the call node as current, as it would while
-  // calling; the called instance starts as startscript would start it.
-  callers[waiting++] = WaitingCaller{o, s, sc, depth, s->ptr, s->depth, s->argn, s->state};
-  s->ptr = o->node;
-  s->depth = depth + o->depth;
-  s->argn = o->argc;
-  s->state = stNext;
+  // The caller waits; the called instance starts.
+  callers[waiting++] = WaitingCaller{o, s, sc, depth, 0, 0, 0, 0};
   enter(*s, target, o->a, slot, stack + sp, o->argc, o->passed);
   result = 0;
   s = &scriptslots[static_cast<size_t>(slot)];
@@ -928,6 +940,7 @@ op_command: {
   sp -= o->argc;
   int32_t r = 0;
   VELD_STORE();
+  showcallers(callers, waiting, shown);
   commandwhole(*s, *sc, *o, stack + sp, depth, r);
   VELD_LOAD();
   result = r;
@@ -970,15 +983,25 @@ op_default:
     // call's, and the caller goes on after its call step.
     const WaitingCaller& caller = callers[--waiting];
     const int32_t r = s->ret;
-    leave(*caller.s, *s, *sc);
+    --sc->refcount;
+    --currentscript;
+    if (waiting < shown) {
+      // Shown calling: the caller shows its own position again and the
+      // ended instance's slot is free.
+      s->scr = nullptr;
+      s->code = nullptr;
+      s->state = stNone;
+      shown = waiting;
+      caller.s->ptr = caller.ptr;
+      caller.s->depth = caller.nodedepth;
+      caller.s->argn = caller.argn;
+      caller.s->state = caller.state;
+      scriptnodeptr = caller.sc->code.data() + caller.ptr;
+    }
     s = caller.s;
     sc = caller.sc;
     depth = caller.depth;
-    s->ptr = caller.ptr;
-    s->depth = caller.nodedepth;
-    s->argn = caller.argn;
-    s->state = caller.state;
-    scriptnodeptr = sc->code.data() + caller.ptr;
+    if (sc->lastuse <= scriptuseclock - 10) sc->lastuse = ++scriptuseclock;
     ops = sc->plaincode.data();
     locals = scriptheap.data() + s->frame;
     bases[kLocal] = locals;

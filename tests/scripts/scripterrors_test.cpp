@@ -156,7 +156,28 @@ TEST_F(Errors, ErrorTextAndCallChain) {
 std::vector<std::vector<int>> keyscript;
 size_t keycall = 0;
 int screenframes = 0;
+// What the running instances showed at each frame of an error screen, when
+// a test asks for it. Not their stack bases: a compiled run keeps its values
+// off the value stack, and only the debugger, which runs node by node,
+// reads the bases.
+bool watchinstances = false;
+std::vector<std::vector<int>> seen;
+std::vector<std::string> seenchains;
+void watch() {
+  std::vector<int> state{currentscript, static_cast<int>(scriptnodeptr - topscript().code)};
+  for (int i = 0; i <= currentscript; ++i) {
+    const RunningScript& r = scriptslots[static_cast<size_t>(i)];
+    state.insert(state.end(), {r.id, r.state, r.ptr, r.argn, r.depth, r.kind, r.value, r.argc, r.waitarg, r.frame,
+                               r.vars, r.args, r.scr ? r.scr->id : -1, r.code != nullptr});
+  }
+  // The slot above is free.
+  const RunningScript& above = scriptslots[static_cast<size_t>(currentscript) + 1];
+  state.insert(state.end(), {above.state, above.scr != nullptr, above.code != nullptr, above.frame});
+  seen.push_back(state);
+  seenchains.push_back(scriptcallchain());
+}
 void scriptedkeys(int32_t* keys) {
+  if (watchinstances) watch();
   ++screenframes;
   // Each scripted key is a tap: down for one frame, then up.
   for (int k = 0; k < kScanCodeCount; ++k) keys[k] = 0;
@@ -246,6 +267,56 @@ TEST_F(ErrorScreen, IgnoredSourcesStayQuiet) {
   topscript().ptr = scriptslots[0].ptr;
   topscript().depth = scriptslots[0].depth;
   EXPECT_GT(raise("other script", 4, {{}, {scEsc}}), 0);
+}
+
+// Reports raised inside scripts that run whole, at several call depths,
+// before and after calls return, from math and from a command: the error
+// screen sees the same instances, node and call chain as node by node.
+TEST_F(ErrorScreen, ReportsInCompiledCallsSeeTheInstancesTheTreeWalkerShows) {
+  errorsuppresslevel = 3;
+  const std::vector<ScriptDef> scripts = {
+      mainscript({setvar(gvar(0), call(2, {num(1)})), setvar(gvar(1), call(3, {num(2)})),
+                  setvar(gvar(2), divide(global(0), num(0))), setvar(gvar(3), call(2, {num(5)}))},
+                 1),
+      mainscript({setvar(lvar(1), divide(local(0), num(0))), return_(add(call(3, {local(0)}), num(1)))}, 2, 1, 2),
+      mainscript({return_(add(divide(local(0), num(0)), cmd(cmdStringLength, {num(-1)})))}, 1, 1, 3),
+  };
+  std::vector<std::vector<int>> escapes;
+  for (int i = 0; i < 80; ++i) escapes.insert(escapes.end(), {{}, {scEsc}});
+  std::vector<std::vector<int>> states[2];
+  std::vector<std::string> chains[2];
+  for (const bool nodebynode : {false, true}) {
+    SCOPED_TRACE(nodebynode ? "node by node" : "whole");
+    interpretnodebynode = nodebynode;
+    usescripts(scripts);
+    std::fill(globals.begin(), globals.end(), 0);
+    seen.clear();
+    seenchains.clear();
+    keyscript = escapes;
+    keycall = 0;
+    watchinstances = true;
+    // The first run reads the called scripts into the cache; the second
+    // runs every script whole.
+    runscript(1);
+    runscript(1);
+    watchinstances = false;
+    EXPECT_EQ(currentscript, -1);
+    states[nodebynode] = seen;
+    states[nodebynode].emplace_back(globals.begin(), globals.begin() + 4);
+    chains[nodebynode] = seenchains;
+    resetscripts();
+  }
+  interpretnodebynode = false;
+  EXPECT_FALSE(states[0].empty());
+  ASSERT_EQ(states[0].size(), states[1].size());
+  auto text = [](const std::vector<int>& v) {
+    std::string t;
+    for (int x : v) t += std::to_string(x) + " ";
+    return t;
+  };
+  for (size_t i = 0; i < states[0].size(); ++i) ASSERT_EQ(text(states[0][i]), text(states[1][i])) << "frame " << i;
+  EXPECT_EQ(chains[0], chains[1]);
+  EXPECT_NE(std::find(chains[0].begin(), chains[0].end(), "[id 1] -> [id 2] -> [id 3]"), chains[0].end());
 }
 
 }  // namespace
