@@ -770,96 +770,68 @@ op_divide: {
 }
 // Divisions by a constant. Truncated towards 0 as the full way does: a
 // negative dividend is biased by 2^vi - 1 before the shift.
-op_divideby: {
-  const int32_t a = VELD_TAKE(o->ka, o->a);
-  arg0 = a;
-  arg1 = o->b;
-  result = a / o->b;
-  o = afterstep(o, ops, result, stack, sp);
-  VELD_NEXT;
-}
-op_modby: {
-  const int32_t a = VELD_TAKE(o->ka, o->a);
-  arg0 = a;
-  arg1 = o->b;
-  result = a % o->b;
-  o = afterstep(o, ops, result, stack, sp);
-  VELD_NEXT;
-}
-op_divideshift: {
-  const int32_t a = VELD_TAKE(o->ka, o->a);
-  arg0 = a;
-  arg1 = o->b;
-  const int32_t bias = (a >> 31) & (o->b - 1);
-  result = (a + bias) >> o->vi;
-  o = afterstep(o, ops, result, stack, sp);
-  VELD_NEXT;
-}
-op_modshift: {
-  const int32_t a = VELD_TAKE(o->ka, o->a);
-  arg0 = a;
-  arg1 = o->b;
-  const int32_t bias = (a >> 31) & (o->b - 1);
-  result = static_cast<int32_t>(static_cast<uint32_t>(a) - (static_cast<uint32_t>(a + bias) & ~static_cast<uint32_t>(o->b - 1)));
-  o = afterstep(o, ops, result, stack, sp);
-  VELD_NEXT;
-}
+#define VELD_DIVIDEBY(label, value)          \
+  label : {                                  \
+    const int32_t a = VELD_TAKE(o->ka, o->a); \
+    arg0 = a;                                \
+    arg1 = o->b;                             \
+    [[maybe_unused]] const int32_t bias = (a >> 31) & (o->b - 1); \
+    result = (value);                        \
+    o = afterstep(o, ops, result, stack, sp); \
+    VELD_NEXT;                               \
+  }
+  VELD_DIVIDEBY(op_divideby, a / o->b)
+  VELD_DIVIDEBY(op_modby, a % o->b)
+  VELD_DIVIDEBY(op_divideshift, (a + bias) >> o->vi)
+  VELD_DIVIDEBY(op_modshift, static_cast<int32_t>(static_cast<uint32_t>(a) - (static_cast<uint32_t>(a + bias) &
+                                                                            ~static_cast<uint32_t>(o->b - 1))))
+#undef VELD_DIVIDEBY
 // One entry per value function and operand kinds: with the id and the kinds
 // constants, each reduces to the function's own expression on its operands.
-#define VELD_Q(id, p, ka, kb)                          \
-  q_##p##id : {                                        \
-    const int32_t b = VELD_GET(kb, o->b);              \
-    const int32_t a = VELD_GET(ka, o->a);              \
-    arg0 = a;                                          \
-    arg1 = b;                                          \
-    int32_t r = 0;                                     \
-    valuemath(id, a, b, r);                            \
-    result = r;                                        \
-    o = afterstep(o, ops, r, stack, sp);               \
-    VELD_NEXT;                                         \
+// The step's value from its two operands, b taken first as it lies on top.
+#define VELD_VALUE(id, ka, kb)             \
+  const int32_t b = VELD_GET(kb, o->b);    \
+  const int32_t a = VELD_GET(ka, o->a);    \
+  arg0 = a;                                \
+  arg1 = b;                                \
+  int32_t r = 0;                           \
+  valuemath(id, a, b, r);                  \
+  result = r;
+#define VELD_Q(id, p, ka, kb)              \
+  q_##p##id : {                            \
+    VELD_VALUE(id, ka, kb)                 \
+    o = afterstep(o, ops, r, stack, sp);   \
+    VELD_NEXT;                             \
   }
-#define VELD_S(id, p, ka, kb)                          \
-  s_##p##id : {                                        \
-    const int32_t a = VELD_GET(ka, o->a);              \
-    const int32_t b = VELD_GET(kb, o->b);              \
-    int32_t r = 0;                                     \
-    valuemath(id, a, b, r);                            \
-    (o->vk == kLocal ? locals : g)[o->vi] = r;         \
-    arg0 = o->varid;                                   \
-    arg1 = r;                                          \
-    result = r;                                        \
-    o = afterstep(o, ops, r, stack, sp);               \
-    VELD_NEXT;                                         \
+#define VELD_S(id, p, ka, kb)                   \
+  s_##p##id : {                                 \
+    VELD_VALUE(id, ka, kb)                      \
+    (o->vk == kLocal ? locals : g)[o->vi] = r;  \
+    arg0 = o->varid;                            \
+    arg1 = r;                                   \
+    o = afterstep(o, ops, r, stack, sp);        \
+    VELD_NEXT;                                  \
   }
-#define VELD_B(id, p, ka, kb)                          \
-  b_##p##id : {                                        \
-    const int32_t b = VELD_GET(kb, o->b);              \
-    const int32_t a = VELD_GET(ka, o->a);              \
-    arg0 = a;                                          \
-    arg1 = b;                                          \
-    int32_t r = 0;                                     \
-    valuemath(id, a, b, r);                            \
-    result = r;                                        \
-    if (r == 0) o = ops + o->target - 1;               \
-    VELD_NEXT;                                         \
+#define VELD_B(id, p, ka, kb)                \
+  b_##p##id : {                              \
+    VELD_VALUE(id, ka, kb)                   \
+    if (r == 0) o = ops + o->target - 1;     \
+    VELD_NEXT;                               \
   }
-#define VELD_BRANCH(id)                                                                                       \
-  VELD_B(id, CC_, kConst, kConst) VELD_B(id, CL_, kConst, kLocal) VELD_B(id, CG_, kConst, kGlobal)           \
-  VELD_B(id, CS_, kConst, kStacked) VELD_B(id, LC_, kLocal, kConst) VELD_B(id, LL_, kLocal, kLocal)          \
-  VELD_B(id, LG_, kLocal, kGlobal) VELD_B(id, LS_, kLocal, kStacked) VELD_B(id, GC_, kGlobal, kConst)        \
-  VELD_B(id, GL_, kGlobal, kLocal) VELD_B(id, GG_, kGlobal, kGlobal) VELD_B(id, GS_, kGlobal, kStacked)      \
-  VELD_B(id, SC_, kStacked, kConst) VELD_B(id, SL_, kStacked, kLocal) VELD_B(id, SG_, kStacked, kGlobal)     \
-  VELD_B(id, SS_, kStacked, kStacked)
-#define VELD_QUICK(id)                                                                                        \
-  VELD_Q(id, CC_, kConst, kConst) VELD_Q(id, CL_, kConst, kLocal) VELD_Q(id, CG_, kConst, kGlobal)           \
-  VELD_Q(id, CS_, kConst, kStacked) VELD_Q(id, LC_, kLocal, kConst) VELD_Q(id, LL_, kLocal, kLocal)          \
-  VELD_Q(id, LG_, kLocal, kGlobal) VELD_Q(id, LS_, kLocal, kStacked) VELD_Q(id, GC_, kGlobal, kConst)        \
-  VELD_Q(id, GL_, kGlobal, kLocal) VELD_Q(id, GG_, kGlobal, kGlobal) VELD_Q(id, GS_, kGlobal, kStacked)      \
-  VELD_Q(id, SC_, kStacked, kConst) VELD_Q(id, SL_, kStacked, kLocal) VELD_Q(id, SG_, kStacked, kGlobal)     \
-  VELD_Q(id, SS_, kStacked, kStacked) VELD_S(id, CC_, kConst, kConst) VELD_S(id, CL_, kConst, kLocal)        \
-  VELD_S(id, CG_, kConst, kGlobal) VELD_S(id, LC_, kLocal, kConst) VELD_S(id, LL_, kLocal, kLocal)           \
-  VELD_S(id, LG_, kLocal, kGlobal) VELD_S(id, GC_, kGlobal, kConst) VELD_S(id, GL_, kGlobal, kLocal)         \
-  VELD_S(id, GG_, kGlobal, kGlobal)
+// A step for every pair of operand kinds, and for every pair of leaves.
+#define VELD_ALLKINDS(step, id)                                                                                \
+  step(id, CC_, kConst, kConst) step(id, CL_, kConst, kLocal) step(id, CG_, kConst, kGlobal)                   \
+  step(id, CS_, kConst, kStacked) step(id, LC_, kLocal, kConst) step(id, LL_, kLocal, kLocal)                  \
+  step(id, LG_, kLocal, kGlobal) step(id, LS_, kLocal, kStacked) step(id, GC_, kGlobal, kConst)                \
+  step(id, GL_, kGlobal, kLocal) step(id, GG_, kGlobal, kGlobal) step(id, GS_, kGlobal, kStacked)              \
+  step(id, SC_, kStacked, kConst) step(id, SL_, kStacked, kLocal) step(id, SG_, kStacked, kGlobal)             \
+  step(id, SS_, kStacked, kStacked)
+#define VELD_LEAFKINDS(step, id)                                                                               \
+  step(id, CC_, kConst, kConst) step(id, CL_, kConst, kLocal) step(id, CG_, kConst, kGlobal)                   \
+  step(id, LC_, kLocal, kConst) step(id, LL_, kLocal, kLocal) step(id, LG_, kLocal, kGlobal)                   \
+  step(id, GC_, kGlobal, kConst) step(id, GL_, kGlobal, kLocal) step(id, GG_, kGlobal, kGlobal)
+#define VELD_QUICK(id) VELD_ALLKINDS(VELD_Q, id) VELD_LEAFKINDS(VELD_S, id)
+#define VELD_BRANCH(id) VELD_ALLKINDS(VELD_B, id)
   VELD_QUICK(mathMultiply)
   VELD_QUICK(mathSubtract)
   VELD_QUICK(mathAdd)
@@ -880,10 +852,13 @@ op_modshift: {
   VELD_BRANCH(mathLessEqual)
   VELD_BRANCH(mathGreaterEqual)
 #undef VELD_BRANCH
-#undef VELD_B
 #undef VELD_QUICK
+#undef VELD_ALLKINDS
+#undef VELD_LEAFKINDS
+#undef VELD_B
 #undef VELD_Q
 #undef VELD_S
+#undef VELD_VALUE
 op_set: {
   const int32_t b = VELD_TAKE(o->kb, o->b);
   arg0 = o->varid;
