@@ -770,21 +770,22 @@ op_divide: {
 }
 // Divisions by a constant. Truncated towards 0 as the full way does: a
 // negative dividend is biased by 2^vi - 1 before the shift.
-#define VELD_DIVIDEBY(label, value)          \
-  label : {                                  \
+#define VELD_DIVIDEBY(label, value)           \
+  label : {                                   \
     const int32_t a = VELD_TAKE(o->ka, o->a); \
-    arg0 = a;                                \
-    arg1 = o->b;                             \
-    [[maybe_unused]] const int32_t bias = (a >> 31) & (o->b - 1); \
-    result = (value);                        \
+    arg0 = a;                                 \
+    arg1 = o->b;                              \
+    result = (value);                         \
     o = afterstep(o, ops, result, stack, sp); \
-    VELD_NEXT;                               \
+    VELD_NEXT;                                \
   }
+#define VELD_BIAS ((a >> 31) & (o->b - 1))
   VELD_DIVIDEBY(op_divideby, a / o->b)
   VELD_DIVIDEBY(op_modby, a % o->b)
-  VELD_DIVIDEBY(op_divideshift, (a + bias) >> o->vi)
-  VELD_DIVIDEBY(op_modshift, static_cast<int32_t>(static_cast<uint32_t>(a) - (static_cast<uint32_t>(a + bias) &
+  VELD_DIVIDEBY(op_divideshift, (a + VELD_BIAS) >> o->vi)
+  VELD_DIVIDEBY(op_modshift, static_cast<int32_t>(static_cast<uint32_t>(a) - (static_cast<uint32_t>(a + VELD_BIAS) &
                                                                             ~static_cast<uint32_t>(o->b - 1))))
+#undef VELD_BIAS
 #undef VELD_DIVIDEBY
 // One entry per value function and operand kinds: with the id and the kinds
 // constants, each reduces to the function's own expression on its operands.

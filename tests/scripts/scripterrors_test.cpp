@@ -14,7 +14,9 @@
 #include "scripts/commandids.h"
 #include "scripts/commandnames.h"
 #include "scripts/interpreter.h"
+#include "scripts/scriptcache.h"
 #include "scripts/scriptservices.h"
+#include "scripts/scriptslots.h"
 #include "scripttest.h"
 #include "world/gamestate.h"
 
@@ -269,54 +271,99 @@ TEST_F(ErrorScreen, IgnoredSourcesStayQuiet) {
   EXPECT_GT(raise("other script", 4, {{}, {scEsc}}), 0);
 }
 
-// Reports raised inside scripts that run whole, at several call depths,
-// before and after calls return, from math and from a command: the error
-// screen sees the same instances, node and call chain as node by node.
-TEST_F(ErrorScreen, ReportsInCompiledCallsSeeTheInstancesTheTreeWalkerShows) {
-  errorsuppresslevel = 3;
-  const std::vector<ScriptDef> scripts = {
+// Scripts run twice with the error screen answering every report, once
+// compiled (the second run has every script whole: the first reads the
+// called ones into the cache) and once node by node: what the screen sees
+// at each frame, and what the runs leave (globals, use counts, the values
+// the last step left, every slot's state), must be the same.
+class CompiledReports : public ErrorScreen {
+ protected:
+  void compareboth(const std::vector<ScriptDef>& scripts) {
+    errorsuppresslevel = 3;
+    std::vector<std::vector<int>> escapes;
+    for (int i = 0; i < 400; ++i) escapes.insert(escapes.end(), {{}, {scEsc}});
+    for (const bool nodebynode : {false, true}) {
+      SCOPED_TRACE(nodebynode ? "node by node" : "whole");
+      interpretnodebynode = nodebynode;
+      usescripts(scripts);
+      std::fill(globals.begin(), globals.end(), 0);
+      seen.clear();
+      seenchains.clear();
+      keyscript = escapes;
+      keycall = 0;
+      scriptuseclock = 0;
+      watchinstances = true;
+      runscript(1);
+      runscript(1);
+      watchinstances = false;
+      EXPECT_EQ(currentscript, -1);
+      states_[nodebynode] = seen;
+      states_[nodebynode].emplace_back(globals.begin(), globals.begin() + 12);
+      std::vector<int> after{scriptuseclock, scriptargs[0], scriptargs[1], scriptresult};
+      for (const ScriptDef& def : scripts) {
+        const LoadedScript* loaded = findcachedscript(def.id);
+        ASSERT_NE(loaded, nullptr);
+        // Compiled whole, or the comparison would be of the tree walker with itself.
+        if (!nodebynode) {
+          EXPECT_GE(loaded->wholeentry, 0) << "script " << def.id;
+        }
+        after.insert(after.end(), {def.id, loaded->refcount, loaded->totaluse, loaded->lastuse});
+      }
+      for (const RunningScript& r : scriptslots) after.insert(after.end(), {r.state, r.scr != nullptr, r.code != nullptr});
+      states_[nodebynode].push_back(after);
+      chains_[nodebynode] = seenchains;
+      resetscripts();
+    }
+    interpretnodebynode = false;
+    EXPECT_GT(states_[0].size(), 2u);
+    ASSERT_EQ(states_[0].size(), states_[1].size());
+    auto text = [](const std::vector<int>& v) {
+      std::string t;
+      for (int x : v) t += std::to_string(x) + " ";
+      return t;
+    };
+    for (size_t i = 0; i < states_[0].size(); ++i) ASSERT_EQ(text(states_[0][i]), text(states_[1][i])) << "frame " << i;
+    EXPECT_EQ(chains_[0], chains_[1]);
+  }
+  std::vector<std::vector<int>> states_[2];
+  std::vector<std::string> chains_[2];
+};
+
+// Reports at several call depths, before and after calls return, from a
+// division and from a command.
+TEST_F(CompiledReports, AtSeveralDepthsBeforeAndAfterReturns) {
+  compareboth({
       mainscript({setvar(gvar(0), call(2, {num(1)})), setvar(gvar(1), call(3, {num(2)})),
                   setvar(gvar(2), divide(global(0), num(0))), setvar(gvar(3), call(2, {num(5)}))},
                  1),
       mainscript({setvar(lvar(1), divide(local(0), num(0))), return_(add(call(3, {local(0)}), num(1)))}, 2, 1, 2),
       mainscript({return_(add(divide(local(0), num(0)), cmd(cmdStringLength, {num(-1)})))}, 1, 1, 3),
-  };
-  std::vector<std::vector<int>> escapes;
-  for (int i = 0; i < 80; ++i) escapes.insert(escapes.end(), {{}, {scEsc}});
-  std::vector<std::vector<int>> states[2];
-  std::vector<std::string> chains[2];
-  for (const bool nodebynode : {false, true}) {
-    SCOPED_TRACE(nodebynode ? "node by node" : "whole");
-    interpretnodebynode = nodebynode;
-    usescripts(scripts);
-    std::fill(globals.begin(), globals.end(), 0);
-    seen.clear();
-    seenchains.clear();
-    keyscript = escapes;
-    keycall = 0;
-    watchinstances = true;
-    // The first run reads the called scripts into the cache; the second
-    // runs every script whole.
-    runscript(1);
-    runscript(1);
-    watchinstances = false;
-    EXPECT_EQ(currentscript, -1);
-    states[nodebynode] = seen;
-    states[nodebynode].emplace_back(globals.begin(), globals.begin() + 4);
-    chains[nodebynode] = seenchains;
-    resetscripts();
-  }
-  interpretnodebynode = false;
-  EXPECT_FALSE(states[0].empty());
-  ASSERT_EQ(states[0].size(), states[1].size());
-  auto text = [](const std::vector<int>& v) {
-    std::string t;
-    for (int x : v) t += std::to_string(x) + " ";
-    return t;
-  };
-  for (size_t i = 0; i < states[0].size(); ++i) ASSERT_EQ(text(states[0][i]), text(states[1][i])) << "frame " << i;
-  EXPECT_EQ(chains[0], chains[1]);
-  EXPECT_NE(std::find(chains[0].begin(), chains[0].end(), "[id 1] -> [id 2] -> [id 3]"), chains[0].end());
+  });
+  EXPECT_NE(std::find(chains_[0].begin(), chains_[0].end(), "[id 1] -> [id 2] -> [id 3]"), chains_[0].end());
+}
+
+// The first report of a called script from a command, and from the math
+// that takes the full way (a setvar of no variable).
+TEST_F(CompiledReports, FirstFromACommandOrFromAVariable) {
+  compareboth({
+      mainscript({setvar(gvar(0), call(2, {num(1)})), setvar(gvar(1), call(3, {num(2)}))}, 1),
+      mainscript({return_(add(cmd(cmdStringLength, {num(-1)}), local(0)))}, 1, 1, 2),
+      mainscript({setvar(num(-3), num(1)), return_(local(0))}, 1, 1, 3),
+  });
+}
+
+// Recursion past the instance limit and past the script heap, with reports
+// deep inside and after it unwinds.
+TEST_F(CompiledReports, CallsThatFindNoRoom) {
+  compareboth({
+      mainscript({setvar(gvar(0), call(2, {num(0)})), setvar(gvar(1), call(3, {num(0)})),
+                  setvar(gvar(5), divide(global(0), num(0)))},
+                 1),
+      mainscript({inc(gvar(2), num(1)), if_(eq(local(0), num(100)), {setvar(gvar(6), divide(num(1), num(0)))}),
+                  return_(add(call(2, {add(local(0), num(1))}), num(1)))},
+                 1, 1, 2),
+      mainscript({inc(gvar(3), num(1)), return_(add(call(3, {add(local(0), num(1))}), num(1)))}, 200, 1, 3),
+  });
 }
 
 }  // namespace
