@@ -42,10 +42,13 @@ bool readtailafterlinebreak(std::FILE* f, long offset, std::string& out) {
 namespace {
 
 // The log kept open while a DebugLogHold lives, and the path it was opened at.
+// Its length is counted as lines go in, so a line costs one write rather
+// than a measure of the file as well; -1 while it is not known.
 struct HeldLog {
   int holds = 0;
   std::string path;
   FileHandle file;
+  long length = -1;
 };
 HeldLog heldlog;
 
@@ -65,6 +68,7 @@ void appenddebugline(const std::string& message) {
     if (!heldlog.file || heldlog.path != path) {
       heldlog.file = openforappend(path);
       heldlog.path = path;
+      heldlog.length = -1;
     }
     f = heldlog.file.get();
   } else {
@@ -72,23 +76,28 @@ void appenddebugline(const std::string& message) {
     f = own.get();
   }
   if (!f) return;
-  long len = lengthof(f);
+  const bool held = !own;
+  long len = held && heldlog.length >= 0 ? heldlog.length : lengthof(f);
+  size_t written = 0;
   if (len >= 0 && len <= debuglogcap) {
     // Messages carry names from game data: escaped, a message stays one line
     // and cannot end in a line that looks like another message.
     const std::string line = escapecontrols(message);
-    std::fwrite(line.data(), 1, line.size(), f);
-    std::fwrite("\r\n", 1, 2, f);
+    written += std::fwrite(line.data(), 1, line.size(), f);
+    written += std::fwrite("\r\n", 1, 2, f);
     overcap = false;
   } else {
     if (!overcap) {
       static const char warn[] = "too much debug() output, not printing any more messages\r\n";
-      std::fwrite(warn, 1, sizeof warn - 1, f);
+      written += std::fwrite(warn, 1, sizeof warn - 1, f);
     }
     overcap = true;
   }
-  // A log kept open is on disk line by line all the same.
-  if (!own) std::fflush(f);
+  if (!held) return;
+  // A log kept open is on disk line by line all the same. After a failed
+  // write its length is measured again.
+  const bool flushed = std::fflush(f) == 0 && !std::ferror(f);
+  heldlog.length = flushed && len >= 0 ? len + static_cast<long>(written) : -1;
 }
 
 void debug(const std::string& message) {

@@ -23,7 +23,8 @@ void appenddebugline(const std::string& message);
 // While one lives, the log stays open between lines (each line still goes to
 // disk at once) instead of being opened for every line: for work, like the
 // upgrade, that may log a line per record. The log must not be archived,
-// moved or deleted meanwhile.
+// moved, deleted or written by anything else meanwhile: its length, which
+// the cap is checked against, is counted from the lines that go in.
 class DebugLogHold {
  public:
   DebugLogHold();

@@ -7,10 +7,6 @@
 #include "base/debuglog.h"
 #include "gamedata/recordbytes.h"
 
-namespace {
-constexpr int kLinkColumns = 5;
-}
-
 void loaddoors(const std::string& path, std::span<Door> doors, int map) {
   if (map < 0) {
     debug("loaddoors: bad map number " + std::to_string(map));
@@ -47,29 +43,50 @@ void cleardoors(std::span<Door> doors) {
   for (Door& d : doors) d = Door{};
 }
 
+namespace {
+
+constexpr int kLinkColumns = 5;
+constexpr size_t kLinkHeaderBytes = 7;
+constexpr size_t kLinkBlockBytes = kDoorLinkCount * kLinkColumns * 2;
+
+// The links from the block of columns that follows the lump's header.
+void parselinks(std::span<const uint8_t> block, std::span<DoorLink> links) {
+  size_t n = std::min<size_t>(links.size(), kDoorLinkCount);
+  for (size_t i = 0; i < n; ++i) {
+    links[i].source = wordat(block, i);
+    links[i].dest = wordat(block, kDoorLinkCount + i);
+    links[i].destmap = wordat(block, 2 * kDoorLinkCount + i);
+    links[i].tag1 = wordat(block, 3 * kDoorLinkCount + i);
+    links[i].tag2 = wordat(block, 4 * kDoorLinkCount + i);
+  }
+}
+
+}  // namespace
+
 void loaddoorlinks(const std::string& path, std::span<DoorLink> links) {
   bool present = false;
-  std::vector<uint8_t> bytes =
-      readfileregion(path, 7, kDoorLinkCount * kLinkColumns * 2, &present);
+  std::vector<uint8_t> bytes = readfileregion(path, kLinkHeaderBytes, kLinkBlockBytes, &present);
   if (!present) {
     debug("couldn't load " + path);
     return;
   }
-  size_t n = std::min<size_t>(links.size(), kDoorLinkCount);
-  for (size_t i = 0; i < n; ++i) {
-    links[i].source = wordat(bytes, i);
-    links[i].dest = wordat(bytes, kDoorLinkCount + i);
-    links[i].destmap = wordat(bytes, 2 * kDoorLinkCount + i);
-    links[i].tag1 = wordat(bytes, 3 * kDoorLinkCount + i);
-    links[i].tag2 = wordat(bytes, 4 * kDoorLinkCount + i);
-  }
+  parselinks(bytes, links);
 }
 
-void savedoorlinks(const std::string& path, std::span<const DoorLink> links, bool writeheader) {
+void loaddoorlinksfrom(std::span<const uint8_t> lump, std::span<DoorLink> links) {
+  // Bytes past the lump's end read as 0, as from the file.
+  std::vector<uint8_t> block(kLinkBlockBytes, 0);
+  if (lump.size() > kLinkHeaderBytes)
+    std::copy_n(lump.begin() + kLinkHeaderBytes, std::min(kLinkBlockBytes, lump.size() - kLinkHeaderBytes),
+                block.begin());
+  parselinks(block, links);
+}
+
+std::vector<uint8_t> doorlinkbytes(std::span<const DoorLink> links, bool writeheader) {
   std::vector<uint8_t> out;
   if (writeheader) out = {0xFD, 0x99, 0x99, 0x00, 0x00, 0xD0, 0x07};  // length 2000
   size_t base = out.size();
-  out.resize(base + kDoorLinkCount * kLinkColumns * 2, 0);
+  out.resize(base + kLinkBlockBytes, 0);
   std::span<uint8_t> data = std::span(out).subspan(base);
   size_t n = std::min<size_t>(links.size(), kDoorLinkCount);
   for (size_t i = 0; i < n; ++i) {
@@ -79,6 +96,11 @@ void savedoorlinks(const std::string& path, std::span<const DoorLink> links, boo
     putwordat(data, 3 * kDoorLinkCount + i, links[i].tag1);
     putwordat(data, 4 * kDoorLinkCount + i, links[i].tag2);
   }
+  return out;
+}
+
+void savedoorlinks(const std::string& path, std::span<const DoorLink> links, bool writeheader) {
+  const std::vector<uint8_t> out = doorlinkbytes(links, writeheader);
   FileHandle f = openforcreate(path);
   if (!f || std::fwrite(out.data(), 1, out.size(), f.get()) != out.size())
     debug("savedoorlinks: could not write " + path);

@@ -1,7 +1,9 @@
 // Doors (one ".dox" record per map) and door links (lump "d" of a map).
 #pragma once
+#include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 constexpr int kDoorCount = 100;
 constexpr int kDoorRecordBytes = 600;
@@ -29,4 +31,8 @@ void savedoors(const std::string& path, std::span<const Door> doors, int map);
 void cleardoors(std::span<Door> doors);
 void loaddoorlinks(const std::string& path, std::span<DoorLink> links);
 void savedoorlinks(const std::string& path, std::span<const DoorLink> links, bool writeheader);
+// The same on a lump's bytes held in memory: the links the file reader gives
+// for a file of those bytes, and the bytes the writer writes.
+void loaddoorlinksfrom(std::span<const uint8_t> lump, std::span<DoorLink> links);
+std::vector<uint8_t> doorlinkbytes(std::span<const DoorLink> links, bool writeheader);
 void cleardoorlinks(std::span<DoorLink> links);

@@ -114,18 +114,23 @@ void disableblanklinks(std::span<DoorLink> links) {
   }
 }
 
+// Each map's links are read once and written back only when one changed.
 void fixblanklinks() {
   for (int map = 0; map <= gen[genMaxMap]; ++map) {
     const std::string path = maplumppath(map, 'd');
-    // A map without links is skipped: another map's links must not become its own.
-    if (path.empty() || !isfile(path)) continue;
+    if (path.empty()) continue;
+    std::vector<uint8_t> lump;
     std::array<DoorLink, kDoorLinkCount> links{};
-    loaddoorlinks(path, links);
+    if (readwholefile(path, lump)) {
+      loaddoorlinksfrom(lump, links);
+    } else {
+      // A map without links is skipped: another map's links must not become its own.
+      if (!isfile(path)) continue;
+      debug("couldn't load " + path);
+    }
     disableblanklinks(links);
-    replacefile(path, [&](const std::string& side) {
-      savedoorlinks(side, links, true);
-      return filelengthof(side) == kDoorLinkLumpBytes;
-    });
+    const std::vector<uint8_t> fixed = doorlinkbytes(links, true);
+    if (fixed != lump) replacefile(path, fixed);
   }
 }
 
@@ -136,11 +141,11 @@ constexpr int kFirstExtendedNpc = 36;
 void initextendednpcs() {
   for (int map = 0; map <= gen[genMaxMap]; ++map) {
     const std::string path = maplumppath(map, 'n');
-    // No lump is made for a map that has none.
-    if (path.empty() || !isfile(path)) continue;
+    if (path.empty()) continue;
     std::vector<uint8_t> lump;
     if (!readwholefile(path, lump)) {
-      debug("could not rewrite " + path + ": write failed; the old file is kept");
+      // No lump is made for a map that has none.
+      if (isfile(path)) debug("could not rewrite " + path + ": write failed; the old file is kept");
       continue;
     }
     std::array<NpcDefinition, kNpcDefCount> defs{};
@@ -151,9 +156,11 @@ void initextendednpcs() {
       def.pal = -1;
       for (int f = 2; f < kNpcDefFields; ++f) setnpcdatafield(def, f, 0);
     }
-    // The lump's header and any tail are kept; the whole takes its place at once.
-    savenpcdefsinto(lump, defs);
-    replacefile(path, lump);
+    // The lump's header and any tail are kept; the whole takes its place at
+    // once, and a lump the fix leaves as it was is not rewritten.
+    std::vector<uint8_t> fixed = lump;
+    savenpcdefsinto(fixed, defs);
+    if (fixed != lump) replacefile(path, fixed);
   }
 }
 

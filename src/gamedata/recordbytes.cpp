@@ -85,6 +85,7 @@ bool editfilecopy(const std::string& path, const std::function<bool(const std::s
 LumpInMemory::LumpInMemory(std::string path) : path_(std::move(path)) {
   present_ = readwholefile(path_, bytes_);
   if (!present_) bytes_.clear();
+  read_ = bytes_;
 }
 
 bool LumpInMemory::load(std::span<int> buf, int words, int64_t r) const {
@@ -122,5 +123,9 @@ void LumpInMemory::store(std::span<const int> buf, int words, int64_t r) {
 bool LumpInMemory::save() {
   if (!changed_) return true;
   changed_ = false;
-  return replacefile(path_, bytes_);
+  // A missing lump is made even when what was stored is empty of records.
+  if (present_ && bytes_ == read_) return true;
+  if (!replacefile(path_, bytes_)) return false;
+  read_ = bytes_;
+  return true;
 }

@@ -49,13 +49,15 @@ class LumpInMemory {
   void loadbytes(std::span<int> buf, int recordbytes, int64_t r) const;
   // The low 16 bits of buf's first words as record r (0 past buf's end).
   void store(std::span<const int> buf, int words, int64_t r);
-  // Writes the lump back when a record was stored; false when it could not be
-  // replaced (the lump on disk then stays as it was).
+  // Writes the lump back when a stored record changed it; false when it could
+  // not be replaced (the lump on disk then stays as it was). A lump whose
+  // records were all stored as they were is left alone.
   bool save();
 
  private:
   std::string path_;
   std::vector<uint8_t> bytes_;
+  std::vector<uint8_t> read_;  // the bytes as read, to tell a change
   bool present_ = false;
   bool changed_ = false;
 };

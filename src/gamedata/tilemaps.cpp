@@ -29,12 +29,22 @@ void logbadlength(const std::string& path, int wide, int high, int64_t length) {
         ") bad length or size; " + std::to_string(length) + " bytes");
 }
 
+// Bytes [offset, offset + count) of a file's bytes, 0 past its end: as the
+// region reads of a file give them.
+std::vector<uint8_t> regionof(std::span<const uint8_t> file, size_t offset, size_t count) {
+  std::vector<uint8_t> bytes(count, 0);
+  if (offset < file.size())
+    std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(offset), std::min(count, file.size() - offset),
+                bytes.begin());
+  return bytes;
+}
+
 // Reads and clamps the stored size. A file shorter than its header keeps
 // the header's size: what it holds is read and the rest is tile 0.
-TileMapHeader readheader(const std::string& path) {
+TileMapHeader readheader(std::span<const uint8_t> file) {
   TileMapHeader h;
-  std::vector<uint8_t> head = readfileregion(path, 7, 4);
-  h.length = std::max<int64_t>(filelengthof(path), 0);
+  const std::vector<uint8_t> head = regionof(file, 7, 4);
+  h.length = static_cast<int64_t>(file.size());
   int w = wordat(head, 0), hi = wordat(head, 1);
   h.wide = std::clamp(w, kMinWide, kMaxSide);
   h.high = std::clamp(hi, kMinHigh, kMaxSide);
@@ -67,12 +77,10 @@ void filllayer(TileMap& layer, const TileMapHeader& h, const std::vector<uint8_t
     std::copy_n(bytes.begin() + from, std::min(size, bytes.size() - from), layer.data.begin());
 }
 
-bool writelayers(const std::vector<const TileMap*>& layers, const std::string& path) {
+bool putlayers(std::vector<uint8_t>& out, const std::vector<const TileMap*>& layers) {
   if (layers.empty()) return false;
   // Only the size words and the layers' bytes change: the first 7 bytes
   // belong to the editor, and a longer old file keeps its tail.
-  std::vector<uint8_t> out;
-  readwholefile(path, out);
   size_t end = kTileMapHeaderBytes;
   for (const TileMap* layer : layers)
     end += static_cast<size_t>(std::max(layer->wide, 0)) * std::max(layer->high, 0);
@@ -87,20 +95,33 @@ bool writelayers(const std::vector<const TileMap*>& layers, const std::string& p
     std::fill_n(out.begin() + at + have, size - have, 0);
     at += size;
   }
-  // Written beside the old file and renamed over it: a failed write leaves
-  // the old map whole.
-  if (!replacewholefile(path, std::string(out.begin(), out.end()))) {
-    debug("could not write tilemap " + path);
-    return false;
-  }
   return true;
+}
+
+bool writelayers(const std::vector<const TileMap*>& layers, const std::string& path) {
+  if (layers.empty()) return false;
+  std::vector<uint8_t> out;
+  readwholefile(path, out);
+  return putlayers(out, layers) && savetilemapfile(path, out);
+}
+
+std::vector<const TileMap*> pointersto(const std::vector<TileMap>& layers) {
+  std::vector<const TileMap*> ptrs;
+  for (const TileMap& layer : layers) ptrs.push_back(&layer);
+  return ptrs;
+}
+
+std::vector<uint8_t> readmapfile(const std::string& path) {
+  std::vector<uint8_t> file;
+  readwholefile(path, file);  // a file that cannot be read reads as a missing one
+  return file;
 }
 
 }  // namespace
 
-bool readtilemap(TileMap& map, const std::string& path) {
+bool readtilemapfrom(TileMap& map, std::span<const uint8_t> file, const std::string& path) {
   freetilemap(map);
-  TileMapHeader h = readheader(path);
+  TileMapHeader h = readheader(file);
   size_t size = static_cast<size_t>(h.wide) * h.high;
   bool exact = h.exact && h.length == static_cast<int64_t>(kTileMapHeaderBytes + size);
   if (h.length != static_cast<int64_t>(kTileMapHeaderBytes + size))
@@ -109,14 +130,13 @@ bool readtilemap(TileMap& map, const std::string& path) {
     filllayer(map, h, {}, 0, 0);
     return false;
   }
-  std::vector<uint8_t> bytes = readfileregion(path, kTileMapHeaderBytes, size);
-  filllayer(map, h, bytes, 0, 0);
+  filllayer(map, h, regionof(file, kTileMapHeaderBytes, size), 0, 0);
   return exact;
 }
 
-bool readtilemaplayers(std::vector<TileMap>& layers, const std::string& path) {
+bool readtilemaplayersfrom(std::vector<TileMap>& layers, std::span<const uint8_t> file, const std::string& path) {
   freetilemaplayers(layers);
-  TileMapHeader h = readheader(path);
+  TileMapHeader h = readheader(file);
   int64_t size = static_cast<int64_t>(h.wide) * h.high;
   int64_t n = (h.length - kTileMapHeaderBytes) / size;
   bool exact = h.exact;
@@ -131,12 +151,35 @@ bool readtilemaplayers(std::vector<TileMap>& layers, const std::string& path) {
     filllayer(layers[0], h, {}, 0, 0);
     return false;
   }
-  std::vector<uint8_t> bytes =
-      readfileregion(path, kTileMapHeaderBytes, static_cast<size_t>(n * size));
+  std::vector<uint8_t> bytes = regionof(file, kTileMapHeaderBytes, static_cast<size_t>(n * size));
   layers.assign(static_cast<size_t>(n), TileMap{});
   for (int64_t i = 0; i < n; ++i)
     filllayer(layers[i], h, bytes, static_cast<size_t>(i * size), static_cast<int>(i));
   return exact;
+}
+
+bool puttilemap(std::vector<uint8_t>& file, const TileMap& map) { return putlayers(file, {&map}); }
+
+bool puttilemaplayers(std::vector<uint8_t>& file, const std::vector<TileMap>& layers) {
+  return putlayers(file, pointersto(layers));
+}
+
+bool savetilemapfile(const std::string& path, std::span<const uint8_t> file) {
+  // Written beside the old file and renamed over it: a failed write leaves
+  // the old map whole.
+  if (!replacewholefile(path, std::string(file.begin(), file.end()))) {
+    debug("could not write tilemap " + path);
+    return false;
+  }
+  return true;
+}
+
+bool readtilemap(TileMap& map, const std::string& path) {
+  return readtilemapfrom(map, readmapfile(path), path);
+}
+
+bool readtilemaplayers(std::vector<TileMap>& layers, const std::string& path) {
+  return readtilemaplayersfrom(layers, readmapfile(path), path);
 }
 
 bool writetilemap(const TileMap& map, const std::string& path) {
@@ -144,9 +187,7 @@ bool writetilemap(const TileMap& map, const std::string& path) {
 }
 
 bool writetilemaplayers(const std::vector<TileMap>& layers, const std::string& path) {
-  std::vector<const TileMap*> ptrs;
-  for (const TileMap& layer : layers) ptrs.push_back(&layer);
-  return writelayers(ptrs, path);
+  return writelayers(pointersto(layers), path);
 }
 
 void freetilemap(TileMap& map) {

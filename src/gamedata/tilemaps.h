@@ -2,6 +2,7 @@
 // and the map-state copies of them.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,17 @@ bool readtilemaplayers(std::vector<TileMap>& layers, const std::string& path);
 // in one step, so a failed write keeps the old map.
 bool writetilemap(const TileMap& map, const std::string& path);
 bool writetilemaplayers(const std::vector<TileMap>& layers, const std::string& path);
+// The same on a file's bytes held in memory (`file` empty for a missing
+// file; `path` only names it in the log), for work that reads a map once and
+// writes it back only when it changed. The readers give what the file readers
+// give for a file of those bytes; the put forms make in `file` the change the
+// writers make to the file (false, nothing changed, for no layers), and
+// savetilemapfile replaces the file with the bytes as the writers do.
+bool readtilemapfrom(TileMap& map, std::span<const uint8_t> file, const std::string& path);
+bool readtilemaplayersfrom(std::vector<TileMap>& layers, std::span<const uint8_t> file, const std::string& path);
+bool puttilemap(std::vector<uint8_t>& file, const TileMap& map);
+bool puttilemaplayers(std::vector<uint8_t>& file, const std::vector<TileMap>& layers);
+bool savetilemapfile(const std::string& path, std::span<const uint8_t> file);
 void freetilemap(TileMap& map);
 void freetilemaplayers(std::vector<TileMap>& layers);
 void inittilemap(TileMap& map, int wide, int high, int layernum);

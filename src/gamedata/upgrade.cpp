@@ -108,25 +108,32 @@ void oldtileanimations() {
 
 // The size words a tile-map file stores, as the reader takes them before
 // any clamp.
-bool storedsizeis(const std::string& path, int wide, int high) {
-  const std::vector<uint8_t> words = readfileregion(path, 7, 4);
-  return words.size() == 4 && wordat(words, 0) == wide && wordat(words, 1) == high;
+bool storedsizeis(std::span<const uint8_t> file, int wide, int high) {
+  std::array<uint8_t, 4> words{};
+  if (file.size() >= 7) std::copy_n(file.begin() + 7, std::min<size_t>(4, file.size() - 7), words.begin());
+  return wordat(words, 0) == wide && wordat(words, 1) == high;
 }
 
 // Moves the old animated tile in the first layer of a map. A map of another
 // length is changed too (the writer keeps the tail of a longer file); one
 // whose stored size had to be clamped, or is refused as too large, is left
-// alone rather than rewritten at a size it never had.
+// alone rather than rewritten at a size it never had. The map is read once
+// and written back only when a tile moved.
 void movemaptiles(int map) {
   const std::string path = maplumppath(map, 't');
-  if (path.empty() || !isfile(path)) return;
+  if (path.empty()) return;
+  std::vector<uint8_t> file;
+  // A file that cannot be read is taken as empty, as the reader takes it.
+  if (!readwholefile(path, file) && !isfile(path)) return;
   TileMap tiles;
-  if (!readtilemap(tiles, path) && !storedsizeis(path, tiles.wide, tiles.high)) {
+  if (!readtilemapfrom(tiles, file, path) && !storedsizeis(file, tiles.wide, tiles.high)) {
     debug("upgrade: tile map " + path + " stores no usable size; its tiles are not changed");
     return;
   }
   std::replace(tiles.data.begin(), tiles.data.end(), static_cast<uint8_t>(kOldTileFrom), static_cast<uint8_t>(kOldTileTo));
-  writetilemap(tiles, path);
+  std::vector<uint8_t> moved = file;
+  puttilemap(moved, tiles);
+  if (moved != file) savetilemapfile(path, moved);
 }
 
 void june1999format(std::span<int> font) {

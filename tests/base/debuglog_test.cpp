@@ -151,6 +151,23 @@ TEST_F(DebugLogFiles, CapTakesOneMoreMessageThenWarnsOnce) {
   EXPECT_EQ(readfile(logfile()).substr(2097153), warn);
 }
 
+// A log kept open counts the lines it takes: the cap falls where it falls
+// for a log opened for every line.
+TEST_F(DebugLogFiles, AHeldLogMeetsTheCapAtTheSameLine) {
+  const std::string warn = "too much debug() output, not printing any more messages\r\n";
+  writefile(logfile(), std::string(2097152 - 20, 'z'));
+  {
+    const DebugLogHold hold;
+    appenddebugline("first");       // 7 bytes
+    appenddebugline("second line");  // 13 bytes: the log reaches the cap
+    appenddebugline("last");        // exactly at the cap: still written
+    appenddebugline("dropped 1");
+    debug("dropped 2");
+  }
+  const std::string log = readfile(logfile());
+  EXPECT_EQ(log.substr(2097152 - 20), "first\r\nsecond line\r\nlast\r\n" + warn);
+}
+
 TEST_F(DebugLogFiles, KeepLogFlagTable) {
   struct Case {
     const char* what;

@@ -96,4 +96,39 @@ TEST_F(DoorsTest, MissingLinksAreLoggedAndClearedLinksMatchNoDoor) {
   EXPECT_EQ(links[150], (DoorLink{-1, 0, 0, 0, 0}));
 }
 
+// The forms on bytes in memory read what the file reader reads from a file
+// of those bytes, and give the bytes the writer writes.
+TEST_F(DoorsTest, LinksInMemoryMatchTheFileForms) {
+  std::vector<DoorLink> links(kDoorLinkCount);
+  for (int i = 0; i < kDoorLinkCount; ++i) links[static_cast<size_t>(i)] = {i, -i, 3 * i, i % 7, -(i % 5)};
+  setdoorlinks(game, 2, links);
+  open();
+  const Bytes whole = filebytes(maplumpname(game, 2, 'd'));
+  Bytes longer = whole;
+  longer.insert(longer.end(), 40, 0xEE);
+  const struct {
+    const char* what;
+    Bytes lump;
+  } cases[] = {
+      {"whole", whole},
+      {"a tail after the links", longer},
+      {"cut inside the links", Bytes(whole.begin(), whole.begin() + 1001)},
+      {"header only", Bytes(whole.begin(), whole.begin() + 7)},
+      {"empty", {}},
+  };
+  for (const auto& c : cases) {
+    writefilebytes(path("case.d"), c.lump);
+    std::vector<DoorLink> fromfile(kDoorLinkCount, DoorLink{9, 9, 9, 9, 9});
+    std::vector<DoorLink> frommemory = fromfile;
+    loaddoorlinks(path("case.d"), fromfile);
+    loaddoorlinksfrom(c.lump, frommemory);
+    EXPECT_EQ(frommemory, fromfile) << c.what;
+  }
+  for (bool header : {true, false}) {
+    savedoorlinks(path("copy.d"), links, header);
+    EXPECT_EQ(doorlinkbytes(links, header), filebytes("copy.d")) << header;
+  }
+  EXPECT_EQ(doorlinkbytes(links, true), whole);
+}
+
 }  // namespace

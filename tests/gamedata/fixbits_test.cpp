@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 
 #include "builder_heroes.h"
 #include "builder_maps.h"
@@ -164,6 +165,15 @@ TEST_F(Fixes, ExtendedNpcDefinitionsOnly) {
   EXPECT_EQ(defs[35], NpcDefinition{});
   EXPECT_EQ(lumpsize("@.n00"), 7 + 3000);
   EXPECT_EQ(readfilebytes(path("old.n00"))[0], 0xFD);
+  // Run again on the fixed lump, the fix leaves it as it is and does not
+  // replace it: a hard link taken before still names the lump's file.
+  const std::string link = testfolder(testname() + "_links") + "n00";
+  std::filesystem::create_hard_link(path("old.n00"), link);
+  const Bytes fixed = readfilebytes(path("old.n00"));
+  setfixbit(fixextendednpcs, 0);
+  runonetimefixes();
+  EXPECT_EQ(readfilebytes(path("old.n00")), fixed);
+  EXPECT_EQ(std::filesystem::hard_link_count(path("old.n00")), 2u);
 }
 
 TEST_F(Fixes, OldStunAttacksAreTargetDisabled) {

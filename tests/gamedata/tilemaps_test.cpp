@@ -236,4 +236,67 @@ TEST_F(TileMapsTest, AFailedWriteKeepsTheOldMap) {
   EXPECT_FALSE(std::filesystem::exists(path("dir.t.tmp")));
 }
 
+// The forms on bytes in memory give what the file forms give for a file of
+// those bytes: the same maps, the same verdicts and log lines, and the same
+// bytes written, over exact, short, long, lying and oversized files.
+TEST_F(TileMapsTest, TheFormsInMemoryMatchTheFileForms) {
+  Bytes twolayers = tilemapbytes(17, 11, {pattern(17, 11, 5), pattern(17, 11, 9)});
+  Bytes tailed = twolayers;
+  tailed.insert(tailed.end(), {1, 2, 3});
+  Bytes oneword(8, 0);
+  oneword[7] = 20;  // a header cut inside the width word
+  const struct {
+    const char* what;
+    Bytes file;
+  } cases[] = {
+      {"exact one layer", tilemapbytes(16, 10, {pattern(16, 10, 1)})},
+      {"exact two layers", twolayers},
+      {"a tail after the layers", tailed},
+      {"short of its header's size", tilemapbytes(20, 15, {Bytes(100, 9)})},
+      {"narrow width raised", tilemapbytes(5, 10, {pattern(16, 10, 0)})},
+      {"too large", tilemapbytes(32000, 32000, {Bytes(100, 9)})},
+      {"a header cut short", oneword},
+      {"empty", {}},
+  };
+  open();
+  for (const auto& c : cases) {
+    writefilebytes(path("case.t"), c.file);
+    const std::string file = path("case.t");
+    TileMap fromfile, frommemory;
+    const bool fileexact = readtilemap(fromfile, file);
+    const std::string filelog = takelog();
+    EXPECT_EQ(readtilemapfrom(frommemory, c.file, file), fileexact) << c.what;
+    EXPECT_EQ(takelog(), filelog) << c.what;
+    EXPECT_EQ(frommemory, fromfile) << c.what;
+
+    std::vector<TileMap> layersfromfile, layersfrommemory;
+    const bool layersexact = readtilemaplayers(layersfromfile, file);
+    const std::string layerslog = takelog();
+    EXPECT_EQ(readtilemaplayersfrom(layersfrommemory, c.file, file), layersexact) << c.what;
+    EXPECT_EQ(takelog(), layerslog) << c.what;
+    EXPECT_EQ(layersfrommemory, layersfromfile) << c.what;
+
+    // Writing a changed map back: into the bytes and into the file alike.
+    std::vector<TileMap> changed;
+    inittilemaplayers(changed, 18, 12, 2);
+    changed[1].data = pattern(18, 12, 3);
+    Bytes bytes = c.file;
+    ASSERT_TRUE(puttilemaplayers(bytes, changed)) << c.what;
+    ASSERT_TRUE(writetilemaplayers(changed, file)) << c.what;
+    EXPECT_EQ(bytes, filebytes("case.t")) << c.what;
+    Bytes one = c.file;
+    ASSERT_TRUE(puttilemap(one, changed[1])) << c.what;
+    ASSERT_TRUE(savetilemapfile(file, one)) << c.what;
+    EXPECT_EQ(filebytes("case.t"), one) << c.what;
+    TileMap back;
+    readtilemapfrom(back, one, file);
+    EXPECT_EQ(back.data, changed[1].data) << c.what;
+    takelog();
+  }
+  // No layers: nothing is put.
+  Bytes untouched = twolayers;
+  EXPECT_FALSE(puttilemaplayers(untouched, {}));
+  EXPECT_EQ(untouched, twolayers);
+}
+
 }  // namespace

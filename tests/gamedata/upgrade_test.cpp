@@ -238,6 +238,27 @@ TEST_F(Upgrade, ASecondRunChangesNothing) {
   EXPECT_TRUE(shown.empty());
 }
 
+// A map lump the upgrade leaves byte for byte as it was is not replaced: a
+// hard link taken before the upgrade still names the lump's file after it.
+TEST_F(Upgrade, MapLumpsItLeavesAsTheyWereAreNotReplaced) {
+  game = oldgame(1, 2);
+  Bytes moved(160, 5);
+  moved[35] = 158;
+  settilemap(game, 0, 't', 16, 10, {moved});
+  settilemap(game, 1, 't', 16, 10, {Bytes(160, 5)});  // no old tile to move
+  open();
+  const std::string links = testfolder(testname() + "_links");
+  for (const char* lump : {"@.t00", "@.t01", "@.d00", "@.d01"})
+    std::filesystem::create_hard_link(lumpfile(lump), links + (lump + 1));
+  upgradeopened();
+  EXPECT_EQ(readfilebytes(lumpfile("@.t00"))[11 + 35], 206);
+  EXPECT_EQ(std::filesystem::hard_link_count(lumpfile("@.t00")), 1u);  // replaced
+  for (const char* lump : {"@.t01", "@.d00", "@.d01"}) {
+    EXPECT_EQ(std::filesystem::hard_link_count(lumpfile(lump)), 2u) << lump;
+    EXPECT_EQ(readfilebytes(lumpfile(lump)), readfilebytes(links + (lump + 1))) << lump;
+  }
+}
+
 TEST_F(Upgrade, EveryRecordUpToTheGrownCountsIsWritten) {
   // A version-2 game gets the default counts before any record is written:
   // the writers, which refuse records past the counts, take the last ones.
