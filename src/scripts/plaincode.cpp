@@ -722,6 +722,17 @@ bool runsteps(RunningScript& s0, LoadedScript& sc0, int32_t start, int depth0, i
 #define VELD_STORE() (scriptargs[0] = arg0, scriptargs[1] = arg1, scriptresult = result)
 #define VELD_LOAD() (arg0 = scriptargs[0], arg1 = scriptargs[1], result = scriptresult)
 #define VELD_TAKE(kind, v) ((kind) == kStacked ? stack[--sp] : VELD_OPERAND(kind, v))
+// The math node of step o carried out the full way, with its reports: the
+// instances are shown to them first; r holds the value it leaves.
+#define VELD_FULLWAY(r)                                          \
+  do {                                                           \
+    result = (r);                                                \
+    VELD_STORE();                                                \
+    showcallers(callers, waiting, shown);                        \
+    mathatnode(*s, sc->code.data(), o->node, depth + o->depth);  \
+    VELD_LOAD();                                                 \
+    (r) = result;                                                \
+  } while (false)
   const PlainOp* o = ops + start;
   goto *labels[o->op];
 op_push:
@@ -736,12 +747,7 @@ op_math: {
   int32_t r = o->lastnested < 0 ? 0 : o->lastnested == 0 ? a : b;
   if (!quickmath(*s, o->math, a, b, r)) {
     // Random, exponent, division and bad variable ids take the full way.
-    result = r;
-    VELD_STORE();
-    showcallers(callers, waiting, shown);
-    mathatnode(*s, sc->code.data(), o->node, depth + o->depth);
-    VELD_LOAD();
-    r = result;
+    VELD_FULLWAY(r);
   }
   result = r;
   o = afterstep(o, ops, r, stack, sp);
@@ -755,12 +761,7 @@ op_divide: {
   int32_t r = o->lastnested < 0 ? 0 : o->lastnested == 0 ? a : b;
   if (b == 0 || b == -1) {
     // A 0 divisor is reported; -1 holds the one quotient that leaves 32 bits.
-    result = r;
-    VELD_STORE();
-    showcallers(callers, waiting, shown);
-    mathatnode(*s, sc->code.data(), o->node, depth + o->depth);
-    VELD_LOAD();
-    r = result;
+    VELD_FULLWAY(r);
   } else {
     r = o->math == mathDivide ? a / b : a % b;
   }
@@ -993,6 +994,7 @@ op_default:
 #undef VELD_NEXT
 #undef VELD_OPERAND
 #undef VELD_TAKE
+#undef VELD_FULLWAY
 #undef VELD_GET
 }
 
